@@ -1,0 +1,19 @@
+// Frame timing over the millisecond clock: a stopwatch for one frame's work,
+// an every-n-th-call counter, frames per second, the frame gate that paces
+// frames, and the pacing of presented Direct3D frames. One thread at a time.
+#pragma once
+
+#include <cstdint>
+
+void StartFrameTimer();
+uint32_t GetFrameTime(int bMeasure);
+bool FrameSkipCounter(int nMode, int n);
+int CountFps(int bCount);
+bool WaitFrameGate(int nRate);
+bool PaceFrameD3D(int nRate);
+
+// Whether presents go through the Direct3D face; set by the drawing context.
+void SetFramePacingDirect3D(bool bDirect3D);
+
+// Forgets every started flag and count (tests and a fresh run).
+void ResetFrameTiming();

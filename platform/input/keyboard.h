@@ -1,0 +1,45 @@
+// Keyboard state by Windows virtual-key code (the codes KeyConfig.dat and the
+// game's fixed keys use), fed on the window thread from SDL scancodes through
+// one table. Readable from any thread.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+constexpr int VK_LBUTTON = 0x01;
+constexpr int VK_RBUTTON = 0x02;
+constexpr int VK_BACK = 0x08;
+constexpr int VK_TAB = 0x09;
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_SHIFT = 0x10;
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_MENU = 0x12;
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_UP = 0x26;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_DOWN = 0x28;
+constexpr int VK_NUMPAD0 = 0x60;
+constexpr int VK_F1 = 0x70;
+constexpr int VK_LSHIFT = 0xA0;
+constexpr int VK_RSHIFT = 0xA1;
+constexpr int VK_LCONTROL = 0xA2;
+constexpr int VK_RCONTROL = 0xA3;
+constexpr int VK_LMENU = 0xA4;
+constexpr int VK_RMENU = 0xA5;
+
+// The virtual-key code of an SDL scancode; 0 for keys the game cannot name.
+int VirtualKeyFromScancode(int nScancode);
+
+// True while the key is held.
+bool IsKeyDown(int nVirtualKey);
+
+// Records a key change (the event pump, and scripted input in tests). The
+// side-specific shift, control and alt keys also set their shared code.
+void SetKeyDown(int nVirtualKey, bool bDown);
+
+void ReleaseAllKeys();
+
+}  // namespace plat
