@@ -1,0 +1,142 @@
+// The MIDI player: event times in output frames, looping, stop, pause, and
+// playing through the synthesiser into the mix.
+#include "sound/midi_player.h"
+
+#include <algorithm>
+
+#include "platform/audio/midi_synth.h"
+#include "sound_test_support.h"
+
+namespace {
+
+using soundtest::BuildMidi;
+using BYTES = std::vector<uint8_t>;
+
+class MidiPlayerTest : public soundtest::cSoundTest {
+ protected:
+  std::unique_ptr<cMidiStream> Load(const BYTES& file) {
+    const std::string strPath = Path("song.mid");
+    soundtest::WriteBytes(strPath, file);
+    return std::make_unique<cMidiStream>(strPath.c_str());
+  }
+  static std::vector<int64_t> NoteFrames(const cMidiStream& s) {
+    std::vector<int64_t> v;
+    for (const cMidiStream::SEQEVENT& e : s.GetEvents())
+      if ((e.byStatus & 0xF0) == 0x90) v.push_back(e.nFrame);
+    return v;
+  }
+  static float Peak(const std::vector<float>& v) {
+    float f = 0;
+    for (float x : v) f = std::max(f, std::abs(x));
+    return f;
+  }
+};
+
+// Half a second of one note at 120 beats a minute, 480 ticks a beat.
+BYTES HalfSecondNote() {
+  return BuildMidi(0, 480, {{0x00, 0x90, 0x45, 0x64, 0x83, 0x60, 0x80, 0x45, 0x00}});
+}
+
+TEST_F(MidiPlayerTest, EventTimesFollowTempoChanges) {
+  const auto s =
+      Load(BuildMidi(0, 480, {{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // 500000 us a beat
+                               0x83, 0x60, 0x90, 0x3C, 0x40,              // beat 1: 0.5 s
+                               0x00, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90,  // 250000
+                               0x00, 0xFF, 0x01, 0x01, 't',   // a text event a beat before
+                               0x83, 0x60, 0x90, 0x3E, 0x40,  // beat 2: 0.75 s
+                               0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40,  // 1000000
+                               0x83, 0x60, 0x90, 0x40, 0x40}}));          // beat 3: 1.75 s
+  ASSERT_TRUE(s->HasImage());
+  EXPECT_EQ(NoteFrames(*s), (std::vector<int64_t>{24000, 36000, 84000}));
+  EXPECT_EQ(s->GetEvents().back().nFrame, 84000);
+  EXPECT_TRUE(s->GetEvents().back().bEnd);
+
+  // Frame-based time: 25 frames of 40 ticks a second, so 1500 ticks are 1.5 s.
+  const auto f = Load(BuildMidi(0, 0xE728, {{0x8B, 0x5C, 0x90, 0x3C, 0x40}}));
+  EXPECT_EQ(NoteFrames(*f), (std::vector<int64_t>{72000}));
+}
+
+TEST_F(MidiPlayerTest, LongPiecesDoNotDrift) {
+  // Ten minutes of beats at 333333 us: rounding each beat would lose up to a
+  // frame a beat; the times stay exact to the frame.
+  BYTES track = {0x00, 0xFF, 0x51, 0x03, 0x05, 0x16, 0x15};
+  const int nBeats = 1800;
+  for (int i = 0; i < nBeats; ++i) track.insert(track.end(), {0x60, 0x90, 0x3C, 0x01});
+  const auto s = Load(BuildMidi(0, 96, {track}));
+  const std::vector<int64_t> frames = NoteFrames(*s);
+  ASSERT_EQ(frames.size(), static_cast<size_t>(nBeats));
+  for (int k : {1, 3, 7, 1000, nBeats})
+    EXPECT_EQ(frames[k - 1], static_cast<int64_t>(k) * 333333 * 48 / 1000) << k;
+}
+
+TEST_F(MidiPlayerTest, LoopStopAndPause) {
+  const auto s = Load(HalfSecondNote());
+  ASSERT_TRUE(s->HasImage());
+  EXPECT_EQ(s->GetState(), cMidiStream::STATE_STOPPED);
+  EXPECT_LT(Peak(Render(4800)), 1e-4f);  // nothing until Play
+
+  s->Play(0, 0, 1);
+  EXPECT_GT(Peak(Render(4800)), 0.01f);
+  Render(30000 - 4800);
+  EXPECT_EQ(s->GetState(), cMidiStream::STATE_PLAYING);  // looped past its end
+  EXPECT_EQ(s->GetFrame(), 6000);
+
+  s->Stop(1);  // pause keeps the place
+  EXPECT_EQ(s->GetState(), cMidiStream::STATE_PAUSED);
+  Render(48000);
+  EXPECT_LT(Peak(Render(480)), 1e-4f);  // no hanging note
+  s->Play(0, 0, 1);
+  Render(100);
+  EXPECT_EQ(s->GetFrame(), 6100);
+
+  s->Stop(0);  // stop rewinds
+  EXPECT_EQ(s->GetFrame(), 0);
+  s->Play(0, 0, 0);
+  Render(100);
+  EXPECT_EQ(s->GetFrame(), 100);
+
+  Render(30000);  // without the loop flag the end stops and rewinds
+  EXPECT_EQ(s->GetState(), cMidiStream::STATE_STOPPED);
+  EXPECT_EQ(s->GetFrame(), 0);
+}
+
+TEST_F(MidiPlayerTest, HostilePiecesPlayOn) {
+  // A 50000-byte sysex before a note, and a piece of no length with the loop
+  // flag: neither stalls nor spins.
+  BYTES track = {0x00, 0xF0, 0x83, 0x86, 0x50};
+  track.resize(track.size() + 49999, 0x11);
+  track.insert(track.end(), {0xF7, 0x00, 0x90, 0x45, 0x64, 0x83, 0x60, 0x80, 0x45, 0x00});
+  const auto s = Load(BuildMidi(0, 480, {track}));
+  s->Play(0, 0, 0);
+  EXPECT_GT(Peak(Render(4800)), 0.01f);
+  s.get()->Stop(0);
+
+  const auto empty = Load(soundtest::ReadBytes(soundtest::DataPath("midi/test-empty.mid")));
+  ASSERT_TRUE(empty->HasImage());
+  empty->Play(0, 0, 1);
+  Render(1000);
+  EXPECT_EQ(empty->GetState(), cMidiStream::STATE_STOPPED);
+}
+
+TEST_F(MidiPlayerTest, APublicPiecePlaysToItsEnd) {
+  cMidiStream s(soundtest::DataPath("midi/test-c-major-scale.mid").c_str());
+  ASSERT_TRUE(s.HasImage());
+  const int64_t nEnd = s.GetEvents().back().nFrame;
+  s.Play(0, 0, 0);
+  EXPECT_GT(Peak(Render(24000)), 0.01f);
+  for (int64_t n = 24000; n <= nEnd; n += 48000) Render(48000);
+  EXPECT_EQ(s.GetState(), cMidiStream::STATE_STOPPED);
+}
+
+TEST_F(MidiPlayerTest, MissingSoundFontRefusesThePiece) {
+  plat::audio::SetSoundFontPath(Path("absent.sf2"));
+  const auto s = Load(HalfSecondNote());
+  plat::audio::SetSoundFontPath("");
+  EXPECT_FALSE(s->HasImage());
+  EXPECT_EQ(Report(),
+            "Midi " + Path("song.mid") + " Open soundfont not found: " + Path("absent.sf2") + "\n");
+  s->Play(0, 0, 1);
+  EXPECT_EQ(Peak(Render(100)), 0.0f);
+}
+
+}  // namespace
