@@ -1,30 +1,74 @@
-// What the play benchmarks share: characters that walk as their flows would
-// have them, turning at walls, blocks placed on the stage, and a play scene
-// of the stage in its play phase.
+// What the play benchmarks share: the flows their characters run, blocks
+// placed on the stage, and a play scene of the stage in its play phase.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "files/play_data.h"
 #include "files/stage_data.h"
+#include "flow/command_catalogue.h"
+#include "flow/flow_cmd.h"
 #include "input/input.h"
 #include "scenes/scene_manager.h"
 #include "stage/block_grid.h"
 #include "stage/game_obj.h"
 #include "stage/play_scene.h"
 
-// Every character keeps a walking speed and turns at a wall or before the
-// stage's edge.
-class cWalkers : public cPlayProbe {
- public:
-  void OnPlayStep(const char* szStep, cGameObj* pObj) override {
-    if (!pObj || szStep[0] != 'F') return;  // "Flows"
-    const cScrollAxis& x = g_PlayScene->m_ScrollX;
-    if (pObj->m_nTouchL || pObj->m_dX < x.m_nBase + 8) pObj->m_nFacing = 1;
-    if (pObj->m_nTouchR || pObj->m_dRight > x.m_nStageLimit - 8) pObj->m_nFacing = 0;
-    pObj->m_dVX = pObj->FacingSign() * (pObj->m_nControl == 0 ? 1.0 : 0.5);
-  }
-};
+// The flows every character of a benchmark stage runs, as a game's would:
+// a walk that turns at walls and ledges, a jump whenever its first variable
+// reaches a multiple of 50 (a condition on it), and a status operation that
+// counts in a stage variable. With bLogic, a flow guarded by a status
+// condition also runs a code line on every update step for a second.
+inline cFlowCmd BenchCmd(uint8_t cKind, int16_t sTime, uint8_t cParallel = 0) {
+  cFlowCmd cmd;
+  cmd.m_cKind = cKind;
+  cmd.m_sTime = sTime;
+  cmd.m_cParallel = cParallel;
+  cmd.m_vecParams.assign(static_cast<size_t>(g_CmdCatalogue[cKind].nParamCount), 0);
+  return cmd;
+}
+
+inline void AddBenchFlows(cEdChara& def, bool bLogic) {
+  cFlow walk;
+  cFlowCmd step = BenchCmd(CMD_MOVE_TURN_AROUND, 30);
+  step.m_pMove = std::make_unique<cEdMove>();
+  step.m_pMove->m_sSpeed = def.m_cOperator == 0 ? 10 : 5;
+  step.m_pMove->m_cTimeFromDist = 0;
+  walk.m_vecCmds.push_back(std::move(step));
+  cFlowCmd count = BenchCmd(CMD_STATUS_OP, 0);
+  count.m_vecParams[0] = 1;  // a variable
+  count.m_vecParams[1] = 1;  // of the stage
+  count.m_vecParams[2] = 5;
+  count.m_vecParams[5] = 1;  // plus
+  count.m_vecParams[7] = 1;
+  walk.m_vecCmds.push_back(std::move(count));
+  def.m_vecFlows.push_back(std::move(walk));
+
+  cFlow jump;
+  cCond every50;
+  every50.m_cKind = 3;  // a character variable
+  every50.m_sVarNum = 1;
+  every50.m_cCompare = 6;  // a multiple of
+  every50.m_nConstant = 50;
+  jump.m_vecConds.push_back(every50);
+  cFlowCmd up = BenchCmd(CMD_JUMP, 0);
+  up.m_vecParams[2] = 2;  // hbl
+  jump.m_vecCmds.push_back(std::move(up));
+  def.m_vecFlows.push_back(std::move(jump));
+
+  cFlow logic;
+  cCond alive;
+  alive.m_cKind = 4;  // a status: HP above 0
+  alive.m_cStatus = 1;
+  alive.m_cCompare = 4;
+  logic.m_vecConds.push_back(alive);
+  cFlowCmd code = BenchCmd(CMD_CODE, bLogic ? 10 : 1);
+  code.m_strText = bLogic ? "v1 = (v1 + 1) % 1000 v2 = rand(1, 6) * 2 - hp / 3 + S5"
+                          : "v1 = (v1 + 1) % 1000";
+  logic.m_vecCmds.push_back(std::move(code));
+  def.m_vecFlows.push_back(std::move(logic));
+}
 
 inline void AddBlock(int16_t c, int16_t r) {
   cEdBlock b;
@@ -34,7 +78,7 @@ inline void AddBlock(int16_t c, int16_t r) {
   g_Stage.m_vecBlocks.push_back(b);
 }
 
-// A play scene in its play phase, its characters walking.
+// A play scene in its play phase.
 class cPlaying {
  public:
   cPlaying() {
@@ -44,7 +88,6 @@ class cPlaying {
     g_SceneManager.m_nSubMode = PLAYMODE_FREE;
     g_SceneManager.m_nPrevScene = SCENE_TITLE;
     m_pScene = new cPlayScene();
-    m_pScene->m_pProbe = &m_Walkers;
     for (int i = 0; i < 10 && m_pScene->m_nPhase != PLAYPHASE_PLAY; ++i) m_pScene->Run();
   }
   ~cPlaying() {
@@ -56,6 +99,5 @@ class cPlaying {
   cPlayScene& Scene() { return *m_pScene; }
 
  private:
-  cWalkers m_Walkers;
   cPlayScene* m_pScene = nullptr;
 };
