@@ -1,0 +1,71 @@
+// The shots' share of a combat frame: 1,500 shots in flight on the combat
+// stress stage (300 characters, 10 update steps a frame), stepped, moved
+// and tested against the blocks as the play step does it ten times a frame
+// (shots that go are fired anew between frames, outside the timing); and
+// the whole frame of that stage with its shots (the update has a budget of
+// 3 ms; the hit passes are in it as far as they are built).
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "combat_bench_stage.h"
+#include "files/stage_data.h"
+#include "stage/play_scene.h"
+
+namespace {
+
+void StepShotsOnce(cPlayScene& scene, int nStep) {
+  for (auto it = scene.m_ShotList.begin(); it != scene.m_ShotList.end();) {
+    cShotObj& shot = *it;
+    if (shot.Step(scene)) {
+      it = scene.RemoveShot(it);
+      continue;
+    }
+    shot.AddGravity();
+    shot.MoveY();
+    shot.MoveX();
+    if (nStep == 1 && shot.m_nIsShot == 1 &&
+        shot.IsOutOfRange(shot.m_nControl == 0 ? RULE_PLAYER_SHOTS : RULE_OTHER_SHOTS)) {
+      it = scene.RemoveShot(it);
+      continue;
+    }
+    it = shot.HitsBlock(scene) ? scene.RemoveShot(it) : std::next(it);
+  }
+}
+
+void BM_ShotSteps1500x10(benchmark::State& state) {
+  BuildCombatStage();
+  cPlaying playing;
+  cPlayScene& scene = playing.Scene();
+  std::mt19937 rng(31);
+  for (int i = 0; i < 30; ++i) scene.Run();
+  for (auto _ : state) {
+    state.PauseTiming();
+    TopUpShots(scene, kCombatShots, rng);
+    state.ResumeTiming();
+    for (int nStep = 1; nStep <= g_Stage.m_nSteps; ++nStep) StepShotsOnce(scene, nStep);
+  }
+  state.counters["shots"] = static_cast<double>(scene.m_ShotList.size());
+  state.counters["steps"] = g_Stage.m_nSteps;
+}
+BENCHMARK(BM_ShotSteps1500x10)->Unit(benchmark::kMicrosecond);
+
+void BM_CombatFrame300x1500(benchmark::State& state) {
+  BuildCombatStage();
+  cPlaying playing;
+  cPlayScene& scene = playing.Scene();
+  std::mt19937 rng(37);
+  for (int i = 0; i < 30; ++i) scene.Run();
+  for (auto _ : state) {
+    state.PauseTiming();
+    TopUpShots(scene, kCombatShots, rng);
+    state.ResumeTiming();
+    scene.Run();
+  }
+  state.counters["shots"] = static_cast<double>(scene.m_ShotList.size());
+  state.counters["characters"] = static_cast<double>(g_CharaList.size());
+  state.counters["steps"] = g_Stage.m_nSteps;
+}
+BENCHMARK(BM_CombatFrame300x1500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
