@@ -1,7 +1,7 @@
 // make_default_game FOLDER: writes the bundled game — the system data with
-// the game's rules (every title entry, rankings, three challenge stages,
-// music in every scene), the ten database lists (the hero's animations in
-// the first animation set, the tune), the default common palette, the world
+// the game's rules (every title entry, rankings, three challenge stages
+// opened one by one, music in every scene) and its texts in English, the ten database lists (the
+// hero's animations in the first animation set, the tune), the default common palette, the world
 // map of the story with its three stages, the same stages as the challenge's
 // three, the demo stage for free play, the pictures the title, the map and
 // the play screen draw from (drawn by the tool itself), the blend tables of
@@ -25,6 +25,7 @@
 #include "default_game/demo_pictures.h"
 #include "default_game/demo_stage.h"
 #include "default_game/game_rules.h"
+#include "default_game/game_texts.h"
 #include "default_game/pixel_art.h"
 #include "default_game/story_stages.h"
 #include "draw/hbt_palette.h"
@@ -38,7 +39,10 @@
 
 namespace {
 
-// A window on the desktop, Direct3D, vertical sync left to the program.
+// A window on the desktop, Direct3D, vertical sync left to the program; no
+// frame-rate box, and the program's own captions that have English words
+// (the file choosers, the name box, the ranking heading) in English, as the
+// game's own texts are.
 constexpr const char* kSystemIni =
     "Direct3D=1\r\n"
     "WindowMode=1\r\n"
@@ -47,8 +51,8 @@ constexpr const char* kSystemIni =
     "D3D_FontCache=0\r\n"
     "DD_FontCache=1\r\n"
     "DD_VideoStretch=0\r\n"
-    "ShowFps=1\r\n"
-    "English=0\r\n"
+    "ShowFps=0\r\n"
+    "English=1\r\n"
     "Exit\r\n";
 
 // The palette picture: 16 x 24, first pixel the key, and the block at
@@ -157,6 +161,7 @@ bool WriteGame() {
 
   cSystemData system;
   SetGameRules(system);
+  SetGameTexts(system);
   for (int n = 0; n < cSystemData::kSoundFileCount; ++n) system.m_vSoundFiles.At(n) = WaveName(n);
   if (!system.Save(g_Paths[PATH_SYSTEM_DAT])) return false;
 

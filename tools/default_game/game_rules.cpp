@@ -57,6 +57,9 @@ void PutBE(Bytes& v, uint32_t n, int nBytes) {
 void SetGameRules(cSystemData& system) {
   system.m_strTitle = "Brimvale";
   system.m_nChallengeStages = kChallengeStages;
+  // The stage select lists the challenge's stages as they are opened, each
+  // by clearing the one before it.
+  system.m_bChallengeAllOpen = 0;
   system.m_bMapShowLives = 1;
   system.m_bMapShowScore = 1;
   system.m_bMapMenuShowTotal = 1;

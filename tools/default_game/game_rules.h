@@ -1,7 +1,7 @@
 // The rules and the map of the bundled game: the system data (every title
-// entry, rankings in story, challenge and free play, three challenge stages,
-// music in every scene), the world map the story walks, and the music
-// itself, a short tune written as a standard MIDI file.
+// entry, rankings in story, challenge and free play, three challenge stages
+// opened one by one, music in every scene), the world map the story walks,
+// and the music itself, a short tune written as a standard MIDI file.
 #pragma once
 
 #include "files/system_data.h"
