@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "platform/audio/mixer.h"
+#include "platform/desktop/alsa_errors.h"
 
 namespace plat::desktop {
 
@@ -18,6 +19,7 @@ void SDLCALL PullMix(void*, Uint8* pStream, int nBytes) {
 
 bool cSdlAudioDevice::Open(std::string& strReason) {
   if (m_nDevice != 0) return true;
+  QuietAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     strReason = SDL_GetError();
     return false;
