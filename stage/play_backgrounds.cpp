@@ -126,8 +126,10 @@ void cPlayScene::DrawBlocks(DDSURFACEDATA* pTarget, int nLayer) {
       const int64_t nCell = (nCol0 + c) + ((nRow0 + r) << grid.Shift());
       if (nCol0 + c < 0 || nRow0 + r < 0 || nCell < 0 || nCell >= grid.Size()) continue;
       const int32_t nIndex = static_cast<int32_t>(nCell);
-      const cEdBlock& def = grid.Def(grid.Cell(nIndex));
-      // Block number 0 is the empty block, also when a placed block names it.
+      const BLOCKCELL& cell = grid.Cell(nIndex);
+      if (cell.nDef == 0) continue;
+      const cEdBlock& def = grid.Def(cell);
+      // A placed block may name block number 0, the empty block.
       if (def.m_sGraphic == 0 || def.m_cLayer != nLayer || !CheckBlockCondition(nIndex) ||
           def.m_cHidden)
         continue;
