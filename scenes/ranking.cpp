@@ -21,13 +21,6 @@ constexpr int32_t kDefaultOrder[kRankingTables] = {1, 1, 0, 1, 1};
 constexpr size_t kMinTableBytes = 12;
 constexpr size_t kMinRowBytes = 8;
 
-// The first nChars characters of a text, never cutting a double-byte one.
-std::string CutToChars(const std::string& str, int nChars) {
-  size_t i = 0;
-  for (int n = 0; n < nChars && i < str.size(); ++n) i += IsDBCSPair(str.c_str() + i) ? 2 : 1;
-  return str.substr(0, i);
-}
-
 void SizeRows(cSafeVector<cRankData>& vRows) { vRows.resize(kRankingRows); }
 
 }  // namespace
@@ -90,9 +83,7 @@ void cRankList::Insert(const std::string& strName, int32_t nValue) {
   if (nPos < 0) return;
   cRankData row;
   row.m_bValid = 1;
-  // A name from a hand-edited option file may be any length: the table
-  // keeps as much of it as the name box would have let through.
-  row.m_strName = CutToChars(strName, kRankNameChars);
+  row.m_strName = strName;
   row.m_nValue = nValue;
   m_vRows.insert(m_vRows.begin() + nPos, row);
   m_vRows.pop_back();

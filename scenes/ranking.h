@@ -16,9 +16,6 @@ constexpr int kRankingTables = 5;
 constexpr int kRankingRows = 20;
 // The table of clear times: lower is better, and its values are times.
 constexpr int kRankingTimeTable = 2;
-// The longest name a new row takes, in characters (a Shift-JIS double-byte
-// character counts as one), as long as the name box lets a name be.
-constexpr int kRankNameChars = 3;
 
 // One row: whether it holds an entry, the entrant's name and the value.
 class cRankData : public cRecord {

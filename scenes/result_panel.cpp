@@ -1,8 +1,8 @@
 #include "scenes/result_panel.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "base/number_text.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "draw/blit.h"
@@ -29,14 +29,6 @@ int DigitCount(int32_t n) {
     ++nDigits;
   }
   return nDigits;
-}
-
-// At least two digits, a minus sign before a negative value.
-std::string TwoDigits(int64_t n) {
-  char sz[32];
-  std::snprintf(sz, sizeof sz, n < 0 ? "-%02lld" : "%02lld",
-                static_cast<long long>(n < 0 ? -n : n));
-  return sz;
 }
 
 const std::string& Caption(int i) {
@@ -71,11 +63,13 @@ int32_t ResultValue(int i) {
 }  // namespace
 
 void TimeToStr(std::string& strOut, int32_t t) {
-  const int64_t n = t;
-  const int64_t nHundredths = n % 100 < 0 ? -(n % 100) : n % 100;
-  char szHundredths[8];
-  std::snprintf(szHundredths, sizeof szHundredths, "%02lld", static_cast<long long>(nHundredths));
-  strOut = TwoDigits(n / 100 / 60) + ":" + TwoDigits((n / 100) % 60) + "." + szHundredths;
+  // Each part at least two digits with its own sign, so a negative time
+  // shows a minus on every part that is not zero.
+  std::string strMinutes, strSeconds, strHundredths;
+  NumToStr(strMinutes, t / 100 / 60, 2, 1, 0);
+  NumToStr(strSeconds, (t / 100) % 60, 2, 1, 0);
+  NumToStr(strHundredths, t % 100, 2, 1, 0);
+  strOut = strMinutes + ":" + strSeconds + "." + strHundredths;
 }
 
 void DrawResult(DDSURFACEDATA* lpDstSD, int x, int y, const cSafeVector<int32_t>& vecPositions) {

@@ -187,6 +187,9 @@ void cWorldMapScene::PrepareStagePlay() {
   g_PlayData.SetCurStage(strPath, m_pStage->m_bSuffix, m_pStage->m_nSuffix1, m_pStage->m_nSuffix2);
   g_PlayData.m_nStageNo = m_pStage->m_nStageNo;
   g_PlayData.m_nPartNo = 1;
+  // A stage cleared on to its next part plays that part, as in the
+  // challenge.
+  g_PlayData.m_bChain = 1;
   if (g_SystemData.m_bStoryKeepLives)
     g_PlayData.m_nLifeCount = g_SystemData.m_vUnlimitedLives.At(PLAYMODE_STORY) != 0
                                   ? kUnlimited

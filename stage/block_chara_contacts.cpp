@@ -302,7 +302,10 @@ int cBlockCharaContacts::ResolveWalking(cPlayScene& scene, cGameObj& k, CHARALIS
   const bool bBothSides = candL.bSet && candR.bSet;
   if (candT.bSet && !candB.bSet) {
     cCharaObj& top = *candT.pB;
-    if (top.m_dVY < 0 && !TrialBlocked(scene, k, candT.v, true, top.m_nId)) {
+    // Under a block character that stands or comes down, the head stops at
+    // its bottom as under terrain; one that rises pushes it down only where
+    // there is room.
+    if (!(top.m_dVY < 0 && TrialBlocked(scene, k, candT.v, true, top.m_nId))) {
       k.m_dVY = top.m_dVY;
       k.m_dY = candT.v;
       k.m_dPushVY = 0;

@@ -129,7 +129,10 @@ void cPlayScene::DrawBlocks(DDSURFACEDATA* pTarget, int nLayer) {
       const BLOCKCELL& cell = grid.Cell(nIndex);
       if (cell.nDef == 0) continue;
       const cEdBlock& def = grid.Def(cell);
-      if (def.m_cLayer != nLayer || !CheckBlockCondition(nIndex) || def.m_cHidden) continue;
+      // A placed block may name block number 0, the empty block.
+      if (def.m_sGraphic == 0 || def.m_cLayer != nLayer || !CheckBlockCondition(nIndex) ||
+          def.m_cHidden)
+        continue;
       DrawBlockIcon(pTarget, def, c * 32 - nOffX, r * 32 - nOffY);
     }
   }

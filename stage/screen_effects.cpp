@@ -63,9 +63,11 @@ void PlayerCentre(int& cx, int& cy) {
 
 int FxNone(SCRFX&) { return 0; }
 
+// The run counts time: the picture goes from the start point to the end
+// point by the share of the duration gone.
 int FxMove(SCRFX& fx) {
   const int32_t d = fx.Duration();
-  const double dShare = d > 0 ? fx.Value() / d : 1.0;
+  const double dShare = d > 0 ? fx.run.m_dElapsed / d : 1.0;
   const int x = TruncI32(fx.Start() + (fx.P1() - fx.Start()) * dShare);
   const int y = TruncI32(fx.End() + (fx.P2() - fx.End()) * dShare);
   DDBlt(fx.pBack, x, y, kW, kH, fx.pCopy, 0, 0, 0);

@@ -79,24 +79,16 @@ TEST(Ranking, WhereAValueEntersByTheTablesOrder) {
   }
 }
 
-TEST(Ranking, NamesEnterAsLongAsTheNameBoxAllows) {
-  const struct {
-    std::string strIn, strOut;
-  } cases[] = {
-      {"", ""},
-      {"ab", "ab"},
-      {"abcdefgh", "abc"},
-      // Two double-byte characters and one single-byte one make three.
-      {"\x82\xa0\x82\xa2"
-       "cd",
-       "\x82\xa0\x82\xa2"
-       "c"},
-      {std::string(5000, 'x'), "xxx"},
-  };
-  for (const auto& c : cases) {
+// A name enters as it is given, whatever its length.
+TEST(Ranking, NamesEnterAsGiven) {
+  const std::string names[] = {"", "ab", "abcdefgh",
+                               "\x82\xa0\x82\xa2"
+                               "cd",
+                               std::string(5000, 'x')};
+  for (const std::string& strName : names) {
     cRankList t;
-    t.Insert(c.strIn, 1);
-    EXPECT_EQ(t.m_vRows.At(0).m_strName, c.strOut);
+    t.Insert(strName, 1);
+    EXPECT_EQ(t.m_vRows.At(0).m_strName, strName);
   }
 }
 

@@ -1,5 +1,6 @@
 // Block characters as terrain: landing on one and riding it, being lifted,
-// squeezed, crushed and carried, and backing out of a wall it pushed into.
+// bumping a head on one, squeezed, crushed and carried, and backing out of
+// a wall it pushed into.
 #include <gtest/gtest.h>
 
 #include "stage/combat_fixture.h"
@@ -73,6 +74,45 @@ TEST_F(BlockCharas, ACharacterLandsOnOneItFallsOnFastOrThatRisesIntoIt) {
     EXPECT_EQ(scene.ResolveBlockCharas(k, g_CharaList), 0);
     EXPECT_EQ(k.m_nRiding, 1);
     EXPECT_TRUE(Fired(b).empty());
+    delete m_pScene;
+    m_pScene = nullptr;
+    g_Stage.Reset();
+    MakeStage(20, 15, 1);
+  }
+}
+
+// A walker jumping into a block character from below bumps its head on it
+// and takes its vertical speed, as under terrain; only one that rises must
+// leave room below it, or the walker stays where it got to.
+TEST_F(BlockCharas, AWalkerRisingIntoOneStopsUnderIt) {
+  struct ROW {
+    const char* what;
+    double bvy;   // the block's vertical speed
+    bool bFloor;  // the ground lies three pixels below the walker's feet
+    bool bPut;    // the walker is put under the block
+  };
+  const ROW rows[] = {
+      {"one that stands", 0, false, true},
+      {"one that comes down", 3, false, true},
+      {"one that rises", -3, false, true},
+      {"one that rises onto the ground", -3, true, false},
+  };
+  for (const ROW& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (row.bFloor) Floor(7);  // from y = 544
+    cPlayScene& scene = Setup(1);
+    cCharaObj& k = Nth(0);
+    cCharaObj& b = Nth(1);
+    const double y = 544 - k.m_nHeight - 3;     // the walker's top now
+    const double by = y + 3 - b.m_nHeight + 1;  // four pixels of the block's bottom in it
+    Move(b, 480, by, 480, by);
+    b.m_dVY = row.bvy;
+    Move(k, 480, y + 12, 480, y);
+    k.m_dVY = -12;
+    EXPECT_EQ(scene.ResolveBlockCharas(k, g_CharaList), 0);
+    EXPECT_EQ(k.m_nTouchT, row.bvy > 0 ? 1 : 0);
+    EXPECT_DOUBLE_EQ(k.m_dY, row.bPut ? b.m_dBottom + 1 : y);
+    EXPECT_DOUBLE_EQ(k.m_dVY, row.bPut ? row.bvy : -12);
     delete m_pScene;
     m_pScene = nullptr;
     g_Stage.Reset();

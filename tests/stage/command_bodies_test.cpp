@@ -547,11 +547,11 @@ TEST_F(Commands, ItemsThatGiveThemselvesAreBounded) {
   cFlowCmd cmd = BodyCmd(CMD_GET_ITEM, {1, 1});
   Run(TheChara(), cmd);
   EXPECT_EQ(Scene().m_nStepResult, 0);
-  // An item that ends nothing leaves a stage clear due this step as it is.
+  // The item's result is the step's, also when it ends nothing.
   g_Stage.m_vecPalItems[1].m_vecCmds.clear();
   Scene().m_nStepResult = STEP_STAGE_OVER;
   Run(TheChara(), cmd);
-  EXPECT_EQ(Scene().m_nStepResult, STEP_STAGE_OVER);
+  EXPECT_EQ(Scene().m_nStepResult, 0);
   // An item that clears the stage ends it.
   cFlowCmd clear = BodyCmd(CMD_STAGE_CLEAR, {3, 0, 0, 0, 0, 0, 0, 0, 0});
   clear.m_cCmdSet = 1;

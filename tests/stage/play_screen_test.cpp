@@ -1,7 +1,8 @@
-// The play screen: the order objects are drawn in, the layout arithmetic of
-// backgrounds, status bar and limited sight, the screen colour, screen
-// effects in still and zero-sized forms, the time warning, and what drawing
-// changes in the play (dead characters, the shot sheets).
+// The play screen: the order objects are drawn in, which cells show a
+// block, the layout arithmetic of backgrounds, status bar and limited
+// sight, the screen colour, the screen's move and screen effects in still
+// and zero-sized forms, the time warning, and what drawing changes in the
+// play (dead characters, the shot sheets).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "base/frame_timing.h"
+#include "database/post_load_tables.h"
 #include "draw/blit.h"
 #include "draw/built_in_tables.h"
 #include "files/system_data.h"
@@ -101,6 +103,52 @@ TEST_F(PlayScreen, AFinishedDefeatOfThePlayerCostsALifeOrEndsTheGame) {
     EXPECT_EQ(Scene().m_nPhase, c.nPhase) << c.nLives;
     EXPECT_EQ(g_PlayData.m_nLives, c.nLivesAfter) << c.nLives;
   }
+}
+
+// A cell is drawn when it holds a block (a block number other than 0) of
+// the layer being drawn that is not hidden; each block here shows its mark.
+TEST_F(PlayScreen, BlocksOfTheLayerAreDrawnUnlessEmptyOrHidden) {
+  cHeadlessDrawing drawing(0, 32);
+  cHeadlessDrawing::SetColours({{3, 0x204080}, {13, 0xFFFF00}});
+  struct {
+    const char* szWhat;
+    int16_t sGraphic;
+    uint8_t cLayer, cHidden;
+    bool bDrawn;
+  } const cases[] = {
+      {"a block", 1, 0, 0, true},
+      {"block number 0", 0, 0, 0, false},
+      {"a hidden block", 1, 0, 1, false},
+      {"a block of the other layer", 1, 1, 0, false},
+  };
+  int16_t sColumn = 1;
+  for (const auto& c : cases) {
+    cEdBlock& block = Block(sColumn, 5);
+    block.m_sGraphic = c.sGraphic;
+    block.m_cLayer = c.cLayer;
+    block.m_cHidden = c.cHidden;
+    block.m_cMarkShown = 1;
+    block.m_sMark = 15;  // the mark sheet's cell at (32, 0)
+    sColumn = static_cast<int16_t>(sColumn + 2);
+  }
+  Player(2, 13);
+  StartPlaying();
+  DDSURFACEDATA& marks = g_SurfaceTable[SURF_MARK];
+  DDReleaseSurface(&marks);
+  ASSERT_TRUE(DDCreateSurface(&marks, 64, 480, 1, 0, 0, 0, 0));
+  DDFillRect(&marks, 32, 0, 4, 4, 13);
+  DDFillRect(&BackBuffer, 0, 0, 640, 480, 3);
+  Scene().DrawBlocks(&BackBuffer, 0);
+  const int32_t nScrX = static_cast<int32_t>(Scene().m_ScrollX.m_dPos);
+  const int32_t nScrY = static_cast<int32_t>(Scene().m_ScrollY.m_dPos);
+  sColumn = 1;
+  for (const auto& c : cases) {
+    const int x = (sColumn + 10) * 32 - nScrX, y = (5 + 10) * 32 - nScrY;
+    EXPECT_EQ(cHeadlessDrawing::Rgb(&BackBuffer, x + 1, y + 1), c.bDrawn ? 0xFFFF00u : 0x204080u)
+        << c.szWhat;
+    sColumn = static_cast<int16_t>(sColumn + 2);
+  }
+  DDReleaseSurface(&marks);
 }
 
 TEST(PlayScreenLayout, BackgroundOffsetsFollowTheCameraByTheirFactor) {
@@ -250,13 +298,75 @@ class PlayScreenDrawn : public PlayScreen {
   void SetUp() override {
     PlayScreen::SetUp();
     m_Saved = Database.m_vecScrEffect;
+    m_SavedAlt = Database.m_vecScrEffectAlt;
+    m_SavedRuns = g_ScrEffectRunTable;
+    m_SavedRunsAlt = g_ScrEffectRunTableAlt;
   }
   void TearDown() override {
     Database.m_vecScrEffect = m_Saved;
+    Database.m_vecScrEffectAlt = m_SavedAlt;
+    g_ScrEffectRunTable = m_SavedRuns;
+    g_ScrEffectRunTableAlt = m_SavedRunsAlt;
     PlayScreen::TearDown();
   }
-  cSafeVector<cEdScrEffect> m_Saved;
+  // The run tables of screen effects built from the list as it stands, as
+  // the database's loading builds them.
+  static void BuildScreenEffectRuns() {
+    Database.m_vecScrEffectAlt = Database.m_vecScrEffect;
+    BuildScrEffectTables(g_ScrEffectRunTable, g_ScrEffectRunTableAlt);
+  }
+  cSafeVector<cEdScrEffect> m_Saved, m_SavedAlt;
+  cSafeVector<cScrEffectRun> m_SavedRuns, m_SavedRunsAlt;
 };
+
+// A move started from its database entry takes the picture from the start
+// point (start and end fields) to the end point (p1, p2) over its duration,
+// and a reversed run takes it back; the run ends when the duration is over.
+TEST_F(PlayScreenDrawn, AMoveTakesThePictureFromItsStartPointToItsEndPoint) {
+  cHeadlessDrawing drawing(0, 32);
+  cHeadlessDrawing::SetColours({{3, 0x204080}, {5, 0xFF0000}});
+  Floor(14);
+  Player(2, 13);
+  StartPlaying();
+  // Whether the one red pixel of the frame lies within a pixel of (x, y).
+  const auto MarkerNear = [](int x, int y) {
+    for (int j = y - 1; j <= y + 1; ++j)
+      for (int i = x - 1; i <= x + 1; ++i)
+        if (i >= 0 && j >= 0 && cHeadlessDrawing::Rgb(&BackBuffer, i, j) == 0xFF0000) return true;
+    return false;
+  };
+  struct {
+    const char* szWhat;
+    int32_t nMode;
+    int32_t nStartX, nStartY, nEndX, nEndY;  // the entry's four values
+    int nFromX, nFromY, nToX, nToY;          // where the picture goes
+  } const cases[] = {
+      {"from the origin", EFFECTRUN_NORMAL, 0, 0, 100, 50, 0, 0, 100, 50},
+      {"from a point of its own", EFFECTRUN_NORMAL, 20, 10, 100, 50, 20, 10, 100, 50},
+      {"back from the end point", EFFECTRUN_REVERSED, 20, 10, 100, 50, 100, 50, 20, 10},
+  };
+  constexpr int kFrames = 60;  // a second: ten tenths
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.szWhat);
+    cEdScrEffect& def = Database.m_vecScrEffect.At(1);
+    def.m_nKind = 1;
+    const int32_t values[] = {10, c.nStartX, c.nStartY, c.nEndX, c.nEndY};
+    std::copy(std::begin(values), std::end(values), def.m_anParam);
+    BuildScreenEffectRuns();
+    Scene().m_ScrEffect.Start(1, c.nMode, 0);
+    int nFrame = 0;
+    for (; nFrame <= kFrames + 1 && Scene().m_ScrEffect.m_nEffect == 1; ++nFrame) {
+      DDFillRect(&BackBuffer, 0, 0, 640, 480, 3);
+      DDFillRect(&BackBuffer, 0, 0, 1, 1, 5);
+      Scene().DrawScreenEffect(0);
+      const int x = c.nFromX + (c.nToX - c.nFromX) * std::min(nFrame, kFrames) / kFrames;
+      const int y = c.nFromY + (c.nToY - c.nFromY) * std::min(nFrame, kFrames) / kFrames;
+      ASSERT_TRUE(MarkerNear(x, y)) << "frame " << nFrame << " (" << x << ", " << y << ")";
+    }
+    EXPECT_NEAR(nFrame, kFrames + 1, 1);
+    EXPECT_EQ(Scene().m_ScrEffect.m_nEffect, 0);
+  }
+}
 
 TEST_F(PlayScreenDrawn, AScreenEffectDoesNotMoveOnInStillFrames) {
   cHeadlessDrawing drawing(1, 32);
