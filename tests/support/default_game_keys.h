@@ -45,10 +45,9 @@ class cKeyScript {
       nState ^= nState << 5;
       return nState;
     };
-    std::vector<std::pair<int, std::string>> lines = InFrameOrder();
     std::map<std::string, int> lastOfKey;
     cKeyScript moved;
-    for (auto& [nFrame, strLine] : lines) {
+    for (const auto& [nFrame, strLine] : InFrameOrder()) {
       const int nShift = static_cast<int>(Next() % static_cast<uint32_t>(2 * nMost + 1)) - nMost;
       const std::string strKey = strLine.substr(1);
       int nNew = std::max(nFrame + nShift, 0);
@@ -99,13 +98,13 @@ constexpr int kResultsAfterGoal = 200;
 // (play frames 527 to 647 at the near side, 791 to 911 at the far side).
 inline int PlayMeadow(cKeyScript& keys, int s) {
   const int p = s + kPlayStart;
-  keys.Hold(p + 20, p + 160, "Right");  // into the sign (play frame 95): the play stops
-  keys.Tap(p + 190, "Z");               // close its message
+  keys.Hold(p + 20, p + 180, "Right");  // into the sign (play frame 130): the play stops
+  keys.Tap(p + 210, "Z");               // close its message
   // From here play frame n is at q + n: the play stood still meanwhile.
-  const int q = p + 190 - 95;
-  keys.Hold(q + 560, q + 593, "Right");   // onto the waiting lift, to its middle
-  keys.Hold(q + 830, q + 1000, "Right");  // off it at the far side, on to the goal flag (945)
-  return q + 945 + kResultsAfterGoal;
+  const int q = p + 210 - 130;
+  keys.Hold(q + 560, q + 587, "Right");   // onto the waiting lift, to its middle
+  keys.Hold(q + 830, q + 1000, "Right");  // off it at the far side, on to the goal flag (940)
+  return q + 940 + kResultsAfterGoal;
 }
 
 // The cave: two signs on a straight way to the goal flag, each message
@@ -113,27 +112,28 @@ inline int PlayMeadow(cKeyScript& keys, int s) {
 inline int PlayCave(cKeyScript& keys, int s) {
   const int p = s + kPlayStart;
   keys.Press(p + 20, "Right");  // walk on; held through both messages
-  keys.Tap(p + 110, "Z");       // close the first sign's message (play frame 58)
-  keys.Tap(p + 400, "Z");       // and the second's (play frame 294), near the goal flag
-  keys.Release(p + 520, "Right");
-  return p + 464 + kResultsAfterGoal;
+  keys.Tap(p + 110, "Z");       // close the first sign's message (shown from p + 54)
+  keys.Tap(p + 440, "Z");       // and the second's (from p + 368), near the goal flag
+  keys.Release(p + 560, "Right");
+  return p + 504 + kResultsAfterGoal;
 }
 
 // The fort: a sign, a guard walking its ground to meet the hero, a lift
-// across a moat (play frames 862 to 982 at the near side, 1078 to 1198 at
+// across a moat (play frames 866 to 986 at the near side, 1082 to 1202 at
 // the far side), and a turret over the way to the goal flag.
 inline int PlayFort(cKeyScript& keys, int s) {
   const int p = s + kPlayStart;
-  keys.Hold(p + 20, p + 80, "Right");  // into the sign (play frame 45): the play stops
-  keys.Tap(p + 110, "Z");              // close its message
-  const int q = p + 110 - 45;
-  // Stand and strike while the guard comes (in reach from play frame 220):
+  keys.Hold(p + 20, p + 90, "Right");  // into the sign (play frame 46): the play stops
+  keys.Tap(p + 120, "Z");              // close its message
+  const int q = p + 120 - 46;
+  // Stand and strike while the guard comes (in reach from play frame 210):
   // each stroke that meets it throws it back, and it comes again.
-  for (int i = 0; i < 10; ++i) keys.Tap(q + 170 + 22 * i, "X");
-  keys.Hold(q + 727, q + 930, "Right");  // over the coins to the middle of the waiting lift
-  keys.Hold(q + 1115, q + 1340,
-            "Right");  // off it at the far side, under the turret to the goal flag
-  return q + 1300 + kResultsAfterGoal;
+  for (int i = 0; i < 12; ++i) keys.Tap(q + 170 + 24 * i, "X");
+  // Over the coins to the middle of the waiting lift, then off it at the
+  // far side and under the turret to the goal flag (1295).
+  keys.Hold(q + 727, q + 924, "Right");
+  keys.Hold(q + 1115, q + 1340, "Right");
+  return q + 1295 + kResultsAfterGoal;
 }
 
 }  // namespace defaultgame
