@@ -1,13 +1,14 @@
 // make_default_game FOLDER: writes the bundled game — the system data with
 // the game's rules (every title entry, rankings, three challenge stages
-// opened one by one, music in every scene) and its texts in English, the ten database lists (the
-// hero's animations in the first animation set, the tune), the default common palette, the world
-// map of the story with its three stages, the same stages as the challenge's
-// three, the demo stage for free play, the pictures the title, the map and
-// the play screen draw from (drawn by the tool itself), the blend tables of
-// the 8-bit palette variants, a short tone for each sound the program loads
-// at start and a short MIDI tune — the records through the program's own
-// writers. The game opens on its title.
+// opened one by one, music in every scene) and its texts in English, the ten
+// database lists (the hero's animations in the first animation set, its
+// sword, the tune), the default common palette, the world map of the story
+// with its three stages, the same stages as the challenge's three, the demo
+// stage for free play, the pictures the title, the map and the play screen
+// draw from (drawn by the tool itself), the blend tables of the 8-bit palette
+// variants, a short tone for each sound the program loads at start and a
+// short MIDI tune — the records through the program's own writers. The game
+// opens on its title.
 // The repository's game/ folder is made with it:
 //   build/default/tools/make_default_game game
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include "default_game/game_rules.h"
 #include "default_game/game_texts.h"
 #include "default_game/pixel_art.h"
+#include "default_game/stage_parts.h"
 #include "default_game/story_stages.h"
 #include "draw/hbt_palette.h"
 #include "files/stage_data.h"
@@ -173,6 +175,7 @@ bool WriteGame() {
   const Bytes tune = TuneMidi();
   if (!WriteBytes(kTuneFile, tune.data(), tune.size())) return false;
   SetDemoAnimations(db);
+  SetHeroSword(db);
   bool bOk = WriteList(db.m_vecAnimeSet, GetDatabaseFilePath(DBFILE_ANIMESET)) &&
              WriteList(db.m_vecAnime, GetDatabaseFilePath(DBFILE_ANIME)) &&
              WriteList(db.m_vecBmpCharaExc, GetDatabaseFilePath(DBFILE_BMPCHARAEXC)) &&

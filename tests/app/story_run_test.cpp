@@ -2,7 +2,8 @@
 // a new story walked a step on the world map and saved in a slot, the
 // program started again, the story continued from that slot and saved
 // again in the next one, which holds the place it was continued from; and a
-// new story played through every stage to its end.
+// new story played through every stage to its end, with exact timing and
+// with a person's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,16 +75,16 @@ TEST_F(StoryRun, ASavedStoryContinuesAfterARestart) {
   EXPECT_EQ(second.m_nLives, first.m_nLives);
 }
 
-// From the world-map point the hero stands on, nSteps steps right along the
-// road, tapped from frame f, onto the next stage: its question opens with
-// the cursor on "not now", so up, then the choice. The frame of the choice,
-// which starts the stage.
+// From the world-map point the hero stands on, Right held from frame f
+// until the next stage nSteps cells along the road bars the way and asks
+// whether to play it; its question opens with the cursor on "not now", so
+// up, then the choice. The frame of the choice, which starts the stage.
 int WalkToStage(cKeyScript& keys, int f, int nSteps) {
-  for (int i = 0; i < nSteps; ++i) keys.Tap(f + 30 * i, "Right");
-  const int nQuestion = f + 30 * (nSteps - 1) + 90;
-  keys.Tap(nQuestion, "Up");
-  keys.Tap(nQuestion + 10, "Z");
-  return nQuestion + 10;
+  const int nLetGo = f + 20 * nSteps + 40;
+  keys.Hold(f, nLetGo, "Right");
+  keys.Tap(nLetGo + 25, "Up");
+  keys.Tap(nLetGo + 50, "Z");
+  return nLetGo + 50;
 }
 
 // Button 1 on a cleared stage's results: with the options set to enter them
@@ -92,61 +93,111 @@ int WalkToStage(cKeyScript& keys, int f, int nSteps) {
 // closes.
 int EnterResults(cKeyScript& keys, int f) {
   keys.Tap(f, "Z");
-  keys.Tap(f + 20, "Z");
-  return f + 20;
+  keys.Tap(f + 40, "Z");
+  return f + 40;
+}
+
+// A new story from the title to its end: every stage reached on the world
+// map, played and its results entered. The frame by which the fort, the
+// last stage, has ended the story on the title again.
+int StoryKeys(cKeyScript& keys) {
+  keys.Tap(90, "Z");                  // the title's new game
+  int f = WalkToStage(keys, 160, 3);  // three steps to the meadow
+  f = EnterResults(keys, defaultgame::PlayMeadow(keys, f));
+  f = WalkToStage(keys, f + 80, 4);  // back on the map: four steps to the cave
+  f = EnterResults(keys, defaultgame::PlayCave(keys, f));
+  f = WalkToStage(keys, f + 80, 4);  // and four to the fort, the last stage
+  f = EnterResults(keys, defaultgame::PlayFort(keys, f));
+  return f + 150;
+}
+
+// The options enter each cleared stage's results under their own name,
+// so every clear leaves its ranking file behind.
+void EnterResultsByThemselves(const std::string& strProject) {
+  std::filesystem::create_directories(std::filesystem::path(strProject) / "user_data");
+  cCurrentFolder in(strProject);
+  cOptionData options;
+  options.m_nRankMode = 3;
+  options.m_strName = "HRO";
+  ASSERT_EQ(options.Save("user_data\\Option.dat"), 1);
+}
+
+// What a stage's story ranking holds: its first score, and whether a clear
+// time came with it and no second result.
+struct CLEARED {
+  bool bValid = false;
+  std::string strName;
+  int32_t nScore = 0;
+  bool bTimed = false;
+  bool bOnlyOne = false;
+};
+
+CLEARED ClearOf(const std::string& strProject, const char* szStage) {
+  cCurrentFolder in(strProject);
+  cRanking ranking;
+  CLEARED c;
+  if (LoadRanking(ranking, PLAYMODE_STORY, szStage, 0, 0, 0) != 1) return c;
+  const cRankData& score = ranking.m_vTables.At(0).m_vRows.At(0);
+  const cRankData& time = ranking.m_vTables.At(kRankingTimeTable).m_vRows.At(0);
+  c.bValid = score.m_bValid;
+  c.strName = score.m_strName;
+  c.nScore = score.m_nValue;
+  c.bTimed = time.m_bValid && time.m_nValue > 0;
+  c.bOnlyOne = !ranking.m_vTables.At(0).m_vRows.At(1).m_bValid;
+  return c;
 }
 
 TEST_F(StoryRun, ANewStoryIsPlayedThroughEveryStageToItsEnd) {
-  // The options enter each cleared stage's results under their own name,
-  // so every clear leaves its ranking file behind.
-  {
-    std::filesystem::create_directories(m_Project / "user_data");
-    cCurrentFolder in(m_Project.Path());
-    cOptionData options;
-    options.m_nRankMode = 3;
-    options.m_strName = "HRO";
-    ASSERT_EQ(options.Save("user_data\\Option.dat"), 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(EnterResultsByThemselves(m_Project.Path()));
   // Without the frame-rate box, whose figures follow the machine's load,
   // the last picture can be held against another run's.
   SetDrawingMode(m_Project.Path(), true);
   cKeyScript keys;
-  keys.Tap(60, "Z");                  // the title's new game
-  int f = WalkToStage(keys, 150, 3);  // three steps to the meadow
-  f = EnterResults(keys, defaultgame::PlayMeadow(keys, f));
-  f = WalkToStage(keys, f + 50, 4);  // back on the map: four steps to the cave
-  f = EnterResults(keys, defaultgame::PlayCave(keys, f));
-  f = WalkToStage(keys, f + 50, 4);  // and four to the fort, the last stage
-  f = EnterResults(keys, defaultgame::PlayFort(keys, f));
+  const int nEnd = StoryKeys(keys);
   // The fort ends the story: the title again, its cursor on new game.
-  const cProcessResult r = Play(keys.Text(), f + 150, m_Runtime / "end.png");
+  const cProcessResult r = Play(keys.Text(), nEnd, m_Runtime / "end.png");
   ASSERT_TRUE(r.bExited);
   ASSERT_EQ(r.nExitCode, 0) << r.strErr;
   EXPECT_EQ(m_Project.Read("Report_Game.txt").find("err V["), std::string::npos);
 
   // Each stage's ranking holds the one clear: its score (the fort's with the
   // guard's 100 beside its three coins) and a clear time.
-  struct Cleared {
+  struct Want {
     const char* szStage;  // the stage's base name, as its ranking file is named
     int32_t nScore;
   };
-  for (const Cleared& c : {Cleared{"meadow.", 30}, Cleared{"cave.", 0}, Cleared{"fort.", 130}}) {
-    cCurrentFolder in(m_Project.Path());
-    cRanking ranking;
-    ASSERT_EQ(LoadRanking(ranking, PLAYMODE_STORY, c.szStage, 0, 0, 0), 1) << c.szStage;
-    const cRankData& score = ranking.m_vTables.At(0).m_vRows.At(0);
-    EXPECT_TRUE(score.m_bValid) << c.szStage;
-    EXPECT_EQ(score.m_strName, "HRO") << c.szStage;
-    EXPECT_EQ(score.m_nValue, c.nScore) << c.szStage;
-    EXPECT_FALSE(ranking.m_vTables.At(0).m_vRows.At(1).m_bValid) << c.szStage;
-    const cRankData& time = ranking.m_vTables.At(kRankingTimeTable).m_vRows.At(0);
-    EXPECT_TRUE(time.m_bValid) << c.szStage;
-    EXPECT_GT(time.m_nValue, 0) << c.szStage;
+  for (const Want& want : {Want{"meadow.", 30}, Want{"cave.", 0}, Want{"fort.", 130}}) {
+    const CLEARED got = ClearOf(m_Project.Path(), want.szStage);
+    EXPECT_TRUE(got.bValid) << want.szStage;
+    EXPECT_EQ(got.strName, "HRO") << want.szStage;
+    EXPECT_EQ(got.nScore, want.nScore) << want.szStage;
+    EXPECT_TRUE(got.bOnlyOne) << want.szStage;
+    EXPECT_TRUE(got.bTimed) << want.szStage;
   }
 
   // The last picture is the title as a new start shows it.
   ASSERT_EQ(Play("", 200, m_Runtime / "title.png").nExitCode, 0);
   EXPECT_EQ(ReadTestFile(m_Runtime / "end.png"), ReadTestFile(m_Runtime / "title.png"));
 }
+
+// The same story played with a person's timing: every press and release of
+// its keys comes up to six frames early or late, each by its own amount. The
+// game leaves room for that everywhere (a lift that waits, a guard that
+// comes again), so every stage is still cleared. Each seed is one fixed
+// person.
+class StoryByHand : public StoryRun, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(StoryByHand, ClearsEveryStageWithTimingThatIsNeverExact) {
+  ASSERT_NO_FATAL_FAILURE(EnterResultsByThemselves(m_Project.Path()));
+  cKeyScript keys;
+  const int nEnd = StoryKeys(keys);
+  const cProcessResult r = Play(keys.Jittered(GetParam(), 6).Text(), nEnd);
+  ASSERT_TRUE(r.bExited);
+  ASSERT_EQ(r.nExitCode, 0) << r.strErr;
+  for (const char* szStage : {"meadow.", "cave.", "fort."})
+    EXPECT_TRUE(ClearOf(m_Project.Path(), szStage).bValid) << szStage << " not cleared";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, StoryByHand, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
 }  // namespace

@@ -78,6 +78,35 @@ void DrawPlank(cCanvas& c, int x, int y) {
   c.Set(x + 27, y + 5, Grey(3));
 }
 
+// Rock of the cave: grey grain with a few cracks, paler than the dark
+// behind it; the grain stays inside the block, so a wall of it shows no
+// seams.
+void DrawCaveRock(cCanvas& c, int x, int y) {
+  c.Fill(x, y, 32, 32, Grey(5));
+  uint32_t r = 0x51ed270bu + uint32_t(x * 17 + y * 5);
+  for (int i = 0; i < 22; ++i) {
+    r = Noise(r);
+    const int px = int(r % 31), py = int((r >> 8) % 31);
+    c.Fill(x + px, y + py, 2, 1 + int((r >> 16) % 2), i % 2 ? Grey(7) : Grey(3));
+  }
+  for (int i = 0; i < 5; ++i) c.Set(x + 7 + i, y + 11 + i / 2, Grey(2));
+  for (int i = 0; i < 6; ++i) c.Set(x + 20 + i / 2, y + 21 + i, Grey(2));
+}
+
+// The cave's floor: rock with a worn, paler top and a few glinting
+// crystals, so the ground to stand on shows against the dark.
+void DrawCaveFloor(cCanvas& c, int x, int y) {
+  DrawCaveRock(c, x, y);
+  c.Fill(x, y, 32, 6, Grey(8));
+  c.Fill(x, y, 32, 1, Grey(11));
+  c.Fill(x, y + 6, 32, 1, Grey(3));
+  for (int k : {5, 22}) {
+    c.Fill(x + k + 1, y + 9, 2, 5, Hue(HUE_CYAN, 11));
+    c.Fill(x + k, y + 10, 4, 3, Hue(HUE_CYAN, 9));
+    c.Set(x + k + 1, y + 10, Grey(15));
+  }
+}
+
 cCanvas BlockSheet() {
   cCanvas c(256, 480);
   int x, y;
@@ -91,6 +120,10 @@ cCanvas BlockSheet() {
   DrawStone(c, x, y);
   BlockAt(BLOCK_PLANK, x, y);
   DrawPlank(c, x, y);
+  BlockAt(BLOCK_CAVE_FLOOR, x, y);
+  DrawCaveFloor(c, x, y);
+  BlockAt(BLOCK_CAVE_ROCK, x, y);
+  DrawCaveRock(c, x, y);
   return c;
 }
 
@@ -150,18 +183,22 @@ void DrawTurret(cCanvas& c, int x, int y) {
   c.Outline(x, y, 32, 32, Grey(1));
 }
 
-// A lift: a slab of stone with bolts.
-void DrawLift(cCanvas& c, int x, int y) {
+// A piece of a lift, a slab of stone with bolts: the pieces laid side by
+// side make one long slab, closed by its left and right ends.
+void DrawLift(cCanvas& c, int x, int y, bool bLeftEnd, bool bRightEnd) {
   c.Fill(x, y, 32, 32, Grey(8));
   c.Fill(x, y, 32, 3, Grey(12));
   c.Fill(x, y + 29, 32, 3, Grey(4));
-  for (int i : {5, 25}) c.Disc(x + i, y + 16, 2, Grey(3));
+  if (bLeftEnd) c.Fill(x, y, 3, 32, Grey(11));
+  if (bRightEnd) c.Fill(x + 29, y, 3, 32, Grey(5));
+  for (int i : {8, 24}) c.Disc(x + i, y + 16, 2, Grey(3));
 }
 
 // Row 1 of the first character sheet is the hero: cells 0 standing, 1 and
 // 2 walking, 3 flying; cells 4 to 7 the same lit up (invincible), 8 to 11
-// again (as a block character). Row 2 is the guard, row 3 the turret, row 4
-// the lift. Number 0 is no picture.
+// again (as a block character). Row 2 is the guard, row 3 the turret, rows
+// 4 to 6 the left end, the middle and the right end of a lift. Number 0 is
+// no picture.
 cCanvas CharacterSheet(bool bHero) {
   cCanvas c(384, 480);
   if (!bHero) return c;
@@ -173,9 +210,11 @@ cCanvas CharacterSheet(bool bHero) {
     DrawHero(c, (4 * k + 3) * 32, 32, 0, true, nBright);
   }
   for (int k = 0; k < 12; ++k) {
-    DrawGuard(c, k * 32, 64, k % 4 == 1 ? 1 : k % 4 == 2 ? 2 : 0);
-    DrawTurret(c, k * 32, 96);
-    DrawLift(c, k * 32, 128);
+    DrawGuard(c, k * 32, CHARA_GUARD * 32, k % 4 == 1 ? 1 : k % 4 == 2 ? 2 : 0);
+    DrawTurret(c, k * 32, CHARA_TURRET * 32);
+    DrawLift(c, k * 32, CHARA_LIFT_LEFT * 32, true, false);
+    DrawLift(c, k * 32, CHARA_LIFT_MIDDLE * 32, false, false);
+    DrawLift(c, k * 32, CHARA_LIFT_RIGHT * 32, false, true);
   }
   return c;
 }
@@ -249,6 +288,52 @@ cCanvas ShotSheet() {
     c.Disc(x + 7, 7, 2, Hue(hue, 15));
     c.Outline(x, 0, 16, 16, Hue(hue, 4));
   }
+  return c;
+}
+
+// The sword swing facing right, the hand at each cell's left edge: first a
+// sweep whose blade points up and ahead inside a pale arc, then the blade
+// held out level with streaks above and below.
+cCanvas SwordRight() {
+  cCanvas c(64, 32);
+  const SWORDCELL& sweep = kSwordCells[0];
+  const double cx = sweep.x + 1, cy = sweep.y + sweep.h / 2.0;
+  for (int j = 0; j < sweep.h; ++j)
+    for (int i = 0; i < sweep.w; ++i) {
+      const double dx = sweep.x + i + 0.5 - cx, dy = sweep.y + j + 0.5 - cy;
+      const double r = std::sqrt(dx * dx + dy * dy), a = std::atan2(dy, dx) * 57.29577951308232;
+      if (r >= 16 && r <= 25 && a >= -80 && a <= 35)
+        c.Set(sweep.x + i, sweep.y + j, r < 20 ? Grey(14) : Grey(11));
+    }
+  for (int t = 3; t <= 22; ++t) {
+    // The blade at 40 degrees above level.
+    const int bx = int(cx + t * 0.766), by = int(cy - t * 0.643);
+    c.Fill(bx, by, 2, 2, t > 20 ? Grey(12) : Grey(15));
+    c.Set(bx, by + 2, Grey(8));
+  }
+  c.Fill(int(cx), int(cy) - 3, 3, 6, Hue(HUE_YELLOW, 12));
+  c.Outline(sweep.x, sweep.y, sweep.w, sweep.h, Grey(1));
+
+  const SWORDCELL& level = kSwordCells[1];
+  const int x = level.x, y = level.y;
+  c.Fill(x, y + 5, 3, 2, Hue(HUE_ORANGE, 5));
+  c.Fill(x + 3, y + 2, 2, 8, Hue(HUE_YELLOW, 12));
+  c.Fill(x + 5, y + 4, 20, 1, Grey(15));
+  c.Fill(x + 5, y + 5, 20, 2, Grey(12));
+  c.Fill(x + 5, y + 7, 20, 1, Grey(8));
+  c.Fill(x + 25, y + 5, 2, 2, Grey(13));
+  c.Set(x + 27, y + 5, Grey(12));
+  for (int row : {1, 10}) c.Fill(x + 9, y + row, 13, 1, Grey(10));
+  c.Outline(x, y, level.w, level.h, Grey(1));
+  return c;
+}
+
+// The swing facing left: each cell of the right-facing swing mirrored
+// where it lies, so both pictures share the cells' places.
+cCanvas SwordLeft() {
+  cCanvas c = SwordRight();
+  for (const SWORDCELL& cell : kSwordCells)
+    c.Copy(cell.x, cell.y, cell.w, cell.h, cell.x, cell.y, true);
   return c;
 }
 
@@ -424,6 +509,61 @@ cCanvas HillsPicture() {
   return c;
 }
 
+// Draws fn(x) at x and one layer width either side, so a shape that runs
+// over an edge of a tiling layer comes in again at the other.
+template <typename F>
+void Wrapped(int x, F fn) {
+  for (int d : {-640, 0, 640}) fn(x + d);
+}
+
+// The cave's far layer: a wall of dark rock, mottled darker and paler,
+// with a few glowing crystals.
+cCanvas CaveWallPicture() {
+  cCanvas c(640, 480, Hue(HUE_VIOLET, 1));
+  uint32_t r = 777;
+  for (int k = 0; k < 40; ++k) {
+    r = Noise(r);
+    const int cx = int(r % 640), cy = int((r >> 10) % 480), rad = 6 + int((r >> 20) % 14);
+    Wrapped(cx, [&](int x) { c.Disc(x, cy, rad, Hue(HUE_VIOLET, k % 3 ? 0 : 2)); });
+  }
+  for (int k = 0; k < 7; ++k) {
+    r = Noise(r);
+    const int cx = int(r % 640), cy = 60 + int((r >> 10) % 300);
+    Wrapped(cx, [&](int x) {
+      c.Disc(x, cy, 5, Hue(HUE_CYAN, 5));
+      c.Fill(x - 1, cy - 4, 2, 8, Hue(HUE_CYAN, 11));
+      c.Fill(x - 3, cy - 1, 6, 2, Hue(HUE_CYAN, 11));
+      c.Set(x, cy - 1, Grey(15));
+    });
+  }
+  return c;
+}
+
+// The cave's near layer, over the key: rocks hanging from the roof and
+// rising from the floor, lit on their left.
+cCanvas CaveRocksPicture() {
+  cCanvas c(640, 480);
+  auto Spike = [&](int cx, int nHalf, int nLength, bool bDown) {
+    for (int j = 0; j < nLength; ++j) {
+      const int w = nHalf * (nLength - j) / nLength, y = bDown ? j : 479 - j;
+      Wrapped(cx, [&](int x) {
+        c.Fill(x - w, y, 2 * w + 1, 1, Hue(HUE_VIOLET, 3));
+        c.Fill(x - w, y, std::max(1, w / 3), 1, Hue(HUE_VIOLET, 5));
+      });
+    }
+  };
+  uint32_t r = 4242;
+  for (int k = 0; k < 11; ++k) {
+    r = Noise(r);
+    Spike(int(r % 640), 10 + int((r >> 10) % 16), 50 + int((r >> 16) % 110), true);
+  }
+  for (int k = 0; k < 8; ++k) {
+    r = Noise(r);
+    Spike(int(r % 640), 14 + int((r >> 10) % 18), 110 + int((r >> 16) % 120), false);
+  }
+  return c;
+}
+
 // The world map's terrain tiles, five a row: water, trees, rock, deep
 // water, a wall (not walkable); grass, road, flowers, sand, a bridge.
 cCanvas WorldMapChips() {
@@ -525,5 +665,9 @@ std::vector<std::pair<std::string, Bytes>> DemoPictures() {
   v.emplace_back("bmp\\GameMode.bmp", GameModeStrips().Bitmap());
   v.emplace_back(kSkyPicture, SkyPicture().Bitmap());
   v.emplace_back(kHillsPicture, HillsPicture().Bitmap());
+  v.emplace_back(kCaveWallPicture, CaveWallPicture().Bitmap());
+  v.emplace_back(kCaveRocksPicture, CaveRocksPicture().Bitmap());
+  v.emplace_back(kSwordRightPicture, SwordRight().Bitmap());
+  v.emplace_back(kSwordLeftPicture, SwordLeft().Bitmap());
   return v;
 }

@@ -6,16 +6,23 @@
 
 namespace {
 
-// World-map terrain kinds: 0..4 cannot be walked (water, trees, rock), 5..9
-// can (grass, road). Each kind's tile is its own number.
+// World-map terrain kinds: each kind's tile is its own number; 0..4 cannot
+// be walked (water, trees, rock), and of 5..9 the game walls off the grass
+// too, so the hero keeps to the road, and a stage on the road bars the way
+// on until it is cleared.
 constexpr int32_t kWater = 0;
 constexpr int32_t kTrees = 1;
 constexpr int32_t kGrass = 5;
 constexpr int32_t kRoad = 6;
 
-constexpr int32_t kMapWidth = 30;
-constexpr int32_t kMapHeight = 15;
+// The view stands centred on the hero, nine cells of the map to its left,
+// ten to its right and seven above and below: the road keeps that far from
+// every edge, so the map fills the screen wherever the hero walks.
 constexpr int32_t kRoadRow = 7;
+constexpr int32_t kRoadStart = 9;
+constexpr int32_t kRoadEnd = 20;  // at the fort
+constexpr int32_t kMapWidth = kRoadEnd + 11;
+constexpr int32_t kMapHeight = kRoadRow + 8;
 
 cWorldPoint Point(int32_t x, int32_t y, const char* szTitle, const char* szFile, int32_t nStageNo,
                   int32_t nAfter) {
@@ -90,17 +97,18 @@ cWorldMap GameWorldMap() {
   cWorldMap map;
   map.m_strName = "Brimvale";
   map.SetSize(kMapWidth, kMapHeight);
+  map.m_vecTerrain.At(kGrass).m_bBlocked = 1;
   // A lake round a strip of land, trees along it, and a road from the
   // start to the fort.
   for (int32_t y = 0; y < kMapHeight; ++y)
     for (int32_t x = 0; x < kMapWidth; ++x) {
       int32_t k = kWater;
-      if (y >= 4 && y <= 10 && x >= 1 && x <= 28) k = (y == 4 || y == 10) ? kTrees : kGrass;
-      if (y == kRoadRow && x >= 6 && x <= 24) k = kRoad;
+      if (y >= 4 && y <= 10 && x >= 2 && x <= kMapWidth - 3)
+        k = (y == 4 || y == 10) ? kTrees : kGrass;
+      if (y == kRoadRow && x >= kRoadStart && x <= kRoadEnd) k = kRoad;
       map.m_vCells.At(x + (y << map.m_nShift)) = k;
     }
-  // The view is centred on the hero: from here the map fills the screen.
-  map.m_nStartX = 9;
+  map.m_nStartX = kRoadStart;
   map.m_nStartY = kRoadRow;
   map.m_nBackColour = 16;
   map.m_vecPoints.clear();

@@ -12,6 +12,9 @@ constexpr int16_t kHeight = 15;
 constexpr int16_t kJumpHbl = 6;     // jump height, 16-dot units
 constexpr int16_t kWalkSpeed = 30;  // tenths of a dot per frame
 constexpr int32_t kSwordPower = 5;
+// How far a stroke throws what it meets back: some forty dots, so a guard
+// walking into the sword is struck once and comes back for the second.
+constexpr int8_t kSwordImpact = 3;
 
 }  // namespace
 
@@ -72,6 +75,7 @@ cFlow AttackFlow() {
   sword.m_pShot = std::make_unique<cEdShot>();
   sword.m_pShot->m_cMoveType = 0;  // the sword type
   sword.m_pShot->m_nPower = kSwordPower;
+  sword.m_pShot->m_cImpact = kSwordImpact;
   sword.m_pShot->m_cRefObject = 2;  // from the hero
   flow.m_vecCmds.push_back(std::move(sword));
   return flow;
@@ -110,10 +114,10 @@ cStageData NewStage(const char* szName, int16_t sWidth) {
   return stage;
 }
 
-void SetBackgroundLayers(cStageData& stage) {
+void SetBackgroundLayers(cStageData& stage, const char* szFar, const char* szNear) {
   stage.m_vecBgs.clear();
-  stage.m_vecBgs.push_back(Layer(kSkyPicture, 0.1));
-  stage.m_vecBgs.push_back(Layer(kHillsPicture, 0.4));
+  stage.m_vecBgs.push_back(Layer(szFar, 0.1));
+  stage.m_vecBgs.push_back(Layer(szNear, 0.4));
 }
 
 void PutBlock(cStageData& stage, int16_t sColumn, int16_t sRow, int16_t sGraphic) {
@@ -129,13 +133,13 @@ void PutRow(cStageData& stage, int16_t sRow, int16_t sFrom, int16_t sTo, int16_t
   for (int16_t c = sFrom; c <= sTo; ++c) PutBlock(stage, c, sRow, sGraphic);
 }
 
-void PutGround(cStageData& stage, int16_t a, int16_t b) {
-  PutRow(stage, kGroundRow, a, b, BLOCK_GRASS);
-  PutRow(stage, kGroundRow + 1, a, b, BLOCK_DIRT);
+void PutGround(cStageData& stage, int16_t a, int16_t b, int16_t sTop, int16_t sBelow) {
+  PutRow(stage, kGroundRow, a, b, sTop);
+  PutRow(stage, kGroundRow + 1, a, b, sBelow);
 }
 
-void PutWall(cStageData& stage, int16_t sColumn) {
-  for (int16_t r = 0; r < kGroundRow; ++r) PutBlock(stage, sColumn, r, BLOCK_STONE);
+void PutWall(cStageData& stage, int16_t sColumn, int16_t sGraphic) {
+  for (int16_t r = 0; r < kGroundRow; ++r) PutBlock(stage, sColumn, r, sGraphic);
 }
 
 cEdChara Hero(int16_t sColumn, int16_t sRow) {
@@ -148,7 +152,7 @@ cEdChara Hero(int16_t sColumn, int16_t sRow) {
   hero.m_cMoveMirror = 1;  // and starts facing right
   // Picture number 0 means none: the hero is row 1 of the first sheet.
   hero.m_cGraphicKind = 1;
-  hero.m_sGraphic = 1;
+  hero.m_sGraphic = CHARA_HERO;
   hero.m_nMaxHP = 10;
   hero.m_vecFlows.push_back(WalkFlow(kSlotRight, 3));
   hero.m_vecFlows.push_back(WalkFlow(kSlotLeft, 2));
@@ -194,6 +198,29 @@ cEdItem GoalFlag(int16_t sColumn, int16_t sRow) {
   clear.m_vecParams[0] = 3;  // no further part: the stage's chain ends here
   goal.m_vecCmds.push_back(std::move(clear));
   return goal;
+}
+
+void SetHeroSword(cDatabase& db) {
+  cEdSwordType& sword = db.m_vecSwordType.At(0);
+  sword.m_strName = "sword";
+  sword.m_strFileRight = kSwordRightPicture;
+  sword.m_strFileLeft = kSwordLeftPicture;
+  sword.m_vecFrame.clear();
+  for (const SWORDCELL& cell : kSwordCells) {
+    cEdSwordFrame frame;
+    frame.m_nPlace = SWORD_PLACE_FRONT;
+    // In front of the hero's picture is a hand's breadth beyond its body:
+    // drawn back by that much, the hilt is in its hand (facing right the
+    // offset counts the other way).
+    frame.m_nOffsetX = 12;
+    frame.m_bFlipX = 1;
+    frame.m_nSrcX = cell.x;
+    frame.m_nSrcY = cell.y;
+    frame.m_nWidth = cell.w;
+    frame.m_nHeight = cell.h;
+    frame.m_nTime = 1;
+    sword.m_vecFrame.push_back(frame);
+  }
 }
 
 void SetStageText(cStageData& stage, int n, const char* szText) {

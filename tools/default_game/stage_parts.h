@@ -1,10 +1,13 @@
 // The parts the bundled game's stages are built from: a new stage of a
 // size, ground and platforms of blocks, the hero with its walk, jump and
-// attack, the coin and the goal flag, and the background layers.
+// attack and the sword it swings, the coin and the goal flag, and the
+// background layers.
 #pragma once
 
 #include <cstdint>
 
+#include "database/database.h"
+#include "demo_pictures.h"
 #include "files/stage_data.h"
 #include "flow/key_cond.h"
 
@@ -24,14 +27,18 @@ constexpr uint8_t kEnemyGroup = 1;
 // A stage w x 15 blocks with its background layers, the start caption and
 // every ranking table taking part.
 cStageData NewStage(const char* szName, int16_t sWidth);
-// The two background layers: the sky far behind, the hills nearer.
-void SetBackgroundLayers(cStageData& stage);
+// The two background layers, far behind and nearer: by default the sky and
+// the hills.
+void SetBackgroundLayers(cStageData& stage, const char* szFar = kSkyPicture,
+                         const char* szNear = kHillsPicture);
 void PutBlock(cStageData& stage, int16_t sColumn, int16_t sRow, int16_t sGraphic);
 void PutRow(cStageData& stage, int16_t sRow, int16_t sFrom, int16_t sTo, int16_t sGraphic);
-// Ground from column a to b: grass on dirt.
-void PutGround(cStageData& stage, int16_t a, int16_t b);
-// A wall of stone at a column, from the top down to the ground.
-void PutWall(cStageData& stage, int16_t sColumn);
+// Ground from column a to b: its top row (by default grass) on a row below
+// (dirt).
+void PutGround(cStageData& stage, int16_t a, int16_t b, int16_t sTop = BLOCK_GRASS,
+               int16_t sBelow = BLOCK_DIRT);
+// A wall at a column, from the top down to the ground: stone by default.
+void PutWall(cStageData& stage, int16_t sColumn, int16_t sGraphic = BLOCK_STONE);
 // A key step: one key slot held, for any length of time.
 cKeyCond Held(int nSlot);
 // While the key of slot nSlot is held, walk in direction code cDir (2
@@ -42,6 +49,9 @@ cFlow JumpFlow();
 // The hero: the arrow keys walk it, button 1 jumps it, button 2 swings its
 // sword.
 cEdChara Hero(int16_t sColumn, int16_t sRow);
+// The database's first sword type, the one the hero swings: a sweep and a
+// level thrust in front of it, each frame seen where it hits.
+void SetHeroSword(cDatabase& db);
 // A coin: taken once, adds 10 to the score.
 cEdItem Coin(int16_t sColumn, int16_t sRow);
 // The goal flag: taking it clears the stage.

@@ -37,8 +37,20 @@ cFlowCmd Wait(int16_t sTenths) {
   return wait;
 }
 
-// A block of stone that flies back and forth: what stands on it rides it.
-cEdChara Platform(int16_t sColumn, int16_t sRow, int8_t cFirst, int8_t cBack, int16_t sHbl) {
+// A lift moves two dots a frame, sixteen frames a block: over a multiple of
+// three blocks its trip lasts a whole number of tenths of a second, so it
+// stops flush with the ground at both ends, trip after trip.
+constexpr int16_t kLiftSpeed = 20;
+// At each end it waits long enough for a player to see it and step on or
+// off at leisure.
+constexpr int16_t kLiftWait = 20;
+// Four blocks long: room to stop on it after stepping aboard.
+constexpr int16_t kLiftPieces = 4;
+
+// One piece of a lift, a block of stone that flies back and forth: what
+// stands on it rides it.
+cEdChara LiftPiece(int16_t sColumn, int16_t sRow, int16_t sGraphic, int8_t cFirst, int8_t cBack,
+                   int16_t sBlocks) {
   cEdChara lift;
   lift.m_strName = "lift";
   lift.m_sColumn = sColumn;
@@ -49,22 +61,48 @@ cEdChara Platform(int16_t sColumn, int16_t sRow, int8_t cFirst, int8_t cBack, in
   lift.m_cFaction = kHeroGroup;
   lift.m_nMaxHP = 999999;
   lift.m_cGraphicKind = 1;
-  lift.m_sGraphic = 4;
+  lift.m_sGraphic = sGraphic;
   lift.m_cFlying = 1;
   lift.m_cBlockLike = 1;
   lift.m_cActRange = 3;  // moves wherever it is
+  // It waits first, so a stage opens with the lift at its start.
   cFlow flow;
   flow.m_cTrigger = 0;
-  flow.m_vecCmds.push_back(Move(cFirst, 20, sHbl));
-  flow.m_vecCmds.push_back(Wait(5));
-  flow.m_vecCmds.push_back(Move(cBack, 20, sHbl));
-  flow.m_vecCmds.push_back(Wait(5));
+  flow.m_vecCmds.push_back(Wait(kLiftWait));
+  flow.m_vecCmds.push_back(Move(cFirst, kLiftSpeed, static_cast<int16_t>(2 * sBlocks)));
+  flow.m_vecCmds.push_back(Wait(kLiftWait));
+  flow.m_vecCmds.push_back(Move(cBack, kLiftSpeed, static_cast<int16_t>(2 * sBlocks)));
   lift.m_vecFlows.push_back(std::move(flow));
   return lift;
 }
 
-// A guard that walks its ground, turning at walls and edges; it hurts on
-// touch and falls to two strokes of the sword.
+// A lift whose left end starts at a column and that travels sBlocks
+// columns, first in direction cFirst: its pieces, which start together and
+// move alike, so they stay side by side.
+void PutLift(cStageData& stage, int16_t sColumn, int16_t sRow, int8_t cFirst, int8_t cBack,
+             int16_t sBlocks) {
+  for (int16_t i = 0; i < kLiftPieces; ++i) {
+    const int16_t sGraphic = i == 0                 ? CHARA_LIFT_LEFT
+                             : i == kLiftPieces - 1 ? CHARA_LIFT_RIGHT
+                                                    : CHARA_LIFT_MIDDLE;
+    stage.m_vecCharas.push_back(
+        LiftPiece(static_cast<int16_t>(sColumn + i), sRow, sGraphic, cFirst, cBack, sBlocks));
+  }
+}
+
+// A turn of a character whose facing is fixed (kind 9: 3 away from its
+// first target, 11 away from the last block it touched), at once.
+cFlowCmd Turn(int32_t nChoice) {
+  cFlowCmd turn;
+  turn.m_cKind = 9;
+  turn.m_sTime = 0;
+  turn.m_vecParams.assign(1, nChoice);
+  return turn;
+}
+
+// A guard that walks its ground and turns back at walls and edges and
+// where it meets the hero; it hurts on touch and falls to two strokes of
+// the sword.
 cEdChara Guard(int16_t sColumn, int16_t sRow) {
   cEdChara guard;
   guard.m_strName = "guard";
@@ -73,21 +111,34 @@ cEdChara Guard(int16_t sColumn, int16_t sRow) {
   guard.m_nCarriedItem = -1;
   guard.m_cFaction = kEnemyGroup;
   guard.m_cGraphicKind = 1;
-  guard.m_sGraphic = 2;
-  guard.m_cFixedDir = 0;
+  guard.m_sGraphic = CHARA_GUARD;
+  // Its own flows turn it; the walk turns it at edges whatever this says.
+  guard.m_cFixedDir = 1;
   guard.m_nMaxHP = 10;
   guard.m_nBodyPower = 2;
   guard.m_nScore = 100;
-  cFlow flow;
-  flow.m_cTrigger = 0;
-  cFlowCmd walk;
-  walk.m_cKind = 3;  // walk on the ground, turning round at walls and edges
-  walk.m_sTime = 50;
-  walk.m_pMove = std::make_unique<cEdMove>();
-  walk.m_pMove->m_sSpeed = 12;
-  walk.m_pMove->m_cTimeFromDist = 0;
-  flow.m_vecCmds.push_back(std::move(walk));
-  guard.m_vecFlows.push_back(std::move(flow));
+  cFlow walk;
+  walk.m_cTrigger = 0;
+  cFlowCmd step;
+  step.m_cKind = 3;  // walk on the ground, turning round at edges
+  step.m_sTime = 50;
+  step.m_pMove = std::make_unique<cEdMove>();
+  step.m_pMove->m_sSpeed = 12;
+  step.m_pMove->m_cTimeFromDist = 0;
+  walk.m_vecCmds.push_back(std::move(step));
+  guard.m_vecFlows.push_back(std::move(walk));
+  // The walk alone would press on against a wall.
+  cFlow wall;
+  wall.m_cTrigger = 10;  // a block at its left or right
+  wall.m_vecCmds.push_back(Turn(11));
+  guard.m_vecFlows.push_back(std::move(wall));
+  // Nor would it stop at the hero: it would walk through it.
+  cFlow touch;
+  touch.m_cTrigger = 4;       // touching a character of the other side
+  touch.m_cStorePartner = 1;  // that character becomes its first target
+  touch.m_cPartnerSlot = 0;
+  touch.m_vecCmds.push_back(Turn(3));
+  guard.m_vecFlows.push_back(std::move(touch));
   return guard;
 }
 
@@ -100,7 +151,7 @@ cEdChara Turret(int16_t sColumn, int16_t sRow) {
   turret.m_nCarriedItem = -1;
   turret.m_cFaction = kEnemyGroup;
   turret.m_cGraphicKind = 1;
-  turret.m_sGraphic = 3;
+  turret.m_sGraphic = CHARA_TURRET;
   turret.m_nMaxHP = 10;
   turret.m_nScore = 200;
   cFlow flow;
@@ -160,28 +211,32 @@ cEdItem Sign(int16_t sColumn, int16_t sRow, const char* szText) {
 cStageData MeadowStage() {
   cStageData stage = NewStage("meadow", 40);
   PutGround(stage, 0, 13);
-  PutGround(stage, 26, 39);
+  PutGround(stage, 27, 39);
   PutWall(stage, 0);
   PutWall(stage, 39);
-  // The valley between the two meadows is crossed on a lift.
+  // The valley between the two meadows is crossed on a lift that fills
+  // it but for the stretch it travels.
   stage.m_vecCharas.push_back(Hero(2, kGroundRow - 1));
-  stage.m_vecCharas.push_back(Platform(14, kGroundRow, 3, 2, 22));
+  PutLift(stage, 14, kGroundRow, 3, 2, 9);
   for (int16_t c : {5, 6, 7}) stage.m_vecItems.push_back(Coin(c, kGroundRow - 1));
   for (int16_t c : {18, 20, 22}) stage.m_vecItems.push_back(Coin(c, 10));
-  stage.m_vecItems.push_back(Sign(10, kGroundRow - 1, kMeadowSign));
+  // At the valley's edge, where the lift is waited for.
+  stage.m_vecItems.push_back(Sign(13, kGroundRow - 1, kMeadowSign));
   stage.m_vecItems.push_back(GoalFlag(36, kGroundRow - 1));
   SetStageText(stage, 0, kMeadowSign);
   return stage;
 }
 
+// A dark cave of its own rock, under a roof, with two ledges.
 cStageData CaveStage() {
   cStageData stage = NewStage("cave", 40);
-  PutGround(stage, 0, 39);
-  PutWall(stage, 0);
-  PutWall(stage, 39);
-  PutRow(stage, 0, 1, 38, BLOCK_STONE);
-  PutRow(stage, 11, 14, 17, BLOCK_BRICK);
-  PutRow(stage, 10, 24, 26, BLOCK_STONE);
+  SetBackgroundLayers(stage, kCaveWallPicture, kCaveRocksPicture);
+  PutGround(stage, 0, 39, BLOCK_CAVE_FLOOR, BLOCK_CAVE_ROCK);
+  PutWall(stage, 0, BLOCK_CAVE_ROCK);
+  PutWall(stage, 39, BLOCK_CAVE_ROCK);
+  PutRow(stage, 0, 1, 38, BLOCK_CAVE_ROCK);
+  PutRow(stage, 11, 14, 17, BLOCK_CAVE_FLOOR);
+  PutRow(stage, 10, 24, 26, BLOCK_CAVE_FLOOR);
   stage.m_vecCharas.push_back(Hero(2, kGroundRow - 1));
   stage.m_vecItems.push_back(Sign(6, kGroundRow - 1, kCaveSign1));
   stage.m_vecItems.push_back(Sign(30, kGroundRow - 1, kCaveSign2));
@@ -195,13 +250,14 @@ cStageData CaveStage() {
 cStageData FortStage() {
   cStageData stage = NewStage("fort", 50);
   PutGround(stage, 0, 21);
-  PutGround(stage, 30, 49);
+  PutGround(stage, 32, 49);
   PutWall(stage, 0);
   PutWall(stage, 49);
   PutRow(stage, 9, 40, 44, BLOCK_BRICK);
   stage.m_vecCharas.push_back(Hero(2, kGroundRow - 1));
   stage.m_vecCharas.push_back(Guard(14, kGroundRow - 1));
-  stage.m_vecCharas.push_back(Platform(22, 11, 3, 2, 12));
+  // A moat, crossed on a lift as the meadow's valley is.
+  PutLift(stage, 22, kGroundRow, 3, 2, 6);
   stage.m_vecCharas.push_back(Turret(43, 8));
   stage.m_vecItems.push_back(Sign(5, kGroundRow - 1, kFortSign));
   for (int16_t c : {8, 9, 10}) stage.m_vecItems.push_back(Coin(c, kGroundRow - 1));

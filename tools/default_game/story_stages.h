@@ -1,6 +1,7 @@
-// The stages of the bundled game's story and challenge: a meadow crossed on
-// a moving platform, a cave whose signs speak and wait for a button, and a
-// fort held by a walking guard and a turret, with a lift to ride.
+// The stages of the bundled game's story and challenge: a meadow whose
+// valley is crossed on a lift, a dark cave whose signs speak and wait for a
+// button, and a fort held by a walking guard and a turret, with a moat
+// crossed on a lift.
 #pragma once
 
 #include "files/stage_data.h"
