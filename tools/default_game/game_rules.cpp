@@ -112,10 +112,10 @@ cWorldMap GameWorldMap() {
   map.m_nStartY = kRoadRow;
   map.m_nBackColour = 16;
   map.m_vecPoints.clear();
-  map.m_vecPoints.push_back(Point(12, kRoadRow, "草原", kMeadowFile, 1, WORLDAFTER_NOTHING));
-  map.m_vecPoints.push_back(Point(16, kRoadRow, "洞窟", kCaveFile, 2, WORLDAFTER_NOTHING));
+  map.m_vecPoints.push_back(Point(12, kRoadRow, "Meadow", kMeadowFile, 1, WORLDAFTER_NOTHING));
+  map.m_vecPoints.push_back(Point(16, kRoadRow, "Cave", kCaveFile, 2, WORLDAFTER_NOTHING));
   // The fort ends the story: back to the title.
-  map.m_vecPoints.push_back(Point(20, kRoadRow, "砦", kFortFile, 3, WORLDAFTER_TITLE));
+  map.m_vecPoints.push_back(Point(20, kRoadRow, "Fort", kFortFile, 3, WORLDAFTER_TITLE));
   return map;
 }
 

@@ -9,10 +9,10 @@ namespace {
 
 // What the signs say.
 constexpr const char* kCaveSign1 =
-    "この洞窟は暗い。Zで跳び、Xで剣を振れ。\nボタンを押すと先へ進める。";
-constexpr const char* kCaveSign2 = "出口はすぐそこだ。旗を取ればクリア！";
-constexpr const char* kMeadowSign = "動く足場に乗って谷を越えよう。";
-constexpr const char* kFortSign = "砦の番兵をXの剣で倒せ。砲台の弾に気をつけろ！";
+    "This cave is dark. Z jumps, X swings the sword.\nPress a button to go on.";
+constexpr const char* kCaveSign2 = "The way out is near. Take the flag to clear!";
+constexpr const char* kMeadowSign = "Ride the moving lift across the valley.";
+constexpr const char* kFortSign = "Defeat the guard with the sword (X). Mind the turret's shots!";
 
 // A straight move of the given direction (2 left, 3 right, 6 up, 7 down)
 // over a distance in half blocks.
