@@ -36,10 +36,6 @@ struct EDITORNOTICE {
   int32_t nValue;
 };
 
-// Set when a close arrives before start-up has finished: start-up then
-// fails at its next step, or the close is posted again once it completes.
-extern std::atomic<int> bCloseDuringStartUp;
-
 constexpr const char* kWindowPosFile = "user_data\\Window.dat";
 
 // The window's position and state as the placement record takes them.

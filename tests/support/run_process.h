@@ -143,6 +143,22 @@ class cChildProcess {
   std::chrono::steady_clock::time_point m_tStart;
 };
 
+// Waits until the running program has a handler of its own for nSignal
+// (before that, the signal would simply end it); false when it ended first
+// or never installed one.
+inline bool WaitCatchesSignal(cChildProcess& child, int nSignal) {
+  const std::string strStatus = "/proc/" + std::to_string(child.Pid()) + "/status";
+  for (int i = 0; i < 3000 && child.IsRunning(); ++i) {
+    std::ifstream in(strStatus);
+    for (std::string strLine; std::getline(in, strLine);)
+      if (strLine.rfind("SigCgt:", 0) == 0 &&
+          (std::stoull(strLine.substr(7), nullptr, 16) >> (nSignal - 1) & 1))
+        return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 inline cProcessResult RunProcess(const std::vector<std::string>& argv,
                                  const std::vector<std::string>& env, const std::string& strDir,
                                  double dLimitSeconds = 30) {
