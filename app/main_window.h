@@ -2,7 +2,6 @@
 // own life (close, destroy, activation) and serves the game side's requests.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "app/window.h"

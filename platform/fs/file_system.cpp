@@ -121,11 +121,11 @@ bool WriteAll(int fd, const uint8_t* p, size_t n) {
   return true;
 }
 
-// Opens a Linux path only when it names a regular file. The name is looked
-// at before it is opened: opening a pipe waits for a writer (for ever, when
-// there is none), opening a device can do anything, and neither has an end
-// a reader could count on.
-int OpenRegularFile(const std::string& strLinuxPath, int nFlags) {
+// Opens a Linux path only when it names a regular file, whose size
+// *pSize (when given) receives. The name is looked at before it is opened:
+// opening a pipe waits for a writer (for ever, when there is none), opening
+// a device can do anything, and neither has an end a reader could count on.
+int OpenRegularFile(const std::string& strLinuxPath, int nFlags, off_t* pSize = nullptr) {
   struct stat st;
   if (::stat(strLinuxPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     errno = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularError;
@@ -141,6 +141,7 @@ int OpenRegularFile(const std::string& strLinuxPath, int nFlags) {
     errno = nError;
     return -1;
   }
+  if (pSize) *pSize = st.st_size;
   return fd;
 }
 
@@ -263,22 +264,18 @@ std::vector<std::string> List(const std::string& folder) {
 }
 
 eReadResult ReadFileBounded(const std::string& path, std::vector<uint8_t>& out, size_t nMaxBytes) {
-  const int fd = OpenRegularFile(Resolve(path), O_RDONLY);
+  off_t nSize = 0;
+  const int fd = OpenRegularFile(Resolve(path), O_RDONLY, &nSize);
   if (fd < 0) return errno == kNotRegularError || errno == EISDIR ? eReadResult::NotAFile
                                                                   : eReadResult::CannotOpen;
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    ::close(fd);
-    return eReadResult::ReadError;
-  }
   // The file says its size: one above the cap is refused before a byte is
   // read.
-  if (static_cast<uint64_t>(st.st_size) > nMaxBytes) {
+  if (static_cast<uint64_t>(nSize) > nMaxBytes) {
     ::close(fd);
     return eReadResult::TooLarge;
   }
   std::vector<uint8_t> data;
-  data.reserve(static_cast<size_t>(st.st_size));
+  data.reserve(static_cast<size_t>(nSize));
   eReadResult result = eReadResult::Read;
   uint8_t buf[65536];
   for (;;) {
