@@ -119,24 +119,6 @@ TEST_F(SingleCopyRun, TheSameProjectTwiceAsksAndARefusedCopyTouchesNothing) {
   EXPECT_EQ(LockFiles(), std::vector<std::string>());
 }
 
-namespace {
-
-// Whether a signal waits in a stopped process, not yet taken.
-bool WaitSignalPending(int nPid, int nSignal) {
-  const std::string strStatus = "/proc/" + std::to_string(nPid) + "/status";
-  for (int i = 0; i < 3000; ++i) {
-    std::ifstream in(strStatus);
-    for (std::string strLine; std::getline(in, strLine);)
-      if (strLine.rfind("ShdPnd:", 0) == 0 &&
-          (std::stoull(strLine.substr(7), nullptr, 16) >> (nSignal - 1) & 1))
-        return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
-}  // namespace
-
 TEST_F(SingleCopyRun, YesClosesTheRunningCopyAsItsCloseBoxWouldAndWaitsForIt) {
   std::unique_ptr<cChildProcess> first = StartRunning(m_Project.Path());
   ASSERT_TRUE(WaitStarted(m_Project.Path()));
@@ -146,7 +128,7 @@ TEST_F(SingleCopyRun, YesClosesTheRunningCopyAsItsCloseBoxWouldAndWaitsForIt) {
   kill(first->Pid(), SIGSTOP);
   cChildProcess second({ProgramPath(), "--headless", "--frames", "3", "--project", m_Project.Path()},
                        Env("yes"), m_Runtime.Path());
-  ASSERT_TRUE(WaitSignalPending(first->Pid(), SIGTERM));
+  ASSERT_TRUE(WaitSignalShown(*first, "ShdPnd:", SIGTERM));
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   kill(first->Pid(), SIGCONT);
 
