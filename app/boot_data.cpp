@@ -17,11 +17,4 @@ void cBootData::RegisterFields(int32_t) {
   AddDword(&m_bNoAsk, 1);
 }
 
-void cBootData::Read(cDataReader& r) {
-  cRecord::Read(r);
-  if (m_nDrawMode != BOOT_DRAW_DIRECT3D && m_nDrawMode != BOOT_DRAW_DIRECTDRAW)
-    m_nDrawMode = BOOT_DRAW_DIRECT3D;
-  if (m_bNoAsk != 0 && m_bNoAsk != 1) m_bNoAsk = 0;
-}
-
 void LoadBootDataAtStart() { LoadWhole(g_BootData, g_Paths[PATH_BOOT_DAT]); }

@@ -11,15 +11,13 @@ constexpr int32_t BOOT_DRAW_DIRECTDRAW = 0;
 
 class cBootData : public cRecord {
  public:
+  // Kept as the file holds them, whatever the values: start-up takes
+  // Direct3D for 1 alone and shows the dialog for 0 alone.
   int32_t m_nDrawMode = BOOT_DRAW_DIRECT3D;
-  int32_t m_bNoAsk = 0;  // 1: start without the start dialog
+  int32_t m_bNoAsk = 0;  // not 0: start without the start dialog
 
   cBootData();
   void RegisterFields(int32_t nVersion) override;
-  // The fields, then values that no choice of the dialog makes brought back
-  // to the defaults: an unknown drawing mode is Direct3D, and anything but
-  // 1 asks again.
-  void Read(cDataReader& r) override;
 };
 
 extern cBootData g_BootData;

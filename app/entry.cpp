@@ -37,7 +37,9 @@
 
 namespace {
 
-constexpr int kOtherCopyWaitMs = 500;
+// How long the running copy is given to close when asked, before it is
+// ended: far more than a close takes, however busy the machine.
+constexpr int kOtherCopyCloseMs = 5000;
 // After the running copy was ended, how long its lock may take to come free.
 constexpr int kLockTakeOverMs = 2000;
 // Client area of the main window and its limits.
@@ -51,9 +53,27 @@ constexpr const char* kSecondCopyCaption = "二重起動";
 // Longest sleep of the game thread while the application is inactive.
 constexpr uint32_t kInactiveWaitMs = 250;
 
+// Takes the lock of this project folder, waiting up to nWaitMs while
+// another copy holds it. Failed after saying why.
+plat::eInstanceLock WaitForInstanceLock(int nWaitMs) {
+  int nPid = 0;
+  std::string strError;
+  const uint32_t dwStart = plat::GetTickMs();
+  for (;;) {
+    const plat::eInstanceLock result = plat::AcquireInstanceLock(".", nPid, strError);
+    if (result == plat::eInstanceLock::Failed)
+      ReportRunFailure("cannot take the lock that keeps a second copy out: " + strError);
+    if (result != plat::eInstanceLock::HeldByOther ||
+        static_cast<int32_t>(plat::GetTickMs() - dwStart) >= nWaitMs)
+      return result;
+    plat::SleepMs(10);
+  }
+}
+
 // Settles the single running copy of this project folder (the current
-// folder); false when this copy must not start, after saying why.
-bool SettleSingleCopy() {
+// folder); false when this copy must not start, after saying why. A running
+// copy that had to be ended leaves strEnded saying so, for the report log.
+bool SettleSingleCopy(std::string& strEnded) {
   int nPid = 0;
   std::string strError;
   switch (plat::AcquireInstanceLock(".", nPid, strError)) {
@@ -79,28 +99,27 @@ bool SettleSingleCopy() {
     ReportRunFailure(std::string("this project is already running") + szRunning + "; not started");
     return false;
   }
-  if (plat::EndOtherCopy(nPid, kOtherCopyWaitMs) == plat::eEndCopy::NotPermitted) {
+  const plat::eEndCopy asked = plat::AskOtherCopyToClose(nPid);
+  if (asked == plat::eEndCopy::NotPermitted) {
     const char* szFailed = "プログラムの終了に失敗しました。";
     plat::MessageBox(nullptr, szFailed, kSecondCopyCaption, plat::MB_OK);
     ReportRunFailure(std::string("cannot end the running copy") + szRunning, szFailed);
     return false;
   }
-  // The ended copy's lock goes with its process; this copy takes it over.
-  for (int nWaited = 0; nWaited < kLockTakeOverMs; nWaited += 10) {
-    switch (plat::AcquireInstanceLock(".", nPid, strError)) {
-      case plat::eInstanceLock::Acquired:
-        return true;
-      case plat::eInstanceLock::Failed:
-        ReportRunFailure("cannot take the lock that keeps a second copy out: " + strError);
-        return false;
-      case plat::eInstanceLock::HeldByOther:
-        break;
-    }
-    plat::SleepMs(10);
+  // The running copy has ended once its lock is free: whatever it saves on
+  // closing is written by then.
+  plat::eInstanceLock result = WaitForInstanceLock(kOtherCopyCloseMs);
+  if (result == plat::eInstanceLock::HeldByOther && asked == plat::eEndCopy::Asked &&
+      plat::KillOtherCopy(nPid)) {
+    strEnded = std::string("the running copy") + szRunning + " did not close within " +
+               std::to_string(kOtherCopyCloseMs / 1000) + " seconds of being asked; it was ended";
+    ReportRunWarning(strEnded);
+    result = WaitForInstanceLock(kLockTakeOverMs);
   }
-  ReportRunFailure(std::string("the running copy") + szRunning +
-                   " still holds the lock after it was ended; not started");
-  return false;
+  if (result == plat::eInstanceLock::HeldByOther)
+    ReportRunFailure(std::string("the running copy") + szRunning +
+                     " still holds the lock; not started");
+  return result == plat::eInstanceLock::Acquired;
 }
 
 void ReleasePlatform() {
@@ -112,13 +131,12 @@ void ReleasePlatform() {
 }  // namespace
 
 int WinMain(const char* szCmdLine, int nCmdShow) {
-  // A request to close may come at any moment, also during start-up.
-  plat::InstallCloseSignal();
   DebugLogInit(0, "EC_Game.txt");
   // The running copy is settled before anything is written: a copy that
   // does not start leaves the running one's files alone.
   plat::InitMessageBoxes();
-  if (!SettleSingleCopy()) {
+  std::string strOtherCopyEnded;
+  if (!SettleSingleCopy(strOtherCopyEnded)) {
     plat::ShutdownMessageBoxes();
     return 0;
   }
@@ -133,13 +151,15 @@ int WinMain(const char* szCmdLine, int nCmdShow) {
     // its window. Whoever started it learns why from the exit status.
     const int nErrno = errno;
     ReportRunFailure(std::string("cannot create the report log ") + szReport + ": " +
-                     std::strerror(nErrno));
+                     (nErrno == plat::fs::kNotRegularError ? "it is not a regular file"
+                                                           : std::strerror(nErrno)));
     plat::ShutdownMessageBoxes();
     plat::ReleaseInstanceLock();
     return 0;
   }
   ReportF("App : ver %s", kAppVersion);
   ReportSystem();
+  if (!strOtherCopyEnded.empty()) ReportF("%s", strOtherCopyEnded.c_str());
   bTestPlay = (nCmdShow == kShowModeTestPlay);
 
   plat::InitWindowEvents();
@@ -152,7 +172,10 @@ int WinMain(const char* szCmdLine, int nCmdShow) {
     const char* szNoWindow = "ウインドウが生成出来ません！";
     ErrorBox(szNoWindow);
     std::string strWhy = plat::GetPresenterOpenError();
-    ReportRunFailure(strWhy.empty() ? "cannot make the main window" : strWhy, szNoWindow);
+    if (strWhy.empty()) strWhy = "cannot make the main window";
+    // The log made for this run says why it ended, as standard error does.
+    ReportF("%s (%s)", szNoWindow, strWhy.c_str());
+    ReportRunFailure(strWhy, szNoWindow);
     ReleasePlatform();
     plat::ReleaseInstanceLock();
     return 0;

@@ -328,16 +328,22 @@ bool InitGame(const char* szCmdLine, int nCmdShow) {
       std::string strText;
       FormatString(strText, "「%s」の読み込みに失敗しました！", strName.c_str());
       ReportFDebug("%s", strText.c_str());
-      ReportRunFailure("cannot open the stage or replay file to start with", strText);
-      // A file System.ini names leaves the title to come up all the same;
-      // one named on the command line was all the player asked for.
-      if (bNamedOnCommandLine) return false;
+      // A file named on the command line was all the player asked for; one
+      // System.ini names leaves the title to come up all the same.
+      if (bNamedOnCommandLine) {
+        ReportRunFailure("cannot open the stage or replay file to start with", strText);
+        return false;
+      }
+      ReportRunWarning("cannot open the stage or replay file System.ini names; the title comes up",
+                       strText);
       SYSTEMINI.strFreeStage.clear();
     } else {
       bCommandLineStage = 1;
       ClearLastErrorBoxText();
       if (!StartStageFile(strName, 1)) {
-        ReportStartFileRefused(strName);
+        // A close asked for while the file loaded ended the load: nothing
+        // was refused.
+        if (!CloseRequested()) ReportStartFileRefused(strName);
         return false;
       }
       PlayStageFileAtOnce();

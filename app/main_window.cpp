@@ -30,8 +30,6 @@
 #include "sound/sound_effects.h"
 #include "stage/play_scene.h"
 
-std::atomic<int> bCloseDuringStartUp{0};
-
 namespace {
 const WINDOWSTATE* g_pScriptedWindowState = nullptr;
 }  // namespace
@@ -92,7 +90,9 @@ intptr_t cMainWindow::WndProc(plat::WndHandle hWnd, uint32_t message, uintptr_t 
       return 0;
     case plat::WM_DESTROY:
       DebugLog("WM_DESTROY");
-      if (bTestPlay) NotifyEditorExit(1);
+      // A start-up that failed has told the editor so (0) before its window
+      // goes: only a game that ran ends normally.
+      if (bTestPlay && bGameStarted.load()) NotifyEditorExit(1);
       m_hWnd = nullptr;
       g_hMainWnd = nullptr;
       plat::PostQuitMessage(0);

@@ -2,7 +2,6 @@
 // own life (close, destroy, activation) and serves the game side's requests.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "app/window.h"
@@ -35,10 +34,6 @@ struct EDITORNOTICE {
   uint32_t cbData;
   int32_t nValue;
 };
-
-// Set when a close arrives before start-up has finished: start-up then
-// fails at its next step, or the close is posted again once it completes.
-extern std::atomic<int> bCloseDuringStartUp;
 
 constexpr const char* kWindowPosFile = "user_data\\Window.dat";
 

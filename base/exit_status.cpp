@@ -1,4 +1,4 @@
-// The run's exit status and its failure line.
+// The run's exit status, its failure line and its warnings.
 #include "base/exit_status.h"
 
 #include <atomic>
@@ -17,15 +17,25 @@ std::string OneLine(std::string str) {
   while (!str.empty() && str.back() == ' ') str.pop_back();
   return str;
 }
-}  // namespace
 
-void ReportRunFailure(const std::string& strReason, const std::string& strOwnText) {
-  g_bFailed = true;
-  std::string strLine = "brimvale: " + plat::Cp932ToUtf8(OneLine(strReason));
+// One line on standard error, in UTF-8.
+void WriteLine(const char* szHead, const std::string& strReason, const std::string& strOwnText) {
+  std::string strLine = szHead + plat::Cp932ToUtf8(OneLine(strReason));
   if (!strOwnText.empty()) strLine += ": " + plat::Cp932ToUtf8(OneLine(strOwnText));
   strLine += "\n";
   std::fputs(strLine.c_str(), stderr);
   std::fflush(stderr);
+}
+
+}  // namespace
+
+void ReportRunFailure(const std::string& strReason, const std::string& strOwnText) {
+  g_bFailed = true;
+  WriteLine("brimvale: ", strReason, strOwnText);
+}
+
+void ReportRunWarning(const std::string& strReason, const std::string& strOwnText) {
+  WriteLine("brimvale: warning: ", strReason, strOwnText);
 }
 
 bool HasRunFailed() { return g_bFailed.load(); }

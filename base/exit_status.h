@@ -16,6 +16,10 @@ constexpr int kExitFailed = 1;
 // UTF-8, with the text's line breaks turned into spaces so it stays one line.
 void ReportRunFailure(const std::string& strReason, const std::string& strOwnText = "");
 
+// Something worth knowing that did not make the run fail: "brimvale:
+// warning: <reason>", with ": <text>" as above. The exit status stays.
+void ReportRunWarning(const std::string& strReason, const std::string& strOwnText = "");
+
 // Whether a failure was reported, and the status the process should end with.
 bool HasRunFailed();
 int GetRunExitStatus();

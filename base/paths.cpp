@@ -113,9 +113,9 @@ void CreateDataFolders() {
 
 int RemoveInterruptedSaves() {
   // Saves land in the project folder and the folders of g_DataFolders.
-  int nRemoved = plat::fs::RemoveStaleSaveTemporaries(".");
+  int nRemoved = plat::fs::RemoveInterruptedSaveTemporaries(".");
   for (const char* szFolder : g_DataFolders)
-    nRemoved += plat::fs::RemoveStaleSaveTemporaries(szFolder);
+    nRemoved += plat::fs::RemoveInterruptedSaveTemporaries(szFolder);
   if (nRemoved > 0) ReportF("removed %d temporary file(s) of interrupted saves", nRemoved);
   return nRemoved;
 }

@@ -51,9 +51,9 @@ int CreateDefaultData(plat::WndHandle hOwner, AskFunction pfnAsk = nullptr);
 void CreateDataFolders();
 
 // Removes what saves that were killed half-way left beside their files (the
-// atomic writer's temporary files from before this copy started; the saved
-// files themselves were never touched). Only while this copy holds the
-// project, so no other copy's save is under way. Returns how many went.
+// atomic writer's temporary files; the saved files themselves were never
+// touched). Only while this copy holds the project and before it saves
+// anything, so no save is under way. Returns how many went.
 int RemoveInterruptedSaves();
 
 // Start-up: CreateDefaultData with the main window; a refusal or failure is

@@ -4,8 +4,6 @@
 #include <cstdio>
 
 #include "base/global_order.h"
-#include "base/logs.h"
-#include "base/program_state.h"
 #include "platform/fs/file_system.h"
 #include "records/database_refs.h"
 
@@ -571,10 +569,9 @@ void CopyStageSettings(cStageData& dst, cStageData& src) {
   dst.m_vecPalItems.clear();
 }
 
-int CheckStageTrailer(const std::string& strPath) {
-  const std::string strName = strPath.empty() ? std::string("err") : strPath;
-  std::FILE* fp = plat::fs::Open(strName, "rb");
-  if (!fp) return 1;
+bool IsStageTrailerDamaged(const std::string& strPath) {
+  std::FILE* fp = plat::fs::Open(strPath.empty() ? std::string("err") : strPath, "rb");
+  if (!fp) return false;
   uint8_t head[4];
   uint8_t tail[4];
   bool bDamaged = false;
@@ -588,8 +585,5 @@ int CheckStageTrailer(const std::string& strPath) {
     }
   }
   std::fclose(fp);
-  if (!bDamaged) return 1;
-  ErrorBoxF("ステージファイル %s が破損しています！", strPath.c_str());
-  PostFatalClose();
-  return 0;
+  return bDamaged;
 }

@@ -251,12 +251,10 @@ extern cStageData g_StageCopy;
 // emptied.
 void CopyStageSettings(cStageData& dst, cStageData& src);
 
-// 1 when the file may be loaded. A file of version 174 or later whose last
-// four bytes are not the trailer is reported damaged ("ステージファイル %s
-// が破損しています！"), the program is asked to close, and 0 is returned. A
-// file that cannot be opened, is too new or is older passes (the load that
-// follows reports it).
-int CheckStageTrailer(const std::string& strPath);
+// Whether a file of version 174 or later lacks the trailer in its last four
+// bytes: a damaged stage. A file that cannot be opened, is too new or is
+// older passes (the load that follows reports it).
+bool IsStageTrailerDamaged(const std::string& strPath);
 
 // The editor's labels of the hit-test levels 1..19 and of the attack-test
 // counts 0..5, each list closed by an empty entry.

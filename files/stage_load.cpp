@@ -1,5 +1,7 @@
 #include "files/stage_load.h"
 
+#include <atomic>
+
 #include "base/logs.h"
 #include "base/paths.h"
 #include "base/program_state.h"
@@ -8,8 +10,25 @@
 #include "files/stage_data.h"
 #include "platform/msg/messages.h"
 #include "platform/msg/threads.h"
+#include "platform/msg/window.h"
+#include "platform/window/event_pump.h"
+
+namespace {
+
+// Whether the loading thread found the file's trailer damaged; the caller
+// reads it once the thread has ended.
+std::atomic<bool> g_bTrailerDamaged{false};
+
+}  // namespace
 
 unsigned StageLoadThread(void* /*pArg*/) {
+  // Every read of the file happens here, the trailer's too: a file that is
+  // slow to open holds this thread only, never the one that serves the
+  // window.
+  if (IsStageTrailerDamaged(g_Stage.m_strPath)) {
+    g_bTrailerDamaged = true;
+    return 0;
+  }
   const int bLoaded = g_Stage.Load(g_Stage.m_strPath);
   if (bLoaded) g_Stage.m_bLoaded = 1;
   return static_cast<unsigned>(bLoaded);
@@ -17,14 +36,19 @@ unsigned StageLoadThread(void* /*pArg*/) {
 
 namespace {
 
-// Serves the calling thread's queue until the loading thread has ended.
-// False when a quit arrived meanwhile: it is posted again for the loop
-// that owns it.
+// Serves the calling thread's queue until the loading thread has ended; on
+// the window thread the desktop's events and close signals too, so a close
+// asked for meanwhile is acted on at once. False when the program began to
+// close instead: the load is not waited for. A quit taken from the queue is
+// posted again for the loop that owns it.
 bool PumpUntilLoaded() {
+  const plat::WndHandle hMainWnd = g_hMainWnd.load();
+  const bool bWindowThread = hMainWnd && hMainWnd->owner == plat::GetCurrentThreadId();
   for (;;) {
     const plat::WAITMARK mark = plat::GetWaitMark();
     plat::cThreadRecord* pThread = thStageLoad.m_hThread.load();
     if (!pThread || plat::HasThreadEnded(pThread)) return true;
+    if (bWindowThread) plat::PumpWindowEvents(hMainWnd);
     plat::MSG msg;
     if (plat::PeekMessage(msg, true)) {
       if (msg.message == plat::WM_QUIT) {
@@ -34,10 +58,16 @@ bool PumpUntilLoaded() {
         return false;
       }
       plat::DispatchMessage(msg);
+    } else if (bWindowThread) {
+      plat::WaitWindowEvents(mark);
     } else {
       // The loading thread's end notifies; the bound only keeps a missed
       // notice short.
       plat::WaitFromMarkFor(mark, 100);
+    }
+    if (plat::IsQuitting() || bCloseDuringStartUp.load()) {
+      thStageLoad.Exit();
+      return false;
     }
   }
 }
@@ -49,9 +79,9 @@ int LoadPlayStage(const std::string& strPath, int bNewest, cStageData* pTarget) 
   if (bNewest && !FindLatestVersionFileStr(strFile, strPath, g_Exts[EXT_STAGE])) return 0;
   g_Stage.m_strPath = strFile;
   MakeRelativePathStr(g_Stage.m_strPath);
-  if (!CheckStageTrailer(g_Stage.m_strPath)) return 0;
 
   g_Stage.m_bLoaded = 0;
+  g_bTrailerDamaged = false;
   if (!thStageLoad.Start(StageLoadThread, nullptr)) {
     ReportF("thStageLoad : start failed");
     ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", g_Stage.m_strPath.c_str());
@@ -61,6 +91,11 @@ int LoadPlayStage(const std::string& strPath, int bNewest, cStageData* pTarget) 
   thStageLoad.Exit();
   if (!bFinished) return 0;
 
+  if (g_bTrailerDamaged.load()) {
+    ErrorBoxF("ステージファイル %s が破損しています！", g_Stage.m_strPath.c_str());
+    PostFatalClose();
+    return 0;
+  }
   if (!g_Stage.m_bLoaded) {
     ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", g_Stage.m_strPath.c_str());
     return 0;

@@ -14,6 +14,6 @@ class cStageData;
 // 1 on success; every failure but a missing numbered file has been shown.
 int LoadPlayStage(const std::string& strPath, int bNewest, cStageData* pTarget);
 
-// The procedure of thStageLoad: g_Stage from its path; sets its loaded flag
-// on success.
+// The procedure of thStageLoad: the trailer check, then g_Stage from its
+// path; sets its loaded flag on success.
 unsigned StageLoadThread(void* pArg);

@@ -18,6 +18,7 @@
 #include "platform/null/null_backend.h"
 #include "platform/present/presenter.h"
 #include "platform/text/cp932.h"
+#include "platform/window/event_pump.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ std::string CurrentFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything else: whoever ends the program with SIGTERM or SIGINT,
+  // however soon after its start, closes it as its close box would.
+  plat::InstallCloseSignal();
   std::string strError;
   switch (ParseRunOptions(argc, argv, g_RunOptions, strError)) {
     case eRunRequest::Help:

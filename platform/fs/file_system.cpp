@@ -36,16 +36,6 @@ std::atomic<bool> g_bStopBeforeRename{false};
 constexpr const char* kTemporarySuffix = ".saving";
 constexpr size_t kTemporaryRandom = 6;  // the letters mkstemps fills in
 
-struct timespec WallClockNow() {
-  struct timespec ts {};
-  ::clock_gettime(CLOCK_REALTIME, &ts);
-  return ts;
-}
-
-// When this process started, as file times count: temporaries written
-// before it belong to a copy that is gone.
-const struct timespec g_ProcessStart = WallClockNow();
-
 bool SameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -131,6 +121,30 @@ bool WriteAll(int fd, const uint8_t* p, size_t n) {
   return true;
 }
 
+// Opens a Linux path only when it names a regular file, whose size
+// *pSize (when given) receives. The name is looked at before it is opened:
+// opening a pipe waits for a writer (for ever, when there is none), opening
+// a device can do anything, and neither has an end a reader could count on.
+int OpenRegularFile(const std::string& strLinuxPath, int nFlags, off_t* pSize = nullptr) {
+  struct stat st;
+  if (::stat(strLinuxPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularError;
+    return -1;
+  }
+  const int fd = ::open(strLinuxPath.c_str(), nFlags | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  // And the file opened, for a name that was given to another meanwhile.
+  const bool bStat = ::fstat(fd, &st) == 0;
+  if (!bStat || !S_ISREG(st.st_mode)) {
+    const int nError = !bStat ? errno : S_ISDIR(st.st_mode) ? EISDIR : kNotRegularError;
+    ::close(fd);
+    errno = nError;
+    return -1;
+  }
+  if (pSize) *pSize = st.st_size;
+  return fd;
+}
+
 }  // namespace
 
 std::string Resolve(const std::string& path) {
@@ -180,7 +194,27 @@ std::FILE* Open(const std::string& path, const char* mode) {
   std::string strMode;
   for (const char* p = mode; *p; ++p)
     if (*p != 't') strMode += *p;
-  return std::fopen(Resolve(path).c_str(), strMode.c_str());
+  const bool bBoth = strMode.find('+') != std::string::npos;
+  int nFlags = bBoth ? O_RDWR : O_RDONLY;
+  switch (strMode.empty() ? 'r' : strMode[0]) {
+    case 'w':
+      nFlags = (bBoth ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+      break;
+    case 'a':
+      nFlags = (bBoth ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+      break;
+    default:
+      break;
+  }
+  const int fd = OpenRegularFile(Resolve(path), nFlags);
+  if (fd < 0) return nullptr;
+  std::FILE* fp = ::fdopen(fd, strMode.c_str());
+  if (!fp) {
+    const int nError = errno;
+    ::close(fd);
+    errno = nError;
+  }
+  return fp;
 }
 
 bool Exists(const std::string& path) {
@@ -230,22 +264,18 @@ std::vector<std::string> List(const std::string& folder) {
 }
 
 eReadResult ReadFileBounded(const std::string& path, std::vector<uint8_t>& out, size_t nMaxBytes) {
-  const int fd = ::open(Resolve(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return eReadResult::CannotOpen;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return eReadResult::ReadError;
-  }
-  // A regular file says its size: one above the cap is refused before a
-  // byte is read. Other files (pipes, devices) say nothing and are read up
-  // to the cap and one byte more.
-  if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > nMaxBytes) {
+  off_t nSize = 0;
+  const int fd = OpenRegularFile(Resolve(path), O_RDONLY, &nSize);
+  if (fd < 0) return errno == kNotRegularError || errno == EISDIR ? eReadResult::NotAFile
+                                                                  : eReadResult::CannotOpen;
+  // The file says its size: one above the cap is refused before a byte is
+  // read.
+  if (static_cast<uint64_t>(nSize) > nMaxBytes) {
     ::close(fd);
     return eReadResult::TooLarge;
   }
   std::vector<uint8_t> data;
-  if (S_ISREG(st.st_mode)) data.reserve(static_cast<size_t>(st.st_size));
+  data.reserve(static_cast<size_t>(nSize));
   eReadResult result = eReadResult::Read;
   uint8_t buf[65536];
   for (;;) {
@@ -347,11 +377,8 @@ bool IsSaveTemporaryName(const std::string& name) {
   return true;
 }
 
-int RemoveStaleSaveTemporaries(const std::string& folder) {
+int RemoveInterruptedSaveTemporaries(const std::string& folder) {
   const std::string strDir = Resolve(folder);
-  // File times come from a coarser clock than ours: a margin keeps a save
-  // that began just after the start safe.
-  const time_t nBefore = g_ProcessStart.tv_sec - 1;
   int nRemoved = 0;
   DIR* d = ::opendir(strDir.c_str());
   if (!d) return 0;
@@ -360,7 +387,6 @@ int RemoveStaleSaveTemporaries(const std::string& folder) {
     const std::string strPath = strDir + "/" + e->d_name;
     struct stat st;
     if (::lstat(strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (st.st_mtim.tv_sec >= nBefore) continue;
     if (::unlink(strPath.c_str()) == 0) ++nRemoved;
   }
   ::closedir(d);

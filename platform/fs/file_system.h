@@ -6,6 +6,7 @@
 // trailing dots and spaces dropped. Created files keep the given spelling.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -16,6 +17,11 @@ namespace plat::fs {
 // The Linux path the program's path names (existing parts matched, the rest
 // spelt as given).
 std::string Resolve(const std::string& path);
+
+// A name that is there but is no regular file (a pipe, a device, a socket,
+// a folder) is never opened as a file: Open and ReadFileBounded refuse it
+// before opening it, a folder with errno EISDIR and the others with this.
+constexpr int kNotRegularError = EINVAL;
 
 // fopen through the resolver; modes as the C library's ("rb", "wt", "rt+").
 std::FILE* Open(const std::string& path, const char* mode);
@@ -35,9 +41,9 @@ std::vector<std::string> List(const std::string& folder);
 // The one way a file is read whole. The size is checked before anything is
 // read or allocated: a file above nMaxBytes (each kind of file has its cap,
 // far above any real file of that kind) is refused at once, whatever its
-// size, and so is one that grows past the cap while it is read. out is only
-// changed when the file was read.
-enum class eReadResult { Read, CannotOpen, TooLarge, ReadError };
+// size, and so is one that grows past the cap while it is read. A name that
+// is no regular file is NotAFile. out is only changed when the file was read.
+enum class eReadResult { Read, CannotOpen, NotAFile, TooLarge, ReadError };
 eReadResult ReadFileBounded(const std::string& path, std::vector<uint8_t>& out, size_t nMaxBytes);
 // The same, true when the file was read.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t nMaxBytes);
@@ -51,11 +57,11 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t nM
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, int* pError = nullptr);
 
 // Removes from a folder (not its sub-folders) the temporary files of saves
-// that were interrupted before this process started, and only those: files
-// named as the atomic writer names its temporaries and last written before
-// the start. A save under way in this process is never touched. Returns how
-// many were removed.
-int RemoveStaleSaveTemporaries(const std::string& folder);
+// that were interrupted, and only those: regular files named as the atomic
+// writer names its temporaries. A save under way looks the same, so this is
+// for a copy that holds its project alone, before it saves anything there.
+// Returns how many were removed.
+int RemoveInterruptedSaveTemporaries(const std::string& folder);
 
 // The folder the program works in (the project folder), as the program
 // spells absolute paths.

@@ -262,6 +262,8 @@ bool LoadBitmapFile(const std::string& strPath, cBitmap& bitmap, std::string* pW
       return ReadBitmap(data.data(), data.size(), bitmap, pWhy);
     case plat::fs::eReadResult::CannotOpen:
       return Fail(pWhy, "cannot open");
+    case plat::fs::eReadResult::NotAFile:
+      return Fail(pWhy, "not a regular file");
     case plat::fs::eReadResult::TooLarge:
       return Fail(pWhy, "file too large");
     default:

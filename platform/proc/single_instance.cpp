@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/clock/clock.h"
 
 namespace plat {
 
@@ -133,18 +132,15 @@ void ReleaseInstanceLock() {
   g_strLockPath.clear();
 }
 
-eEndCopy EndOtherCopy(int nPid, int nWaitMs) {
+eEndCopy AskOtherCopyToClose(int nPid) {
   if (nPid <= 0 || nPid == ::getpid() || !IsAlive(nPid)) return eEndCopy::NotRunning;
   if (::kill(nPid, SIGTERM) != 0)
     return errno == ESRCH ? eEndCopy::NotRunning : eEndCopy::NotPermitted;
-  uint32_t dwStart = GetTickMs();
-  while (IsAlive(nPid) && static_cast<int32_t>(GetTickMs() - dwStart) < nWaitMs) SleepMs(10);
-  if (IsAlive(nPid)) {
-    ::kill(nPid, SIGKILL);
-    // A killed process is gone at once; its lock with it.
-    for (int i = 0; i < 100 && IsAlive(nPid); ++i) SleepMs(5);
-  }
-  return eEndCopy::Ended;
+  return eEndCopy::Asked;
+}
+
+bool KillOtherCopy(int nPid) {
+  return nPid > 0 && nPid != ::getpid() && ::kill(nPid, SIGKILL) == 0;
 }
 
 }  // namespace plat

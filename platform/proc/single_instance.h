@@ -23,10 +23,12 @@ void ReleaseInstanceLock();
 // path cannot be found.
 std::string InstanceLockPath(const std::string& strProjectDir);
 
-enum class eEndCopy { NotRunning, Ended, NotPermitted };
+enum class eEndCopy { NotRunning, Asked, NotPermitted };
 
-// Asks the copy to close (SIGTERM), waits up to nWaitMs for it to go, then
-// ends it (SIGKILL) when it is still there.
-eEndCopy EndOtherCopy(int nPid, int nWaitMs);
+// Asks the copy to close (SIGTERM), as its close box would: it saves what it
+// saves on closing, ends its threads and lets go of its lock.
+eEndCopy AskOtherCopyToClose(int nPid);
+// Ends the copy at once (SIGKILL); false when there was no such process.
+bool KillOtherCopy(int nPid);
 
 }  // namespace plat

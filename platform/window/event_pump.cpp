@@ -30,6 +30,9 @@ void InstallCloseSignal() {
   struct sigaction sa {};
   sa.sa_handler = OnCloseSignal;
   sigemptyset(&sa.sa_mask);
+  // The handler only counts: a read or a wait it comes in the middle of
+  // goes on as if nothing had happened, and the close comes at the next pump.
+  sa.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
 }

@@ -2,10 +2,12 @@
 // exit status and standard error, its command line, and the test-play link.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -120,6 +122,7 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
     std::string strLine;
     bool bSilent;         // no box is shown either: the program has no words for it
     bool bNoLog = false;  // the folder is left without a report log
+    std::string strLogLine = "";  // the report log's line saying why, when it has one
   };
   const std::string strNoProjectText =
       "「data」フォルダの作成に失敗… 「default」フォルダに問題がある可能性があります。";
@@ -162,7 +165,10 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"},
        "brimvale: no display (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless to "
        "play without a window: ウインドウが生成出来ません！",
-       false},
+       false,
+       false,
+       "ウインドウが生成出来ません！ (no display (DISPLAY and WAYLAND_DISPLAY are not set); run "
+       "with --headless to play without a window)"},
       {"lock file not creatable",
        [] {},
        {"--headless", "--frames", "1000000"},
@@ -192,6 +198,9 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
     }
     if (c.bNoLog) {
       EXPECT_FALSE(m_Dir.Has("Report_Game.txt"));
+    }
+    if (!c.strLogLine.empty()) {
+      EXPECT_NE(Report().find("\n" + c.strLogLine + "\n"), std::string::npos) << Report();
     }
   }
 }
@@ -336,9 +345,34 @@ TEST_F(BrimvaleRun, TestPlayTellsTheEditorItsStartAndItsEnd) {
   const std::vector<uint8_t> end = {0, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0};
   EXPECT_EQ(notices(), (std::vector<std::vector<uint8_t>>{start, end}));
 
+  // A start-up that fails tells the editor so, and nothing more.
+  r = RunProcess({ProgramPath(), "--headless", "--test-play", "--frames", "2", "missing.stg4"}, env,
+                 m_Dir.Path());
+  EXPECT_EQ(r.nExitCode, 1);
+  const std::vector<uint8_t> failed = {0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(notices(), (std::vector<std::vector<uint8_t>>{start, failed}));
+
   // An ordinary start says nothing to the editor.
   r = RunProcess({ProgramPath(), "--headless", "--frames", "2"}, env, m_Dir.Path());
   EXPECT_EQ(r.nExitCode, 0);
   EXPECT_TRUE(notices().empty());
   close(fd);
+}
+
+TEST_F(BrimvaleRun, ACloseSignalBeforeStartUpIsACloseAsAnyOther) {
+  // The key file is a pipe, written only after the signal came: the program
+  // waits for it before it does anything else.
+  const std::string strKeys = m_Dir / "keys.pipe";
+  ASSERT_EQ(mkfifo(strKeys.c_str(), 0644), 0);
+  cChildProcess child({ProgramPath(), "--headless", "--no-wait", "--frames", "1000000", "--keys",
+                       strKeys},
+                      Env(), m_Dir.Path());
+  ASSERT_TRUE(WaitCatchesSignal(child, SIGTERM)) << "killed by the signal";
+  kill(child.Pid(), SIGTERM);
+  { std::ofstream(strKeys) << "# no keys\n"; }
+  cProcessResult r = child.Wait(30);
+  ASSERT_TRUE(r.bExited) << "not ended by its close";
+  EXPECT_EQ(r.nExitCode, 0);
+  EXPECT_EQ(r.strErr, "");
+  EXPECT_EQ(FirstLine(), "App : ver 783");
 }

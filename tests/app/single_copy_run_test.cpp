@@ -44,20 +44,6 @@ class SingleCopyRun : public ::testing::Test {
     }
     return false;
   }
-  // Whether the program has its own handler for SIGTERM yet (before that,
-  // the signal would simply end it).
-  static bool WaitCatchesSigterm(cChildProcess& child) {
-    const std::string strStatus = "/proc/" + std::to_string(child.Pid()) + "/status";
-    for (int i = 0; i < 3000 && child.IsRunning(); ++i) {
-      std::ifstream in(strStatus);
-      for (std::string strLine; std::getline(in, strLine);)
-        if (strLine.rfind("SigCgt:", 0) == 0 &&
-            (std::stoull(strLine.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1))
-          return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
   std::vector<std::string> LockFiles() const {
     std::vector<std::string> out;
     for (const auto& e : std::filesystem::directory_iterator(m_Runtime.Path()))
@@ -121,19 +107,60 @@ TEST_F(SingleCopyRun, TheSameProjectTwiceAsksAndARefusedCopyTouchesNothing) {
   EXPECT_TRUE(first->IsRunning());
   EXPECT_EQ(m_Project.Read("Report_Game.txt"), strReport);
 
-  // Yes: the first copy is asked to close and this one runs. On a loaded
-  // machine the first may miss the half-second it is given and be ended.
+  // Yes: the first copy closes and this one runs.
   cProcessResult yes =
       RunProcess({ProgramPath(), "--headless", "--frames", "3", "--project", m_Project.Path()},
                  Env("yes"), m_Runtime.Path());
   ASSERT_TRUE(yes.bExited);
   EXPECT_EQ(yes.nExitCode, 0);
   cProcessResult firstEnd = first->Wait(30);
-  EXPECT_TRUE(firstEnd.bEnded);
-  if (firstEnd.bExited) {
-    EXPECT_EQ(firstEnd.nExitCode, 0);
-  }
+  ASSERT_TRUE(firstEnd.bExited) << "ended instead of closed";
+  EXPECT_EQ(firstEnd.nExitCode, 0);
   EXPECT_EQ(LockFiles(), std::vector<std::string>());
+}
+
+TEST_F(SingleCopyRun, YesClosesTheRunningCopyAsItsCloseBoxWouldAndWaitsForIt) {
+  std::unique_ptr<cChildProcess> first = StartRunning(m_Project.Path());
+  ASSERT_TRUE(WaitStarted(m_Project.Path()));
+  std::filesystem::remove(m_Project / "user_data/Window.dat");
+  // The running copy is held still, so the request to close waits in it
+  // well past the moment a second copy used to give up on it.
+  kill(first->Pid(), SIGSTOP);
+  cChildProcess second({ProgramPath(), "--headless", "--frames", "3", "--project", m_Project.Path()},
+                       Env("yes"), m_Runtime.Path());
+  ASSERT_TRUE(WaitSignalShown(*first, "ShdPnd:", SIGTERM));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  kill(first->Pid(), SIGCONT);
+
+  cProcessResult firstEnd = first->Wait(30);
+  ASSERT_TRUE(firstEnd.bExited) << "ended instead of closed";
+  EXPECT_EQ(firstEnd.nExitCode, 0);
+  // It closed as its close box would: its window's place was saved.
+  EXPECT_TRUE(m_Project.Has("user_data/Window.dat"));
+  cProcessResult r = second.Wait(30);
+  ASSERT_TRUE(r.bExited);
+  EXPECT_EQ(r.nExitCode, 0);
+  EXPECT_EQ(OwnErrorLines(r.strErr), std::vector<std::string>());
+  EXPECT_EQ(LockFiles(), std::vector<std::string>());
+}
+
+TEST_F(SingleCopyRun, ARunningCopyThatDoesNotCloseIsEndedAfterItsTimeAndThatIsSaid) {
+  std::unique_ptr<cChildProcess> first = StartRunning(m_Project.Path());
+  ASSERT_TRUE(WaitStarted(m_Project.Path()));
+  // Held still for good: it can never close.
+  kill(first->Pid(), SIGSTOP);
+  cProcessResult r =
+      RunProcess({ProgramPath(), "--headless", "--frames", "3", "--project", m_Project.Path()},
+                 Env("yes"), m_Runtime.Path(), 60);
+  ASSERT_TRUE(r.bExited);
+  EXPECT_EQ(r.nExitCode, 0);
+  const std::string strEnded = "the running copy (process " + std::to_string(first->Pid()) +
+                               ") did not close within 5 seconds of being asked; it was ended";
+  EXPECT_EQ(OwnErrorLines(r.strErr), std::vector<std::string>{"brimvale: warning: " + strEnded});
+  EXPECT_NE(m_Project.Read("Report_Game.txt").find("\n" + strEnded + "\n"), std::string::npos);
+  cProcessResult firstEnd = first->Wait(30);
+  EXPECT_TRUE(firstEnd.bEnded);
+  EXPECT_FALSE(firstEnd.bExited);  // by the signal
 }
 
 TEST_F(SingleCopyRun, ACopyWaitingOnItsQuestionEndsOnACloseSignal) {
@@ -149,7 +176,7 @@ TEST_F(SingleCopyRun, ACopyWaitingOnItsQuestionEndsOnACloseSignal) {
   cChildProcess second({ProgramPath(), "--project", m_Project.Path()}, env, m_Runtime.Path());
   // Once it takes close signals itself it goes on to its question; a
   // moment later it is waiting there.
-  ASSERT_TRUE(WaitCatchesSigterm(second));
+  ASSERT_TRUE(WaitCatchesSignal(second, SIGTERM));
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   ASSERT_TRUE(second.IsRunning()) << second.Wait(0).strErr;
   kill(second.Pid(), SIGTERM);

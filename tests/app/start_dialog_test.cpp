@@ -70,7 +70,8 @@ TEST_F(StartDialogTest, BootDatIsTwentyBytesAndBadFilesLeaveTheDefaults) {
       {"cut short", cByteBuilder::File(783).Count(2).I32(0), 1, 0},
       {"shorter than its header", cByteBuilder().U16(783), 1, 0},
       {"too new", cByteBuilder::File(784).Count(2).I32(0).I32(1).Count(0), 1, 0},
-      {"modes out of range", cByteBuilder::File(783).Count(2).I32(5).I32(-3).Count(0), 1, 0},
+      // Values no choice of the dialog makes are kept: start-up reads them.
+      {"values out of range", cByteBuilder::File(783).Count(2).I32(5).I32(-3).Count(0), 5, -3},
       {"more fields than registered",
        cByteBuilder::File(783).Count(3).I32(0).I32(1).I32(1).Count(0), 1, 0},
   };
@@ -174,6 +175,37 @@ TEST_F(StartDialogTest, TheStepAsksSavesSkipsAndEndsOnCancel) {
   }
   // An answer the "next start" did not take is still waiting: it was never
   // asked.
+  plat::SetScriptedDialogAnswers({});
+}
+
+TEST_F(StartDialogTest, ADrawingModeOtherThanOneIsDirectDrawAndAFlagOtherThanZeroAsksNothing) {
+  struct Case {
+    const char* szName;
+    int nMode, nNoAsk;
+    const char* szAnswer;  // a dialog that is not shown never takes its answer
+    int nWantDirect3D;
+  };
+  // Written at an older version: Start saves it anew at 783.
+  const auto File = [](uint32_t nVersion, int nMode, int nNoAsk) {
+    return ByteString(cByteBuilder::File(nVersion).Count(2).I32(nMode).I32(nNoAsk).Count(0));
+  };
+  const Case cases[] = {
+      {"mode 5, not asked", 5, -3, "1001", 0},
+      {"mode 1, not asked", 1, 7, "1001", 1},
+      // Asked, and started as offered: neither button was checked, so the
+      // mode stays what it was, and that is no Direct3D.
+      {"mode -1, asked", -1, 0, "1000", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.szName);
+    m_Dir.Write("user_data/Boot.dat", File(700, c.nMode, c.nNoAsk));
+    g_BootData = cBootData();
+    SYSTEMINI.nDirect3D = 2;
+    plat::SetScriptedDialogAnswers({c.szAnswer});
+    EXPECT_TRUE(RunStartDialogStep());
+    EXPECT_EQ(SYSTEMINI.nDirect3D, c.nWantDirect3D);
+    EXPECT_EQ(BootFile(), File(c.nNoAsk == 0 ? 783 : 700, c.nMode, c.nNoAsk));
+  }
   plat::SetScriptedDialogAnswers({});
 }
 

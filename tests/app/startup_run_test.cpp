@@ -3,12 +3,14 @@
 // how it ends when a step fails.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/text/cp932.h"
@@ -309,6 +311,144 @@ TEST_F(StartUpRun, TwoGigabyteFilesAreRefusedAtOnce) {
   }
 }
 
+TEST_F(StartUpRun, NamesThatAreNoFilesAreRefusedAsUnreadableFilesAre) {
+  // A pipe nobody writes to held its reader in the open for ever; a device
+  // and a folder have no end a reader could count on either.
+  enum eKind { PIPE, DEVICE, FOLDER };
+  struct Case {
+    const char* szFile;
+    eKind kind;
+    std::vector<std::string> args;  // the file named on the command line
+    int nExit;
+    std::vector<std::string> lines;  // the report's error lines
+  };
+  const std::string strPipeStage = "data/stg4/pipe.stg4_783";
+  const std::string strPipeReplay = "user_data/rpl4/pipe.rpl4_783";
+  const std::vector<Case> cases = {
+      // A player's file: its defaults, as for a missing one.
+      {"user_data/Option.dat", PIPE, {}, 0, {}},
+      {"user_data/KeyConfig.dat", PIPE, {}, 0, {}},
+      {"user_data/Window.dat", DEVICE, {}, 0, {}},
+      {"user_data/Boot.dat", PIPE, {}, 0, {}},
+      {"user_data/Option.dat", FOLDER, {}, 0, {}},
+      // A sound or the music: that one stays silent.
+      {"wave/se00.wav", PIPE, {}, 0, {"wave\\se00.wav の読み込みに失敗しました！"}},
+      {"bgm/tune.mid", PIPE, {}, 0, {}},
+      {"System.ini", PIPE, {}, 0, {"System.ini の読み込みに失敗しました！"}},
+      // Project files: start-up ends with the file's own report.
+      {"data/System.dat", PIPE, {}, 1, {"data\\System.dat の読み込みに失敗…"}},
+      {"data/System.dat", DEVICE, {}, 1, {"data\\System.dat の読み込みに失敗…"}},
+      {"data/database/Sound.dat",
+       PIPE,
+       {},
+       1,
+       {"data\\database\\Sound.dat の読み込みに失敗しました！", "データベースの読み込みに失敗…"}},
+      {"data/WorldMap.dat", FOLDER, {}, 1, {"data\\WorldMap.dat のロードに失敗！"}},
+      {"data/CommonPalette.cplt4", PIPE, {}, 1, {"data\\CommonPalette.cplt4 のロードに失敗！"}},
+      {"bmp/plt/Palette.bmp", PIPE, {}, 1, {}},  // the debug log's alone
+      {"data/stg4/pipe.stg4_783",
+       PIPE,
+       {strPipeStage},
+       1,
+       {"cannot play " + strPipeStage + ": ステージファイル " + strPipeStage +
+        " の読み込みに失敗しました！"}},
+      {"user_data/rpl4/pipe.rpl4_783",
+       PIPE,
+       {strPipeReplay},
+       1,
+       {"cannot play " + strPipeReplay + ": リプレイファイル " + strPipeReplay +
+        " の読み込みに失敗しました！"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.szFile << " kind " << c.kind);
+    std::filesystem::remove_all(m_Dir.Path());
+    CopyDefaultGame(m_Dir.Path());
+    // Direct3D=2 reads Boot.dat (and starts as the dialog offers).
+    SetIni(std::string("Direct3D=2\r\nWindowMode=1\r\n") + kIniTail);
+    const std::string strFile = m_Dir / c.szFile;
+    std::filesystem::create_directories(std::filesystem::path(strFile).parent_path());
+    std::filesystem::remove(strFile);
+    if (c.kind == PIPE) {
+      ASSERT_EQ(::mkfifo(strFile.c_str(), 0644), 0);
+    } else if (c.kind == DEVICE) {
+      std::filesystem::create_symlink("/dev/zero", strFile);
+    } else {
+      std::filesystem::create_directory(strFile);
+    }
+    cProcessResult r = Run(c.args);
+    ASSERT_TRUE(r.bEnded) << "held by the file";
+    ASSERT_TRUE(r.bExited);
+    EXPECT_EQ(r.nExitCode, c.nExit);
+    EXPECT_EQ(ErrorLines(), c.lines) << Report();
+    EXPECT_EQ(m_Dir.Has("shot.png"), c.nExit == 0);
+  }
+  // The report log itself: made anew at each start, never opened as a pipe.
+  std::filesystem::remove_all(m_Dir.Path());
+  CopyDefaultGame(m_Dir.Path());
+  ASSERT_EQ(::mkfifo((m_Dir / "Report_Game.txt").c_str(), 0644), 0);
+  cProcessResult r = Run({});
+  ASSERT_TRUE(r.bEnded) << "held by the report log";
+  EXPECT_EQ(r.nExitCode, 1);
+  EXPECT_EQ(OwnErrorLines(r.strErr),
+            std::vector<std::string>{"brimvale: cannot create the report log " +
+                                     std::filesystem::canonical(m_Dir.Path()).string() +
+                                     "/Report_Game.txt: it is not a regular file"});
+}
+
+TEST_F(StartUpRun, ACloseSignalWhileTheStageToStartWithIsHeldEndsTheRun) {
+  CopyDefaultGame(m_Dir.Path());
+  SetIni(std::string("Direct3D=0\r\nWindowMode=1\r\n") + kIniTail);
+  // A lease held here keeps every open of the stage by another process
+  // waiting until it is let go (or the system breaks it, after 45 seconds
+  // by default): a file that is slow to come, as on a network share.
+  const std::string strStage = m_Dir / "data/stg4/fort.stg4_783";
+  struct sigaction ignore {}, old{};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGIO, &ignore, &old), 0);  // the break's notice
+  const int fd = ::open(strStage.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  if (::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) {
+    ::close(fd);
+    sigaction(SIGIO, &old, nullptr);
+    GTEST_SKIP() << "no file leases here";
+  }
+  cChildProcess child({ProgramPath(), "--headless", "--frames", "1000000", "data/stg4/fort.stg4_783"},
+                      {"XDG_RUNTIME_DIR=" + m_Dir.Path()}, m_Dir.Path());
+  // Once the program opens the stage, the lease is being broken.
+  bool bHeld = false;
+  for (int i = 0; i < 3000 && !bHeld && child.IsRunning(); ++i) {
+    bHeld = ::fcntl(fd, F_GETLEASE) != F_WRLCK;
+    if (!bHeld) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(bHeld);
+  kill(child.Pid(), SIGTERM);
+  cProcessResult r = child.Wait(20);
+  ::close(fd);
+  sigaction(SIGIO, &old, nullptr);
+  ASSERT_TRUE(r.bExited) << "the close waited for the file";
+  // Closed as asked: no failure.
+  EXPECT_EQ(r.nExitCode, 0);
+  EXPECT_EQ(OwnErrorLines(r.strErr), std::vector<std::string>());
+  EXPECT_EQ(ErrorLines(), std::vector<std::string>());
+}
+
+TEST_F(StartUpRun, AFileSystemIniNamesThatIsNotThereLeavesTheTitleAndAWarning) {
+  CopyDefaultGame(m_Dir.Path());
+  SetIni(std::string("Direct3D=0\r\nWindowMode=1\r\nFreeStage=missing.stg4\r\n") + kIniTail);
+  cProcessResult r = Run({});
+  ASSERT_TRUE(r.bExited);
+  // The game played: not a failed run.
+  EXPECT_EQ(r.nExitCode, 0);
+  EXPECT_EQ(ShotSize(), std::make_pair(640, 480));
+  const std::string strLine = "「missing.stg4」の読み込みに失敗しました！";
+  EXPECT_TRUE(ReportHasLine(strLine)) << Report();
+  EXPECT_EQ(OwnErrorLines(r.strErr),
+            std::vector<std::string>{plat::Cp932ToUtf8(
+                "brimvale: warning: cannot open the stage or replay file System.ini names; the "
+                "title comes up: " +
+                strLine)});
+}
+
 TEST_F(StartUpRun, TemporariesOfInterruptedSavesGoAtTheNextStart) {
   CopyDefaultGame(m_Dir.Path());
   SetIni(std::string("Direct3D=0\r\nWindowMode=1\r\n") + kIniTail);
@@ -322,10 +462,8 @@ TEST_F(StartUpRun, TemporariesOfInterruptedSavesGoAtTheNextStart) {
                                "user_data/my.saving", "bmp/back/sky.bmp.k3Yx0Q.saving.bak"};
   for (const char* sz : kKept)
     if (!m_Dir.Has(sz)) m_Dir.Write(sz, "keep");
-  // All of it from a run an hour ago.
-  for (const auto& e : std::filesystem::recursive_directory_iterator(m_Dir.Path()))
-    std::filesystem::last_write_time(
-        e.path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  // All of it from a run that was killed just now: the next start comes at
+  // once.
   cProcessResult r = Run({});
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 0);

@@ -363,34 +363,25 @@ TEST(StageFile, PlayerIsTheFirstCharacterAPlayerOperates) {
 
 TEST(StageFile, TrailerIsCheckedFromVersion174) {
   cTempFolder dir;
-  cBoxCapture boxes;
-  cCloseCounter closes;
   auto File = [](uint32_t v, uint32_t nLast) {
     return cByteBuilder::File(v).Count(0).Count(0).U32(nLast).Bytes();
   };
   struct CASE {
     const char* szName;
     Bytes bytes;
-    int nResult;
+    bool bDamaged;
   };
   const CASE cases[] = {
-      {"old.stg4_173", File(173, 1), 1},          {"ok.stg4_174", File(174, kStageTrailer), 1},
-      {"bad.stg4_174", File(174, 0x075BCD16), 0}, {"bad.stg4_783", File(783, 0), 0},
-      {"new.stg4_784", File(784, 0), 1},          {"tiny.stg4_783", {0x0F, 0x03}, 1},
+      {"old.stg4_173", File(173, 1), false},         {"ok.stg4_174", File(174, kStageTrailer), false},
+      {"bad.stg4_174", File(174, 0x075BCD16), true}, {"bad.stg4_783", File(783, 0), true},
+      {"new.stg4_784", File(784, 0), false},         {"tiny.stg4_783", {0x0F, 0x03}, false},
   };
   for (const CASE& c : cases) {
     const std::string strPath = dir / c.szName;
     WriteTestFile(strPath, c.bytes);
-    cBoxCapture::Texts().clear();
-    EXPECT_EQ(CheckStageTrailer(strPath), c.nResult) << c.szName;
-    EXPECT_EQ(closes.Take(), 1 - c.nResult) << c.szName;
-    if (c.nResult == 0)
-      EXPECT_EQ(cBoxCapture::Texts(),
-                std::vector<std::string>{"ステージファイル " + strPath + " が破損しています！"});
-    else
-      EXPECT_TRUE(cBoxCapture::Texts().empty());
+    EXPECT_EQ(IsStageTrailerDamaged(strPath), c.bDamaged) << c.szName;
   }
-  EXPECT_EQ(CheckStageTrailer(dir / "missing.stg4_783"), 1);
+  EXPECT_FALSE(IsStageTrailerDamaged(dir / "missing.stg4_783"));
 }
 
 TEST(StageFile, ReplayBodyTakesSettingsFromTheSettingsStage) {

@@ -3,6 +3,9 @@
 #include "files/stage_load.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "files/files_test_support.h"
 #include "files/key_log.h"
@@ -81,6 +84,10 @@ TEST_F(StageLoad, FailuresAndTheirMessages) {
   Bytes noTrailer = NamedStage("x", true).SaveToBytes();
   noTrailer.back() ^= 1;
   WriteTestFile(m_Dir / "data/stg4/cut.stg4_783", noTrailer);
+  // Names of stages that are no files: a pipe nobody writes to would hold
+  // the load for ever.
+  ASSERT_EQ(::mkfifo((m_Dir / "data/stg4/pipe.stg4_783").c_str(), 0644), 0);
+  std::filesystem::create_directory(m_Dir / "data/stg4/folder.stg4_783");
   plat::fs::ForgetListings();
 
   struct CASE {
@@ -98,6 +105,10 @@ TEST_F(StageLoad, FailuresAndTheirMessages) {
       {"data\\stg4\\cut.stg4_783", 0,
        "ステージファイル data\\stg4\\cut.stg4_783 が破損しています！", 1},
       {"data\\stg4\\nobody.stg4", 1, "主人公が配置されていないのでプレイできません！", 1},
+      {"data\\stg4\\pipe.stg4_783", 0,
+       "ステージファイル data\\stg4\\pipe.stg4_783 の読み込みに失敗しました！", 0},
+      {"data\\stg4\\folder.stg4", 1,
+       "ステージファイル data\\stg4\\folder.stg4_783 の読み込みに失敗しました！", 0},
   };
   for (const CASE& c : cases) {
     m_Boxes.Texts().clear();

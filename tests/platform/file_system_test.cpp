@@ -152,33 +152,25 @@ TEST(AtomicWriter, TemporariesOfInterruptedSavesAreSweptAndNothingElse) {
   EXPECT_EQ(left[1].rfind("Option.dat.", 0), 0u);
   EXPECT_TRUE(IsSaveTemporaryName(left[1])) << left[1];
   EXPECT_EQ(dir.Read("user_data/" + left[1]), "new");
-  // Made by this process: not stale yet.
-  EXPECT_EQ(RemoveStaleSaveTemporaries("user_data"), 0);
   const std::string strKilled = "user_data/" + left[1];
-  // What a killed save leaves, from a run before this one ...
+  // What a killed save leaves, however recently ...
   const std::string kStale[] = {strKilled, "user_data/Option.dat.Qx81Zt.saving",
                                 "user_data/x.000000.saving"};
-  // ... and files that only look like it, or are not that old.
+  // ... and what only looks like it.
   const char* const kKept[] = {"user_data/Option.dat", "user_data/Option.dat.Qx81Zt",
-                               "user_data/notes.saving", "user_data/Option.dat.Q-81Zt.saving",
-                               "user_data/Fresh.dat.abcdef.saving"};
+                               "user_data/notes.saving", "user_data/Option.dat.Q-81Zt.saving"};
   for (const std::string& str : kStale)
     if (!dir.Has(str)) dir.Write(str, "half a save");
   for (const char* sz : kKept)
     if (!dir.Has(sz)) dir.Write(sz, "keep");
   std::filesystem::create_directories(dir / "user_data/Old.dat.abcdef.saving");  // a folder
-  const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-  for (const std::string& str : kStale) ASSERT_EQ(::utimensat(AT_FDCWD, str.c_str(), old, 0), 0);
-  for (const char* sz : {"user_data/Option.dat.Qx81Zt", "user_data/notes.saving",
-                         "user_data/Option.dat.Q-81Zt.saving", "user_data/Old.dat.abcdef.saving"})
-    ASSERT_EQ(::utimensat(AT_FDCWD, sz, old, 0), 0);
 
-  EXPECT_EQ(RemoveStaleSaveTemporaries("USER_DATA"), 3);
+  EXPECT_EQ(RemoveInterruptedSaveTemporaries("USER_DATA"), 3);
   for (const std::string& str : kStale) EXPECT_FALSE(dir.Has(str)) << str;
   for (const char* sz : kKept) EXPECT_TRUE(dir.Has(sz)) << sz;
   EXPECT_TRUE(dir.Has("user_data/Old.dat.abcdef.saving"));
   EXPECT_EQ(dir.Read("user_data/Option.dat"), "old contents");
-  EXPECT_EQ(RemoveStaleSaveTemporaries("no_such_folder"), 0);
+  EXPECT_EQ(RemoveInterruptedSaveTemporaries("no_such_folder"), 0);
 }
 
 TEST(Files, ReadWholeFileRefusesMoreThanAsked) {
@@ -218,17 +210,51 @@ TEST(Files, BoundedReadRefusesAnOversizedFileBeforeReadingIt) {
       {"cap.dat", 4095, eReadResult::TooLarge, 1},
       {"cap.dat", 4096, eReadResult::Read, 4096},
       {"missing.dat", 4096, eReadResult::CannotOpen, 4096},
-      {".", 4096, eReadResult::ReadError, 4096},  // a folder has no bytes to read
   };
   for (const ROW& row : rows) {
     SCOPED_TRACE(testing::Message() << row.szFile << " cap " << row.nCap);
     EXPECT_EQ(ReadFileBounded(row.szFile, v, row.nCap), row.result);
     EXPECT_EQ(v.size(), row.nSize);
   }
-  // A device says no size: it is read up to the cap and refused past it.
-  EXPECT_EQ(ReadFileBounded("/dev/zero", v, 1 << 16), eReadResult::TooLarge);
-  EXPECT_EQ(ReadFileBounded("/dev/null", v, 1 << 16), eReadResult::Read);
-  EXPECT_TRUE(v.empty());
+}
+
+TEST(Files, NamesThatAreNoRegularFilesAreRefusedUnopened) {
+  cTempFolder dir(true);
+  // A pipe nobody writes to would hold its reader in the open for ever.
+  ASSERT_EQ(::mkfifo("Pipe.dat", 0644), 0);
+  dir.Write("Folder.dat/inside", "");
+  ASSERT_EQ(::symlink("/dev/zero", "Device.dat"), 0);
+  dir.Write("plain.dat", "abc");
+  ASSERT_EQ(::symlink("plain.dat", "Link.dat"), 0);
+  struct ROW {
+    const char* szName;
+    int nErrno;  // 0: a file
+  };
+  for (const ROW& row : {ROW{"pipe.dat", kNotRegularError}, ROW{"folder.dat", EISDIR},
+                         ROW{"device.dat", kNotRegularError}, ROW{"link.dat", 0}}) {
+    SCOPED_TRACE(row.szName);
+    std::vector<uint8_t> v{7};
+    EXPECT_EQ(ReadFileBounded(row.szName, v, 1 << 16),
+              row.nErrno ? eReadResult::NotAFile : eReadResult::Read);
+    const std::vector<uint8_t> want =
+        row.nErrno ? std::vector<uint8_t>{7} : std::vector<uint8_t>{'a', 'b', 'c'};
+    EXPECT_EQ(v, want);
+    for (const char* szMode : {"rb", "rt+", "wt", "ab"}) {
+      errno = 0;
+      std::FILE* fp = Open(row.szName, szMode);
+      EXPECT_EQ(fp != nullptr, row.nErrno == 0) << szMode;
+      if (fp) std::fclose(fp);
+      if (row.nErrno) {
+        EXPECT_EQ(errno, row.nErrno) << szMode;
+      }
+    }
+  }
+  // What was refused is as it was; the link's file took the writes.
+  struct stat st;
+  ASSERT_EQ(::lstat("Pipe.dat", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(dir.Read("Folder.dat/inside"), "");
+  EXPECT_EQ(Slurp("plain.dat"), "");  // "wt" emptied it, "ab" added nothing
 }
 
 }  // namespace plat::fs

@@ -143,6 +143,29 @@ class cChildProcess {
   std::chrono::steady_clock::time_point m_tStart;
 };
 
+// Waits until the line szField ("SigCgt:" the signals it handles itself,
+// "ShdPnd:" those waiting to be taken) of the running program's status has
+// nSignal; false when the program ended first or it never came.
+inline bool WaitSignalShown(cChildProcess& child, const char* szField, int nSignal) {
+  const std::string strStatus = "/proc/" + std::to_string(child.Pid()) + "/status";
+  const std::string strField = szField;
+  for (int i = 0; i < 3000 && child.IsRunning(); ++i) {
+    std::ifstream in(strStatus);
+    for (std::string strLine; std::getline(in, strLine);)
+      if (strLine.rfind(strField, 0) == 0 &&
+          (std::stoull(strLine.substr(strField.size()), nullptr, 16) >> (nSignal - 1) & 1))
+        return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Whether the program has a handler of its own for nSignal yet (before
+// that, the signal would simply end it).
+inline bool WaitCatchesSignal(cChildProcess& child, int nSignal) {
+  return WaitSignalShown(child, "SigCgt:", nSignal);
+}
+
 inline cProcessResult RunProcess(const std::vector<std::string>& argv,
                                  const std::vector<std::string>& env, const std::string& strDir,
                                  double dLimitSeconds = 30) {
