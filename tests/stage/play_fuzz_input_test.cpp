@@ -45,7 +45,7 @@ TEST(PlayFuzzInput, DamagedStagesAndReplaysPlayWithoutHarm) {
   wild.m_nAttackTests = 0x7FFFFFFF;
   const std::vector<Bytes> seeds = {Prefixed(0, stage), Prefixed(1, w.Data()),
                                     Prefixed(0, wild.SaveToBytes())};
-  const FUZZRUN run = RunFuzzCorpus("play", seeds, play_fuzz::FuzzPlayInput, 12);
+  const FUZZRUN run = RunFuzzCorpus("play", seeds, play_fuzz::FuzzPlayInput, 24);
   EXPECT_EQ(run.nSeedsAccepted, 3);
   EXPECT_GT(run.nAccepted, 3);
 }
