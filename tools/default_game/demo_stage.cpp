@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kWelcome = "Welcome! Walk with the arrow keys, jump with Z. Collect the coins.";
+constexpr const char* kWelcome = "Welcome! Arrows walk, Z jumps.\nCollect the coins.";
 
 constexpr int16_t kWidth = 60;
 constexpr int16_t kHeight = 15;

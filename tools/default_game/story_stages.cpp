@@ -9,10 +9,10 @@ namespace {
 
 // What the signs say.
 constexpr const char* kCaveSign1 =
-    "This cave is dark. Z jumps, X swings the sword.\nPress a button to go on.";
-constexpr const char* kCaveSign2 = "The way out is near. Take the flag to clear!";
-constexpr const char* kMeadowSign = "Ride the moving lift across the valley.";
-constexpr const char* kFortSign = "Defeat the guard with the sword (X). Mind the turret's shots!";
+    "This cave is dark.\nZ jumps, X swings the sword.\nPress a button to go on.";
+constexpr const char* kCaveSign2 = "The way out is near.\nTake the flag to clear!";
+constexpr const char* kMeadowSign = "Ride the moving lift\nacross the valley.";
+constexpr const char* kFortSign = "Strike the guard twice (X).\nMind the turret's shots!";
 
 // A straight move of the given direction (2 left, 3 right, 6 up, 7 down)
 // over a distance in half blocks.
