@@ -15,6 +15,7 @@
 #include "palette/common_palette.h"
 #include "stage/command_bodies.h"
 #include "stage/command_param.h"
+#include "stage/flow_engine.h"
 #include "stage/flow_state.h"
 #include "stage/game_obj.h"
 #include "stage/play_scene.h"
@@ -50,28 +51,29 @@ void SetRunAnimsPaused(cGameObj& chara, int32_t nSerial, int32_t bPaused) {
     if (a.m_nSerial == nSerial) a.m_nPaused = bPaused;
 }
 
-// The flow start of the operation, bounded as it nests.
-void StartRun(cFlowState& run, cGameObj& owner, cPlayScene& scene) {
+// The flow start of the operation, bounded as it nests. The started flow
+// is the executing character's to run: its group, and the commands of a
+// flow of the stage's start, are that character's.
+void StartRun(cFlowState& run, const CMDCONTEXT& ctx) {
   static int s_nDepth = 0;
   if (s_nDepth >= kMaxNestedStarts) {
-    ReportF("フローの操作: flows that start each other were started %d deep; this start is left out",
-            s_nDepth);
+    ReportF(
+        "フローの操作: flows that start each other were started %d deep; this start is left out",
+        s_nDepth);
     return;
   }
   ++s_nDepth;
-  run.Start(owner, scene);
+  run.Start(ctx.m_Chara, ctx.m_Scene);
   --s_nDepth;
 }
 
-// One operation on run i of character X. False when the run was erased at
-// once (the next run has taken its place).
-bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, size_t i, int32_t nOp) {
-  cFlowState& run = x.m_vecFlowStates[i];
+// One operation on a run of character X, whose flows the caller holds.
+void OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t nOp) {
   switch (nOp) {
     case FLOWOP_START:
       run.Stop(x);
       RemoveRunAnims(x, run.m_nSerial);
-      StartRun(run, x, ctx.m_Scene);
+      StartRun(run, ctx);
       run.m_nBreak = 1;
       break;
     case FLOWOP_END:
@@ -97,8 +99,9 @@ bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, size_t i, int32_t nOp) {
         run.m_nBreak = 1;
         break;
       }
-      x.RemoveFlow(static_cast<int>(i));
-      return false;
+      // Another's flow: stopped now and gone when the scan is over.
+      x.RemoveFlow(static_cast<int>(&run - x.m_vecFlowStates.data()));
+      break;
     case FLOWOP_HALT:
       run.Halt(x);
       RemoveRunAnims(x, run.m_nSerial);
@@ -107,7 +110,6 @@ bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, size_t i, int32_t nOp) {
     default:
       break;
   }
-  return true;
 }
 
 }  // namespace
@@ -127,33 +129,26 @@ int CmdFlowOp(const CMDCONTEXT& ctx) {
     pObject = nSlot < chara.m_vecTargets.size() ? chara.m_vecTargets[nSlot] : nullptr;
     if (!pObject) return 0;
   }
-  switch (nScope) {
-    case FLOWSCOPE_THIS: {
-      if (!ctx.m_pRun) break;  // an item's command runs in no flow
-      auto& runs = chara.m_vecFlowStates;
-      for (size_t i = 0; i < runs.size(); ++i) {
-        if (&runs[i] != ctx.m_pRun) continue;
-        OperateOnRun(ctx, chara, i, nOp);
-        break;
-      }
-      break;
+  if (nScope != FLOWSCOPE_THIS && nScope != FLOWSCOPE_OTHERS && nScope != FLOWSCOPE_BY_ID) return 0;
+  // The runs acted on: the current one of the executing character, its
+  // others, or the flows of an ID of the object. The scan holds the flows
+  // it walks, so that what a started flow does to them (an erase, at any
+  // depth) waits for the scan, and every run stays where it is under it.
+  cGameObj& x = nScope == FLOWSCOPE_BY_ID ? *pObject : chara;
+  const cFlowHold hold(x);
+  for (size_t i = 0; i < x.m_vecFlowStates.size(); ++i) {
+    cFlowState& run = x.m_vecFlowStates[i];
+    if (run.m_nErased) continue;
+    bool bActs;
+    if (nScope == FLOWSCOPE_THIS) {
+      bActs = &run == ctx.m_pRun;
+    } else if (nScope == FLOWSCOPE_OTHERS) {
+      bActs = &run != ctx.m_pRun;
+    } else {
+      const int32_t nFlowId = run.m_pFlow ? run.m_pFlow->m_cId : 0;
+      bActs = nFlowId != 0 && nFlowId == nId;
     }
-    case FLOWSCOPE_OTHERS:
-      for (size_t i = 0; i < chara.m_vecFlowStates.size();) {
-        if (&chara.m_vecFlowStates[i] == ctx.m_pRun || OperateOnRun(ctx, chara, i, nOp)) ++i;
-      }
-      break;
-    case FLOWSCOPE_BY_ID: {
-      cGameObj& x = *pObject;
-      for (size_t i = 0; i < x.m_vecFlowStates.size();) {
-        const cFlow* pFlow = x.m_vecFlowStates[i].m_pFlow;
-        const int32_t nFlowId = pFlow ? pFlow->m_cId : 0;
-        if (nFlowId == 0 || nFlowId != nId || OperateOnRun(ctx, x, i, nOp)) ++i;
-      }
-      break;
-    }
-    default:
-      break;
+    if (bActs) OperateOnRun(ctx, x, run, nOp);
   }
   return 0;
 }
@@ -240,7 +235,7 @@ int CmdGetItem(const CMDCONTEXT& ctx) {
   }
   cEdItem& item = pPalette->At(CmdParam(cmd, 1));
   ++s_nDepth;
-  const int r = g_Players[0].RunItemCommands(item.m_vecCmds, ctx.m_pFlowOwner);
+  const int r = g_Players[0].RunItemCommands(item.m_vecCmds, ctx.m_pCurrentObj);
   --s_nDepth;
   // An outcome already due this step (a stage cleared by another
   // character's command) is not taken back by an item that ends nothing.

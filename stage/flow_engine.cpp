@@ -39,6 +39,18 @@ const cInput* KeyInput() {
 
 }  // namespace
 
+cFlowHold::cFlowHold(cGameObj& chara) : m_Chara(chara) { ++chara.m_nFlowHolds; }
+
+cFlowHold::~cFlowHold() {
+  if (--m_Chara.m_nFlowHolds > 0 || !m_Chara.m_nFlowsErased) return;
+  m_Chara.m_nFlowsErased = 0;
+  auto& runs = m_Chara.m_vecFlowStates;
+  for (size_t i = 0; i < runs.size();) {
+    if (runs[i].m_nErased && m_Chara.RemoveFlow(static_cast<int>(i))) continue;
+    ++i;
+  }
+}
+
 void ExpandLoopCmds(CMD_VECTOR& vecCmds) {
   // Every loop before the one found last is gone, so the search goes on
   // from there. Each unrolling moves the whole list once; a list whose loops
@@ -89,9 +101,10 @@ void cGameObj::FireFlows(int8_t cKind, cGameObj* pPartner, int8_t cKey) {
   // A player-operated character reads its own pad for the start direction,
   // the computer's characters player 1's.
   const size_t nPad = m_nControl == 0 ? m_Def.m_cInputPlayer : 0;
+  const cFlowHold hold(*this);
   for (size_t i = 0; i < m_vecFlowStates.size(); ++i) {
     cFlowState& r = m_vecFlowStates[i];
-    if (!r.m_pFlow || r.m_pFlow->m_cTrigger != static_cast<uint8_t>(cKind)) continue;
+    if (!r.m_pFlow || r.m_nErased || r.m_pFlow->m_cTrigger != static_cast<uint8_t>(cKind)) continue;
     const cFlow& f = *r.m_pFlow;
     if (bEarlyOnce) {
       if (r.m_nFiredThisFrame) continue;
@@ -213,15 +226,21 @@ void cGameObj::RelinkFlowStates() {
   }
 }
 
-void cGameObj::RemoveFlow(int nIndex) {
-  if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_vecFlowStates.size()) return;
+bool cGameObj::RemoveFlow(int nIndex) {
+  if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_vecFlowStates.size()) return false;
   cFlowState& state = m_vecFlowStates[nIndex];
   state.Stop(*this);
   RemoveFlowAnims(state.m_nSerial);
+  if (m_nFlowHolds > 0) {
+    state.m_nErased = 1;
+    m_nFlowsErased = 1;
+    return false;
+  }
   m_vecFlowStates.erase(m_vecFlowStates.begin() + nIndex);
   if (static_cast<size_t>(nIndex) < m_Def.m_vecFlows.size())
     m_Def.m_vecFlows.erase(m_Def.m_vecFlows.begin() + nIndex);
   RelinkFlowStates();
+  return true;
 }
 
 void cGameObj::RemoveFlowAnims(int32_t nSerial) {
@@ -239,6 +258,7 @@ void cGameObj::ResumeFlowAnims(int32_t nSerial) {
 }
 
 int cGameObj::StepFlowStates(cPlayScene& scene, int bDeathOnly, bool bVanishEnds) {
+  const cFlowHold hold(*this);
   for (size_t i = 0; i < m_vecFlowStates.size(); ++i) {
     if (!m_vecFlowStates[i].m_nRunning) continue;
     const cFlow* pFlow = m_vecFlowStates[i].m_pFlow;
@@ -259,10 +279,8 @@ int cGameObj::StepFlowStates(cPlayScene& scene, int bDeathOnly, bool bVanishEnds
 void cGameObj::FinishFlowStep() {
   if (m_nFlowRemoval) {
     for (size_t i = 0; i < m_vecFlowStates.size();) {
-      if (m_vecFlowStates[i].m_nRemoval)
-        RemoveFlow(static_cast<int>(i));
-      else
-        ++i;
+      if (m_vecFlowStates[i].m_nRemoval && RemoveFlow(static_cast<int>(i))) continue;
+      ++i;
     }
     m_nFlowRemoval = 0;
   }
@@ -294,7 +312,7 @@ int RemoveFlowsByKey(cGameObj& chara, int8_t cKey) {
       continue;
     }
     if (nFirst < 0) nFirst = static_cast<int>(i);
-    chara.RemoveFlow(static_cast<int>(i));
+    if (!chara.RemoveFlow(static_cast<int>(i))) ++i;
   }
   return nFirst;
 }
@@ -302,8 +320,10 @@ int RemoveFlowsByKey(cGameObj& chara, int8_t cKey) {
 int ItemCmdChangeFlow(const CMDCONTEXT& ctx) {
   // Item commands run on the player alone (cPlayerObj::RunItemCommands).
   cPlayerObj& player = static_cast<cPlayerObj&>(ctx.m_Chara);
-  // While the player's own flows run, the change waits for their end.
-  if (!g_Players.empty() && ctx.m_pFlowOwner == &g_Players[0]) {
+  // While the player's own flows run, the change waits for their end; so it
+  // does while another's command starts one of them (the player's flows
+  // are held then), until the player's next flow step ends.
+  if ((!g_Players.empty() && ctx.m_pCurrentObj == &g_Players[0]) || player.m_nFlowHolds > 0) {
     player.m_vecPendingCmds.push_back(ctx.m_Cmd);
     return 0;
   }

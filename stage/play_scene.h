@@ -141,8 +141,8 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8> {
   // Attack hits and item pickup (attack_hits.cpp, item_pickup.cpp).
   int CheckAttackHits();
   int CheckItemPickup(cPlayerObj& player);
-  // pFlowOwner as cPlayerObj::RunItemCommands takes it.
-  int GiveItem(cItemObj* pItem, cPlayerObj& taker, const cGameObj* pFlowOwner);
+  // pCurrentObj as cPlayerObj::RunItemCommands takes it.
+  int GiveItem(cItemObj* pItem, cPlayerObj& taker, const cGameObj* pCurrentObj);
 
   // Stage end, results and the next scene (stage_end.cpp).
   void StageEnd();
