@@ -57,7 +57,7 @@ void SetRunAnimsPaused(cGameObj& chara, int32_t nSerial, int32_t bPaused) {
 void StartRun(cFlowState& run, const CMDCONTEXT& ctx) {
   static int s_nDepth = 0;
   if (s_nDepth >= kMaxNestedStarts) {
-    ReportF(
+    ReportRepeatF(
         "フローの操作: flows that start each other were started %d deep; this start is left out",
         s_nDepth);
     return;
@@ -229,8 +229,9 @@ int CmdGetItem(const CMDCONTEXT& ctx) {
   if (g_Players.empty()) return 0;
   static int s_nDepth = 0;
   if (s_nDepth >= kMaxNestedItems) {
-    ReportF("アイテムの取得: items that give each other were given %d deep; this one is left out",
-            s_nDepth);
+    ReportRepeatF(
+        "アイテムの取得: items that give each other were given %d deep; this one is left out",
+        s_nDepth);
     return 0;
   }
   cEdItem& item = pPalette->At(CmdParam(cmd, 1));

@@ -64,7 +64,7 @@ void ExpandLoopCmds(CMD_VECTOR& vecCmds) {
         std::find_if(vecCmds.begin() + static_cast<ptrdiff_t>(nFrom), vecCmds.end(), IsLoopCmd);
     if (it == vecCmds.end()) return;
     if (nMoves > kMoveBudget) {
-      ReportF("the loops of a command list are not unrolled: too many");
+      ReportRepeatF("the loops of a command list are not unrolled: too many");
       vecCmds.erase(std::remove_if(vecCmds.begin(), vecCmds.end(), IsLoopCmd), vecCmds.end());
       return;
     }
@@ -77,7 +77,8 @@ void ExpandLoopCmds(CMD_VECTOR& vecCmds) {
       const int64_t nRoom =
           static_cast<int64_t>(kMaxUnrolledCmds) - static_cast<int64_t>(vecCmds.size());
       if ((nRepeat - 1) * nBlock > nRoom) {
-        ReportF("a loop of %d x %d commands is cut short", CmdParam(*it, 0), CmdParam(*it, 1));
+        ReportRepeatF("a loop of %d x %d commands is cut short", CmdParam(*it, 0),
+                      CmdParam(*it, 1));
         nRepeat = nRoom > 0 ? nRoom / nBlock + 1 : 1;
       }
       const auto first = vecCmds.begin() + static_cast<ptrdiff_t>(nPos) + 1;

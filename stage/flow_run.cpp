@@ -78,7 +78,7 @@ void cFlowState::Start(cGameObj& chara, cPlayScene& scene) {
     if (!pCmd || pCmd->m_cKind < CMD_FLOW_OP || pCmd->m_cParallel == 0) continue;
     inst.Init(chara, *this, scene);
     if (!inst.Step(chara, *this, scene))
-      ReportFDebug("使用時間0なので、ここにくることはあり得ないはず！");
+      ReportRepeatF("使用時間0なので、ここにくることはあり得ないはず！");
     if (m_nBreak || m_nErased) break;
     inst.m_nDone = 1;
   }

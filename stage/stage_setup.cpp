@@ -75,6 +75,9 @@ void cPlayScene::BuildHitStepMask() {
 
 void cPlayScene::SetStage(int bLoadStage, int nSecond) {
   Probe("SetStage");
+  // What the attempt before counted goes to the log before this set-up's
+  // own warnings; those are counted apart from the play's.
+  FlushReportRepeats();
   DebugLogF("In SetStage bLoadStage = %d", bLoadStage);
   m_nFrames = 0;
 
@@ -283,5 +286,6 @@ void cPlayScene::SetStage(int bLoadStage, int nSecond) {
   // A screen effect of the attempt before may have left the drawing on the
   // virtual back buffer; a new effect switches it on again.
   DDSetVirtualBackBuffer(0);
+  FlushReportRepeats();
   DebugLogF("Out SetStage");
 }
