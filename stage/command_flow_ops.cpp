@@ -34,10 +34,6 @@ enum : int32_t {
 };
 enum : int32_t { FLOWSCOPE_THIS = 0, FLOWSCOPE_OTHERS = 1, FLOWSCOPE_BY_ID = 2 };
 
-// A flow of the stage's start runs its instant commands inside its start,
-// so a flow that starts itself (or a ring of flows that start each other)
-// would start without end. Starts nested deeper than this are refused.
-constexpr int kMaxNestedStarts = 8;
 // An item whose commands give the player items (itself among them) runs
 // their lists inside its own; lists nested deeper are left out.
 constexpr int kMaxNestedItems = 16;
@@ -51,31 +47,46 @@ void SetRunAnimsPaused(cGameObj& chara, int32_t nSerial, int32_t bPaused) {
     if (a.m_nSerial == nSerial) a.m_nPaused = bPaused;
 }
 
-// The flow start of the operation, bounded as it nests. The started flow
-// is the executing character's to run: its group, and the commands of a
-// flow of the stage's start, are that character's.
-void StartRun(cFlowState& run, const CMDCONTEXT& ctx) {
-  static int s_nDepth = 0;
-  if (s_nDepth >= kMaxNestedStarts) {
+// Whether the play lets the operation start a run now. A flow of the
+// stage's start runs its instant commands inside its start, so flows that
+// start each other (itself, or a ring) nest, and every level may start
+// several: both the depth and the whole work of a frame or a set-up are
+// bounded. A start left out leaves the run as it was.
+bool MayStart(const cFlowState& run, cPlayScene& scene) {
+  cFlowBounds& bounds = scene.m_FlowBounds;
+  if (bounds.m_nStartDepth >= cFlowBounds::kMaxStartDepth) {
     ReportRepeatF(
         "フローの操作: flows that start each other were started %d deep; this start is left out",
-        s_nDepth);
-    return;
+        bounds.m_nStartDepth);
+    return false;
   }
-  ++s_nDepth;
-  run.Start(ctx.m_Chara, ctx.m_Scene);
-  --s_nDepth;
+  const bool bInstant = run.m_pFlow && run.m_pFlow->m_cTrigger == 21;
+  const int64_t nWork = 1 + (bInstant ? static_cast<int64_t>(run.m_vecCmds.size()) : 0);
+  if (!bounds.TakeStart(scene.m_nFrames, nWork)) {
+    ReportRepeatF(
+        "フローの操作: the flows started in this frame (or set-up) took all its room; this start "
+        "is left out");
+    return false;
+  }
+  return true;
 }
 
 // One operation on a run of character X, whose flows the caller holds.
+// The started flow is the executing character's to run: its group, and
+// the commands of a flow of the stage's start, are that character's.
 void OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t nOp) {
   switch (nOp) {
-    case FLOWOP_START:
+    case FLOWOP_START: {
+      if (!MayStart(run, ctx.m_Scene)) break;
       run.Stop(x);
       RemoveRunAnims(x, run.m_nSerial);
-      StartRun(run, ctx);
+      int& nDepth = ctx.m_Scene.m_FlowBounds.m_nStartDepth;
+      ++nDepth;
+      run.Start(ctx.m_Chara, ctx.m_Scene);
+      --nDepth;
       run.m_nBreak = 1;
       break;
+    }
     case FLOWOP_END:
       run.Stop(x);
       RemoveRunAnims(x, run.m_nSerial);

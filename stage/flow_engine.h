@@ -10,6 +10,7 @@
 
 #include "base/safe_vector.h"
 #include "flow/flow.h"
+#include "stage/flow_bounds.h"
 
 class cGameObj;
 class cPlayerObj;
@@ -37,9 +38,15 @@ class cFlowHold {
 
 // Unrolls every loop command of a list (a loop repeats the block of
 // commands after it); nested loops multiply. A list is never unrolled
-// beyond kMaxUnrolledCmds commands: a loop that would is cut short there.
+// beyond kMaxUnrolledCmds commands, nor beyond the commands the room still
+// lets the round add: a loop that would is cut short there. A list whose
+// loops take more than kMaxListUnrollSteps steps, or the round's last one,
+// keeps every loop's block once. ExpandPlayLoopCmds unrolls a list a
+// character or item of the play takes, in the room of the play's round.
 constexpr size_t kMaxUnrolledCmds = 16384;
-void ExpandLoopCmds(CMD_VECTOR& vecCmds);
+constexpr int64_t kMaxListUnrollSteps = int64_t{1} << 16;
+void ExpandLoopCmds(CMD_VECTOR& vecCmds, UNROLLROOM& room);
+void ExpandPlayLoopCmds(CMD_VECTOR& vecCmds);
 
 // The conditions of kinds 4 to 7 for a character (null for a test of no
 // character: those needing one fail) and the key-input steps. EvalKeyCond:
