@@ -24,7 +24,7 @@ class cFlowBounds {
   // (with its run's instance) by a character or item until it goes, so the
   // commands are bounded tighter than the steps.
   static constexpr int64_t kUnrollSteps = int64_t{1} << 22;
-  static constexpr int64_t kUnrolledCmds = int64_t{1} << 18;
+  static constexpr int64_t kUnrolledCmds = int64_t{1} << 17;
   // Starts by the flow operation per round, each counting 1 and the
   // commands that a flow of the stage's start runs at once; and how deep
   // such starts may nest inside each other.
