@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "flow/command_catalogue.h"
 #include "play_fixture.h"
 #include "stage/flow_state.h"
 #include "stage/player_obj.h"
@@ -16,27 +15,14 @@ namespace {
 
 enum : int32_t { NEST_START = 0, NEST_ERASE = 4, NEST_BY_ID = 2 };
 
-cFlowCmd NestCmd(eCmdKind eKind, std::vector<int32_t> params, uint8_t cParallel = 0) {
-  cFlowCmd cmd;
-  cmd.m_cKind = static_cast<uint8_t>(eKind);
-  cmd.m_cParallel = cParallel;
-  cmd.m_vecParams.assign(params.begin(), params.end());
-  return cmd;
-}
-
-// "フローの操作" on the flows of an ID of the acting character (object 0)
-// or of its target 1 (object 1).
-cFlowCmd NestFlowOp(int32_t nOp, int32_t nId, int32_t nObject, uint8_t cParallel = 0) {
-  return NestCmd(CMD_FLOW_OP, {nOp, NEST_BY_ID, nId, nObject}, cParallel);
-}
-
 // A flow of an ID; one that lasts ten seconds when given no commands.
 cFlow NestFlow(uint8_t cTrigger, uint8_t cId, std::vector<cFlowCmd> cmds = {}) {
   cFlow flow;
   flow.m_cTrigger = cTrigger;
   flow.m_cId = cId;
   for (cFlowCmd& c : cmds) flow.m_vecCmds.push_back(std::move(c));
-  cFlowCmd wait = NestCmd(CMD_WAIT, {});
+  cFlowCmd wait;
+  wait.m_cKind = CMD_WAIT;
   wait.m_sTime = 100;
   flow.m_vecCmds.push_back(wait);
   return flow;
@@ -56,15 +42,6 @@ cFlow LateStartFlow(uint8_t cId, std::vector<cFlowCmd> cmds) {
   return flow;
 }
 
-// An item command "フローの変更" that erases the flows of a key (0: all).
-cFlowCmd EraseFlowsItemCmd(int32_t nKey) {
-  cFlowCmd cmd;
-  cmd.m_cCmdSet = 1;
-  cmd.m_cKind = ITEM_CMD_CHANGE_FLOW;
-  cmd.m_vecParams = {2, nKey};
-  return cmd;
-}
-
 std::string FlowIds(const cGameObj& chara) {
   std::string s;
   for (const cFlowState& r : chara.m_vecFlowStates)
@@ -74,6 +51,22 @@ std::string FlowIds(const cGameObj& chara) {
 
 class FlowNesting : public cPlayFixture {
  protected:
+  // "フローの操作" on the flows of an ID of the acting character (object 0)
+  // or of its target 1 (object 1).
+  static cFlowCmd NestFlowOp(int32_t nOp, int32_t nId, int32_t nObject, uint8_t cParallel = 0) {
+    return Command(CMD_FLOW_OP, {nOp, NEST_BY_ID, nId, nObject}, cParallel);
+  }
+  // Item 0 of the stage's palette: "フローの変更" erasing the flows of a key
+  // (0: all); and the command of a flow of the stage's start that gives it.
+  static cFlowCmd GiveErasingItem(int32_t nKey) {
+    cFlowCmd erase;
+    erase.m_cCmdSet = 1;
+    erase.m_cKind = ITEM_CMD_CHANGE_FLOW;
+    erase.m_vecParams = {2, nKey};
+    g_Stage.m_vecPalItems.resize(1);
+    g_Stage.m_vecPalItems[0].m_vecCmds.push_back(erase);
+    return Command(CMD_GET_ITEM, {1, 0}, 1);
+  }
   // The player and one character on a floor, each with its flows and the
   // other in its target slot 1; the play is under way, no frame played.
   void StartWith(std::vector<cFlow> playerFlows, std::vector<cFlow> charaFlows) {
@@ -109,12 +102,8 @@ TEST_F(FlowNesting, AStartedFlowErasesForTheCharacterThatStartedIt) {
 // The same start through an item: its "フローの変更" erases the player's
 // running flow only when the player's flow step is done.
 TEST_F(FlowNesting, AStartedFlowsItemChangesThePlayersFlowsAfterItsStep) {
-  cEdItem item;
-  item.m_vecCmds.push_back(EraseFlowsItemCmd(1));
-  g_Stage.m_vecPalItems.resize(1);
-  g_Stage.m_vecPalItems[0] = item;
   StartWith({NestFlow(0, 1, {NestFlowOp(NEST_START, 2, 1)}), NestFlow(22, 3)},
-            {LateStartFlow(2, {NestCmd(CMD_GET_ITEM, {1, 0}, 1)})});
+            {LateStartFlow(2, {GiveErasingItem(1)})});
   Frames(1);
   EXPECT_EQ(FlowIds(Player()), "C");
   EXPECT_TRUE(Player().m_vecPendingCmds.empty());
@@ -127,11 +116,7 @@ TEST_F(FlowNesting, AStartedFlowsItemChangesThePlayersFlowsAfterItsStep) {
 // change waits for the player's next flow step, as a change made while the
 // player's own flows run does.
 TEST_F(FlowNesting, APlayersFlowChangedWhileAnotherStartsItWaitsForItsStep) {
-  cEdItem item;
-  item.m_vecCmds.push_back(EraseFlowsItemCmd(0));
-  g_Stage.m_vecPalItems.resize(1);
-  g_Stage.m_vecPalItems[0] = item;
-  StartWith({NestFlow(22, 1), LateStartFlow(2, {NestCmd(CMD_GET_ITEM, {1, 0}, 1)})},
+  StartWith({NestFlow(22, 1), LateStartFlow(2, {GiveErasingItem(0)})},
             {NestFlow(0, 3, {NestFlowOp(NEST_START, 2, 1)})});
   Frames(1);
   EXPECT_EQ(FlowIds(Player()), "AB");
@@ -146,7 +131,7 @@ TEST_F(FlowNesting, APlayersFlowChangedWhileAnotherStartsItWaitsForItsStep) {
 // A started flow's commands change the starter's variables, and a started
 // flow of a group marks the group busy for the starter.
 TEST_F(FlowNesting, AStartedFlowsCommandsAndGroupAreTheStarters) {
-  cFlowCmd code = NestCmd(CMD_CODE, {}, 1);
+  cFlowCmd code = Command(CMD_CODE, {}, 1);
   code.m_strText = "v1 = 7";
   cFlow grouped = NestFlow(22, 4);
   grouped.m_cTrigger = 0;

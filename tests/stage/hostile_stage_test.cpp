@@ -16,113 +16,17 @@
 #include <vector>
 
 #include "base/logs.h"
-#include "flow/command_catalogue.h"
 #include "play_fixture.h"
 #include "stage/flow_bounds.h"
 #include "support/test_paths.h"
 
 namespace {
 
-cFlowCmd HostileCmd(eCmdKind eKind, std::vector<int32_t> params, uint8_t cParallel = 0) {
-  cFlowCmd cmd;
-  cmd.m_cKind = static_cast<uint8_t>(eKind);
-  cmd.m_cParallel = cParallel;
-  cmd.m_vecParams.assign(params.begin(), params.end());
-  return cmd;
-}
-
 cFlow HostileFlow(uint8_t cTrigger, std::vector<cFlowCmd> cmds) {
   cFlow flow;
   flow.m_cTrigger = cTrigger;
   for (cFlowCmd& c : cmds) flow.m_vecCmds.push_back(std::move(c));
   return flow;
-}
-
-// A 20 x 15 stage with a floor, the player on it and room for the case.
-void HostileBase(cStageData& stage) {
-  stage.Reset();
-  stage.m_nWidth = 20;
-  stage.m_nHeight = 15;
-  stage.m_nExtentX = (20 + 20) * 32 - 640;
-  stage.m_nExtentY = (15 + 20) * 32 - 640;
-  stage.m_nLimitRight = 19;
-  stage.m_nLimitBottom = 14;
-  stage.m_nHitLevel = 1;
-  stage.m_bStartCaption = stage.m_bStartCaption2 = 0;
-  stage.SetHitLevel(1);
-  for (int16_t c = 0; c < 20; ++c) {
-    cEdBlock block;
-    block.m_sColumn = c;
-    block.m_sRow = 14;
-    block.m_cHitType = 1;
-    block.m_sGraphic = 1;
-    stage.m_vecBlocks.push_back(block);
-  }
-  cEdChara player;
-  player.m_cOperator = 0;
-  player.m_nCarriedItem = -1;
-  player.m_nMaxHP = 10;
-  player.m_sColumn = 3;
-  player.m_sRow = 13;
-  stage.m_vecCharas.push_back(player);
-}
-
-cEdChara& HostileChara(cStageData& stage, int16_t sColumn) {
-  cEdChara def;
-  def.m_nCarriedItem = -1;
-  def.m_nMaxHP = 10;
-  def.m_sColumn = sColumn;
-  def.m_sRow = 13;
-  stage.m_vecCharas.push_back(def);
-  return stage.m_vecCharas.back();
-}
-
-// n flows of the stage's start, each starting all the others at once, and
-// one flow that starts them all on every update step.
-void StartsEachOther(cStageData& stage, int n) {
-  HostileBase(stage);
-  cEdChara& chara = HostileChara(stage, 8);
-  for (int i = 0; i < n; ++i)
-    chara.m_vecFlows.push_back(HostileFlow(21, {HostileCmd(CMD_FLOW_OP, {0, 1, 0, 0}, 1)}));
-  chara.m_vecFlows.push_back(HostileFlow(0, {HostileCmd(CMD_FLOW_OP, {0, 1, 0, 0})}));
-}
-
-// n characters, each placed with 255 more copies, each with a flow of ten
-// nested loops (1000 times the 10 commands after it, 1000 times the 9
-// after it, ... the 1 after it) before a wait.
-void LoopsPerCopy(cStageData& stage, int n) {
-  HostileBase(stage);
-  for (int i = 0; i < n; ++i) {
-    cEdChara& chara = HostileChara(stage, static_cast<int16_t>(1 + i % 18));
-    chara.m_cExtraCopies = 255;
-    std::vector<cFlowCmd> cmds;
-    for (int32_t b = 10; b >= 1; --b) cmds.push_back(HostileCmd(CMD_LOOP, {1000, b}));
-    cmds.push_back(HostileCmd(CMD_WAIT, {}));
-    chara.m_vecFlows.push_back(HostileFlow(0, std::move(cmds)));
-  }
-}
-
-// The player's code line of n nested calls that are no function, then an
-// assignment that shows the line ran to its end.
-void NestedCalls(cStageData& stage, int n) {
-  HostileBase(stage);
-  cFlowCmd code = HostileCmd(CMD_CODE, {});
-  code.m_strText = "v1 = ";
-  for (int i = 0; i < n; ++i) code.m_strText += "a(";
-  code.m_strText += "1" + std::string(static_cast<size_t>(n), ')') + " v2 = 7";
-  stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(0, {code}));
-}
-
-// n blocks placed far below the stage.
-void BlocksOffTheGrid(cStageData& stage, int n) {
-  HostileBase(stage);
-  cEdBlock block;
-  block.m_sGraphic = 1;
-  block.m_sRow = 30000;
-  for (int i = 0; i < n; ++i) {
-    block.m_sColumn = static_cast<int16_t>(i % 20);
-    stage.m_vecBlocks.push_back(block);
-  }
 }
 
 int64_t FlowStarts(const cGameObj& chara) {
@@ -139,12 +43,59 @@ size_t CountOf(const std::string& strText, const std::string& strPart) {
   return n;
 }
 
-class HostileStages : public cPlayFixture {};
+// The stages are built as the play stage, each of size n, on a 20 x 15
+// stage with a floor and the player on it.
+class HostileStages : public cPlayFixture {
+ protected:
+  static void HostileBase() {
+    MakeStage(20, 15, 1);
+    Floor(14);
+    Player(3, 13);
+  }
+  // n flows of the stage's start, each starting all the others at once,
+  // and one flow that starts them all on every update step.
+  static void StartsEachOther(int n) {
+    HostileBase();
+    cEdChara& chara = Chara(8, 13);
+    for (int i = 0; i < n; ++i)
+      chara.m_vecFlows.push_back(HostileFlow(21, {Command(CMD_FLOW_OP, {0, 1, 0, 0}, 1)}));
+    chara.m_vecFlows.push_back(HostileFlow(0, {Command(CMD_FLOW_OP, {0, 1, 0, 0})}));
+  }
+  // n characters, each placed with 255 more copies, each with a flow of
+  // ten nested loops (1000 times the 10 commands after it, 1000 times the 9
+  // after it, ... the 1 after it) before a wait.
+  static void LoopsPerCopy(int n) {
+    HostileBase();
+    for (int i = 0; i < n; ++i) {
+      cEdChara& chara = Chara(static_cast<int16_t>(1 + i % 18), 13);
+      chara.m_cExtraCopies = 255;
+      std::vector<cFlowCmd> cmds;
+      for (int32_t b = 10; b >= 1; --b) cmds.push_back(Command(CMD_LOOP, {1000, b}));
+      cmds.push_back(Command(CMD_WAIT, {}));
+      chara.m_vecFlows.push_back(HostileFlow(0, std::move(cmds)));
+    }
+  }
+  // The player's code line of n nested calls that are no function, then an
+  // assignment that shows the line ran to its end.
+  static void NestedCalls(int n) {
+    HostileBase();
+    cFlowCmd code = Command(CMD_CODE, {});
+    code.m_strText = "v1 = ";
+    for (int i = 0; i < n; ++i) code.m_strText += "a(";
+    code.m_strText += "1" + std::string(static_cast<size_t>(n), ')') + " v2 = 7";
+    g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(0, {code}));
+  }
+  // n blocks placed far below the stage.
+  static void BlocksOffTheGrid(int n) {
+    HostileBase();
+    for (int i = 0; i < n; ++i) Block(static_cast<int16_t>(i % 20), 30000);
+  }
+};
 
 TEST_F(HostileStages, SetUpAndFramesStayBounded) {
   struct CASE {
     const char* szName;
-    std::function<void(cStageData&, int)> build;
+    std::function<void(int)> build;
     int nSize;      // as the issue measured it, where a test can hold it
     int nSeedSize;  // as a fuzz seed (at most 64 KB)
     // What the case checks once the play is set up, and after each frame.
@@ -190,16 +141,15 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
   for (const CASE& c : kCases) {
     SCOPED_TRACE(c.szName);
     if (szRecord && *szRecord) {
-      cStageData seed;
-      c.build(seed, c.nSeedSize);
-      const std::vector<uint8_t> bytes = seed.SaveToBytes();
+      c.build(c.nSeedSize);
+      const std::vector<uint8_t> bytes = g_Stage.SaveToBytes();
       std::ofstream out(TestDataDir() + "/fuzz/play/hostile-" + c.szName, std::ios::binary);
       out.put('\0');  // a stage, not a replay
       out.write(reinterpret_cast<const char*>(bytes.data()),
                 static_cast<std::streamsize>(bytes.size()));
     }
     ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
-    c.build(g_Stage, c.nSize);
+    c.build(c.nSize);
     StartPlaying();
     if (c.afterSetUp) c.afterSetUp();
     for (int i = 0; i < 10; ++i) {
