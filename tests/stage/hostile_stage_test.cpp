@@ -9,6 +9,7 @@
 // again.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -102,21 +103,36 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     std::function<void()> afterSetUp;
     std::function<void()> afterFrame;
   };
+  // Every start of the flow operation takes at least 1 of the room; the
+  // event that starts each flow of the stage's start once (or the one of
+  // every step once a frame) starts too.
   int64_t nStarts = 0;
+  auto StartsAfterSetUp = [&] {
+    nStarts = FlowStarts(g_CharaList.front());
+    EXPECT_LE(nStarts, cFlowBounds::kStartWork + 9);
+    EXPECT_GT(nStarts, 1000);
+  };
+  auto StartsPerFrame = [&] {
+    const int64_t n = FlowStarts(g_CharaList.front());
+    EXPECT_LE(n - nStarts, cFlowBounds::kStartWork + 9);
+    nStarts = n;
+  };
   const CASE kCases[] = {
-      {"starts-each-other", StartsEachOther, 8, 8,
-       [&] {
-         nStarts = FlowStarts(g_CharaList.front());
-         // Every start of the flow operation takes at least 1 of the room;
-         // the event that starts each flow of the stage's start once, too.
-         EXPECT_LE(nStarts, cFlowBounds::kStartWork + 9);
-         EXPECT_GT(nStarts, 1000);
+      {"starts-each-other", StartsEachOther, 8, 8, StartsAfterSetUp, StartsPerFrame},
+      // At a hit-test level asking for a million steps a frame and two
+      // billion hit tests: ten steps, and the room is still the frame's.
+      {"starts-each-other-at-the-highest-level",
+       [](int n) {
+         StartsEachOther(n);
+         g_Stage.m_nHitLevel = 1000000;
+         g_Stage.m_nAttackTests = INT32_MAX;
        },
+       8, 8,
        [&] {
-         const int64_t n = FlowStarts(g_CharaList.front());
-         EXPECT_LE(n - nStarts, cFlowBounds::kStartWork + 9);
-         nStarts = n;
-       }},
+         StartsAfterSetUp();
+         EXPECT_EQ(g_Stage.m_nSteps, 10);
+       },
+       StartsPerFrame},
       {"loops-per-copy", LoopsPerCopy, 16, 1,
        [] {
          size_t nCmds = 0;
