@@ -97,7 +97,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
   struct CASE {
     const char* szName;
     std::function<void(int)> build;
-    int nSize;      // as the issue measured it, where a test can hold it
+    int nSize;      // the size that hung the play or ran it out of memory, or near it
     int nSeedSize;  // as a fuzz seed (at most 64 KB)
     // What the case checks once the play is set up, and after each frame.
     std::function<void()> afterSetUp;
