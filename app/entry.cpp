@@ -297,6 +297,8 @@ void UnInitGame() {
   DSRelease();
   g_Bgm.Release();
   g_SceneManager.DeleteAllScenes();
+  // Counts of repeated warnings not yet written (outside a stage's play).
+  FlushReportRepeats();
   DDSetFontRestore({});
   for (Font& font : g_Font) font.Release();
   for (DDSURFACEDATA& sheet : g_NumberSheet) DDReleaseSurface(&sheet);

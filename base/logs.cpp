@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 #include "base/exit_status.h"
 #include "base/program_state.h"
@@ -30,6 +31,24 @@ cDebugLogState& DebugState() {
 std::string& ReportPath() {
   static std::string strPath;
   return strPath;
+}
+
+// The causes of ReportRepeatF met since the last flush, in the order first
+// met, each with the lines it asked for and the first line left out.
+struct REPEATCAUSE {
+  const char* szFormat = nullptr;
+  int64_t nLines = 0;
+  std::string strFirstLeftOut;
+};
+
+struct cReportRepeats {
+  std::mutex lock;
+  std::vector<REPEATCAUSE> causes;
+};
+
+cReportRepeats& Repeats() {
+  static cReportRepeats r;
+  return r;
 }
 
 std::atomic<SCREENBOXPROC> g_pfnScreenBox{nullptr};
@@ -120,6 +139,9 @@ int ReportInit(const char* szPath) {
   if (!fp) return 0;
   std::fclose(fp);
   ReportPath() = szPath;
+  cReportRepeats& r = Repeats();
+  std::lock_guard<std::mutex> hold(r.lock);
+  r.causes.clear();
   return 1;
 }
 
@@ -135,6 +157,42 @@ int ReportF(const char* szFormat, ...) {
   std::fputc('\n', fp);
   std::fclose(fp);
   return 1;
+}
+
+int ReportRepeatF(const char* szFormat, ...) {
+  cReportRepeats& r = Repeats();
+  std::lock_guard<std::mutex> hold(r.lock);
+  REPEATCAUSE* pCause = nullptr;
+  for (REPEATCAUSE& c : r.causes)
+    if (c.szFormat == szFormat) pCause = &c;
+  if (!pCause) pCause = &r.causes.emplace_back(REPEATCAUSE{szFormat, 0, {}});
+  const int64_t nLine = ++pCause->nLines;
+  // Past the first left out, a line costs a count: nothing is formatted.
+  if (nLine > kReportRepeatsShown + 1) return 1;
+  va_list args;
+  va_start(args, szFormat);
+  std::string strText = FormatBounded(szFormat, args);
+  va_end(args);
+  if (nLine > kReportRepeatsShown) {
+    pCause->strFirstLeftOut = std::move(strText);
+    return 1;
+  }
+  return ReportF("%s", strText.c_str());
+}
+
+void FlushReportRepeats() {
+  cReportRepeats& r = Repeats();
+  std::lock_guard<std::mutex> hold(r.lock);
+  for (const REPEATCAUSE& c : r.causes) {
+    const int64_t nMore = c.nLines - kReportRepeatsShown - 1;
+    if (nMore < 0) continue;
+    if (nMore == 0)
+      ReportF("%s", c.strFirstLeftOut.c_str());
+    else
+      ReportF("%s (and %lld more like it)", c.strFirstLeftOut.c_str(),
+              static_cast<long long>(nMore));
+  }
+  r.causes.clear();
 }
 
 namespace {

@@ -19,6 +19,15 @@ bool IsDebugLogEnabled();
 
 int ReportInit(const char* szPath);
 int ReportF(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+// A warning that damaged data can repeat without end (one per placed
+// object, per command step, per refused start). The first few lines of one
+// cause (one format) are written as ReportF writes them; later ones are only
+// counted, and FlushReportRepeats writes, for every cause that had lines
+// left out, the first of them with the count of the rest, and then counts
+// afresh. A new report log forgets the counts.
+constexpr int kReportRepeatsShown = 3;
+int ReportRepeatF(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+void FlushReportRepeats();
 int ReportFDebug(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 int ReportFError(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 const std::string& GetReportPath();

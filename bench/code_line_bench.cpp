@@ -49,4 +49,22 @@ BENCHMARK(BM_CodeLineTypical);
 void BM_CodeLineFlat(benchmark::State& state) { RunLine(state, "v1 = v2 + 3 * 4 - hp / 2 % 7"); }
 BENCHMARK(BM_CodeLineFlat);
 
+// A line of n nested calls that are no function, as only damaged data holds
+// one: the time grows with the line's length alone (budget for 256,000
+// calls, 768 KB: 10 ms).
+void BM_CodeLineNestedCalls(benchmark::State& state) {
+  const auto n = static_cast<size_t>(state.range(0));
+  std::string strLine = "v1 = ";
+  for (size_t i = 0; i < n; ++i) strLine += "a(";
+  strLine += "1" + std::string(n, ')');
+  RunLine(state, strLine);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CodeLineNestedCalls)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Arg(64000)
+    ->Arg(256000)
+    ->Complexity(benchmark::oN);
+
 }  // namespace

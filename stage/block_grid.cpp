@@ -101,7 +101,8 @@ int cBlockGrid::Build(const cStageData& stage) {
     if (nIndex < 0 || nIndex >= nCells) {
       // Only a damaged file places a block off the grid; the stage plays
       // without it.
-      ReportF("block at column %d, row %d lies outside the stage", placed.m_sColumn, placed.m_sRow);
+      ReportRepeatF("block at column %d, row %d lies outside the stage", placed.m_sColumn,
+                    placed.m_sRow);
       continue;
     }
     const int32_t nDef = AddDef(placed);

@@ -106,10 +106,13 @@ int32_t ReadDecimal(std::string_view s) {
 }
 
 // Scratch buffers kept from line to line, so a line allocates nothing once
-// the buffers have grown to its size: one text per bracket depth, and the
-// tokens of the second pass (which never nests).
+// the buffers have grown to its size: one text per bracket depth, where
+// each "(" of the line is closed (and the open ones while that is found),
+// and the tokens of the second pass (which never nests).
 struct CODESCRATCH {
   std::vector<std::string> vecTexts;
+  std::vector<size_t> vecClose;
+  std::vector<size_t> vecOpen;
   std::vector<CODETOKEN> vecTokens;
   std::vector<CODETOKEN> vecOut;
 };
@@ -118,11 +121,11 @@ CODESCRATCH& Scratch() {
   return s;
 }
 
-// The value a bracket group or call left in the text: "%d".
-void SpliceValue(std::string& s, size_t nFrom, size_t nTo, int32_t nValue) {
+// The value a bracket group or call leaves in the text: "%d".
+void AppendValue(std::string& s, int32_t nValue) {
   char buf[16];
   const auto res = std::to_chars(buf, buf + sizeof(buf), nValue);
-  s.replace(nFrom, nTo - nFrom, buf, static_cast<size_t>(res.ptr - buf));
+  s.append(buf, static_cast<size_t>(res.ptr - buf));
 }
 
 int32_t Wrap(int64_t n) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(n))); }
@@ -135,110 +138,103 @@ int32_t cCodeEval::Fail() {
 }
 
 int32_t cCodeEval::EvalCodeBrackets(std::string_view text, int nDepth) {
+  // Every "(" finds its ")" by depth; one pass over the whole text finds
+  // them all, and a bracket group's inside is a stretch of the same text, so
+  // no group is searched again at any depth.
+  CODESCRATCH& scratch = Scratch();
+  std::vector<size_t>& vecClose = scratch.vecClose;
+  std::vector<size_t>& vecOpen = scratch.vecOpen;
+  vecClose.assign(text.size(), std::string_view::npos);
+  vecOpen.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '(') {
+      vecOpen.push_back(i);
+    } else if (text[i] == ')' && !vecOpen.empty()) {
+      vecClose[vecOpen.back()] = i;
+      vecOpen.pop_back();
+    }
+  }
+  // Every depth's text exists before the first is written, so none moves
+  // under a depth that holds its own.
+  if (scratch.vecTexts.size() < kMaxCodeDepth) scratch.vecTexts.resize(kMaxCodeDepth);
+  return EvalGroup(text, 0, text.size(), nDepth);
+}
+
+int32_t cCodeEval::EvalGroup(std::string_view line, size_t nFrom, size_t nTo, int nDepth) {
   if (nDepth >= kMaxCodeDepth) {
     ErrorBoxF("括弧の入れ子が深すぎます！");
     return Fail();
   }
   CODESCRATCH& scratch = Scratch();
-  // Every depth's buffer exists before the first view into one is taken, so
-  // no buffer ever moves under a view.
-  if (scratch.vecTexts.size() < kMaxCodeDepth) scratch.vecTexts.resize(kMaxCodeDepth);
-  std::string& strText = scratch.vecTexts[static_cast<size_t>(nDepth)];
-  auto S = [&strText]() -> std::string& { return strText; };
-  S().assign(text);
-  size_t nCur = 0, nWord = 0;
-  while (nCur <= S().size()) {
-    const char c = nCur < S().size() ? S()[nCur] : '\0';
+  // The text of this depth as the pass leaves it: what lies before the
+  // cursor, with every group and call before it replaced by its value; what
+  // lies after the cursor is the line itself still.
+  std::string& out = scratch.vecTexts[static_cast<size_t>(nDepth)];
+  out.clear();
+  size_t nWord = 0;  // where the word the cursor is in begins, in out
+  size_t i = nFrom;
+  while (i < nTo) {
+    const char c = line[i];
     if (c == ' ') {
-      nWord = ++nCur;
+      out += c;
+      nWord = out.size();
+      ++i;
       continue;
     }
     if (c != '(') {
-      ++nCur;
+      out += c;
+      ++i;
       continue;
     }
-    // Its ")" by depth.
-    size_t nClose = std::string::npos;
-    {
-      const std::string& s = S();
-      int nLevel = 0;
-      for (size_t j = nCur + 1; j < s.size(); ++j) {
-        if (s[j] == '(') {
-          ++nLevel;
-        } else if (s[j] == ')') {
-          if (nLevel == 0) {
-            nClose = j;
-            break;
-          }
-          --nLevel;
-        }
-      }
-    }
-    if (nClose == std::string::npos) {
+    // Its ")" by depth, within this group's text.
+    const size_t nClose = scratch.vecClose[i];
+    if (nClose == std::string_view::npos || nClose >= nTo) {
       ErrorBoxF("\")\"が見つかりません！");
       return Fail();
     }
-    if (nCur == nWord) {
-      // The inside is copied into the next depth's buffer before anything
-      // here changes.
-      const int32_t v =
-          EvalCodeBrackets(std::string_view(S()).substr(nCur + 1, nClose - nCur - 1), nDepth + 1);
-      SpliceValue(S(), nWord, nClose + 1, v);
-      nCur = nWord;
+    if (out.size() == nWord) {
+      // A group at a word's start: its value takes its place.
+      const int32_t v = EvalGroup(line, i + 1, nClose, nDepth + 1);
+      AppendValue(out, v);
+      i = nClose + 1;
       continue;
     }
-    const std::string_view name = std::string_view(S()).substr(nWord, nCur - nWord);
-    if (name != "rand") {
+    if (std::string_view(out).substr(nWord) != "rand") {
       // Not a function: the call stays in the text, read as ordinary
       // characters.
-      ++nCur;
+      out += c;
+      ++i;
       continue;
     }
     // The arguments, split at the commas outside brackets; empty ones are
     // skipped.
     int32_t anArgs[2] = {0, 0};
     int nArgs = 0;
-    size_t nEnd = std::string::npos;
-    {
-      size_t nArgStart = nCur + 1;
-      int nLevel = 0;
-      for (size_t j = nCur + 1; j < S().size(); ++j) {
-        const char a = S()[j];
-        if (a == '(') {
-          ++nLevel;
-          continue;
-        }
-        if (nLevel > 0) {
-          if (a == ')') --nLevel;
-          continue;
-        }
-        if (a != ',' && a != ')') continue;
-        if (j > nArgStart) {
-          const int32_t v =
-              EvalCodeBrackets(std::string_view(S()).substr(nArgStart, j - nArgStart), nDepth + 1);
-          if (nArgs < 2) anArgs[nArgs] = v;
-          if (nArgs < INT_MAX) ++nArgs;
-        }
-        nArgStart = j + 1;
-        if (a == ')') {
-          nEnd = j;
-          break;
-        }
+    size_t nArgStart = i + 1;
+    for (size_t j = i + 1; j <= nClose; ++j) {
+      const char a = line[j];
+      if (a == '(') {
+        j = scratch.vecClose[j];  // inside a group there is no comma of this call
+        continue;
       }
-    }
-    if (nEnd == std::string::npos) {
-      ErrorBoxF("関数 %s で\")\"が見つかりません！", "rand");
-      return Fail();
+      if (a != ',' && j != nClose) continue;
+      if (j > nArgStart) {
+        const int32_t v = EvalGroup(line, nArgStart, j, nDepth + 1);
+        if (nArgs < 2) anArgs[nArgs] = v;
+        if (nArgs < INT_MAX) ++nArgs;
+      }
+      nArgStart = j + 1;
     }
     if (nArgs != 2) {
       ErrorBoxF("関数 %s の引数が不正です！", "rand");
       return Fail();
     }
     const int32_t v = RandRange(m_Scene.m_Rand, anArgs[0], anArgs[1]);
-    SpliceValue(S(), nWord, nEnd + 1, v);
-    nCur = nWord;
+    out.resize(nWord);
+    AppendValue(out, v);
+    i = nClose + 1;
   }
-  return EvalCodeTokens(S());
+  return EvalCodeTokens(out);
 }
 
 int32_t cCodeEval::EvalCodeTokens(std::string_view text) {

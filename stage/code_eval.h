@@ -22,7 +22,8 @@ class cCodeEval {
   cCodeEval(cPlayScene& scene, cGameObj& chara) : m_Scene(scene), m_Chara(chara) {}
 
   // The first pass over a text (brackets and calls), then the second; the
-  // value of the text, 0 after an error.
+  // value of the text, 0 after an error. The time it takes grows with the
+  // text's length alone, however its brackets nest.
   int32_t EvalCodeBrackets(std::string_view text, int nDepth = 0);
   // The second pass over a text without brackets the first could resolve.
   int32_t EvalCodeTokens(std::string_view text);
@@ -32,6 +33,9 @@ class cCodeEval {
 
  private:
   int32_t Fail();
+  // The first pass over line[nFrom, nTo) at a depth, then the second, once
+  // EvalCodeBrackets has found every bracket's match in the line.
+  int32_t EvalGroup(std::string_view line, size_t nFrom, size_t nTo, int nDepth);
   cPlayScene& m_Scene;
   cGameObj& m_Chara;
 };

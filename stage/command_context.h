@@ -13,8 +13,9 @@ class cGameObj;
 class cPlayScene;
 
 struct CMDCONTEXT {
-  // The executing character: the owner of the flow, or the player for an
-  // item's command.
+  // The executing character: for a flow's command the current object (below),
+  // which is not the flow's owner when one character's command starts
+  // another's flow of the stage's start; the player for an item's command.
   cGameObj& m_Chara;
   // The flow run and the command's instance in it; both null for an item's
   // command, which runs at once and keeps no state.
@@ -22,9 +23,10 @@ struct CMDCONTEXT {
   cCmdState* m_pInst;
   cFlowCmd& m_Cmd;
   cPlayScene& m_Scene;
-  // The character whose flows are being stepped or started while the
-  // command runs: m_Chara itself for a flow's command; for an item's, the
-  // one whose flow handed over the item, null for an item taken in the
-  // stage. The player's flow changes wait while it is the player.
-  const cGameObj* m_pFlowOwner;
+  // The current object: the character whose flow step (or whose event's
+  // flow start) is under way while the command runs, m_Chara itself for a
+  // flow's command; for an item's, the one whose flow handed over the item,
+  // null for an item taken in the stage. The player's flow changes wait
+  // while it is the player.
+  const cGameObj* m_pCurrentObj;
 };

@@ -32,8 +32,8 @@ namespace {
 // words and the command shows nothing.
 bool CheckEntry(const char* szCommand, int32_t nIndex, size_t nCount) {
   if (nIndex >= 0 && static_cast<size_t>(nIndex) < nCount) return true;
-  ReportF("%s: entry %d is not in the database's list of %zu; nothing is shown", szCommand,
-          nIndex, nCount);
+  ReportRepeatF("%s: entry %d is not in the database's list of %zu; nothing is shown", szCommand,
+                nIndex, nCount);
   return false;
 }
 

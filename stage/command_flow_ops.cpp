@@ -15,6 +15,7 @@
 #include "palette/common_palette.h"
 #include "stage/command_bodies.h"
 #include "stage/command_param.h"
+#include "stage/flow_engine.h"
 #include "stage/flow_state.h"
 #include "stage/game_obj.h"
 #include "stage/play_scene.h"
@@ -33,10 +34,6 @@ enum : int32_t {
 };
 enum : int32_t { FLOWSCOPE_THIS = 0, FLOWSCOPE_OTHERS = 1, FLOWSCOPE_BY_ID = 2 };
 
-// A flow of the stage's start runs its instant commands inside its start,
-// so a flow that starts itself (or a ring of flows that start each other)
-// would start without end. Starts nested deeper than this are refused.
-constexpr int kMaxNestedStarts = 8;
 // An item whose commands give the player items (itself among them) runs
 // their lists inside its own; lists nested deeper are left out.
 constexpr int kMaxNestedItems = 16;
@@ -50,30 +47,46 @@ void SetRunAnimsPaused(cGameObj& chara, int32_t nSerial, int32_t bPaused) {
     if (a.m_nSerial == nSerial) a.m_nPaused = bPaused;
 }
 
-// The flow start of the operation, bounded as it nests.
-void StartRun(cFlowState& run, cGameObj& owner, cPlayScene& scene) {
-  static int s_nDepth = 0;
-  if (s_nDepth >= kMaxNestedStarts) {
-    ReportF("フローの操作: flows that start each other were started %d deep; this start is left out",
-            s_nDepth);
-    return;
+// Whether the play lets the operation start a run now. A flow of the
+// stage's start runs its instant commands inside its start, so flows that
+// start each other (itself, or a ring) nest, and every level may start
+// several: both the depth and the whole work of a frame or a set-up are
+// bounded. A start left out leaves the run as it was.
+bool MayStart(const cFlowState& run, cPlayScene& scene) {
+  cFlowBounds& bounds = scene.m_FlowBounds;
+  if (bounds.m_nStartDepth >= cFlowBounds::kMaxStartDepth) {
+    ReportRepeatF(
+        "フローの操作: flows that start each other were started %d deep; this start is left out",
+        bounds.m_nStartDepth);
+    return false;
   }
-  ++s_nDepth;
-  run.Start(owner, scene);
-  --s_nDepth;
+  const bool bInstant = run.m_pFlow && run.m_pFlow->m_cTrigger == 21;
+  const int64_t nWork = 1 + (bInstant ? static_cast<int64_t>(run.m_vecCmds.size()) : 0);
+  if (!bounds.TakeStart(scene.m_nFrames, nWork)) {
+    ReportRepeatF(
+        "フローの操作: the flows started in this frame (or set-up) took all its room; this start "
+        "is left out");
+    return false;
+  }
+  return true;
 }
 
-// One operation on run i of character X. False when the run was erased at
-// once (the next run has taken its place).
-bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, size_t i, int32_t nOp) {
-  cFlowState& run = x.m_vecFlowStates[i];
+// One operation on a run of character X, whose flows the caller holds.
+// The started flow is the executing character's to run: its group, and
+// the commands of a flow of the stage's start, are that character's.
+void OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t nOp) {
   switch (nOp) {
-    case FLOWOP_START:
+    case FLOWOP_START: {
+      if (!MayStart(run, ctx.m_Scene)) break;
       run.Stop(x);
       RemoveRunAnims(x, run.m_nSerial);
-      StartRun(run, x, ctx.m_Scene);
+      int& nDepth = ctx.m_Scene.m_FlowBounds.m_nStartDepth;
+      ++nDepth;
+      run.Start(ctx.m_Chara, ctx.m_Scene);
+      --nDepth;
       run.m_nBreak = 1;
       break;
+    }
     case FLOWOP_END:
       run.Stop(x);
       RemoveRunAnims(x, run.m_nSerial);
@@ -97,8 +110,9 @@ bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, size_t i, int32_t nOp) {
         run.m_nBreak = 1;
         break;
       }
-      x.RemoveFlow(static_cast<int>(i));
-      return false;
+      // Another's flow: stopped now and gone when the scan is over.
+      x.RemoveFlow(static_cast<int>(&run - x.m_vecFlowStates.data()));
+      break;
     case FLOWOP_HALT:
       run.Halt(x);
       RemoveRunAnims(x, run.m_nSerial);
@@ -107,7 +121,6 @@ bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, size_t i, int32_t nOp) {
     default:
       break;
   }
-  return true;
 }
 
 }  // namespace
@@ -127,33 +140,26 @@ int CmdFlowOp(const CMDCONTEXT& ctx) {
     pObject = nSlot < chara.m_vecTargets.size() ? chara.m_vecTargets[nSlot] : nullptr;
     if (!pObject) return 0;
   }
-  switch (nScope) {
-    case FLOWSCOPE_THIS: {
-      if (!ctx.m_pRun) break;  // an item's command runs in no flow
-      auto& runs = chara.m_vecFlowStates;
-      for (size_t i = 0; i < runs.size(); ++i) {
-        if (&runs[i] != ctx.m_pRun) continue;
-        OperateOnRun(ctx, chara, i, nOp);
-        break;
-      }
-      break;
+  if (nScope != FLOWSCOPE_THIS && nScope != FLOWSCOPE_OTHERS && nScope != FLOWSCOPE_BY_ID) return 0;
+  // The runs acted on: the current one of the executing character, its
+  // others, or the flows of an ID of the object. The scan holds the flows
+  // it walks, so that what a started flow does to them (an erase, at any
+  // depth) waits for the scan, and every run stays where it is under it.
+  cGameObj& x = nScope == FLOWSCOPE_BY_ID ? *pObject : chara;
+  const cFlowHold hold(x);
+  for (size_t i = 0; i < x.m_vecFlowStates.size(); ++i) {
+    cFlowState& run = x.m_vecFlowStates[i];
+    if (run.m_nErased) continue;
+    bool bActs;
+    if (nScope == FLOWSCOPE_THIS) {
+      bActs = &run == ctx.m_pRun;
+    } else if (nScope == FLOWSCOPE_OTHERS) {
+      bActs = &run != ctx.m_pRun;
+    } else {
+      const int32_t nFlowId = run.m_pFlow ? run.m_pFlow->m_cId : 0;
+      bActs = nFlowId != 0 && nFlowId == nId;
     }
-    case FLOWSCOPE_OTHERS:
-      for (size_t i = 0; i < chara.m_vecFlowStates.size();) {
-        if (&chara.m_vecFlowStates[i] == ctx.m_pRun || OperateOnRun(ctx, chara, i, nOp)) ++i;
-      }
-      break;
-    case FLOWSCOPE_BY_ID: {
-      cGameObj& x = *pObject;
-      for (size_t i = 0; i < x.m_vecFlowStates.size();) {
-        const cFlow* pFlow = x.m_vecFlowStates[i].m_pFlow;
-        const int32_t nFlowId = pFlow ? pFlow->m_cId : 0;
-        if (nFlowId == 0 || nFlowId != nId || OperateOnRun(ctx, x, i, nOp)) ++i;
-      }
-      break;
-    }
-    default:
-      break;
+    if (bActs) OperateOnRun(ctx, x, run, nOp);
   }
   return 0;
 }
@@ -234,13 +240,14 @@ int CmdGetItem(const CMDCONTEXT& ctx) {
   if (g_Players.empty()) return 0;
   static int s_nDepth = 0;
   if (s_nDepth >= kMaxNestedItems) {
-    ReportF("アイテムの取得: items that give each other were given %d deep; this one is left out",
-            s_nDepth);
+    ReportRepeatF(
+        "アイテムの取得: items that give each other were given %d deep; this one is left out",
+        s_nDepth);
     return 0;
   }
   cEdItem& item = pPalette->At(CmdParam(cmd, 1));
   ++s_nDepth;
-  const int r = g_Players[0].RunItemCommands(item.m_vecCmds, ctx.m_pFlowOwner);
+  const int r = g_Players[0].RunItemCommands(item.m_vecCmds, ctx.m_pCurrentObj);
   --s_nDepth;
   ctx.m_Scene.m_nStepResult = r;
   return 0;

@@ -52,7 +52,8 @@ int CmdSummonChara(const CMDCONTEXT& ctx) {
   }
   if (scene.m_nCharaSerial - budget.nStartSerial >= kMostPerFrame) {
     if (!budget.bReported)
-      ReportF("more than %d characters summoned in one frame: the rest are not", kMostPerFrame);
+      ReportRepeatF("more than %d characters summoned in one frame: the rest are not",
+                    kMostPerFrame);
     budget.bReported = 1;
     if (ctx.m_pInst && ++ctx.m_pInst->m_nCount >= 6 * g_Stage.m_nSteps) ctx.m_pInst->m_nCount = 0;
     return 0;

@@ -28,10 +28,6 @@ constexpr std::array<CMDBODY, ITEM_CMD_KIND_COUNT> g_ItemCmdExec = BuildItemExec
 
 const CMDROW& GetCmdRow(const cFlowCmd& cmd) {
   if (cmd.m_cKind < CMD_KIND_COUNT) return g_CmdTable[cmd.m_cKind];
-  static bool s_bReported = false;
-  if (!s_bReported) {
-    s_bReported = true;
-    ReportF("a flow command of kind %d is not known and does nothing", cmd.m_cKind);
-  }
+  ReportRepeatF("a flow command of kind %d is not known and does nothing", cmd.m_cKind);
   return g_CmdTable[CMD_NONE];
 }

@@ -39,47 +39,84 @@ const cInput* KeyInput() {
 
 }  // namespace
 
-void ExpandLoopCmds(CMD_VECTOR& vecCmds) {
-  // Every loop before the one found last is gone, so the search goes on
-  // from there. Each unrolling moves the whole list once; a list whose loops
-  // would take more than this many moves (only data no editor writes) has
-  // its remaining loops dropped, each block left once.
-  constexpr int64_t kMoveBudget = int64_t{4} << 20;
-  int64_t nMoves = 0;
-  size_t nFrom = 0;
-  for (;;) {
-    auto it =
-        std::find_if(vecCmds.begin() + static_cast<ptrdiff_t>(nFrom), vecCmds.end(), IsLoopCmd);
-    if (it == vecCmds.end()) return;
-    if (nMoves > kMoveBudget) {
-      ReportF("the loops of a command list are not unrolled: too many");
-      vecCmds.erase(std::remove_if(vecCmds.begin(), vecCmds.end(), IsLoopCmd), vecCmds.end());
-      return;
-    }
-    const size_t nPos = static_cast<size_t>(it - vecCmds.begin());
-    int64_t nRepeat = CmdParam(*it, 0);
-    int64_t nBlock = CmdParam(*it, 1);
-    const int64_t nAfter = static_cast<int64_t>(vecCmds.size() - nPos - 1);
-    if (nBlock > nAfter) nBlock = nAfter;
-    if (nBlock > 0 && nRepeat > 1) {
-      const int64_t nRoom =
-          static_cast<int64_t>(kMaxUnrolledCmds) - static_cast<int64_t>(vecCmds.size());
-      if ((nRepeat - 1) * nBlock > nRoom) {
-        ReportF("a loop of %d x %d commands is cut short", CmdParam(*it, 0), CmdParam(*it, 1));
-        nRepeat = nRoom > 0 ? nRoom / nBlock + 1 : 1;
-      }
-      const auto first = vecCmds.begin() + static_cast<ptrdiff_t>(nPos) + 1;
-      const CMD_VECTOR block(first, first + static_cast<ptrdiff_t>(nBlock));
-      CMD_VECTOR copies;
-      copies.reserve(static_cast<size_t>((nRepeat - 1) * nBlock));
-      for (int64_t i = 1; i < nRepeat; ++i) copies.insert(copies.end(), block.begin(), block.end());
-      vecCmds.insert(first, std::make_move_iterator(copies.begin()),
-                     std::make_move_iterator(copies.end()));
-    }
-    vecCmds.erase(vecCmds.begin() + static_cast<ptrdiff_t>(nPos));
-    nMoves += static_cast<int64_t>(vecCmds.size());
-    nFrom = nPos;
+cFlowHold::cFlowHold(cGameObj& chara) : m_Chara(chara) { ++chara.m_nFlowHolds; }
+
+cFlowHold::~cFlowHold() {
+  if (--m_Chara.m_nFlowHolds > 0 || !m_Chara.m_nFlowsErased) return;
+  m_Chara.m_nFlowsErased = 0;
+  auto& runs = m_Chara.m_vecFlowStates;
+  for (size_t i = 0; i < runs.size();) {
+    if (runs[i].m_nErased && m_Chara.RemoveFlow(static_cast<int>(i))) continue;
+    ++i;
   }
+}
+
+void ExpandLoopCmds(CMD_VECTOR& vecCmds, UNROLLROOM& room) {
+  if (std::none_of(vecCmds.begin(), vecCmds.end(), IsLoopCmd)) return;
+  // The list as the unrolling stands: the commands before the first loop in
+  // vecDone, the rest on a stack whose top is the next command. A loop puts
+  // its block back on the stack n - 1 more times and goes, which leaves the
+  // same list as inserting the copies in place and searching again from
+  // there, at the cost of the copies alone.
+  std::vector<const cFlowCmd*> vecDone;
+  std::vector<const cFlowCmd*> vecRest;
+  std::vector<const cFlowCmd*> vecBlock;
+  vecRest.reserve(vecCmds.size());
+  for (auto it = vecCmds.rbegin(); it != vecCmds.rend(); ++it) vecRest.push_back(&*it);
+  const int64_t nOriginal = static_cast<int64_t>(vecCmds.size());
+  int64_t nSize = nOriginal;
+  // A loop whose block is another loop can make that loop again and again
+  // (only a list no editor makes sense of): one list gives up after this.
+  int64_t nListSteps = kMaxListUnrollSteps;
+  while (!vecRest.empty()) {
+    const cFlowCmd* pCmd = vecRest.back();
+    vecRest.pop_back();
+    if (!IsLoopCmd(*pCmd)) {
+      vecDone.push_back(pCmd);
+      continue;
+    }
+    --nSize;
+    if (room.nSteps <= 0 || nListSteps <= 0) {
+      ReportRepeatF("the loops of a command list are not unrolled: too many");
+      for (auto it = vecRest.rbegin(); it != vecRest.rend(); ++it)
+        if (!IsLoopCmd(**it)) vecDone.push_back(*it);
+      break;
+    }
+    --room.nSteps;
+    --nListSteps;
+    int64_t nRepeat = CmdParam(*pCmd, 0);
+    const int64_t nBlock =
+        std::min<int64_t>(CmdParam(*pCmd, 1), static_cast<int64_t>(vecRest.size()));
+    if (nBlock <= 0 || nRepeat <= 1) continue;
+    // What the list's bound (counted with the loop, as the list stands),
+    // the commands the round may still add, and the steps still let the
+    // copies take.
+    const int64_t nFits = std::min({static_cast<int64_t>(kMaxUnrolledCmds) - (nSize + 1),
+                                    nOriginal + room.nCmds - nSize, room.nSteps, nListSteps});
+    if ((nRepeat - 1) * nBlock > nFits) {
+      ReportRepeatF("a loop of %d x %d commands is cut short", CmdParam(*pCmd, 0),
+                    CmdParam(*pCmd, 1));
+      nRepeat = nFits > 0 ? nFits / nBlock + 1 : 1;
+    }
+    const int64_t nAdded = (nRepeat - 1) * nBlock;
+    vecBlock.assign(vecRest.end() - nBlock, vecRest.end());
+    for (int64_t i = 1; i < nRepeat; ++i)
+      vecRest.insert(vecRest.end(), vecBlock.begin(), vecBlock.end());
+    nSize += nAdded;
+    room.nSteps -= nAdded;
+    nListSteps -= nAdded;
+  }
+  room.nCmds -= std::max<int64_t>(static_cast<int64_t>(vecDone.size()) - nOriginal, 0);
+  CMD_VECTOR vecOut;
+  vecOut.reserve(vecDone.size());
+  for (const cFlowCmd* p : vecDone) vecOut.push_back(*p);
+  vecCmds.swap(vecOut);
+}
+
+void ExpandPlayLoopCmds(CMD_VECTOR& vecCmds) {
+  UNROLLROOM outside{cFlowBounds::kUnrollSteps, cFlowBounds::kUnrolledCmds};
+  cPlayScene* pScene = g_PlayScene;
+  ExpandLoopCmds(vecCmds, pScene ? pScene->m_FlowBounds.Unroll(pScene->m_nFrames) : outside);
 }
 
 void cGameObj::FireFlows(int8_t cKind, cGameObj* pPartner, int8_t cKey) {
@@ -89,9 +126,10 @@ void cGameObj::FireFlows(int8_t cKind, cGameObj* pPartner, int8_t cKey) {
   // A player-operated character reads its own pad for the start direction,
   // the computer's characters player 1's.
   const size_t nPad = m_nControl == 0 ? m_Def.m_cInputPlayer : 0;
+  const cFlowHold hold(*this);
   for (size_t i = 0; i < m_vecFlowStates.size(); ++i) {
     cFlowState& r = m_vecFlowStates[i];
-    if (!r.m_pFlow || r.m_pFlow->m_cTrigger != static_cast<uint8_t>(cKind)) continue;
+    if (!r.m_pFlow || r.m_nErased || r.m_pFlow->m_cTrigger != static_cast<uint8_t>(cKind)) continue;
     const cFlow& f = *r.m_pFlow;
     if (bEarlyOnce) {
       if (r.m_nFiredThisFrame) continue;
@@ -168,7 +206,7 @@ void BuildFlowState(cFlowState& state, cFlow& flow, int32_t nIndex, cGameObj& ch
 }  // namespace
 
 int cGameObj::InsertFlows(FLOW_VECTOR& vecSource, bool bInsert, int nIndex) {
-  for (cFlow& flow : vecSource) ExpandLoopCmds(flow.m_vecCmds);
+  for (cFlow& flow : vecSource) ExpandPlayLoopCmds(flow.m_vecCmds);
   FLOW_VECTOR& flows = m_Def.m_vecFlows;
   const int nCount = static_cast<int>(vecSource.size());
   if (bInsert) {
@@ -213,15 +251,21 @@ void cGameObj::RelinkFlowStates() {
   }
 }
 
-void cGameObj::RemoveFlow(int nIndex) {
-  if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_vecFlowStates.size()) return;
+bool cGameObj::RemoveFlow(int nIndex) {
+  if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_vecFlowStates.size()) return false;
   cFlowState& state = m_vecFlowStates[nIndex];
   state.Stop(*this);
   RemoveFlowAnims(state.m_nSerial);
+  if (m_nFlowHolds > 0) {
+    state.m_nErased = 1;
+    m_nFlowsErased = 1;
+    return false;
+  }
   m_vecFlowStates.erase(m_vecFlowStates.begin() + nIndex);
   if (static_cast<size_t>(nIndex) < m_Def.m_vecFlows.size())
     m_Def.m_vecFlows.erase(m_Def.m_vecFlows.begin() + nIndex);
   RelinkFlowStates();
+  return true;
 }
 
 void cGameObj::RemoveFlowAnims(int32_t nSerial) {
@@ -239,6 +283,7 @@ void cGameObj::ResumeFlowAnims(int32_t nSerial) {
 }
 
 int cGameObj::StepFlowStates(cPlayScene& scene, int bDeathOnly, bool bVanishEnds) {
+  const cFlowHold hold(*this);
   for (size_t i = 0; i < m_vecFlowStates.size(); ++i) {
     if (!m_vecFlowStates[i].m_nRunning) continue;
     const cFlow* pFlow = m_vecFlowStates[i].m_pFlow;
@@ -259,10 +304,8 @@ int cGameObj::StepFlowStates(cPlayScene& scene, int bDeathOnly, bool bVanishEnds
 void cGameObj::FinishFlowStep() {
   if (m_nFlowRemoval) {
     for (size_t i = 0; i < m_vecFlowStates.size();) {
-      if (m_vecFlowStates[i].m_nRemoval)
-        RemoveFlow(static_cast<int>(i));
-      else
-        ++i;
+      if (m_vecFlowStates[i].m_nRemoval && RemoveFlow(static_cast<int>(i))) continue;
+      ++i;
     }
     m_nFlowRemoval = 0;
   }
@@ -294,7 +337,7 @@ int RemoveFlowsByKey(cGameObj& chara, int8_t cKey) {
       continue;
     }
     if (nFirst < 0) nFirst = static_cast<int>(i);
-    chara.RemoveFlow(static_cast<int>(i));
+    if (!chara.RemoveFlow(static_cast<int>(i))) ++i;
   }
   return nFirst;
 }
@@ -302,8 +345,10 @@ int RemoveFlowsByKey(cGameObj& chara, int8_t cKey) {
 int ItemCmdChangeFlow(const CMDCONTEXT& ctx) {
   // Item commands run on the player alone (cPlayerObj::RunItemCommands).
   cPlayerObj& player = static_cast<cPlayerObj&>(ctx.m_Chara);
-  // While the player's own flows run, the change waits for their end.
-  if (!g_Players.empty() && ctx.m_pFlowOwner == &g_Players[0]) {
+  // While the player's own flows run, the change waits for their end; so it
+  // does while another's command starts one of them (the player's flows
+  // are held then), until the player's next flow step ends.
+  if ((!g_Players.empty() && ctx.m_pCurrentObj == &g_Players[0]) || player.m_nFlowHolds > 0) {
     player.m_vecPendingCmds.push_back(ctx.m_Cmd);
     return 0;
   }

@@ -10,6 +10,7 @@
 
 #include "base/safe_vector.h"
 #include "flow/flow.h"
+#include "stage/flow_bounds.h"
 
 class cGameObj;
 class cPlayerObj;
@@ -20,11 +21,32 @@ class cFlowState;
 struct CMDCONTEXT;
 struct EDGERUN;
 
+// Holds a character's flows while a caller steps, starts or scans them: a
+// flow erased meanwhile is only stopped and marked, and goes when the last
+// hold ends, so no run, command or flow that a caller (at any depth of
+// commands starting flows) still uses is freed or moved under it.
+class cFlowHold {
+ public:
+  explicit cFlowHold(cGameObj& chara);
+  ~cFlowHold();
+  cFlowHold(const cFlowHold&) = delete;
+  cFlowHold& operator=(const cFlowHold&) = delete;
+
+ private:
+  cGameObj& m_Chara;
+};
+
 // Unrolls every loop command of a list (a loop repeats the block of
 // commands after it); nested loops multiply. A list is never unrolled
-// beyond kMaxUnrolledCmds commands: a loop that would is cut short there.
+// beyond kMaxUnrolledCmds commands, nor beyond the commands the room still
+// lets the round add: a loop that would is cut short there. A list whose
+// loops take more than kMaxListUnrollSteps steps, or the round's last one,
+// keeps every loop's block once. ExpandPlayLoopCmds unrolls a list a
+// character or item of the play takes, in the room of the play's round.
 constexpr size_t kMaxUnrolledCmds = 16384;
-void ExpandLoopCmds(CMD_VECTOR& vecCmds);
+constexpr int64_t kMaxListUnrollSteps = int64_t{1} << 16;
+void ExpandLoopCmds(CMD_VECTOR& vecCmds, UNROLLROOM& room);
+void ExpandPlayLoopCmds(CMD_VECTOR& vecCmds);
 
 // The conditions of kinds 4 to 7 for a character (null for a test of no
 // character: those needing one fail) and the key-input steps. EvalKeyCond:
@@ -94,7 +116,8 @@ void StepToTargetPoint(cGameObj& chara, cCmdState& inst, const cEdMove& move,
                        const cGameObj* pTarget, double x, double y);
 
 // The change of the player's flows that an item's "フローの変更" makes (its
-// body waits with it while the player's own flows run).
+// body waits with it while the player's own flows run, or while a caller
+// holds them); the player's flows must not be held.
 void ChangeFlows(cPlayerObj& player, cFlowCmd& cmd);
 // Removes the flows whose ID is the key (key 0: every flow); the index of
 // the first one removed, -1 when none (0 for key 0).

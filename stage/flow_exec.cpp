@@ -20,11 +20,7 @@ void InitCmdInstance(const CMDCONTEXT& ctx) { GetCmdRow(ctx.m_Cmd).pfnSetup(ctx)
 int RunItemCmd(const CMDCONTEXT& ctx) {
   uint8_t cKind = ctx.m_Cmd.m_cKind;
   if (cKind >= ITEM_CMD_KIND_COUNT) {
-    static bool s_bReported = false;
-    if (!s_bReported) {
-      s_bReported = true;
-      ReportF("an item command of kind %d is not known and does nothing", cKind);
-    }
+    ReportRepeatF("an item command of kind %d is not known and does nothing", cKind);
     cKind = ITEM_CMD_NONE;
   }
   return g_ItemCmdExec[cKind](ctx);

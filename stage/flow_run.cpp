@@ -20,8 +20,8 @@ bool IsWaitingMessage(const cFlowCmd* pCmd) {
          CmdParam(*pCmd, 6) == 0;
 }
 
-// The group of a trigger-0 flow is busy from the stop until the end of the
-// owner's flow step.
+// The group of a trigger-0 flow is busy from the stop until the end of that
+// character's flow step.
 void MarkStopped(cGameObj& chara, const cFlow* pFlow) {
   const uint8_t cGroup = pFlow ? pFlow->m_cGroup : 0;
   if (cGroup == 0) return;
@@ -31,7 +31,7 @@ void MarkStopped(cGameObj& chara, const cFlow* pFlow) {
 
 }  // namespace
 
-void cCmdState::Init(cGameObj& owner, cFlowState& run, cPlayScene& scene) {
+void cCmdState::Init(cGameObj& chara, cFlowState& run, cPlayScene& scene) {
   m_nRemain = m_nDuration;
   m_nDone = 0;
   // A body starts from its first step again whenever the command is reached.
@@ -42,18 +42,18 @@ void cCmdState::Init(cGameObj& owner, cFlowState& run, cPlayScene& scene) {
   const bool bArrange = m_pCmd && m_pCmd->m_cCmdSet == 0 && m_pCmd->m_cKind == CMD_ARRANGE;
   // The bindings an arrangement left are for exactly this command.
   if (bArrange) return;
-  if (m_pCmd) ApplyParamBinds(scene, *m_pCmd, owner, &run);
+  if (m_pCmd) ApplyParamBinds(scene, *m_pCmd, chara, &run);
   run.m_lstBinds.clear();
 }
 
-int cCmdState::Step(cGameObj& owner, cFlowState& run, cPlayScene& scene) {
-  if (m_pCmd) CmdExec(CMDCONTEXT{owner, &run, this, *m_pCmd, scene, &owner});
+int cCmdState::Step(cGameObj& chara, cFlowState& run, cPlayScene& scene) {
+  if (m_pCmd) CmdExec(CMDCONTEXT{chara, &run, this, *m_pCmd, scene, &chara});
   if (--m_nRemain > 0) return 0;
   m_nRemain = 0;
   return 1;
 }
 
-void cFlowState::Start(cGameObj& owner, cPlayScene& scene) {
+void cFlowState::Start(cGameObj& chara, cPlayScene& scene) {
   m_nRunning = 1;
   ++m_nStarts;
   m_nCurrent = 0;
@@ -64,26 +64,28 @@ void cFlowState::Start(cGameObj& owner, cPlayScene& scene) {
   if (!m_pFlow) return;
   const uint8_t cGroup = m_pFlow->m_cGroup;
   if (m_pFlow->m_cTrigger == 0 && cGroup != 0) {
-    owner.m_vecRunGroups.At(cGroup) = 1;
-    owner.m_vecStartGroups.At(cGroup) = 1;
+    chara.m_vecRunGroups.At(cGroup) = 1;
+    chara.m_vecStartGroups.At(cGroup) = 1;
   }
   if (m_vecCmds.empty() || m_pFlow->m_cTrigger != 21) return;
-  // Before the stage starts only what takes no time runs, all at once.
+  // Before the stage starts only what takes no time runs, all at once. The
+  // caller holds the owner's flows (cFlowHold), so the commands cannot take
+  // this run away under the loop; one that erased it ends the loop.
   m_nBreak = 0;
   for (cCmdState& inst : m_vecCmds) {
     const cFlowCmd* pCmd = inst.m_pCmd;
     // The kinds before the flow operation move, turn, fire or summon.
     if (!pCmd || pCmd->m_cKind < CMD_FLOW_OP || pCmd->m_cParallel == 0) continue;
-    inst.Init(owner, *this, scene);
-    if (!inst.Step(owner, *this, scene))
-      ReportFDebug("使用時間0なので、ここにくることはあり得ないはず！");
-    if (m_nBreak) break;
+    inst.Init(chara, *this, scene);
+    if (!inst.Step(chara, *this, scene))
+      ReportRepeatF("使用時間0なので、ここにくることはあり得ないはず！");
+    if (m_nBreak || m_nErased) break;
     inst.m_nDone = 1;
   }
-  Stop(owner);
+  Stop(chara);
 }
 
-int cFlowState::Step(cGameObj& owner, cPlayScene& scene) {
+int cFlowState::Step(cGameObj& chara, cPlayScene& scene) {
   m_nBreak = 0;
   const int32_t nCount = static_cast<int32_t>(m_vecCmds.size());
   if (nCount == 0) return 1;
@@ -94,12 +96,12 @@ int cFlowState::Step(cGameObj& owner, cPlayScene& scene) {
     if (inst.m_nDone) continue;
     const cFlowCmd* pCmd = inst.m_pCmd;
     if (inst.m_nRemain == 0) {
-      inst.Init(owner, *this, scene);
+      inst.Init(chara, *this, scene);
       if (!IsWaitingMessage(pCmd) && pCmd && pCmd->m_cParallel == 0) m_nMessageShown = 0;
     }
     const uint32_t nStarts = m_nStarts;
     if (pCmd && pCmd->m_cParallel == 1) {
-      const int nFinished = inst.Step(owner, *this, scene);
+      const int nFinished = inst.Step(chara, *this, scene);
       // Started again by this command: the run goes on from its first
       // command in the next step, the last command ending nothing.
       if (m_nStarts != nStarts) return 0;
@@ -111,7 +113,7 @@ int cFlowState::Step(cGameObj& owner, cPlayScene& scene) {
       if (m_nBreak) return 0;
       continue;
     }
-    const int nFinished = inst.Step(owner, *this, scene);
+    const int nFinished = inst.Step(chara, *this, scene);
     if (m_nStarts != nStarts) return 0;
     if (!nFinished) {
       if (m_nBreak) return 0;

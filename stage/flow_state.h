@@ -25,10 +25,12 @@ struct POSITIOND {
 class cCmdState {
  public:
   // First preparation when the command is reached in its run (the run's
-  // pending bindings change the command first), and one update step for the
-  // run's owner; Step gives 1 when the command has finished.
-  void Init(cGameObj& owner, cFlowState& run, cPlayScene& scene);
-  int Step(cGameObj& owner, cFlowState& run, cPlayScene& scene);
+  // pending bindings change the command first), and one update step; Step
+  // gives 1 when the command has finished. Both act for the current object,
+  // the character whose flows are being stepped or started (see
+  // cFlowState::Start), which need not be the run's owner.
+  void Init(cGameObj& chara, cFlowState& run, cPlayScene& scene);
+  int Step(cGameObj& chara, cFlowState& run, cPlayScene& scene);
 
   cFlowCmd* m_pCmd = nullptr;  // the character's own copy of the command
   int32_t m_nDone = 0;         // finished in this run
@@ -76,9 +78,13 @@ struct ANIMCUE {
 class cFlowState {
  public:
   // Start and stepping (Step gives 1 when the flow has ended); Stop gives 0
-  // when it was not running. The character is the flow's owner.
-  void Start(cGameObj& owner, cPlayScene& scene);
-  int Step(cGameObj& owner, cPlayScene& scene);
+  // when it was not running. Step's character is the flow's owner, whose
+  // flow step it is. Start's is the current object: the owner when an event
+  // starts the flow, but the character whose command starts it when that
+  // is another's; the started flow's group and, for a flow of the stage's
+  // start, its commands are that character's.
+  void Start(cGameObj& chara, cPlayScene& scene);
+  int Step(cGameObj& chara, cPlayScene& scene);
   int Stop(cGameObj& chara);
   void Halt(cGameObj& chara);
   void Pause() { m_nPaused = 1; }
@@ -97,6 +103,9 @@ class cFlowState {
   int32_t m_nPaused = 0;
   int32_t m_nHalted = 0;
   int32_t m_nRemoval = 0;  // erase this flow at the end of the character's step
+  // Erased while a caller held the character's flows: stopped, never
+  // started again, and gone when the last hold ends (cFlowHold).
+  int32_t m_nErased = 0;
   int32_t m_nCurrent = 0;  // first command not yet passed
   int32_t m_nStepCount = 0;
   int32_t m_nInputDir = 0;  // input direction channel when the flow started

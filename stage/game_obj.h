@@ -209,7 +209,9 @@ class cGameObj : public cObjRoot {
   void ClearFlowFrameFlags();
   int InsertFlows(FLOW_VECTOR& vecSource, bool bInsert, int nIndex);
   void RelinkFlowStates();
-  void RemoveFlow(int nIndex);
+  // Stops flow i and takes it away with its run: at once (true), or, while
+  // a caller holds the flows (cFlowHold), when the last hold ends.
+  bool RemoveFlow(int nIndex);
   void StartFlowAnims();
   // The animations a flow run started (tagged with its serial): removed,
   // held still, or let run on again.
@@ -271,6 +273,10 @@ class cGameObj : public cObjRoot {
   cSafeVector<int8_t> m_vecStartGroups;
   int32_t m_nGroupRelease = 0;
   int32_t m_nFlowRemoval = 0;
+  // Callers stepping, starting or scanning the flows now (cFlowHold), and
+  // whether a run was erased meanwhile; neither goes with a copy.
+  int32_t m_nFlowHolds = 0;
+  int32_t m_nFlowsErased = 0;
   double m_dHomeX = 0;
   double m_dHomeY = 0;
   int32_t m_nMovedByCmd = 0;

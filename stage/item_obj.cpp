@@ -35,7 +35,7 @@ void cItemObj::SetUp(int32_t nId, const cEdItem& def, int bHeld) {
     m_nActive = 1;
   else
     SetScale(GetScale(), 1);
-  ExpandLoopCmds(m_Def.m_vecCmds);
+  ExpandPlayLoopCmds(m_Def.m_vecCmds);
 }
 
 int cItemObj::SetCell(int32_t nColumn, int32_t nRow) {

@@ -15,14 +15,14 @@ bool Overlaps(const cItemObj& item, const HITBOX& box) {
 
 }  // namespace
 
-int cPlayScene::GiveItem(cItemObj* pItem, cPlayerObj& taker, const cGameObj* pFlowOwner) {
+int cPlayScene::GiveItem(cItemObj* pItem, cPlayerObj& taker, const cGameObj* pCurrentObj) {
   if (!pItem || pItem->m_nKindValue == 0 || pItem->m_Def.m_cPickRule == PICK_NEVER ||
       !pItem->m_nActive)
     return 0;
   cEdItem& def = pItem->m_Def;
   if (def.m_cPopup) taker.ShowPickupText(def.m_cGraphicKind, def.m_sGraphic, def.m_sGraphicCell);
   PlayDatabaseSE(def.m_sSound);
-  return taker.RunItemCommands(def.m_vecCmds, pFlowOwner);
+  return taker.RunItemCommands(def.m_vecCmds, pCurrentObj);
 }
 
 int cPlayScene::CheckItemPickup(cPlayerObj& player) {

@@ -48,7 +48,7 @@ int RunNestedLoop(cThread& thread, unsigned (*pfnProc)(void*), void* pArg, int b
   if (thread.m_hThread.load()) {
     // Only one loop of a kind runs at a time; a second one asked for from
     // inside the first would take the thread object from under it.
-    ReportF("a waiting loop was asked for while one runs: it is left out");
+    ReportRepeatF("a waiting loop was asked for while one runs: it is left out");
     return 0;
   }
   // Once the program closes, the close sequence has stopped (or is
@@ -58,7 +58,7 @@ int RunNestedLoop(cThread& thread, unsigned (*pfnProc)(void*), void* pArg, int b
   auto* pStart = new LOOPSTART{pfnProc, pArg, pEnded};
   if (!thread.Start(RunLoopThread, pStart)) {
     delete pStart;
-    ReportF("a waiting loop could not start its thread: the play goes on at once");
+    ReportRepeatF("a waiting loop could not start its thread: the play goes on at once");
     return 0;
   }
   if (bPostStart) {

@@ -40,6 +40,8 @@ cPlayScene::cPlayScene() {
 }
 
 cPlayScene::~cPlayScene() {
+  // The warnings the play counted are written as it ends.
+  FlushReportRepeats();
   ReleasePictures();
   ReleaseMessageSurfaces();
   // The objects of the stage go with the scene that played them.

@@ -21,6 +21,7 @@
 #include "records/menu_entry.h"
 #include "scenes/scene.h"
 #include "stage/block_chara_contacts.h"
+#include "stage/flow_bounds.h"
 #include "stage/hit_resolver.h"
 #include "stage/list_walk.h"
 #include "stage/rand_gen.h"
@@ -105,6 +106,8 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8> {
 
   // Stage set-up (stage_setup.cpp). bLoadStage restores the stage data
   // first; nSecond changes only the music rule (1 at the scene's start).
+  // Running out of memory on the way is reported and ends the program;
+  // the scene then plays nothing while the close comes.
   void SetStage(int bLoadStage, int nSecond);
   // Asks for the stage's music and keeps its loop value in the play record.
   void PlayBgm(int nMusic, int nLoop);
@@ -141,8 +144,8 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8> {
   // Attack hits and item pickup (attack_hits.cpp, item_pickup.cpp).
   int CheckAttackHits();
   int CheckItemPickup(cPlayerObj& player);
-  // pFlowOwner as cPlayerObj::RunItemCommands takes it.
-  int GiveItem(cItemObj* pItem, cPlayerObj& taker, const cGameObj* pFlowOwner);
+  // pCurrentObj as cPlayerObj::RunItemCommands takes it.
+  int GiveItem(cItemObj* pItem, cPlayerObj& taker, const cGameObj* pCurrentObj);
 
   // Stage end, results and the next scene (stage_end.cpp).
   void StageEnd();
@@ -355,6 +358,8 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8> {
     int32_t bReported = 0;
   };
   SUMMONBUDGET m_SummonBudget;
+  // The loops unrolled and the flows started in a frame or the set-up.
+  cFlowBounds m_FlowBounds;
   cSafeVector<cCmd> m_PauseMenu;
 
   int32_t m_nFps = 0;              // measured frames per second, handed over each frame
@@ -376,6 +381,8 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8> {
   void StepShots(int32_t nStep);
 
  private:
+  // SetStage's work, which may run out of memory.
+  void SetUpStage(int bLoadStage, int nSecond);
   // One update step; false when it ended the frame.
   bool RunUpdateStep(int32_t nStep);
   bool StepBlockCharas();

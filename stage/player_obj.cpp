@@ -363,7 +363,7 @@ int cPlayerObj::IsNewTouch(int32_t nItemId) const {
 
 void cPlayerObj::ForgetTouch(int32_t nItemId) { m_lstTouching.remove(nItemId); }
 
-int cPlayerObj::RunItemCommands(CMD_VECTOR& vecCmds, const cGameObj* pFlowOwner) {
+int cPlayerObj::RunItemCommands(CMD_VECTOR& vecCmds, const cGameObj* pCurrentObj) {
   cPlayScene& scene = *g_PlayScene;
   scene.m_bItemMessage = 0;
   for (cFlowCmd& cmd : vecCmds) {
@@ -371,7 +371,7 @@ int cPlayerObj::RunItemCommands(CMD_VECTOR& vecCmds, const cGameObj* pFlowOwner)
       ApplyCharaParamBinds(scene, cmd, *this);
       m_lstBinds.clear();
     }
-    const int r = RunItemCmd(CMDCONTEXT{*this, nullptr, nullptr, cmd, scene, pFlowOwner});
+    const int r = RunItemCmd(CMDCONTEXT{*this, nullptr, nullptr, cmd, scene, pCurrentObj});
     if (m_nHP <= 0) return 2;
     if (r != 0) return r;
   }

@@ -62,9 +62,9 @@ class cPlayerObj : public cGameObj {
   void ForgetTouch(int32_t nItemId);
   void RememberLandCell() { m_pPrevLandCell = m_pLandCell; }
   // An item's commands: 0, 2 (the player's HP is gone) or the first
-  // non-zero command result. pFlowOwner: the character whose flow handed the
-  // item over (its command's), null for an item taken in the stage.
-  int RunItemCommands(CMD_VECTOR& vecCmds, const cGameObj* pFlowOwner);
+  // non-zero command result. pCurrentObj: the current object of the flow
+  // command that handed the item over, null for an item taken in the stage.
+  int RunItemCommands(CMD_VECTOR& vecCmds, const cGameObj* pCurrentObj);
   void ShowPickupText(int32_t nSheet, int32_t nGraphic, int32_t nVariant);
 
   int32_t m_nJumpReady = 0;

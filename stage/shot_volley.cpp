@@ -215,7 +215,7 @@ int32_t FireShotPattern(cPlayScene& scene, cGameObj& shooter, const cFlowState* 
     nLife += def.m_sLifeInc;
   }
   if (sink.m_bCut)
-    ReportF("shot volley cut at %zu shots in flight (character %d)", kMostShotsInFlight,
-            shooter.m_nId);
+    ReportRepeatF("shot volley cut at %zu shots in flight (character %d)", kMostShotsInFlight,
+                  shooter.m_nId);
   return sink.m_nFired;
 }

@@ -4,6 +4,7 @@
 // survives it: the objects, the grid and its latches, the summoned cells,
 // the counters and the random numbers all start again.
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "base/exit_status.h"
@@ -42,6 +43,15 @@ bool RuleHasSide(const cStageParam8& rule) {
   return rule.m_bLeft || rule.m_bRight || rule.m_bTop || rule.m_bBottom;
 }
 
+// The set-up ran out of memory: the player hears it, whoever started the
+// program learns it, and the program closes.
+void ReportSetUpOutOfMemory() {
+  const char* szText = "メモリ不足により、ステージの初期設定に失敗しました！";
+  ErrorBoxF("%s", szText);
+  ReportRunFailure("the stage could not be set up: out of memory", szText);
+  PostFatalClose();
+}
+
 }  // namespace
 
 void cPlayScene::PlayBgm(int nMusic, int nLoop) {
@@ -74,9 +84,27 @@ void cPlayScene::BuildHitStepMask() {
 }
 
 void cPlayScene::SetStage(int bLoadStage, int nSecond) {
+  // What the attempt before counted goes to the log before this set-up's
+  // own warnings; those are counted apart from the play's.
+  FlushReportRepeats();
+  try {
+    SetUpStage(bLoadStage, nSecond);
+  } catch (const std::bad_alloc&) {
+    // What was built goes first: the report and the close need memory too.
+    ClearObjects();
+    g_Players.clear();
+    g_BlockPalette.Clear();
+    ReportSetUpOutOfMemory();
+    m_bFailed = 1;
+  }
+  FlushReportRepeats();
+}
+
+void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   Probe("SetStage");
   DebugLogF("In SetStage bLoadStage = %d", bLoadStage);
   m_nFrames = 0;
+  m_FlowBounds.NewStage();
 
   m_ShotGroups.resize(kHitGroups);
   m_CharaGroups.resize(kHitGroups);
@@ -127,10 +155,7 @@ void cPlayScene::SetStage(int bLoadStage, int nSecond) {
   g_Stage.SetHitLevel(g_Stage.m_nHitLevel);
   cScrollAxis::SetUpAxes(m_ScrollX, m_ScrollY, g_Stage);
   if (!g_BlockPalette.Build(g_Stage)) {
-    const char* szText = "メモリ不足により、ステージの初期設定に失敗しました！";
-    ErrorBoxF("%s", szText);
-    ReportRunFailure("the stage could not be set up: out of memory", szText);
-    PostFatalClose();
+    ReportSetUpOutOfMemory();
     // Half set up, the stage is not played while the close comes.
     m_bFailed = 1;
     return;

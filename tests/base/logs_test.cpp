@@ -77,6 +77,39 @@ TEST(ReportLog, CopyingVariantsCutAt1023BytesAndReportFDoesNot) {
   EXPECT_EQ(dir.Read("Report_Game.txt"), std::string(1023, 'x') + "\n" + strLong + "\n");
 }
 
+// A cause that repeats is written a few times, then counted: the flush
+// writes its first line left out with the count of the rest, once; causes
+// are told apart by their format, and the counts start afresh after it.
+TEST(ReportLog, RepeatedCausesAreCountedAndWrittenOnce) {
+  cTempFolder dir;
+  std::string strPath = dir / "Report_Game.txt";
+  ASSERT_EQ(ReportInit(strPath.c_str()), 1);
+  static const char kBlock[] = "block %d is off the grid";
+  static const char kKind[] = "kind %d is not known";
+  for (int i = 0; i < 1000; ++i) EXPECT_EQ(ReportRepeatF(kBlock, i), 1);
+  ReportRepeatF(kKind, 7);
+  EXPECT_EQ(dir.Read("Report_Game.txt"),
+            "block 0 is off the grid\nblock 1 is off the grid\nblock 2 is off the grid\n"
+            "kind 7 is not known\n");
+  FlushReportRepeats();
+  const std::string strAfter = dir.Read("Report_Game.txt");
+  EXPECT_EQ(strAfter.substr(strAfter.rfind("kind 7")),
+            "kind 7 is not known\nblock 3 is off the grid (and 996 more like it)\n");
+  FlushReportRepeats();
+  ReportRepeatF(kBlock, 5);
+  EXPECT_EQ(dir.Read("Report_Game.txt"), strAfter + "block 5 is off the grid\n");
+  // One line left out is written as it stands; a new log forgets counts.
+  for (int i = 0; i < 4; ++i) ReportRepeatF(kKind, i);
+  FlushReportRepeats();
+  EXPECT_EQ(dir.Read("Report_Game.txt").substr(strAfter.size()),
+            "block 5 is off the grid\nkind 0 is not known\nkind 1 is not known\n"
+            "kind 2 is not known\nkind 3 is not known\n");
+  for (int i = 0; i < 5; ++i) ReportRepeatF(kKind, i);
+  ASSERT_EQ(ReportInit(strPath.c_str()), 1);
+  FlushReportRepeats();
+  EXPECT_EQ(dir.Read("Report_Game.txt"), "");
+}
+
 TEST(DebugLog, OffByDefaultWritesNothingButTheFatalFormStillCloses) {
   cTempFolder dir(true);
   DebugLogInit(0, "EC_Game.txt");

@@ -57,6 +57,11 @@ const CODELINECASE kCodeLineCases[] = {
     {"v1 = (2", 7, 4, 0, "\")\"が見つかりません！"},
     {"v1 = rand(1, 2", 7, 4, 0, "\")\"が見つかりません！"},
     {"v1 = 2)", 2, 4, 1, ""},
+    // Groups inside a call's arguments, and inside a call that is no
+    // function once a blank starts a word there.
+    {"v1 = rand((1 + 1), 2) * (3)", 6, 4, 1, ""},
+    {"v1 = rand((1, 2)", 7, 4, 0, "\")\"が見つかりません！"},
+    {"v1 = a( (3))", 0, 4, 1, ""},
     // Prefixes.
     {"v1 = tg.v1 + tg1.v1", 100, 4, 1, ""},
     {"v1 = pl.v2 + my.v2", 8, 4, 1, ""},

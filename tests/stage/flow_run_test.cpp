@@ -99,9 +99,10 @@ class FlowRun : public cPlayFixture {
     return ThePlayerObj();
   }
   // A command run outside any flow, as an item's commands run;
-  // pFlowOwner as for a command handed over by that character's flow.
-  CMDCONTEXT Outside(cPlayerObj& player, cFlowCmd& cmd, const cGameObj* pFlowOwner = nullptr) {
-    return CMDCONTEXT{player, nullptr, nullptr, cmd, Scene(), pFlowOwner};
+  // pCurrentObj as for a command handed over while that character's flows
+  // run.
+  CMDCONTEXT Outside(cPlayerObj& player, cFlowCmd& cmd, const cGameObj* pCurrentObj = nullptr) {
+    return CMDCONTEXT{player, nullptr, nullptr, cmd, Scene(), pCurrentObj};
   }
   void Keys(uint16_t wDir, uint16_t wButton, int nFrames) {
     for (int i = 0; i < nFrames; ++i) {

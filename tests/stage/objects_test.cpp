@@ -491,6 +491,12 @@ std::vector<int> Labels(const CMD_VECTOR& v) {
   return out;
 }
 
+// The list unrolled in a round of its own.
+void Unroll(CMD_VECTOR& v) {
+  UNROLLROOM room{cFlowBounds::kUnrollSteps, cFlowBounds::kUnrolledCmds};
+  ExpandLoopCmds(v, room);
+}
+
 TEST(ExpandLoopCmds, LoopsRepeatTheBlockAfterThem) {
   struct Case {
     int32_t n, b;
@@ -504,34 +510,68 @@ TEST(ExpandLoopCmds, LoopsRepeatTheBlockAfterThem) {
   for (const Case& c : cases) {
     CMD_VECTOR v = Cmds({1, 2, 3});
     v.insert(v.begin(), Loop(c.n, c.b));
-    ExpandLoopCmds(v);
+    Unroll(v);
     EXPECT_EQ(Labels(v), c.out) << c.n << " x " << c.b;
   }
   // Nested: [loop(2,3), loop(2,1), X, Y] gives X X Y X X Y.
   CMD_VECTOR v = Cmds({7, 8});
   v.insert(v.begin(), Loop(2, 1));
   v.insert(v.begin(), Loop(2, 3));
-  ExpandLoopCmds(v);
+  Unroll(v);
   EXPECT_EQ(Labels(v), (std::vector<int>{7, 7, 8, 7, 7, 8}));
 }
 
 TEST(ExpandLoopCmds, AHugeRepeatCountIsCutShortNotAllocated) {
   CMD_VECTOR v = Cmds({1, 2});
   v.insert(v.begin(), Loop(INT_MAX, 2));
-  ExpandLoopCmds(v);
+  Unroll(v);
   EXPECT_LE(v.size(), kMaxUnrolledCmds);
   EXPECT_GT(v.size(), kMaxUnrolledCmds - 3);
   // Nested loops multiply; the bound holds for the whole list.
   CMD_VECTOR w = Cmds({1});
   for (int i = 0; i < 10; ++i) w.insert(w.begin(), Loop(1000, 1 + i));
-  ExpandLoopCmds(w);
+  Unroll(w);
   EXPECT_LE(w.size(), kMaxUnrolledCmds);
   // A loop whose block is the next loop makes that loop again and again:
   // the unrolling gives up and leaves the rest once.
   CMD_VECTOR x = Cmds({9});
   for (int i = 0; i < 3; ++i) x.insert(x.begin(), Loop(2, 1));
-  ExpandLoopCmds(x);
+  Unroll(x);
   EXPECT_EQ(Labels(x), std::vector<int>{9});
+}
+
+// The round's room is shared by every list it unrolls: once its commands
+// are taken, a later list keeps each block once; a list whose loops only
+// make loops spends steps, not the commands other lists may add.
+TEST(ExpandLoopCmds, ARoundUnrollsWithinItsRoom) {
+  UNROLLROOM room{cFlowBounds::kUnrollSteps, 10};
+  CMD_VECTOR a = Cmds({1, 2});
+  a.insert(a.begin(), Loop(4, 2));
+  ExpandLoopCmds(a, room);
+  EXPECT_EQ(Labels(a), (std::vector<int>{1, 2, 1, 2, 1, 2, 1, 2}));
+  EXPECT_EQ(room.nCmds, 5);
+  CMD_VECTOR endless = Cmds({9});
+  for (int i = 0; i < 3; ++i) endless.insert(endless.begin(), Loop(2, 1));
+  ExpandLoopCmds(endless, room);
+  EXPECT_EQ(Labels(endless), std::vector<int>{9});
+  EXPECT_EQ(room.nCmds, 5);
+  CMD_VECTOR b = Cmds({5});
+  b.insert(b.begin(), Loop(100, 1));
+  ExpandLoopCmds(b, room);
+  EXPECT_EQ(Labels(b), std::vector<int>(7, 5));
+  EXPECT_EQ(room.nCmds, 0);
+  // With no room left a loop's block can still take the loop's own place.
+  CMD_VECTOR c = Cmds({6, 7});
+  c.insert(c.begin() + 1, Loop(3, 1));
+  ExpandLoopCmds(c, room);
+  EXPECT_EQ(Labels(c), (std::vector<int>{6, 7, 7}));
+  // Out of steps, every loop goes at once.
+  room.nSteps = 0;
+  room.nCmds = 100;
+  CMD_VECTOR d = Cmds({3});
+  d.insert(d.begin(), Loop(3, 1));
+  ExpandLoopCmds(d, room);
+  EXPECT_EQ(Labels(d), std::vector<int>{3});
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "files/play_data.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
+#include "flow/command_catalogue.h"
+#include "flow/flow_cmd.h"
 #include "input/input.h"
 #include "platform/clock/clock.h"
 #include "platform/input/keyboard.h"
@@ -176,6 +178,15 @@ class cPlayFixture : public ::testing::Test {
     item.m_sGraphic = 3;
     g_Stage.m_vecItems.push_back(item);
     return g_Stage.m_vecItems.back();
+  }
+  // A flow command of a kind with its parameters, alongside the commands
+  // after it when parallel.
+  static cFlowCmd Command(eCmdKind eKind, std::vector<int32_t> params, uint8_t cParallel = 0) {
+    cFlowCmd cmd;
+    cmd.m_cKind = static_cast<uint8_t>(eKind);
+    cmd.m_cParallel = cParallel;
+    cmd.m_vecParams.assign(params.begin(), params.end());
+    return cmd;
   }
 
   // The scene on the stage as it stands, with its first frame run (set-up).

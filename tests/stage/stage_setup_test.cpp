@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <new>
 
+#include "base/exit_status.h"
 #include "play_fixture.h"
 #include "stage/placement.h"
 
@@ -221,6 +223,32 @@ TEST_F(StageSetUp, CopiesOutsideTheStageAreDroppedAndTakeNoSerial) {
   ids.clear();
   for (const cCharaObj& c : g_CharaList) ids.push_back(c.m_nId);
   EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3}));
+}
+
+// Memory running out anywhere in the set-up is caught: the player is told,
+// the run ends as failed with a close, and the scene plays nothing more.
+TEST_F(StageSetUp, RunningOutOfMemoryIsReportedAndEndsTheRun) {
+  class cOutOfMemory : public cTestProbe {
+   public:
+    void OnPlayStep(const char* szStep, cGameObj* pObj) override {
+      if (std::string(szStep) == "SetStage") throw std::bad_alloc();
+      cTestProbe::OnPlayStep(szStep, pObj);
+    }
+  } probe;
+  Floor(14);
+  Player(2, 13);
+  Chara(8, 13);
+  ClearLastErrorBoxText();
+  CopyStageSettings(g_StageCopy, g_Stage);
+  m_pScene = new cPlayScene();
+  m_pScene->m_pProbe = &probe;
+  Frames(5);
+  EXPECT_TRUE(HasRunFailed());
+  EXPECT_GE(TakeCloses(), 1);
+  EXPECT_EQ(GetLastErrorBoxText(), "メモリ不足により、ステージの初期設定に失敗しました！");
+  EXPECT_TRUE(g_CharaList.empty());
+  EXPECT_EQ(Scene().m_nPhase, 0);
+  ResetRunFailure();
 }
 
 TEST_F(StageSetUp, DataNoEditorWritesIsReportedNeverFatal) {

@@ -274,13 +274,6 @@ cFlow ThenMark(cFlowCmd first) {
   return flow;
 }
 
-cFlowCmd Command(eCmdKind eKind, std::vector<int32_t> params) {
-  cFlowCmd cmd;
-  cmd.m_cKind = static_cast<uint8_t>(eKind);
-  cmd.m_vecParams.assign(params.begin(), params.end());
-  return cmd;
-}
-
 TEST_F(WaitLoop, EffectsPicturesAndGameWaitsHoldTheirStepAndTheFlowGoesOn) {
   struct Case {
     const char* szName;
