@@ -1,6 +1,7 @@
 // Which numeric settings of each command kind a binding ("アレンジ") may
 // change, and within which range: one row per flow command kind, the position
-// of an entry in its row being the setting's bindable number.
+// of an entry in its row being the setting's bindable number. Built from the
+// settings each kind's row lists (flow/cmd_settings.h).
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,5 @@ struct CMDPARAMINFO {
 
 extern cSafeVector<cSafeVector<CMDPARAMINFO>> g_CmdParamInfo;
 
-// Builds the 40 rows. Start-up calls it once, before any stage is played.
+// Builds one row per kind. Start-up calls it once, before any stage is played.
 void InitCmdParamInfo();

@@ -1,6 +1,8 @@
 // Fitting a stored command to the catalogue, the database and the palettes,
 // so that whatever a file holds, a command never names a list entry that
-// does not exist.
+// does not exist. What each kind's references are is in its row (its checks
+// column); here is what each check does.
+#include "flow/cmd_checks.h"
 #include "flow/command_catalogue.h"
 #include "flow/flow_cmd.h"
 #include "records/database_refs.h"
@@ -8,7 +10,7 @@
 
 namespace {
 
-// The flow kind whose rules a command follows; -1 for the item kinds that
+// The flow kind whose checks a command follows; -1 for the item kinds that
 // have no flow twin (none and "フローの変更") and for unknown numberings.
 int CheckedKind(const cFlowCmd& cmd) {
   if (cmd.m_cCmdSet == 0) return cmd.m_cKind;
@@ -29,54 +31,29 @@ void cFlowCmd::Validate() {
   if (const CMDINFO* pInfo = GetCmdInfo(m_cCmdSet, m_cKind))
     m_vecParams.resize(pInfo->nParamCount, 0);
 
-  auto ClampP0 = [&](eDbList eList, int32_t nRepair) {
-    if (!m_vecParams.empty() && IsOutsideDbList(m_vecParams[0], eList)) m_vecParams[0] = nRepair;
-  };
-  switch (CheckedKind(*this)) {
-    case CMD_SWORD:
+  const CMDCHECKS& checks = GetCmdChecks(CheckedKind(*this));
+  switch (checks.eDb) {
+    case DBCHECK_P0:
+      if (!m_vecParams.empty() && IsOutsideDbList(m_vecParams[0], checks.eList))
+        m_vecParams[0] = checks.nRepair;
+      break;
+    case DBCHECK_SWORD_TYPE_TIME:
       if (m_pShot && HasDbRefSource()) {
         if (IsOutsideDbList(m_pShot->m_cMoveType, DBLIST_SWORDTYPE)) m_pShot->m_cMoveType = 0;
         // A swing lasts exactly as long as its sword type's frames.
         m_sTime = static_cast<int16_t>(GetSwordTypeTime(m_pShot->m_cMoveType));
       }
       break;
-    case CMD_ANIME_SET:
-      ClampP0(DBLIST_ANIMESET, 0);
-      break;
-    case CMD_ANIME:
-      ClampP0(DBLIST_ANIME, 1);
-      break;
-    case CMD_EFFECT:
-      ClampP0(DBLIST_EFFECT, 1);
-      break;
-    case CMD_CHARA_EFFECT:
-      ClampP0(DBLIST_CHARAEFFECT, 1);
-      break;
-    case CMD_SCREEN_EFFECT:
-      ClampP0(DBLIST_SCREFFECT, 1);
-      break;
-    case CMD_PICTURE:
-      ClampP0(DBLIST_PICTURE, 1);
-      break;
-    case CMD_SOUND:
-      ClampP0(DBLIST_SOUND, 1);
-      break;
-    case CMD_BGM:
-      ClampP0(DBLIST_BGM, 1);
-      break;
-    default:
+    case DBCHECK_NONE:
       break;
   }
   for (cFlow& flow : m_vecFlows) flow.Validate();
 }
 
 void cFlowCmd::ValidateRefs() {
-  const int nKind =
-      m_cCmdSet == 0 ? m_cKind
-                     : (m_cCmdSet == 1 && m_cKind == ItemCmdKind(CMD_GET_ITEM) ? CMD_GET_ITEM : -1);
-  switch (nKind) {
-    case CMD_SHOT:
-    case CMD_SWORD:
+  const CMDCHECKS& checks = GetCmdChecks(CheckedKind(*this));
+  switch (checks.ePalette) {
+    case PALCHECK_CARRIED_ITEM:
       if (m_pShot && (m_pShot->m_cItemPalette == 1 || m_pShot->m_cItemPalette == 2) &&
           IsOutsideList(m_pShot->m_sItemIndex,
                         GetPaletteListSize(m_pShot->m_cItemPalette, PALETTE_ITEM))) {
@@ -84,21 +61,16 @@ void cFlowCmd::ValidateRefs() {
         m_pShot->m_sItemIndex = 0;
       }
       break;
-    case CMD_SUMMON_BLOCK:
-    case CMD_SUMMON_CHARA:
-    case CMD_SUMMON_ITEM:
+    case PALCHECK_SUMMON:
       if (m_pShot) {
         const int nSource = SourceOfChoice(m_pShot->m_cSummonPalette);
-        const ePaletteKind eKind = nKind == CMD_SUMMON_BLOCK   ? PALETTE_BLOCK
-                                   : nKind == CMD_SUMMON_CHARA ? PALETTE_CHARA
-                                                               : PALETTE_ITEM;
-        if (nSource != 0 &&
-            IsOutsideList(m_pShot->m_sSummonIndex, GetPaletteListSize(nSource, eKind))) {
+        if (nSource != 0 && IsOutsideList(m_pShot->m_sSummonIndex,
+                                          GetPaletteListSize(nSource, checks.eSummoned))) {
           m_pShot->m_sSummonIndex = 1;
         }
       }
       break;
-    case CMD_GET_ITEM:
+    case PALCHECK_GIFT:
       if (m_vecParams.size() >= 2) {
         const int nSource = SourceOfChoice(m_vecParams[0]);
         if (nSource != 0 &&
@@ -106,7 +78,7 @@ void cFlowCmd::ValidateRefs() {
           m_vecParams[1] = 1;
       }
       break;
-    default:
+    case PALCHECK_NONE:
       break;
   }
   for (cFlow& flow : m_vecFlows) flow.ValidateRefs();

@@ -5,12 +5,12 @@
 namespace {
 
 constexpr int kRowNumbers[] = {
-#define COMMAND_KIND(n, e, name, params, setup, body, cue) n,
+#define COMMAND_KIND(n, e, name, params, ...) n,
 #define ITEM_COMMAND_KIND(n, e, name, params, body)
 #include "flow/command_kinds.def"
 };
 constexpr int kItemRowNumbers[] = {
-#define COMMAND_KIND(n, e, name, params, setup, body, cue)
+#define COMMAND_KIND(n, e, name, params, ...)
 #define ITEM_COMMAND_KIND(n, e, name, params, body) n,
 #include "flow/command_kinds.def"
 };
@@ -29,7 +29,7 @@ static_assert(ITEM_CMD_SHARED_FIRST + ITEM_CMD_KIND_OFFSET < CMD_KIND_COUNT);
 }  // namespace
 
 constexpr std::array<CMDINFO, CMD_KIND_COUNT> g_CmdCatalogue = {{
-#define COMMAND_KIND(n, e, name, params, setup, body, cue) {name, params},
+#define COMMAND_KIND(n, e, name, params, ...) {name, params},
 #define ITEM_COMMAND_KIND(n, e, name, params, body)
 #include "flow/command_kinds.def"
 }};
@@ -38,7 +38,7 @@ namespace {
 
 constexpr std::array<CMDINFO, ITEM_CMD_KIND_COUNT> BuildItemCatalogue() {
   std::array<CMDINFO, ITEM_CMD_KIND_COUNT> rows{};
-#define COMMAND_KIND(n, e, name, params, setup, body, cue)
+#define COMMAND_KIND(n, e, name, params, ...)
 #define ITEM_COMMAND_KIND(n, e, name, params, body) rows[n] = {name, params};
 #include "flow/command_kinds.def"
   for (int k = ITEM_CMD_SHARED_FIRST; k < ITEM_CMD_KIND_COUNT; ++k)

@@ -14,20 +14,20 @@ struct CMDINFO {
 
 // The kinds in flow numbering.
 enum eCmdKind : uint8_t {
-#define COMMAND_KIND(n, e, name, params, setup, body, cue) e = n,
+#define COMMAND_KIND(n, e, name, params, ...) e = n,
 #define ITEM_COMMAND_KIND(n, e, name, params, body)
 #include "flow/command_kinds.def"
 };
 
 // The item kinds that have no flow twin.
 enum eItemCmdKind : uint8_t {
-#define COMMAND_KIND(n, e, name, params, setup, body, cue)
+#define COMMAND_KIND(n, e, name, params, ...)
 #define ITEM_COMMAND_KIND(n, e, name, params, body) e = n,
 #include "flow/command_kinds.def"
 };
 
 constexpr int CMD_KIND_COUNT = 0
-#define COMMAND_KIND(n, e, name, params, setup, body, cue) +1
+#define COMMAND_KIND(n, e, name, params, ...) +1
 #define ITEM_COMMAND_KIND(n, e, name, params, body)
 #include "flow/command_kinds.def"
     ;
@@ -36,7 +36,7 @@ constexpr int CMD_KIND_COUNT = 0
 // kind k + ITEM_CMD_KIND_OFFSET, and runs its body.
 constexpr int ITEM_CMD_KIND_OFFSET = 15;
 constexpr int ITEM_CMD_SHARED_FIRST = 0
-#define COMMAND_KIND(n, e, name, params, setup, body, cue)
+#define COMMAND_KIND(n, e, name, params, ...)
 #define ITEM_COMMAND_KIND(n, e, name, params, body) +1
 #include "flow/command_kinds.def"
     ;
