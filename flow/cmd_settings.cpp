@@ -1,5 +1,7 @@
 #include "flow/cmd_settings.h"
 
+#include <cstddef>
+
 namespace {
 
 // Each kind's settings column as written in its row.

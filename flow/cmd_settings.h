@@ -8,7 +8,6 @@
 
 #include <array>
 #include <climits>
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <type_traits>
@@ -58,6 +57,7 @@ CMDFIELD ParamField(cFlowCmd& cmd) {
 
 // A field of the command's movement part (cEdMove) or shot part (cEdShot):
 // the member's class says which.
+// The class of a member (only its type is ever asked for).
 template <typename PART, typename VALUE>
 PART PartOfMember(VALUE PART::*);
 
@@ -81,12 +81,14 @@ CMDFIELD PartField(cFlowCmd& cmd) {
 template <int j>
 CMDFIELD FormationField(cFlowCmd& cmd) {
   if (!cmd.m_pShot) return {};
-  return {&cmd.m_pShot->m_sFormationParam[j], 16};
+  int16_t& value = cmd.m_pShot->m_sFormationParam[j];
+  return {&value, static_cast<uint8_t>(sizeof(value) * 8)};
 }
 template <int j>
 CMDFIELD MoveTypeField(cFlowCmd& cmd) {
   if (!cmd.m_pShot) return {};
-  return {&cmd.m_pShot->m_sMoveParam[j], 16};
+  int16_t& value = cmd.m_pShot->m_sMoveParam[j];
+  return {&value, static_cast<uint8_t>(sizeof(value) * 8)};
 }
 template <int j>
 const PARAMDATA* FormationRange(const cEdShot& shot) {
@@ -136,7 +138,7 @@ const CMDSETTINGS& GetCmdSettings(int nKind);
 
 // Where a binding for setting n of a command of flow kind k lands.
 struct CMDSETTINGPLACE {
-  CMDFIELD field;              // empty: nowhere (no such setting, or no part)
+  CMDFIELD field;                        // empty: nowhere (no such setting, or no part)
   const PARAMDATA* pOwnRange = nullptr;  // null: the row's range holds
 };
 

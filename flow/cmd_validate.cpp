@@ -64,8 +64,8 @@ void cFlowCmd::ValidateRefs() {
     case PALCHECK_SUMMON:
       if (m_pShot) {
         const int nSource = SourceOfChoice(m_pShot->m_cSummonPalette);
-        if (nSource != 0 && IsOutsideList(m_pShot->m_sSummonIndex,
-                                          GetPaletteListSize(nSource, checks.eSummoned))) {
+        if (nSource != 0 &&
+            IsOutsideList(m_pShot->m_sSummonIndex, GetPaletteListSize(nSource, checks.eSummoned))) {
           m_pShot->m_sSummonIndex = 1;
         }
       }

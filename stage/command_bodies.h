@@ -7,7 +7,7 @@
 #include "stage/command_context.h"
 
 #define COMMAND_KIND(n, e, name, params, setup, body, cue, ...) \
-  void setup(const CMDCONTEXT& ctx);                       \
+  void setup(const CMDCONTEXT& ctx);                            \
   int body(const CMDCONTEXT& ctx);
 #define ITEM_COMMAND_KIND(n, e, name, params, body) int body(const CMDCONTEXT& ctx);
 #include "flow/command_kinds.def"

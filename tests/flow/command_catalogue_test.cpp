@@ -39,8 +39,12 @@ TEST(CommandCatalogue, KindsFixedByTheRulesThatUseThem) {
     int nKind;
     const char* szName;
     int nCount;
-  } const rows[] = {{0, "", 0},           {9, "向き変更", 1},       {10, "ジャンプ", 5},
-                    {19, "メッセージ", 18}, {35, "効果音の再生", 1}, {38, "アレンジ", 5},
+  } const rows[] = {{0, "", 0},
+                    {9, "向き変更", 1},
+                    {10, "ジャンプ", 5},
+                    {19, "メッセージ", 18},
+                    {35, "効果音の再生", 1},
+                    {38, "アレンジ", 5},
                     {39, "ループ", 2}};
   for (const auto& row : rows) {
     EXPECT_STREQ(g_CmdCatalogue[row.nKind].szName, row.szName) << row.nKind;
@@ -157,7 +161,8 @@ TEST(CmdSettings, OwnValuesTakeTheRangeOfTheShotsFormationOrType) {
       const int16_t* pForm = cmd.m_pShot->m_sFormationParam;
       const int16_t* pMove = cmd.m_pShot->m_sMoveParam;
       const PARAMDATA* pExpected = nullptr;
-      if (p >= pForm && p < pForm + 3) pExpected = GetFormationParam(3, static_cast<int>(p - pForm));
+      if (p >= pForm && p < pForm + 3)
+        pExpected = GetFormationParam(3, static_cast<int>(p - pForm));
       if (p >= pMove && p < pMove + 3) pExpected = GetMoveTypeParam(5, static_cast<int>(p - pMove));
       EXPECT_EQ(place.pOwnRange, pExpected);
       if (!pExpected) continue;
