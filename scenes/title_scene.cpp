@@ -23,6 +23,7 @@
 #include "scenes/shown_entries.h"
 #include "scenes/slot_list_draw.h"
 #include "scenes/stage_start.h"
+#include "sound/system_sounds.h"
 
 namespace {
 
@@ -153,13 +154,13 @@ int cTitleScene::FadeOut() {
 int cTitleScene::SelectMode() {
   const cInput& input = g_Input.At(0);
   g_Cursor.MoveGrid(input, m_nMenuX, kMenuY, 0, kRowPitch, 1, m_nShownCount);
-  PlayCursorSound(input, 2, 0);
+  PlayCursorSound(input, 2, SE_CURSOR);
   if (!(input.m_wButton & 1)) {
     Draw();
     DrawModeCursor();
     return 1;
   }
-  PlaySE(1);
+  PlaySE(SE_CONFIRM);
   const int nRow = std::clamp(g_Cursor.Current().nRow, 0, m_nShownCount - 1);
   const int nMode = m_anShown[nRow];
   g_SceneManager.m_nGameMode = nMode;
@@ -227,21 +228,21 @@ int cTitleScene::SelectSaveData() {
   const int nSlots = static_cast<int>(g_SaveSlots.size());
   m_nVisible = std::min(nSlots, kSlotRowsShown);
   g_Cursor.MoveList(input, 1, m_nScroll, kSlotListY, 16, kSlotListX, m_nVisible, nSlots, 1);
-  PlayCursorSound(input, 3, 0);
+  PlayCursorSound(input, 3, SE_CURSOR);
   const int nRow = g_Cursor.Current().nRow;
   if (input.m_wButton & 1) {
     // A slot whose file went bad since the list was read is refused like
     // an empty one: the story would go on from whatever play came before.
     if (nRow >= 0 && nRow < nSlots && g_SaveSlots[nRow].m_bUsed && g_PlayData.LoadSlot(nRow)) {
-      PlaySE(1);
+      PlaySE(SE_CONFIRM);
       g_SceneManager.m_nNextScene = SCENE_WORLDMAP;
       m_nPhase = 3;
     } else {
       if (nRow >= 0 && nRow < nSlots) g_SaveSlots[nRow].m_bUsed = 0;
-      PlaySE(3);
+      PlaySE(SE_REFUSE);
     }
   } else if (input.m_wButton & 2) {
-    PlaySE(2);
+    PlaySE(SE_CANCEL);
     g_Cursor.Pop(1);
     m_nPhase = 1;
     m_nSubStep = 0;
