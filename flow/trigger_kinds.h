@@ -19,16 +19,16 @@ enum eTriggerKind : uint8_t {
   TRIGGER_BLOCK_SIDES = 10,         // a block at the left or right
   TRIGGER_BLOCK_LEFT = 11,
   TRIGGER_BLOCK_RIGHT = 12,
-  TRIGGER_BLOCK_ABOVE_BELOW = 13,   // a block above or below
+  TRIGGER_BLOCK_ABOVE_BELOW = 13,  // a block above or below
   TRIGGER_BLOCK_ABOVE = 14,
   TRIGGER_BLOCK_BELOW = 15,
-  TRIGGER_RIDDEN_BY_PLAYER = 16,    // a block-like character the player stands on
-  TRIGGER_RIDDEN = 17,              // a block-like character anyone stands on
-  TRIGGER_DEALT_DAMAGE = 18,        // an attack credited to this one did damage
-  TRIGGER_DEALT_IMPACT = 19,        // an attack credited to this one gave impact
-  TRIGGER_ATTACK_LANDED = 20,       // a shot or a summoned attacker of this one hit
-  TRIGGER_STAGE_START = 21,         // once, before the stage starts
-  TRIGGER_NONE = 22,                // only the flow-operation command starts it
+  TRIGGER_RIDDEN_BY_PLAYER = 16,  // a block-like character the player stands on
+  TRIGGER_RIDDEN = 17,            // a block-like character anyone stands on
+  TRIGGER_DEALT_DAMAGE = 18,      // an attack credited to this one did damage
+  TRIGGER_DEALT_IMPACT = 19,      // an attack credited to this one gave impact
+  TRIGGER_ATTACK_LANDED = 20,     // a shot or a summoned attacker of this one hit
+  TRIGGER_STAGE_START = 21,       // once, before the stage starts
+  TRIGGER_NONE = 22,              // only the flow-operation command starts it
 };
 
 constexpr int kTriggerKindCount = 23;
