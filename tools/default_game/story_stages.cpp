@@ -135,7 +135,7 @@ cEdChara Guard(int16_t sColumn, int16_t sRow) {
   guard.m_vecFlows.push_back(std::move(wall));
   // Nor would it stop at the hero: it would walk through it.
   cFlow touch;
-  touch.m_cTrigger = TRIGGER_CHARA_CONTACT;  // a character of the other side
+  touch.m_cTrigger = TRIGGER_CHARA_CONTACT;
   touch.m_cStorePartner = 1;  // that character becomes its first target
   touch.m_cPartnerSlot = 0;
   touch.m_vecCmds.push_back(Turn(3));
