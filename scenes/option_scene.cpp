@@ -149,7 +149,7 @@ void cOptionScene::ApplyBgmSetting() {
     g_Bgm.Release();
   } else if (!bActive && g_Option.m_bMusic) {
     g_Bgm.Release();
-    g_Bgm.Init(1, g_BgmOggNames, g_BgmMidNames, kBgmTrackCount);
+    g_Bgm.Init(1, g_Bgm.m_strOggTable, g_Bgm.m_strMidTable, kBgmTrackCount);
   } else {
     return;
   }
