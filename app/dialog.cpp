@@ -7,9 +7,6 @@
 #include "platform/input/keyboard.h"
 #include "platform/ui/dialog_box.h"
 
-uint16_t g_nDialogHScrollId = 0;
-uint16_t g_nDialogVScrollId = 0;
-
 namespace {
 
 constexpr uint32_t kWmNotify = 0x004E;
@@ -123,13 +120,13 @@ void cDialog::OnInitDialog(uintptr_t, intptr_t) {
   if (m_nReqClientWidth != 0) SetClientSize(m_nReqClientWidth, m_nReqClientHeight);
   if (m_nScrollFlags & 1) {
     SCROLLPARAMS params;
-    params.nId = g_nDialogHScrollId;
+    params.nId = m_nHScrollId;
     m_HScroll.CreateScroll(this, params);
     AddControl(&m_HScroll);
   }
   if (m_nScrollFlags & 2) {
     SCROLLPARAMS params;
-    params.nId = g_nDialogVScrollId;
+    params.nId = m_nVScrollId;
     m_VScroll.CreateScroll(this, params);
     AddControl(&m_VScroll);
   }

@@ -44,6 +44,10 @@ class cDialog : public cWindow {
   cFontCtrl m_ViewCtrl;
   cDlgCtrl m_HScroll;
   cDlgCtrl m_VScroll;
+  // The identifiers the scroll bars are made with; nothing in this program
+  // gives them any (no dialog has scroll bars).
+  uint16_t m_nHScrollId = 0;
+  uint16_t m_nVScrollId = 0;
   cSafeVector<cControl*> m_vControls;
   int m_bModeless = 0;
   int m_nDoModalFlags = 0;
@@ -62,11 +66,6 @@ class cDialog : public cWindow {
   void PlaceScrollBars();
   void Scroll(cDlgCtrl& bar, uintptr_t wParam);
 };
-
-// The identifiers the dialogs' scroll-bar controls are made with; nothing
-// in this program gives them any (no dialog has scroll bars).
-extern uint16_t g_nDialogHScrollId;
-extern uint16_t g_nDialogVScrollId;
 
 // Deletes a window or dialog object and clears the pointer.
 template <typename T>

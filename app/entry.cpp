@@ -14,14 +14,12 @@
 #include "base/logs.h"
 #include "base/paths.h"
 #include "base/program_state.h"
-#include "base/run_options.h"
 #include "base/text_helpers.h"
 #include "base/thread.h"
 #include "draw/device_restore.h"
 #include "draw/draw_context.h"
 #include "draw/font_tables.h"
 #include "draw/surfaces.h"
-#include "platform/audio/audio_output.h"
 #include "platform/clock/clock.h"
 #include "platform/fs/file_system.h"
 #include "platform/msg/threads.h"
@@ -163,9 +161,6 @@ int WinMain(const char* szCmdLine, int nCmdShow) {
   bTestPlay = (nCmdShow == kShowModeTestPlay);
 
   plat::InitWindowEvents();
-  // A headless run never opens a sound device; the sound layer says so in
-  // the report when start-up opens its output.
-  plat::audio::SetSilentRequested(g_RunOptions.bHeadless);
   g_MainWindow.SetGeometry(kClientWidth, kClientHeight, kMinClientSize, kMinClientSize,
                            kClientWidth, kClientHeight, kMainWindowStyle, 0, 0, 0, 0, 0);
   if (!plat::OpenPresenterWindow(kClientWidth, kClientHeight)) {

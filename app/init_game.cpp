@@ -300,7 +300,7 @@ bool InitGame(const char* szCmdLine, int nCmdShow) {
   if (CloseRequested()) return false;
 
   // Without the music switch the manager stays unmade for the whole run.
-  if (g_Option.m_bMusic) g_Bgm.Init(1, g_BgmOggNames, g_BgmMidNames, kBgmTrackCount);
+  if (g_Option.m_bMusic) g_Bgm.Init(1, g_Bgm.m_strOggTable, g_Bgm.m_strMidTable, kBgmTrackCount);
 
   BuildSoundTable();
   if (CloseRequested()) return false;

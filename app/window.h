@@ -87,6 +87,8 @@ class cWindow {
   void GetMinMaxInfo(MINMAXINFO& info);
   void EndCommand() { m_bInCommand = 0; }
   int UpdateMouse(int bAnywhere, int nFlags);
+  // A message as a trace prints it: the program's own messages by name,
+  // any other number in decimal.
   static const char* MessageName(uint32_t message);
   // Shows or hides the native window (a running dialog's).
   void ShowNative(int bShow);

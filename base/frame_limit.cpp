@@ -3,15 +3,16 @@
 
 #include <atomic>
 
-#include "base/run_options.h"
-
 namespace {
+int g_nFrameLimit = -1;
 std::atomic<int> g_nFramesRun{0};
-}
+}  // namespace
 
-bool IsFrameLimitReached() {
-  return g_RunOptions.nFrames >= 0 && g_nFramesRun.load() >= g_RunOptions.nFrames;
-}
+void SetFrameLimit(int nFrames) { g_nFrameLimit = nFrames; }
+
+int GetFrameLimit() { return g_nFrameLimit; }
+
+bool IsFrameLimitReached() { return g_nFrameLimit >= 0 && g_nFramesRun.load() >= g_nFrameLimit; }
 
 void CountFrameRun() { ++g_nFramesRun; }
 

@@ -2,6 +2,9 @@
 // that many frames have run.
 #pragma once
 
+// -1: no limit (the start).
+void SetFrameLimit(int nFrames);
+int GetFrameLimit();
 bool IsFrameLimitReached();
 void CountFrameRun();
 int GetFramesRun();

@@ -34,6 +34,7 @@ struct cD3DPace {
 } g_D3DPace;
 
 bool g_bDirect3D = false;
+bool g_bPaced = true;
 
 }  // namespace
 
@@ -116,6 +117,10 @@ uint32_t GetPaceFrameD3DDue(int nRate) {
 }
 
 void SetFramePacingDirect3D(bool bDirect3D) { g_bDirect3D = bDirect3D; }
+
+void SetFramesPaced(bool bPaced) { g_bPaced = bPaced; }
+
+bool AreFramesPaced() { return g_bPaced; }
 
 void ResetFrameTiming() {
   g_Stopwatch = cStopwatch{};

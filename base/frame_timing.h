@@ -21,5 +21,10 @@ uint32_t GetPaceFrameD3DDue(int nRate);
 // Whether presents go through the Direct3D face; set by the drawing context.
 void SetFramePacingDirect3D(bool bDirect3D);
 
+// Whether frames wait for their time at all (--no-wait turns it off, the
+// start turns it on); neither gate nor present waits while it is off.
+void SetFramesPaced(bool bPaced);
+bool AreFramesPaced();
+
 // Forgets every started flag and count (tests and a fresh run).
 void ResetFrameTiming();

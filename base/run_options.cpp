@@ -6,8 +6,6 @@
 #include <cstring>
 #include <optional>
 
-cRunOptions g_RunOptions;
-
 const char* RunOptionsUsage() {
   return "usage: brimvale [options] [stage-or-replay-file]\n"
          "  --project DIR      the project folder (default: the current folder)\n"
@@ -128,5 +126,3 @@ eRunRequest ParseRunOptions(int argc, const char* const* argv, cRunOptions& out,
   out = opts;
   return request;
 }
-
-bool SkipsRaster() { return g_RunOptions.bHeadless && g_RunOptions.strScreenshot.empty(); }

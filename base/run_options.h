@@ -1,6 +1,7 @@
 // The command line: options that stand in for what the desktop told the
 // program on its original system (test-play start, the project folder), the
 // switches tests and benchmarks use, and the stage or replay file to open.
+// The program's entry reads them and hands each to the part that acts on it.
 #pragma once
 
 #include <string>
@@ -15,13 +16,6 @@ struct cRunOptions {
   std::string strFile;        // stage or replay file, as typed (UTF-8)
   std::string strKeys;        // key script for runs without a keyboard (UTF-8 path)
 };
-
-extern cRunOptions g_RunOptions;
-
-// A run without a window that keeps no picture of its frames: nothing in
-// the play reads pixels back, so the drawing library may leave them out
-// while every state change of the drawing still happens.
-bool SkipsRaster();
 
 // What the command line asks for: a run, or only the usage or the version.
 enum class eRunRequest { Run, Help, Version, Refused };

@@ -26,7 +26,7 @@ void BM_FullScreenTint(benchmark::State& state) {
   if (!lib.Ok(state)) return;
   for (auto _ : state) {
     DDBltTint(&BackBuffer, 0, 0, kW, kH, &lib.m_Back, 0, 0, 1, &g_DD.ProgramPalette,
-              g_BlendTable.data(), 100, 2);
+              g_DD.BlendTable.data(), 100, 2);
     benchmark::ClobberMemory();
   }
 }
@@ -36,7 +36,7 @@ void BM_FullScreenTranslucent(benchmark::State& state) {
   cLibrary lib(D3D, BPP);
   if (!lib.Ok(state)) return;
   for (auto _ : state) {
-    DDBltTrans(&BackBuffer, 0, 0, kW, kH, &lib.m_Back, 0, 0, 1, g_BlendTable.data(), 100);
+    DDBltTrans(&BackBuffer, 0, 0, kW, kH, &lib.m_Back, 0, 0, 1, g_DD.BlendTable.data(), 100);
     benchmark::ClobberMemory();
   }
 }

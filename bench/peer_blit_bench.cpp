@@ -101,8 +101,8 @@ void Ours(benchmark::State& state, int bDirect3D, int nBpp, eWork work) {
     for (const ITEM& it : items) {
       DDSURFACEDATA* lpSrc = it.bSheet ? &lib.m_Sheet : &lib.m_Back;
       if (bTrans)
-        DDBltTrans(&BackBuffer, it.x, it.y, it.w, it.h, lpSrc, it.sx, it.sy, 1, g_BlendTable.data(),
-                   128);
+        DDBltTrans(&BackBuffer, it.x, it.y, it.w, it.h, lpSrc, it.sx, it.sy, 1,
+                   g_DD.BlendTable.data(), 128);
       else
         DDBlt(&BackBuffer, it.x, it.y, it.w, it.h, lpSrc, it.sx, it.sy, 1);
     }

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <random>
 
-#include "base/run_options.h"
+#include "base/frame_timing.h"
 #include "database/database.h"
 #include "database/post_load_tables.h"
 #include "draw/blit.h"
@@ -173,9 +173,10 @@ void PlayFrames(benchmark::State& state, eFrame eKind) {
   if (!library.Ok(state)) return;
   cPictures pictures(&library.m_Sheet);
   BuildStage();
-  const cRunOptions saved = g_RunOptions;
-  g_RunOptions.bNoWait = true;
-  g_RunOptions.bHeadless = eKind == FRAME_RUN_NO_PIXELS;
+  const bool bSavedPaced = AreFramesPaced();
+  const int bSavedSkip = g_DD.bSkipRaster;
+  SetFramesPaced(false);
+  g_DD.bSkipRaster = eKind == FRAME_RUN_NO_PIXELS ? 1 : 0;
   {
     cPlaying playing;
     cBenchEffect effect;
@@ -211,7 +212,8 @@ void PlayFrames(benchmark::State& state, eFrame eKind) {
     for (const cEffectObj& e : scene.m_EffectList) nShown += e.m_nEffect == 1;
     state.counters["effects"] = nShown;
   }
-  g_RunOptions = saved;
+  SetFramesPaced(bSavedPaced);
+  g_DD.bSkipRaster = bSavedSkip;
 }
 
 void BM_PlayFrameDrawnD3D32(benchmark::State& state) { PlayFrames(state, FRAME_RUN); }

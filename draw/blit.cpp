@@ -11,7 +11,6 @@
 #include <cstdio>
 
 #include "base/logs.h"
-#include "base/run_options.h"
 #include "draw/draw_context.h"
 #include "draw/palette_key.h"
 #include "draw/quad_build.h"

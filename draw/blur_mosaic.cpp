@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/logs.h"
-#include "base/run_options.h"
 #include "draw/draw_context.h"
 #include "draw/effect_pixels.h"
 #include "platform/gfx/pixel_rules.h"

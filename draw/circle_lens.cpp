@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "base/run_options.h"
 #include "draw/blit.h"
 #include "draw/draw_context.h"
 #include "draw/effect_pixels.h"

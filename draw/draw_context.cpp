@@ -5,7 +5,6 @@
 
 #include "base/frame_timing.h"
 #include "base/logs.h"
-#include "base/run_options.h"
 #include "draw/blit.h"
 #include "draw/palette_key.h"
 #include "draw/scene_batch.h"
@@ -29,8 +28,6 @@ DDSURFACEDATA BackBuffer;
 DDSURFACEDATA VirBackBuffer;
 DDSURFACEDATA WorkSD;
 DDSURFACEDATA SystemWorkSD;
-
-DrawMessageBoxFn g_pfnDrawMessageBox = &plat::MessageBox;
 
 namespace {
 
@@ -379,7 +376,7 @@ int DDPresent(int nFrameRate, int, int) {
   // A set-up that failed after making the record has no device to show.
   if (!g_DD.lpDevice) return 0;
   if (g_DD.lpDTCon->bVirtualBackBuffer) DDStretchVirtualBackBuffer(&BackBuffer, &VirBackBuffer);
-  const bool bPaced = !g_RunOptions.bNoWait;
+  const bool bPaced = AreFramesPaced();
   const bool bByDisplay = bPaced && g_DD.nVSync != 0 && plat::IsPresentVSyncOn();
   if (bPaced && !bByDisplay) {
     while (!PaceFrameD3D(nFrameRate) && !plat::IsQuitting())
@@ -453,7 +450,7 @@ void DDReleaseAll() {
     DDReleaseSurface(&SystemWorkSD);
     // What still lives of the object's images is what the owners forgot.
     if (g_DD.lpDD->CountLiveImages() != 0)
-      g_pfnDrawMessageBox(nullptr, "解放漏れがあります", "DirectDraw", kIconError);
+      g_DD.pfnMessageBox(nullptr, "解放漏れがあります", "DirectDraw", kIconError);
     g_DD.lpDD.reset();
     g_DD.lpDDCon.reset();
   }
@@ -498,7 +495,7 @@ int DDMesBox(const char* szText, const char* szCaption, uint32_t uType) {
     DebugLogF("DDMesBox 失敗! %s, %s", szText, szCaption);
     return 0;
   }
-  g_pfnDrawMessageBox(g_DD.hWnd, szText, szCaption, uType);
+  g_DD.pfnMessageBox(g_DD.hWnd, szText, szCaption, uType);
   DDDialogMode(0);
   return 1;
 }

@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "draw/blend_table.h"
 #include "draw/pixel_bits.h"
 #include "draw/surface_data.h"
 #include "platform/gfx/d3d_device.h"
 #include "platform/gfx/direct_draw.h"
 #include "platform/gfx/image.h"
 #include "platform/msg/messages.h"
+#include "platform/ui/message_box.h"
 
 // Set-up result codes of the DirectDraw back end (0 is success); 4, 8 and 9
 // are shared with surface loading.
@@ -83,6 +85,9 @@ struct DDCONDATA {
   int nFontSerial = 0;
 };
 
+// The box the library shows (the leak box, DDMesBox).
+using DrawMessageBoxFn = int (*)(plat::WndHandle, const std::string&, const std::string&, uint32_t);
+
 // The program-wide drawing context.
 struct DDCONTEXT {
   std::unique_ptr<plat::gfx::cDirectDraw> lpDD;
@@ -114,6 +119,14 @@ struct DDCONTEXT {
   DDPIXELBITS BackBufferBits;
   DDPALETTE ProgramPalette{};
   DDPALETTE DisplayPalette{};
+  // The 8-bit mode's mix of every pair of entries, loaded with the palette.
+  DDBLENDTABLE BlendTable{};
+  // How the library shows its boxes; tests replace it.
+  DrawMessageBoxFn pfnMessageBox = &plat::MessageBox;
+  // A run without a window that keeps no picture of its frames: nothing in
+  // the play reads pixels back, so the library leaves them out while every
+  // state change of the drawing still happens. Set by the program's entry.
+  int bSkipRaster = 0;
 };
 
 extern DDCONTEXT g_DD;
@@ -127,6 +140,7 @@ extern DDSURFACEDATA SystemWorkSD;
 
 // The mode test of the whole library.
 inline bool DDIsDirect3D() { return g_DD.lpDTCon != nullptr; }
+inline bool SkipsRaster() { return g_DD.bSkipRaster != 0; }
 
 bool DDInit(int bDirect3D, plat::WndHandle hWnd, int nScreenWidth, int nScreenHeight, int nBpp,
             int nVSync, int bWindow, int nBackBufferMode, int nRefreshRate, int bUseRefreshRate,
@@ -151,7 +165,3 @@ void DDFlipOrBltToScreen(int bFlip);
 // Shows a message box over the full-screen device; 1 shown, 0 failed.
 int DDMesBox(const char* szText, const char* szCaption, uint32_t uType);
 int DDDialogMode(int bOn);
-
-// The box the library shows (the leak box, DDMesBox); tests replace it.
-using DrawMessageBoxFn = int (*)(plat::WndHandle, const std::string&, const std::string&, uint32_t);
-extern DrawMessageBoxFn g_pfnDrawMessageBox;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/run_options.h"
 #include "base/text_helpers.h"
 #include "draw/blit.h"
 #include "draw/composite_blits.h"

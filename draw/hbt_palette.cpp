@@ -16,7 +16,7 @@ bool LoadHbtPalette(int n) {
   if (g_DD.lpDTCon || !g_DD.lpDDCon || g_DD.nBpp != 8) return true;
   std::string strFile;
   FormatString(strFile, "bmp\\hbt\\hbt%02d.dat", n);
-  if (!DDLoadBlendTable(g_BlendTable, strFile.c_str())) {
+  if (!DDLoadBlendTable(g_DD.BlendTable, strFile.c_str())) {
     ErrorBoxF("%s の読み込みに失敗！", strFile.c_str());
     return false;
   }

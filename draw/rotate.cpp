@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "base/run_options.h"
 #include "draw/draw_context.h"
 #include "draw/effect_pixels.h"
 #include "draw/quad_build.h"

@@ -8,7 +8,6 @@
 #include <array>
 
 #include "base/logs.h"
-#include "base/run_options.h"
 #include "draw/draw_context.h"
 #include "draw/effect_pixels.h"
 #include "draw/quad_build.h"
@@ -160,7 +159,7 @@ void TintDirectDraw(cEffectLocks& locks, int x, int y, int w, int h, int sx, int
   if (dst.nBytes != src.nBytes) return;
   switch (dst.nBytes) {
     case 1: {
-      const auto map = RepeatedLookup(g_BlendTable.data(), int(dwColor & 0xFF), nTimes);
+      const auto map = RepeatedLookup(g_DD.BlendTable.data(), int(dwColor & 0xFF), nTimes);
       const uint8_t key = uint8_t(g_DD.dwColorKey);
       ForEachOverlapRow(dst, src, x, y, w, h, sx, sy, [&](int dy, int syj, int kLo, int kHi) {
         uint8_t* d = dst.RowBytes(dy) + x;
@@ -338,7 +337,7 @@ bool DDBltTrans(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight,
   cEffectLocks locks;
   if (!locks.Lock(lpDstSD, lpSrcSD)) return false;
   TransDirectDraw(locks, x, y, nWidth, nHeight, nSrcX, nSrcY, nFlags,
-                  lpBlendTable ? lpBlendTable : g_BlendTable.data());
+                  lpBlendTable ? lpBlendTable : g_DD.BlendTable.data());
   return locks.Unlock();
 }
 

@@ -16,6 +16,7 @@
 #include "files/system_ini.h"
 #include "platform/fs/file_system.h"
 #include "platform/input/keyboard.h"
+#include "sound/system_sounds.h"
 
 namespace {
 
@@ -96,12 +97,12 @@ int CheckReplaySaveKey(int bReplayPlay) {
   const cKeyLog& log = nWhich == 0 ? g_KeyLog : g_KeyLogPrev;
   if (log.IsEmpty()) {
     if (g_nErrorSoundPause.load() <= 0) {
-      PlaySE(3);
+      PlaySE(SE_REFUSE);
       g_nErrorSoundPause = kErrorSoundPause;
     }
     return 0;
   }
-  PlaySE(1);
+  PlaySE(SE_CONFIRM);
   RequestFile(WM_SAVEREPLAY, static_cast<uintptr_t>(nWhich));
   return 1;
 }

@@ -1,13 +1,13 @@
 #include "files/world_map.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "base/global_order.h"
 #include "base/logs.h"
 #include "base/paths.h"
 #include "base/text_helpers.h"
 #include "files/play_data.h"
+#include "flow/compare_values.h"
 
 GLOBAL_OBJECT(GLOBAL_WORLD_MAP) cWorldMap g_WorldMap;
 
@@ -42,32 +42,6 @@ void CopyCells(const cSafeVector<int32_t>& vOld, int32_t nOldW, int32_t nOldH, i
 }
 
 }  // namespace
-
-bool CompareMapValue(int32_t nKind, int32_t v, int32_t c) {
-  // In 64 bits: the magnitude of the smallest integer and a divisor of -1
-  // stay defined.
-  const int64_t nAbs = std::llabs(static_cast<int64_t>(v));
-  switch (nKind) {
-    case 0:
-      return v == c;
-    case 1:
-      return v != c;
-    case 2:
-      return v >= c;
-    case 3:
-      return v <= c;
-    case 4:
-      return v > c;
-    case 5:
-      return v < c;
-    case 6:
-      return c == 0 || nAbs % c == 0;
-    case 7:
-      return c != 0 && nAbs % c != 0;
-    default:
-      return false;
-  }
-}
 
 std::string MapEntryBaseName(const std::string& strStageFile) {
   std::string str = strStageFile;
@@ -121,7 +95,7 @@ bool cWorldStage::Applies(const cPlayData& play) const {
     return false;
   if (m_nVariable != 0 &&
       (m_nVariable < 0 || m_nVariable >= static_cast<int32_t>(play.m_vVars.size()) ||
-       !CompareMapValue(m_nCompare, play.m_vVars[m_nVariable], m_nCompareValue)))
+       !CompareValues(play.m_vVars[m_nVariable], m_nCompareValue, m_nCompare)))
     return false;
   return play.m_nBestTotal >= m_nMinScore;
 }

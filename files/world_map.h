@@ -55,7 +55,7 @@ class cWorldStage : public cRecord {
   int32_t m_nRequired = 0;  // a cleared stage it needs (above 0)
   int32_t m_nVariable = 0;  // common variable of the condition, 0 none
   int32_t m_nCompareValue = 0;
-  int32_t m_nCompare = 0;   // see CompareMapValue
+  int32_t m_nCompare = 0;   // the operator of CompareValues
   int32_t m_nMinScore = 0;  // best-score total it needs
   int32_t m_bSuffix = 0;    // the stage key gets a suffix of the two numbers
   int32_t m_nSuffix1 = 1;
@@ -137,11 +137,6 @@ class cWorldMap : public cRecord {
 };
 
 extern cWorldMap g_WorldMap;
-
-// The map's comparisons of common variable v against the value c: 0 equal,
-// 1 different, 2 at least, 3 at most, 4 greater, 5 less, 6 c is 0 or |v| a
-// multiple of c, 7 c not 0 and |v| not a multiple; any other kind is false.
-bool CompareMapValue(int32_t nKind, int32_t v, int32_t c);
 
 // The stage name the results and entries are matched by: the extension
 // removed, then cut at the last "-1" and ended with "." there, or "."

@@ -47,7 +47,7 @@ class cFlow : public cRecord {
   COND_VECTOR m_vecConds;
   uint8_t m_cCondRule = 0;  // 0 all must hold, 1 one is enough
   uint8_t m_cLatch = 0;     // once held, not tested again in that run
-  uint8_t m_cTrigger = 0;   // event kind 0..22
+  uint8_t m_cTrigger = 0;   // the event that starts it (eTriggerKind)
   uint8_t m_cStorePartner = 0;
   uint8_t m_cPartnerSlot = 0;
   uint8_t m_cKeyGap = 3;     // history entries allowed between two key steps

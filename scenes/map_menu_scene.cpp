@@ -20,6 +20,7 @@
 #include "scenes/scene_manager.h"
 #include "scenes/shown_entries.h"
 #include "scenes/slot_list_draw.h"
+#include "sound/system_sounds.h"
 
 namespace {
 
@@ -130,15 +131,15 @@ int cMapMenuScene::FadeOut() {
 int cMapMenuScene::SelectItem() {
   const cInput& input = g_Input.At(0);
   g_Cursor.MoveGrid(input, kMenuX, kMenuY, 0, 16, 1, m_nShownCount);
-  PlayCursorSound(input, 2, 0);
+  PlayCursorSound(input, 2, SE_CURSOR);
   if (input.m_wButton & 1) {
-    PlaySE(1);
+    PlaySE(SE_CONFIRM);
     const int nRow = std::clamp(g_Cursor.Current().nRow, 0, m_nShownCount - 1);
     m_nPhase = m_anShown[nRow] + 2;
     m_nSubStep = 0;
     g_Cursor.Push(0);
   } else if (input.m_wButton & 2) {
-    PlaySE(2);
+    PlaySE(SE_CANCEL);
     m_nSubStep = 0;
     m_nPhase = 4;
   } else {
@@ -163,14 +164,14 @@ int cMapMenuScene::Save() {
   }
   if (m_nSubStep == 1) {
     g_Cursor.MoveList(input, 1, m_nScroll, kSlotListY, 16, kSlotListX, m_nVisible, nSlots, 1);
-    PlayCursorSound(input, 3, 0);
+    PlayCursorSound(input, 3, SE_CURSOR);
     if (input.m_wButton & 1) {
-      PlaySE(1);
+      PlaySE(SE_CONFIRM);
       g_Cursor.Push(0);
       m_nSubStep = 2;
       g_Cursor.Current().nRow = 1;
     } else if (input.m_wButton & 2) {
-      PlaySE(2);
+      PlaySE(SE_CANCEL);
       g_Cursor.Pop(1);
       m_nPhase = 1;
       m_nSubStep = 0;
@@ -182,17 +183,17 @@ int cMapMenuScene::Save() {
   }
   const int x = GetMenuTextLeft(320, 12, 2, 1);
   g_Cursor.MoveGrid(input, x, kSaveQuestionY, 0, 16, 1, 2);
-  PlayCursorSound(input, 2, 0);
+  PlayCursorSound(input, 2, SE_CURSOR);
   if (input.m_wButton & 3) {
     if (!(input.m_wButton & 1)) {
-      PlaySE(2);
+      PlaySE(SE_CANCEL);
     } else if (g_Cursor.Current().nRow == 0) {
-      PlaySE(5);
+      PlaySE(SE_GAME_SAVED);
       const int nSlot = g_Cursor.Parent() ? g_Cursor.Parent()->nRow : 0;
       g_PlayData.m_nLastSlot = nSlot;
       SaveIntoSlot(nSlot);
     } else {
-      PlaySE(1);
+      PlaySE(SE_CONFIRM);
     }
     g_Cursor.Pop(1);
     m_nSubStep = 1;
@@ -217,7 +218,7 @@ int cMapMenuScene::AutoSave() {
   if (m_nSubStep == 2) {
     // No slot to save into yet: the message alone, closed by either button.
     if (input.m_wButton & 3) {
-      PlaySE((input.m_wButton & 1) ? 1 : 2);
+      PlaySE((input.m_wButton & 1) ? SE_CONFIRM : SE_CANCEL);
       g_Cursor.Pop(1);
       m_nSubStep = 0;
       m_nPhase = 1;
@@ -229,10 +230,10 @@ int cMapMenuScene::AutoSave() {
     return 1;
   }
   g_Cursor.MoveGrid(input, GetMenuTextLeft(320, 14, 2, 1), kQuestionY, 0, 16, 1, 2);
-  PlayCursorSound(input, 2, 0);
+  PlayCursorSound(input, 2, SE_CURSOR);
   if (input.m_wButton & 3) {
     if (input.m_wButton & 1) {
-      PlaySE(1);
+      PlaySE(SE_CONFIRM);
       if (g_Cursor.Current().nRow == 0) {
         SaveIntoSlot(g_PlayData.m_nLastSlot);
         g_PlayData.m_bAutoSave = 1;
@@ -240,7 +241,7 @@ int cMapMenuScene::AutoSave() {
         g_PlayData.m_bAutoSave = 0;
       }
     } else {
-      PlaySE(2);
+      PlaySE(SE_CANCEL);
     }
     g_Cursor.Pop(1);
     m_nSubStep = 0;
@@ -266,9 +267,9 @@ int cMapMenuScene::BackToTitle() {
     m_nSubStep = 1;
   }
   g_Cursor.MoveGrid(input, GetMenuTextLeft(320, 17, 2, 1), kQuestionY, 0, 16, 1, 2);
-  PlayCursorSound(input, 2, 0);
+  PlayCursorSound(input, 2, SE_CURSOR);
   if (input.m_wButton & 1) {
-    PlaySE(1);
+    PlaySE(SE_CONFIRM);
     if (g_Cursor.Current().nRow == 0) {
       m_nPhase = 6;
       g_SceneManager.m_nNextScene = SCENE_TITLE;
@@ -278,7 +279,7 @@ int cMapMenuScene::BackToTitle() {
     m_nSubStep = 0;
     m_nPhase = 1;
   } else if (input.m_wButton & 2) {
-    PlaySE(2);
+    PlaySE(SE_CANCEL);
     g_Cursor.Pop(1);
     m_nSubStep = 0;
     m_nPhase = 1;

@@ -24,6 +24,7 @@
 #include "scenes/shown_entries.h"
 #include "sound/bgm.h"
 #include "sound/sound_effects.h"
+#include "sound/system_sounds.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ void cOptionScene::ApplyBgmSetting() {
     g_Bgm.Release();
   } else if (!bActive && g_Option.m_bMusic) {
     g_Bgm.Release();
-    g_Bgm.Init(1, g_BgmOggNames, g_BgmMidNames, kBgmTrackCount);
+    g_Bgm.Init(1, g_Bgm.m_strOggTable, g_Bgm.m_strMidTable, kBgmTrackCount);
   } else {
     return;
   }
@@ -184,10 +185,10 @@ int cOptionScene::SelectOption() {
   }
   if (m_nSubStep == 1) {
     g_Cursor.MoveGrid(input, 48, kRowsY, 0, 16, 1, m_nShownCount);
-    PlayCursorSound(input, 2, 0);
+    PlayCursorSound(input, 2, SE_CURSOR);
     const CURSORDATA& cursor = g_Cursor.Current();
     if (input.m_wButton & 1) {
-      PlaySE(1);
+      PlaySE(SE_CONFIRM);
       m_nEdited = m_anShown[std::clamp(cursor.nRow, 0, m_nShownCount - 1)];
       if (m_nEdited >= OPTION_PALETTE && m_nEdited <= OPTION_RANKMODE) {
         const OPTIONRANGE& range = kRanges[m_nEdited];
@@ -209,7 +210,7 @@ int cOptionScene::SelectOption() {
         m_nPhase = 2;
       }
     } else if (input.m_wButton & 2) {
-      PlaySE(2);
+      PlaySE(SE_CANCEL);
       g_SceneManager.m_nNextScene = SCENE_TITLE;
       m_nSubStep = 0;
       m_nPhase = 2;
@@ -231,14 +232,14 @@ int cOptionScene::SelectOption() {
     ApplyEffect();
     DrawScreen();
   }
-  PlayCursorSound(input, 2, 0);
+  PlayCursorSound(input, 2, SE_CURSOR);
   const int yRow = g_Cursor.Parent() ? g_Cursor.Parent()->nY : kRowsY;
   if (input.m_wButton & 1) {
-    PlaySE(1);
+    PlaySE(SE_CONFIRM);
     g_Cursor.Pop(1);
     m_nSubStep = 1;
   } else if (input.m_wButton & 2) {
-    PlaySE(2);
+    PlaySE(SE_CANCEL);
     *m_pValue = m_nSaved;
     ApplyEffect();
     g_Cursor.Pop(1);

@@ -5,9 +5,9 @@
 #include "draw/draw_context.h"
 #include "draw/fades.h"
 #include "files/system_data.h"
+#include "scenes/scene_manager.h"
 
-PALETTECYCLE g_PaletteCycle;
-DDBLTCOLOR g_CycleColorTable[kCycleColours];
+DDBLTCOLOR (&g_CycleColorTable)[kCycleColours] = g_SceneManager.m_PaletteCycle.ColorTable;
 
 namespace {
 
@@ -26,15 +26,14 @@ uint32_t Argb(int r, int g, int b) {
   return 0xFF000000u | uint32_t(r & 0xFF) << 16 | uint32_t(g & 0xFF) << 8 | uint32_t(b & 0xFF);
 }
 
-void StepDirect3D() {
-  PALETTECYCLE& c = g_PaletteCycle;
+void StepDirect3D(PALETTECYCLE& c) {
   const int nStep = g_SystemData.m_nCycleStep;
   int bBottomTurn = 0;
   for (int i = 0; i < kCycleChannels; ++i) {
     // Each entry shows its channel as it was before this call's step.
     const int v = c.anValue[i];
     const int bTurned = PingPong(c.anValue[i], c.anDirection[i], nStep, 0, 255);
-    DDBLTCOLOR& e = g_CycleColorTable[i + 1];
+    DDBLTCOLOR& e = c.ColorTable[i + 1];
     e.nColorOp = kOpAdd;
     switch (i) {
       case 0:
@@ -74,8 +73,7 @@ void StepDirect3D() {
   if (bBottomTurn) c.nRainbow = (c.nRainbow + 1) % 4;
 }
 
-void StepPalette8() {
-  PALETTECYCLE& c = g_PaletteCycle;
+void StepPalette8(PALETTECYCLE& c) {
   if (++c.nCounter < kCycleInterval) return;
   c.nCounter = 0;
   DDPALETTE& work = g_DD.DisplayPalette;
@@ -108,9 +106,10 @@ int PingPong(int& nValue, int& nDirection, int nStep, int nMin, int nMax) {
 }
 
 void CyclePalette() {
+  PALETTECYCLE& c = g_SceneManager.m_PaletteCycle;
   if (DDIsDirect3D()) {
-    StepDirect3D();
+    StepDirect3D(c);
     return;
   }
-  if (g_SystemData.m_bPaletteCycle && g_DD.nBpp == 8) StepPalette8();
+  if (g_SystemData.m_bPaletteCycle && g_DD.nBpp == 8) StepPalette8(c);
 }

@@ -10,19 +10,23 @@
 constexpr int kCycleColours = 10;  // entries 1 to 9 are filled; 0 is none
 constexpr int kCycleChannels = 9;
 
-// The program-wide cycling state, zero at start-up.
+// The cycling state, zero at start-up. It outlives the scenes: the scene
+// manager keeps it.
 struct PALETTECYCLE {
   int nCounter = 0;  // calls since the last rotation (8-bit mode)
   int anValue[kCycleChannels] = {};
   int anDirection[kCycleChannels] = {};  // 0 rising, 1 falling
   int nRainbow = 0;                      // 0..3: the hue of entry 9
+  // Colour and blend operation of each entry, as the character drawing
+  // hands them to the drawing library.
+  DDBLTCOLOR ColorTable[kCycleColours] = {};
 };
-extern PALETTECYCLE g_PaletteCycle;
 
-// Colour and blend operation of each entry, as the character drawing hands
-// them to the drawing library.
-extern DDBLTCOLOR g_CycleColorTable[kCycleColours];
+// The scene manager's cycling colour table, by the name the character
+// drawing reads it with.
+extern DDBLTCOLOR (&g_CycleColorTable)[kCycleColours];
 
+// One step of the scene manager's cycling state.
 void CyclePalette();
 // One step of nValue between the bounds, which it never takes: it turns
 // instead, keeping its value for that call. 1 when it turned at the

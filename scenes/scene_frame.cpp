@@ -7,7 +7,6 @@
 #include "base/frame_timing.h"
 #include "base/logs.h"
 #include "base/program_state.h"
-#include "base/run_options.h"
 #include "base/text_helpers.h"
 #include "base/window_requests.h"
 #include "draw/device_restore.h"
@@ -41,7 +40,7 @@ void DrawFpsText(const std::string& strText, int nMode) {
 void WaitFrameTiming() {
   // Direct3D frames wait in the present. Without any drawing device the
   // gate still paces the empty screen.
-  if (DDIsDirect3D() || g_RunOptions.bNoWait) return;
+  if (DDIsDirect3D() || !AreFramesPaced()) return;
   // The thread sleeps until the gate's due tick (a message to it, or closing,
   // wakes it early to look again).
   while (!WaitFrameGate(g_SceneManager.m_nFrameRate) && !plat::IsQuitting())
@@ -113,8 +112,8 @@ bool cSceneManager::Frame() {
   const uint32_t dwFrameTime = GetFrameTime(1);
   if (m_pPlay) m_pPlay->SetMeasuredFps(nFps);
   if (SYSTEMINI.nShowFps != 0) {
-    g_FrameStats.AddFrameTime(dwFrameTime);
-    DrawFpsText(FormatFpsText(nFps, g_FrameStats.dwAverage), SYSTEMINI.nShowFps);
+    m_FrameStats.AddFrameTime(dwFrameTime);
+    DrawFpsText(FormatFpsText(nFps, m_FrameStats.dwAverage), SYSTEMINI.nShowFps);
   }
   Present();
   return true;

@@ -13,7 +13,6 @@
 #include "files/system_data.h"
 
 cSceneManager g_SceneManager;
-cFrameStats g_FrameStats;
 
 namespace {
 

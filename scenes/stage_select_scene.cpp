@@ -22,6 +22,7 @@
 #include "scenes/palette_cycle.h"
 #include "scenes/ranking.h"
 #include "scenes/scene_manager.h"
+#include "sound/system_sounds.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ int cStageSelectScene::SelectStage() {
   const cInput& input = g_Input.At(0);
   CountStages();
   g_Cursor.MoveList(input, 1, m_nScroll, kRowsY, kRowPitch, 32, m_nVisible, m_nStageCount, 1);
-  PlayCursorSound(input, 3, 0);
+  PlayCursorSound(input, 3, SE_CURSOR);
   const int nRow = g_Cursor.Current().nRow;
   if (input.m_wDir & (DIR_LEFT | DIR_RIGHT | DIR_UP | DIR_DOWN)) {
     SetStageFile(nRow + 1);
@@ -168,16 +169,16 @@ int cStageSelectScene::SelectStage() {
   if (input.m_wButton & 1) {
     // No stage to start in an empty list.
     if (m_nStageCount <= 0) {
-      PlaySE(3);
+      PlaySE(SE_REFUSE);
       return 1;
     }
     const std::string strFile = StageFileName(nRow + 1);
     if (!LoadPlayStage(strFile, 1, &g_StageCopy)) {
-      PlaySE(3);
+      PlaySE(SE_REFUSE);
       ErrorBoxF("ステージファイル %s が読み込めません！", strFile.c_str());
       return 1;
     }
-    PlaySE(1);
+    PlaySE(SE_CONFIRM);
     g_PlayData.SetCurStage(g_Stage.m_strPath.empty() ? strFile : g_Stage.m_strPath, 0, 0, 0);
     g_PlayData.m_nPartNo = 1;
     g_PlayData.m_nStageNo = nRow + 1;
@@ -196,7 +197,7 @@ int cStageSelectScene::SelectStage() {
     return 1;
   }
   if (input.m_wButton & 2) {
-    PlaySE(2);
+    PlaySE(SE_CANCEL);
     g_SceneManager.m_nNextScene = SCENE_TITLE;
     g_SceneManager.m_nPrevScene = SCENE_STAGESELECT;
     m_nPhase = 2;
@@ -204,7 +205,7 @@ int cStageSelectScene::SelectStage() {
   }
   if (input.m_wButton & 4) {
     if (ChallengeRanking()) {
-      PlaySE(6);
+      PlaySE(SE_RANKING_SWITCH);
       g_PlayData.m_bMapRanking = !g_PlayData.m_bMapRanking;
       DrawScreen();
     } else {
@@ -212,7 +213,7 @@ int cStageSelectScene::SelectStage() {
     }
   } else if ((input.m_wButton & 8) && ChallengeRanking()) {
     if (g_SystemData.CountEnabledEntries(g_SceneManager.m_nSubMode) >= 2) {
-      PlaySE(6);
+      PlaySE(SE_RANKING_SWITCH);
       g_PlayData.StepSelection(g_SceneManager.m_nSubMode, 1);
     }
     DrawScreen();

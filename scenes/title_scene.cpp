@@ -23,16 +23,34 @@
 #include "scenes/shown_entries.h"
 #include "scenes/slot_list_draw.h"
 #include "scenes/stage_start.h"
+#include "sound/system_sounds.h"
 
 namespace {
 
 // The mode strips come last: a text menu goes without them.
 constexpr int kPictures[] = {MENUBMP_TITLE, MENUBMP_ACCESSORY, MENUBMP_WINDOW, MENUBMP_GAMEMODE};
+
+// The menu box: one row per shown entry, each label or mode strip starting
+// a cursor's width in from the box's left, where the cursor stands; a text
+// menu is framed by a border of one pixel.
 constexpr int kMenuY = 240;
-constexpr int kRowPitch = 32;
+constexpr int kRowPitch = 32;   // also the height of a mode strip and of the large font
+constexpr int kLabelX = 32;     // the labels' and strips' left in the box
+constexpr int kCharWidth = 32;  // a character of the large font
+constexpr int kBorder = 1;
+constexpr uint32_t kBorderColour = 240;
+// The image menu centres its strips on the screen.
+constexpr int kScreenCentreX = 320;
+// The mode cursor: the accessory sheet's top-left 32 x 32.
+constexpr int kModeCursorSize = 32;
+
+// The saved-game list and its cursor, the accessory sheet's 16 x 16 at (64, 0).
 constexpr int kSlotListX = 160;
 constexpr int kSlotListY = 160;
+constexpr int kSlotRowHeight = 16;
 constexpr int kSlotRowsShown = 10;
+constexpr int kSlotCursorSize = 16;
+constexpr int kSlotCursorSourceX = 64;
 
 // The ranking flag of a play mode's rules.
 int32_t ModeRanking(int nPlayMode) { return g_SystemData.m_vModeRanking.At(nPlayMode).m_bRanking; }
@@ -74,7 +92,7 @@ int cTitleScene::Init() {
   cursor.nX = m_nMenuX;
   cursor.nY = kMenuY + kRowPitch * cursor.nRow;
   if (m_bImageMenu) {
-    m_nMenuX = 288 - MenuPicture(MENUBMP_GAMEMODE)->nWidth / 2;
+    m_nMenuX = kScreenCentreX - kLabelX - MenuPicture(MENUBMP_GAMEMODE)->nWidth / 2;
     cursor.nX = m_nMenuX;
   }
   CreateMenuSurface();
@@ -85,16 +103,16 @@ int cTitleScene::Init() {
 void cTitleScene::CreateMenuSurface() {
   ReleaseMenuSurfaces();
   m_pMenuSD = nullptr;
-  m_nMenuHeight = kRowPitch * m_nShownCount + 2;
   if (m_bImageMenu) {
-    m_nMenuWidth = MenuPicture(MENUBMP_GAMEMODE)->nWidth + 32;
+    m_nMenuWidth = kLabelX + MenuPicture(MENUBMP_GAMEMODE)->nWidth;
   } else {
     int nWidest = 0;
     for (int i = 0; i < m_nShownCount; ++i)
       nWidest = std::max(nWidest,
                          CountChars(g_SystemData.m_vTitleMenu.At(m_anShown[i]).m_strLabel.c_str()));
-    m_nMenuWidth = 32 * nWidest + 34;
+    m_nMenuWidth = kLabelX + kCharWidth * nWidest + 2 * kBorder;
   }
+  m_nMenuHeight = kRowPitch * m_nShownCount + 2 * kBorder;
   m_pMenuSD = ::CreateMenuSurface(m_nMenuWidth, m_nMenuHeight, 1);
   if (m_pMenuSD) DrawMenu();
 }
@@ -105,14 +123,14 @@ void cTitleScene::DrawMenu() {
     DDFillSurface(m_pMenuSD, 0);
     DDSURFACEDATA* pStrips = MenuPicture(MENUBMP_GAMEMODE);
     for (int i = 0; i < m_nShownCount; ++i)
-      DDBlt(m_pMenuSD, 32, kRowPitch * i, pStrips->nWidth, kRowPitch, pStrips, 0,
+      DDBlt(m_pMenuSD, kLabelX, kRowPitch * i, pStrips->nWidth, kRowPitch, pStrips, 0,
             kRowPitch * m_anShown[i], 0);
     return;
   }
-  DDBltFrame(m_pMenuSD, 1, 1, m_nMenuWidth - 2, m_nMenuHeight - 2, MenuPicture(MENUBMP_WINDOW), 1,
-             240);
+  DDBltFrame(m_pMenuSD, kBorder, kBorder, m_nMenuWidth - 2 * kBorder, m_nMenuHeight - 2 * kBorder,
+             MenuPicture(MENUBMP_WINDOW), kBorder, kBorderColour);
   for (int i = 0; i < m_nShownCount; ++i)
-    g_Font[2].DrawText(m_pMenuSD, 32, kRowPitch * i,
+    g_Font[2].DrawText(m_pMenuSD, kLabelX, kRowPitch * i,
                        g_SystemData.m_vTitleMenu.At(m_anShown[i]).m_strLabel.c_str());
 }
 
@@ -131,7 +149,7 @@ void cTitleScene::Draw() {
 
 void cTitleScene::DrawModeCursor() {
   const CURSORDATA& cursor = g_Cursor.Current();
-  DrawAccessory(&BackBuffer, cursor.nX, cursor.nY, 32, 0, 0);
+  DrawAccessory(&BackBuffer, cursor.nX, cursor.nY, kModeCursorSize, 0, 0);
 }
 
 int cTitleScene::FadeIn() {
@@ -153,13 +171,13 @@ int cTitleScene::FadeOut() {
 int cTitleScene::SelectMode() {
   const cInput& input = g_Input.At(0);
   g_Cursor.MoveGrid(input, m_nMenuX, kMenuY, 0, kRowPitch, 1, m_nShownCount);
-  PlayCursorSound(input, 2, 0);
+  PlayCursorSound(input, 2, SE_CURSOR);
   if (!(input.m_wButton & 1)) {
     Draw();
     DrawModeCursor();
     return 1;
   }
-  PlaySE(1);
+  PlaySE(SE_CONFIRM);
   const int nRow = std::clamp(g_Cursor.Current().nRow, 0, m_nShownCount - 1);
   const int nMode = m_anShown[nRow];
   g_SceneManager.m_nGameMode = nMode;
@@ -226,22 +244,23 @@ int cTitleScene::SelectSaveData() {
   }
   const int nSlots = static_cast<int>(g_SaveSlots.size());
   m_nVisible = std::min(nSlots, kSlotRowsShown);
-  g_Cursor.MoveList(input, 1, m_nScroll, kSlotListY, 16, kSlotListX, m_nVisible, nSlots, 1);
-  PlayCursorSound(input, 3, 0);
+  g_Cursor.MoveList(input, 1, m_nScroll, kSlotListY, kSlotRowHeight, kSlotListX, m_nVisible, nSlots,
+                    1);
+  PlayCursorSound(input, 3, SE_CURSOR);
   const int nRow = g_Cursor.Current().nRow;
   if (input.m_wButton & 1) {
     // A slot whose file went bad since the list was read is refused like
     // an empty one: the story would go on from whatever play came before.
     if (nRow >= 0 && nRow < nSlots && g_SaveSlots[nRow].m_bUsed && g_PlayData.LoadSlot(nRow)) {
-      PlaySE(1);
+      PlaySE(SE_CONFIRM);
       g_SceneManager.m_nNextScene = SCENE_WORLDMAP;
       m_nPhase = 3;
     } else {
       if (nRow >= 0 && nRow < nSlots) g_SaveSlots[nRow].m_bUsed = 0;
-      PlaySE(3);
+      PlaySE(SE_REFUSE);
     }
   } else if (input.m_wButton & 2) {
-    PlaySE(2);
+    PlaySE(SE_CANCEL);
     g_Cursor.Pop(1);
     m_nPhase = 1;
     m_nSubStep = 0;
@@ -250,7 +269,7 @@ int cTitleScene::SelectSaveData() {
     CyclePalette();
     DrawStorySlotInfo(&BackBuffer, kSlotListX, kSlotListY, g_SaveSlots, m_nScroll, m_nVisible);
     const CURSORDATA& cursor = g_Cursor.Current();
-    DrawAccessory(&BackBuffer, cursor.nX, cursor.nY, 16, 64, 0);
+    DrawAccessory(&BackBuffer, cursor.nX, cursor.nY, kSlotCursorSize, kSlotCursorSourceX, 0);
   }
   return 1;
 }

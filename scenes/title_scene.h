@@ -13,6 +13,7 @@ struct DDSURFACEDATA;
 class cTitleScene : public cPhasedScene<cTitleScene, 4> {
  public:
   static constexpr int kModeCount = 7;  // one shown entry per game mode at most
+  static constexpr int kMenuX = 192;    // the menu box's left, unless the image menu centres it
 
   cTitleScene();
   ~cTitleScene() override;
@@ -31,7 +32,7 @@ class cTitleScene : public cPhasedScene<cTitleScene, 4> {
   int32_t m_anShown[kModeCount] = {};  // the game mode of each shown entry
   int32_t m_nScroll = 0;               // first slot row shown
   int32_t m_nVisible = 0;              // slot rows shown
-  int32_t m_nMenuX = 192;
+  int32_t m_nMenuX = kMenuX;
   int32_t m_bImageMenu = 0;  // the menu shows the mode strips
 
  private:

@@ -23,6 +23,7 @@
 #include "scenes/menu_surfaces.h"
 #include "scenes/ranking.h"
 #include "scenes/scene_manager.h"
+#include "sound/system_sounds.h"
 
 namespace {
 
@@ -380,7 +381,7 @@ void cWorldMapScene::MovePlayerIcon() {
 void cWorldMapScene::RankingButtons(const cInput& input) {
   if (input.m_wButton & 4) {
     if (StoryRanking()) {
-      PlaySE(6);
+      PlaySE(SE_RANKING_SWITCH);
       g_PlayData.m_bMapRanking = !g_PlayData.m_bMapRanking;
       DrawRanking();
     } else if (g_PlayData.m_bMapRanking) {
@@ -389,7 +390,7 @@ void cWorldMapScene::RankingButtons(const cInput& input) {
     }
   } else if ((input.m_wButton & 8) && StoryRanking()) {
     if (g_SystemData.CountEnabledEntries(g_SceneManager.m_nSubMode) >= 2) {
-      PlaySE(6);
+      PlaySE(SE_RANKING_SWITCH);
       g_PlayData.StepSelection(g_SceneManager.m_nSubMode, 1);
     }
     DrawRanking();
@@ -399,7 +400,7 @@ void cWorldMapScene::RankingButtons(const cInput& input) {
 int cWorldMapScene::Walk() {
   const cInput& input = g_Input.At(0);
   MovePlayerIcon();
-  PlayCursorSound(input, 3, 0);
+  PlayCursorSound(input, 3, SE_CURSOR);
   FindCurrent();
   CURSORDATA& level = g_Cursor.Current();
   if (IsEnterable()) {
@@ -421,7 +422,7 @@ int cWorldMapScene::Walk() {
     RankingButtons(input);
   }
   if (input.m_wButton & 2) {
-    PlaySE(4);
+    PlaySE(SE_MENU_OPEN);
     g_PlayData.m_nMapX = level.nColumn;
     g_PlayData.m_nMapY = level.nRow;
     m_nSubStep = 0;
@@ -442,7 +443,7 @@ int cWorldMapScene::EnterStage() {
     return 1;
   }
   if (m_nSubStep == 0) {
-    PlaySE(1);
+    PlaySE(SE_CONFIRM);
     m_bLoaded = LoadPlayStage(m_pStage->m_strStageFile, 1, &g_StageCopy);
     if (!m_bLoaded) ShowStageLoadError(m_pStage->m_strStageFile);
     g_Cursor.Current().nRow = 1;
@@ -450,10 +451,10 @@ int cWorldMapScene::EnterStage() {
   }
   const int x = GetMenuTextLeft(304, 10, 2, 1);
   g_Cursor.MoveGrid(input, x, kQuestionY, 0, 16, 1, 2);
-  PlayCursorSound(input, 2, 0);
+  PlayCursorSound(input, 2, SE_CURSOR);
   bool bLeave = false;
   if (input.m_wButton & 1) {
-    PlaySE(1);
+    PlaySE(SE_CONFIRM);
     if (g_Cursor.Current().nRow == 0 && m_bLoaded) {
       g_PlayData.m_nMapDir = m_nDir;
       PrepareStagePlay();
@@ -464,7 +465,7 @@ int cWorldMapScene::EnterStage() {
     }
     bLeave = true;
   } else if (input.m_wButton & 2) {
-    PlaySE(2);
+    PlaySE(SE_CANCEL);
     bLeave = true;
   } else {
     RankingButtons(input);

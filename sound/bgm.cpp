@@ -6,13 +6,6 @@
 #include "base/global_order.h"
 #include "base/logs.h"
 
-std::string g_BgmOggNames[kBgmTrackCount] = {"bgm\\Title.ogg", "bgm\\WorldMap.ogg",
-                                             "bgm\\Challenge.ogg", "bgm\\Option.ogg",
-                                             "bgm\\Stage.ogg"};
-std::string g_BgmMidNames[kBgmTrackCount] = {"bgm\\Title.mid", "bgm\\WorldMap.mid",
-                                             "bgm\\Challenge.mid", "bgm\\Option.mid",
-                                             "bgm\\Stage.mid"};
-
 GLOBAL_OBJECT(GLOBAL_BGM) cBgm g_Bgm;
 
 namespace {

@@ -12,10 +12,6 @@
 
 constexpr int kBgmTrackCount = 5;
 
-// The program's two tables of track files, handed to cBgm::Init.
-extern std::string g_BgmOggNames[kBgmTrackCount];
-extern std::string g_BgmMidNames[kBgmTrackCount];
-
 enum { BGM_KIND_UNDECIDED = 0, BGM_KIND_OGG = 1, BGM_KIND_MIDI = 2 };
 enum { BGM_SILENT = 0, BGM_OGG_PLAYING = 1, BGM_MIDI_PLAYING = 2 };
 
@@ -38,6 +34,15 @@ class cBgm {
 
   bool IsInitialised() const { return m_bActive != 0; }
   int GetCurrentTrack() const { return m_nCurTrack; }
+
+  // The program's two tables of track files, handed to Init. SetTrack
+  // writes into them, and they outlive a Release.
+  std::string m_strOggTable[kBgmTrackCount] = {"bgm\\Title.ogg", "bgm\\WorldMap.ogg",
+                                               "bgm\\Challenge.ogg", "bgm\\Option.ogg",
+                                               "bgm\\Stage.ogg"};
+  std::string m_strMidTable[kBgmTrackCount] = {"bgm\\Title.mid", "bgm\\WorldMap.mid",
+                                               "bgm\\Challenge.mid", "bgm\\Option.mid",
+                                               "bgm\\Stage.mid"};
 
   // Every operation above does nothing while this is 0.
   int m_bActive = 0;

@@ -341,9 +341,9 @@ void DrawEffectsPanel(DDSURFACEDATA& checks, DDSURFACEDATA& sheet, DDSURFACEDATA
   for (int nCol = 0; nCol < 7; ++nCol) Ground(nCol, 1);
   for (int nLevel = 1; nLevel <= 4; ++nLevel)
     DDBltTint(&BackBuffer, (nLevel - 1) * kCell + 24, 24, 32, 32, &sheet, 0, 0, 1,
-              &g_DD.ProgramPalette, g_BlendTable.data(), kTintColour, nLevel);
-  DDBltHalfTrans(&BackBuffer, 4 * kCell + 24, 24, 32, 32, &sheet, 0, 0, 1, g_BlendTable.data());
-  DDBltTrans(&BackBuffer, 5 * kCell + 24, 24, 32, 32, &sheet, 0, 0, 1, g_BlendTable.data(), 64);
+              &g_DD.ProgramPalette, g_DD.BlendTable.data(), kTintColour, nLevel);
+  DDBltHalfTrans(&BackBuffer, 4 * kCell + 24, 24, 32, 32, &sheet, 0, 0, 1, g_DD.BlendTable.data());
+  DDBltTrans(&BackBuffer, 5 * kCell + 24, 24, 32, 32, &sheet, 0, 0, 1, g_DD.BlendTable.data(), 64);
   DDChangeColor(&BackBuffer, 6 * kCell + 8, 8, 64, 64, 128, 255, 128, 0);
   DDBltRotate(&BackBuffer, 7 * kCell + 40, 40, 32, 32, 16, 16, 90, &sheet, 0, 0, 1);
   if (bPalette)
@@ -364,7 +364,7 @@ struct DEMOEFFECTS {
 
 bool MakeDemoEffects(const std::string& strDir, DEMOEFFECTS& e) {
   const std::string strTable = strDir + "/hbt.dat", strChecks = strDir + "/checks.bmp";
-  if (!WriteBlendTable(strTable) || !DDLoadBlendTable(g_BlendTable, strTable.c_str()) ||
+  if (!WriteBlendTable(strTable) || !DDLoadBlendTable(g_DD.BlendTable, strTable.c_str()) ||
       !WriteChecks(strChecks)) {
     std::fprintf(stderr, "cannot write or read the effects' files in %s\n", strDir.c_str());
     return false;

@@ -10,8 +10,12 @@
 
 #include "app/entry.h"
 #include "base/exit_status.h"
+#include "base/frame_limit.h"
+#include "base/frame_timing.h"
 #include "base/key_script.h"
 #include "base/run_options.h"
+#include "draw/draw_context.h"
+#include "platform/audio/audio_output.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/fs/file_system.h"
 #include "platform/msg/threads.h"
@@ -40,7 +44,8 @@ int main(int argc, char** argv) {
   // however soon after its start, closes it as its close box would.
   plat::InstallCloseSignal();
   std::string strError;
-  switch (ParseRunOptions(argc, argv, g_RunOptions, strError)) {
+  cRunOptions options;
+  switch (ParseRunOptions(argc, argv, options, strError)) {
     case eRunRequest::Help:
       std::fputs(RunOptionsUsage(), stdout);
       return 0;
@@ -55,24 +60,31 @@ int main(int argc, char** argv) {
   }
   // A headless run has no window, no sound device and nobody to answer its
   // boxes: the null back end stands in for the desktop.
-  if (g_RunOptions.bHeadless)
+  if (options.bHeadless)
     plat::null::InstallNullBackend();
   else
     plat::desktop::InstallDesktopBackend();
+  // The switches go to what they change. A headless run never opens a sound
+  // device; the sound layer says so in the report when start-up opens its
+  // output. Without a screenshot it keeps no picture of its frames.
+  plat::audio::SetSilentRequested(options.bHeadless);
+  g_DD.bSkipRaster = options.bHeadless && options.strScreenshot.empty() ? 1 : 0;
+  SetFramesPaced(!options.bNoWait);
+  SetFrameLimit(options.nFrames);
   // The key script is read before the folder changes, from where its name
   // was typed; one that cannot be used is a command line that cannot be used.
-  if (!g_RunOptions.strKeys.empty() && !LoadKeyScript(g_RunOptions.strKeys, strError)) {
+  if (!options.strKeys.empty() && !LoadKeyScript(options.strKeys, strError)) {
     std::fprintf(stderr, "brimvale: %s\n", strError.c_str());
     return kExitUsage;
   }
   // The screenshot path is taken before the folder changes.
-  if (!g_RunOptions.strScreenshot.empty() && g_RunOptions.strScreenshot[0] != '/')
-    g_RunOptions.strScreenshot = CurrentFolder() + "/" + g_RunOptions.strScreenshot;
-  if (!g_RunOptions.strProject.empty() && chdir(g_RunOptions.strProject.c_str()) != 0) {
+  if (!options.strScreenshot.empty() && options.strScreenshot[0] != '/')
+    options.strScreenshot = CurrentFolder() + "/" + options.strScreenshot;
+  if (!options.strProject.empty() && chdir(options.strProject.c_str()) != 0) {
     // A folder that is not there is no project: a failed run, not a
     // command line that cannot be used.
     std::fprintf(stderr, "brimvale: cannot enter the project folder %s: %s\n",
-                 g_RunOptions.strProject.c_str(), std::strerror(errno));
+                 options.strProject.c_str(), std::strerror(errno));
     return kExitFailed;
   }
   // The program writes its logs, saves and folders here: a folder it may
@@ -85,17 +97,15 @@ int main(int argc, char** argv) {
   // Inside, file names are CP932 like the project's own; a name CP932
   // cannot spell is kept as typed.
   std::string strFile;
-  if (!plat::Utf8ToCp932(g_RunOptions.strFile, strFile)) strFile = g_RunOptions.strFile;
+  if (!plat::Utf8ToCp932(options.strFile, strFile)) strFile = options.strFile;
 
-  int nResult =
-      WinMain(strFile.c_str(), g_RunOptions.bTestPlay ? kShowModeTestPlay : kShowModeNormal);
+  int nResult = WinMain(strFile.c_str(), options.bTestPlay ? kShowModeTestPlay : kShowModeNormal);
 
-  if (!g_RunOptions.strScreenshot.empty() &&
-      !plat::SaveLastFramePng(g_RunOptions.strScreenshot, &strError)) {
+  if (!options.strScreenshot.empty() && !plat::SaveLastFramePng(options.strScreenshot, &strError)) {
     // A run that failed already has said why; it never got to its picture.
     if (!HasRunFailed())
       std::fprintf(stderr, "brimvale: cannot write the screenshot %s: %s\n",
-                   g_RunOptions.strScreenshot.c_str(), strError.c_str());
+                   options.strScreenshot.c_str(), strError.c_str());
     nResult = kExitFailed;
   }
   if (nResult == 0) nResult = GetRunExitStatus();

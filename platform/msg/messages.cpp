@@ -362,4 +362,16 @@ void CloseThread(cThreadRecord* pThread) {
 
 int AbandonedThreadCount() { return g_nAbandoned.load(); }
 
+const char* MessageName(uint32_t message) {
+  switch (message) {
+#define PLAT_MESSAGE_NAME(name, value) \
+  case name:                           \
+    return #name;
+    PLAT_WINDOW_MESSAGES(PLAT_MESSAGE_NAME)
+#undef PLAT_MESSAGE_NAME
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace plat

@@ -18,33 +18,44 @@ struct MSG {
   intptr_t lParam = 0;
 };
 
-constexpr uint32_t WM_NULL = 0x0000;
-constexpr uint32_t WM_CREATE = 0x0001;
-constexpr uint32_t WM_DESTROY = 0x0002;
-constexpr uint32_t WM_MOVE = 0x0003;
-constexpr uint32_t WM_SIZE = 0x0005;
-constexpr uint32_t WM_ACTIVATE = 0x0006;
-constexpr uint32_t WM_SETFOCUS = 0x0007;
-constexpr uint32_t WM_KILLFOCUS = 0x0008;
-constexpr uint32_t WM_PAINT = 0x000F;
-constexpr uint32_t WM_CLOSE = 0x0010;
-constexpr uint32_t WM_QUIT = 0x0012;
-constexpr uint32_t WM_ACTIVATEAPP = 0x001C;
-constexpr uint32_t WM_COPYDATA = 0x004A;
-constexpr uint32_t WM_KEYDOWN = 0x0100;
-constexpr uint32_t WM_KEYUP = 0x0101;
-constexpr uint32_t WM_SYSKEYDOWN = 0x0104;
-constexpr uint32_t WM_COMMAND = 0x0111;
-constexpr uint32_t WM_MOUSEMOVE = 0x0200;
-constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
-constexpr uint32_t WM_LBUTTONUP = 0x0202;
-constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203;
-constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
-constexpr uint32_t WM_RBUTTONUP = 0x0205;
-constexpr uint32_t WM_RBUTTONDBLCLK = 0x0206;
-constexpr uint32_t WM_GETMINMAXINFO = 0x0024;
-constexpr uint32_t WM_USER = 0x0400;
-constexpr uint32_t WM_APP = 0x8000;
+// The messages of the program, each once: their constants and the names a
+// message trace prints are both made from this list.
+#define PLAT_WINDOW_MESSAGES(X) \
+  X(WM_NULL, 0x0000)            \
+  X(WM_CREATE, 0x0001)          \
+  X(WM_DESTROY, 0x0002)         \
+  X(WM_MOVE, 0x0003)            \
+  X(WM_SIZE, 0x0005)            \
+  X(WM_ACTIVATE, 0x0006)        \
+  X(WM_SETFOCUS, 0x0007)        \
+  X(WM_KILLFOCUS, 0x0008)       \
+  X(WM_PAINT, 0x000F)           \
+  X(WM_CLOSE, 0x0010)           \
+  X(WM_QUIT, 0x0012)            \
+  X(WM_ACTIVATEAPP, 0x001C)     \
+  X(WM_COPYDATA, 0x004A)        \
+  X(WM_KEYDOWN, 0x0100)         \
+  X(WM_KEYUP, 0x0101)           \
+  X(WM_SYSKEYDOWN, 0x0104)      \
+  X(WM_COMMAND, 0x0111)         \
+  X(WM_MOUSEMOVE, 0x0200)       \
+  X(WM_LBUTTONDOWN, 0x0201)     \
+  X(WM_LBUTTONUP, 0x0202)       \
+  X(WM_LBUTTONDBLCLK, 0x0203)   \
+  X(WM_RBUTTONDOWN, 0x0204)     \
+  X(WM_RBUTTONUP, 0x0205)       \
+  X(WM_RBUTTONDBLCLK, 0x0206)   \
+  X(WM_GETMINMAXINFO, 0x0024)   \
+  X(WM_USER, 0x0400)            \
+  X(WM_APP, 0x8000)
+
+#define PLAT_MESSAGE_CONSTANT(name, value) constexpr uint32_t name = value;
+PLAT_WINDOW_MESSAGES(PLAT_MESSAGE_CONSTANT)
+#undef PLAT_MESSAGE_CONSTANT
+
+// The name of one of the messages above ("WM_CLOSE"); null for any other
+// number.
+const char* MessageName(uint32_t message);
 
 // Posts to the queue of the thread that owns the window; never waits.
 // False when the window does not exist.

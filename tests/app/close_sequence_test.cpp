@@ -9,7 +9,6 @@
 #include "app/main_window.h"
 #include "base/frame_limit.h"
 #include "base/program_state.h"
-#include "base/run_options.h"
 #include "base/thread.h"
 #include "platform/clock/clock.h"
 #include "platform/input/keyboard.h"
@@ -107,14 +106,14 @@ TEST_F(MainWindowClose, ClosingEndsThreadsBlockedInASend) {
 // gate lets go) under a program being taken apart.
 TEST_F(MainWindowClose, TheGameLoopRunsNoFrameOnceClosingHasBegun) {
   bAppActive = 1;
-  const int nLimit = g_RunOptions.nFrames;
+  const int nLimit = GetFrameLimit();
   // Bounds a loop that would run frames.
-  g_RunOptions.nFrames = GetFramesRun() + 20;
+  SetFrameLimit(GetFramesRun() + 20);
   const int nBefore = GetFramesRun();
   plat::SetQuitting(true);
   EXPECT_EQ(GameLoop(nullptr), 1u);
   EXPECT_EQ(GetFramesRun(), nBefore);
-  g_RunOptions.nFrames = nLimit;
+  SetFrameLimit(nLimit);
   bAppActive = 0;
 }
 

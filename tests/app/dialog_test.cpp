@@ -245,14 +245,4 @@ TEST_F(DialogTest, DoModalOfAProgramTemplateItDoesNotHaveFails) {
   EXPECT_EQ(dlg.RunModal(555, nullptr, 0), -1);
 }
 
-TEST(WindowClass, MessageNamesFollowTheSystemsListAndNumbersOtherwise) {
-  EXPECT_STREQ(cWindow::MessageName(0x100), "WM_KEYFIRST");
-  EXPECT_STREQ(cWindow::MessageName(0x200), "WM_MOUSEFIRST");
-  EXPECT_STREQ(cWindow::MessageName(0x10F), "WM_IME_COMPOSITION");
-  EXPECT_STREQ(cWindow::MessageName(0x8000), "WM_APP");
-  EXPECT_STREQ(cWindow::MessageName(0x38F), "WM_PENWINLAST");
-  EXPECT_STREQ(cWindow::MessageName(0x401), "1025");
-  EXPECT_STREQ(cWindow::MessageName(0xFFFFFFFFu), "4294967295");
-}
-
 }  // namespace

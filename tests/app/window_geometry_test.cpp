@@ -107,10 +107,11 @@ TEST(WindowMessages, TraceNamesAndTheirFallbackNumber) {
     uint32_t nMessage;
     const char* szName;
   };
-  for (const Case& c :
-       {Case{0x100, "WM_KEYFIRST"}, Case{0x200, "WM_MOUSEFIRST"}, Case{0x10F, "WM_IME_COMPOSITION"},
-        Case{0x0, "WM_NULL"}, Case{0x8000, "WM_APP"}, Case{0x400, "WM_USER"}, Case{0x401, "1025"},
-        Case{0xFFFFFFFFu, "4294967295"}}) {
+  // The program's own messages by name; any other number as it is.
+  for (const Case& c : {Case{0x100, "WM_KEYDOWN"}, Case{0x200, "WM_MOUSEMOVE"},
+                        Case{0x0, "WM_NULL"}, Case{0x24, "WM_GETMINMAXINFO"},
+                        Case{0x8000, "WM_APP"}, Case{0x400, "WM_USER"}, Case{0x10F, "271"},
+                        Case{0x38F, "911"}, Case{0x401, "1025"}, Case{0xFFFFFFFFu, "4294967295"}}) {
     EXPECT_STREQ(cWindow::MessageName(c.nMessage), c.szName);
   }
 }

@@ -215,11 +215,11 @@ class cBoxTest : public cSetUpTest {
   void SetUp() override {
     cSetUpTest::SetUp();
     g_Box = BOXCALL{};
-    g_pfnDrawMessageBox = &RecordBox;
+    g_DD.pfnMessageBox = &RecordBox;
   }
   void TearDown() override {
     cSetUpTest::TearDown();
-    g_pfnDrawMessageBox = &plat::MessageBox;
+    g_DD.pfnMessageBox = &plat::MessageBox;
   }
 };
 

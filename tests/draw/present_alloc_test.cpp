@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "base/run_options.h"
+#include "base/frame_timing.h"
 #include "draw/draw_context.h"
 #include "platform/present/presenter.h"
 #include "platform/present/presenter_service.h"
@@ -52,8 +52,8 @@ TEST_P(PresentPath, AFrameOnItsWayToTheWindowAllocatesNothing) {
 #endif
   cHeadlessDrawing drawing(GetParam().bDirect3D, GetParam().nBpp);
   ASSERT_TRUE(drawing.Ok());
-  const bool bSavedNoWait = g_RunOptions.bNoWait;
-  g_RunOptions.bNoWait = true;
+  const bool bSavedPaced = AreFramesPaced();
+  SetFramesPaced(false);
   std::vector<uint32_t> shown;
   auto Frame = [&] {
     if (DDIsDirect3D())
@@ -73,7 +73,7 @@ TEST_P(PresentPath, AFrameOnItsWayToTheWindowAllocatesNothing) {
   g_bCounting = true;
   for (int i = 0; i < 5; ++i) Frame();
   g_bCounting = false;
-  g_RunOptions.bNoWait = bSavedNoWait;
+  SetFramesPaced(bSavedPaced);
   EXPECT_EQ(g_nAllocations.load(), 0);
 }
 

@@ -31,7 +31,7 @@ constexpr int kTintEntry = 200;  // the tint colour's palette number: pure blue
 // A synthetic mix table: any function of the two indices shows each lookup.
 void InstallBlendTable() {
   for (int a = 0; a < 256; ++a)
-    for (int b = 0; b < 256; ++b) g_BlendTable[size_t(a) * 256 + b] = uint8_t(a * 7 + b * 3 + 1);
+    for (int b = 0; b < 256; ++b) g_DD.BlendTable[size_t(a) * 256 + b] = uint8_t(a * 7 + b * 3 + 1);
 }
 
 class cTintTransTest : public cEffectTest {
@@ -89,7 +89,7 @@ TEST_P(cTintTransTest, TintByLevelOnEveryPath) {
           // The key and transparent texels are left out.
         } else if (Bpp() == 8) {
           want = s;
-          for (int l = 0; l < nLevel; ++l) want = g_BlendTable[want * 256 + kTintEntry];
+          for (int l = 0; l < nLevel; ++l) want = g_DD.BlendTable[want * 256 + kTintEntry];
         } else if (bDevice) {
           const int a = nLevel == 1   ? 128
                         : nLevel == 2 ? 80
@@ -167,13 +167,13 @@ TEST_P(cTintTransTest, HalfTranslucencyOnTheSoftwarePathsAndLevelsOnTheDevice) {
     for (int nLevel : {0, 128, 255}) {
       Fill(&m_Dst, Under());
       if (Bpp() == 8) Poke(&m_Dst, 3, 0, 0);  // an index-0 pixel takes the source as it is
-      ASSERT_TRUE(DDBltTrans(&m_Dst, 0, 0, 4, 1, &m_Src, 0, 0, 1, g_BlendTable.data(), nLevel));
+      ASSERT_TRUE(DDBltTrans(&m_Dst, 0, 0, 4, 1, &m_Src, 0, 0, 1, g_DD.BlendTable.data(), nLevel));
       for (int i = 0; i < 4; ++i) {
         const uint32_t s = ReadRaw(&m_Src, i, 0);
         uint32_t want = Under();
         if (i == 1) {
         } else if (Bpp() == 8) {
-          want = i == 3 ? s : g_BlendTable[Under() * 256 + s];
+          want = i == 3 ? s : g_DD.BlendTable[Under() * 256 + s];
         } else if (bDevice) {
           const uint32_t t = Argb(s), d = Argb(Under());
           const int a = MulChannel(GetA(t), 255 - nLevel);
@@ -324,7 +324,7 @@ class cBlendTableTest : public testing::Test {
 
 TEST_F(cBlendTableTest, OnlyAWholeTableIsTaken) {
   Start(0, 8);
-  g_BlendTable.fill(7);
+  g_DD.BlendTable.fill(7);
   struct {
     const char* szName;
     size_t nBytes;
@@ -335,16 +335,16 @@ TEST_F(cBlendTableTest, OnlyAWholeTableIsTaken) {
                      {"whole.dat", 65536, true}};
   for (const auto& c : cases) {
     const std::string strPath = Table(c.szName, c.nBytes, 3);
-    EXPECT_EQ(DDLoadBlendTable(g_BlendTable, strPath.c_str()), c.bOk) << c.szName;
-    EXPECT_EQ(g_BlendTable[1], c.bOk ? uint8_t(3 + 13) : 7) << c.szName;
+    EXPECT_EQ(DDLoadBlendTable(g_DD.BlendTable, strPath.c_str()), c.bOk) << c.szName;
+    EXPECT_EQ(g_DD.BlendTable[1], c.bOk ? uint8_t(3 + 13) : 7) << c.szName;
   }
-  EXPECT_FALSE(DDLoadBlendTable(g_BlendTable, (TempDir() + "/missing.dat").c_str()));
-  EXPECT_FALSE(DDLoadBlendTable(g_BlendTable, nullptr));
+  EXPECT_FALSE(DDLoadBlendTable(g_DD.BlendTable, (TempDir() + "/missing.dat").c_str()));
+  EXPECT_FALSE(DDLoadBlendTable(g_DD.BlendTable, nullptr));
 }
 
 TEST_F(cBlendTableTest, Direct3DNeedsNoTable) {
   Start(1, 32);
-  EXPECT_TRUE(DDLoadBlendTable(g_BlendTable, (TempDir() + "/missing.dat").c_str()));
+  EXPECT_TRUE(DDLoadBlendTable(g_DD.BlendTable, (TempDir() + "/missing.dat").c_str()));
   EXPECT_TRUE(LoadHbtPalette(3));
 }
 
@@ -363,7 +363,7 @@ TEST_F(cBlendTableTest, PaletteVariantsLoadTheirTableAndTurnTheBlocks) {
   Table("bmp/hbt/hbt03.dat", 65536, 1);
   Table("bmp/hbt/hbt12.dat", 65536, 2);
   ASSERT_TRUE(LoadHbtPalette(3));
-  EXPECT_EQ(g_BlendTable[1], uint8_t(1 + 13));
+  EXPECT_EQ(g_DD.BlendTable[1], uint8_t(1 + 13));
   struct {
     int nEntry, nShows;
   } const three[] = {{16, 64}, {31, 79}, {192, 48}, {207, 63}, {15, 15}, {208, 208}};

@@ -13,6 +13,7 @@
 #include "flow/record_fuzz.h"
 #include "platform/fs/file_system.h"
 #include "platform/input/keyboard.h"
+#include "sound/system_sounds.h"
 
 namespace {
 
@@ -305,14 +306,14 @@ TEST_F(Replay, SaveKeysAskForTheirRun) {
   // F2 with no earlier run: the error sound, then silence for a second.
   EXPECT_EQ(CheckReplaySaveKey(0), 0);
   for (int i = 0; i < 59; ++i) CheckReplaySaveKey(0);
-  EXPECT_EQ(g_vSounds, std::vector<int>{3});
+  EXPECT_EQ(g_vSounds, std::vector<int>{SE_REFUSE});
   CheckReplaySaveKey(0);
-  EXPECT_EQ(g_vSounds, (std::vector<int>{3, 3}));
+  EXPECT_EQ(g_vSounds, (std::vector<int>{SE_REFUSE, SE_REFUSE}));
   // F1 wins over F2 and asks for the current run.
   plat::SetKeyDown(plat::VK_F1, true);
   EXPECT_EQ(CheckReplaySaveKey(0), 1);
   EXPECT_EQ(g_vRequests, std::vector<int>{0});
-  EXPECT_EQ(g_vSounds.back(), 1);
+  EXPECT_EQ(g_vSounds.back(), SE_CONFIRM);
   // Not while a replay plays, nor when the project records none.
   EXPECT_EQ(CheckReplaySaveKey(1), 0);
   g_SystemData.m_bReplayRecord = 0;

@@ -1,6 +1,6 @@
 // The world map: the default map byte for byte, the grid and its resizing,
-// the repairs of a read, the entries at every version, the comparisons and
-// the stage-entry query.
+// the repairs of a read, the entries at every version and the stage-entry
+// query.
 #include "files/world_map.h"
 
 #include <gtest/gtest.h>
@@ -138,23 +138,6 @@ TEST(WorldMap, StageEntriesAtEveryVersion) {
     EXPECT_EQ(e.m_strTitle, "一面");
     EXPECT_EQ(e.m_strStageFile, "data\\stg4\\s01-1.stg4");
   }
-}
-
-TEST(WorldMap, Comparisons) {
-  struct CASE {
-    int32_t nKind, v, c;
-    bool bResult;
-  };
-  const CASE cases[] = {
-      {0, 3, 3, true},   {0, 3, 4, false},  {1, 3, 4, true},          {1, 3, 3, false},
-      {2, 3, 3, true},   {2, 2, 3, false},  {3, 3, 3, true},          {3, 4, 3, false},
-      {4, 4, 3, true},   {4, 3, 3, false},  {5, 2, 3, true},          {5, 3, 3, false},
-      {6, 7, 0, true},   {6, -9, 3, true},  {6, 10, 3, false},        {7, 7, 0, false},
-      {7, 10, 3, true},  {7, -9, 3, false}, {6, INT32_MIN, -1, true}, {8, 0, 0, false},
-      {-1, 0, 0, false},
-  };
-  for (const CASE& c : cases)
-    EXPECT_EQ(CompareMapValue(c.nKind, c.v, c.c), c.bResult) << c.nKind << " " << c.v << " " << c.c;
 }
 
 TEST(WorldMap, EntryAppliesByClearedStageVariableAndScore) {

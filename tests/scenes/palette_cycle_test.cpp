@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/system_data.h"
+#include "scenes/scene_manager.h"
 #include "support/draw_setup.h"
 
 namespace {
@@ -15,13 +16,12 @@ class PaletteCycling : public testing::Test {
  protected:
   void SetUp() override {
     m_Saved = g_SystemData;
-    g_PaletteCycle = PALETTECYCLE{};
-    for (DDBLTCOLOR& c : g_CycleColorTable) c = DDBLTCOLOR{};
+    g_SceneManager.m_PaletteCycle = PALETTECYCLE{};
     g_SystemData.m_nCycleStep = 16;
   }
   void TearDown() override {
     g_SystemData = m_Saved;
-    g_PaletteCycle = PALETTECYCLE{};
+    g_SceneManager.m_PaletteCycle = PALETTECYCLE{};
   }
   cSystemData m_Saved;
 };
@@ -61,8 +61,8 @@ TEST_F(PaletteCycling, DeviceTableShowsEachChannelBeforeItsStep) {
   uint32_t lastHue = 0;
   for (int i = 0; i < 40; ++i) {
     CyclePalette();
-    reds.push_back(static_cast<int>(Red(g_CycleColorTable[3].dwColor)));
-    const uint32_t c9 = g_CycleColorTable[9].dwColor;
+    reds.push_back(static_cast<int>(Red(g_SceneManager.m_PaletteCycle.ColorTable[3].dwColor)));
+    const uint32_t c9 = g_SceneManager.m_PaletteCycle.ColorTable[9].dwColor;
     const uint32_t hue = (Red(c9) ? 1u : 0u) | ((c9 >> 8) & 0xFF ? 2u : 0u) | (c9 & 0xFF ? 4u : 0u);
     if (hue && lastHue && hue != lastHue) ++nHueChanges;
     if (hue) lastHue = hue;
@@ -73,11 +73,11 @@ TEST_F(PaletteCycling, DeviceTableShowsEachChannelBeforeItsStep) {
   EXPECT_EQ(reds[16], 240);
   EXPECT_EQ(reds[17], 224);
   // One bottom turn of channel 8 in 40 calls: the rainbow moved on once.
-  EXPECT_EQ(g_PaletteCycle.nRainbow, 1);
+  EXPECT_EQ(g_SceneManager.m_PaletteCycle.nRainbow, 1);
   EXPECT_EQ(nHueChanges, 1);
-  EXPECT_EQ(g_CycleColorTable[1].nColorOp, 7);
-  EXPECT_EQ(g_CycleColorTable[2].nColorOp, 10);
-  EXPECT_EQ(g_CycleColorTable[1].dwColor >> 24, 0xFFu);
+  EXPECT_EQ(g_SceneManager.m_PaletteCycle.ColorTable[1].nColorOp, 7);
+  EXPECT_EQ(g_SceneManager.m_PaletteCycle.ColorTable[2].nColorOp, 10);
+  EXPECT_EQ(g_SceneManager.m_PaletteCycle.ColorTable[1].dwColor >> 24, 0xFFu);
 }
 
 TEST_F(PaletteCycling, EightBitPaletteTurnsEverySixthCall) {
@@ -94,7 +94,7 @@ TEST_F(PaletteCycling, EightBitPaletteTurnsEverySixthCall) {
   for (const auto& c : cases) {
     cHeadlessDrawing drawing(0, c.nBpp);
     g_SystemData.m_bPaletteCycle = c.bFlag;
-    g_PaletteCycle = PALETTECYCLE{};
+    g_SceneManager.m_PaletteCycle = PALETTECYCLE{};
     for (int i = 0; i < 256; ++i) g_DD.DisplayPalette[size_t(i)] = {uint8_t(i), 0, 0, 0};
     std::vector<int> changedAt;
     for (int call = 1; call <= 13; ++call) {

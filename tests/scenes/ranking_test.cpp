@@ -5,15 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "draw/blit.h"
-#include "draw/built_in_tables.h"
-#include "draw/font_tables.h"
 #include "files/system_data.h"
 #include "scenes/scene_manager.h"
-#include "support/box_glyphs.h"
 #include "support/byte_builder.h"
-#include "support/draw_setup.h"
 #include "support/temp_folder.h"
+#include "tests/scenes/panel_drawing.h"
 
 namespace {
 
@@ -307,42 +303,7 @@ TEST(Ranking, CountIntValue) {
   EXPECT_EQ(CountIntValue({}, 0), 0);
 }
 
-constexpr uint32_t kBack = 0x204080, kFrame = 0xFFFF00, kInk = 0xFFFFFF, kMark = 0x00FF00;
-
-class RankListDrawing : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_Drawing.Ok());
-    cHeadlessDrawing::SetColours(
-        {{0, 0x000000}, {3, kBack}, {5, kMark}, {240, kFrame}, {241, kInk}});
-    const DDFONTDATA& d = g_FontSpec[1];
-    g_Font[1].Create(d.szFace, d.nWidth, d.nHeight, d.nPitch, d.nLineHeight, d.nPalNum, nullptr,
-                     d.nFrameThickness, d.nFrameColor, nullptr, 0);
-    m_SavedSystem = g_SystemData;
-    DDSURFACEDATA& sheet = g_SurfaceTable[49];
-    ASSERT_TRUE(DDCreateSurface(&sheet, 64, 64, 1, 0, 0, 0, 0));
-    DDFillRect(&sheet, 0, 0, 64, 64, 0);
-    DDFillRect(&sheet, 16, 48, 16, 16, 5);
-    DDFillRect(&BackBuffer, 0, 0, 640, 480, 3);
-  }
-  void TearDown() override {
-    DDReleaseSurface(&g_SurfaceTable[49]);
-    g_Font[1].Release();
-    g_SystemData = m_SavedSystem;
-    g_SceneManager.m_nSubMode = 0;
-  }
-  static uint32_t At(int x, int y) { return cHeadlessDrawing::Rgb(&BackBuffer, x, y); }
-  static bool InkIn(int x, int y, int w) {
-    for (int i = x; i < x + w; ++i)
-      for (int j = y; j < y + 16; ++j)
-        if (At(i, j) == kInk) return true;
-    return false;
-  }
-
-  boxglyphs::cUseGlyphs m_Glyphs;
-  cHeadlessDrawing m_Drawing;
-  cSystemData m_SavedSystem;
-};
+using RankListDrawing = cPanelDrawing;
 
 TEST_F(RankListDrawing, RowsValuesTheHintAndTheMark) {
   cRanking r;
@@ -358,16 +319,16 @@ TEST_F(RankListDrawing, RowsValuesTheHintAndTheMark) {
 
   r.DrawList(&BackBuffer, 100, 50, 0, 1);
   // The frame's box starts one pixel in; its line lies round the box.
-  EXPECT_EQ(At(99, 60), kBack);
-  EXPECT_EQ(At(100, 60), kFrame);
+  EXPECT_EQ(At(99, 60), kPanelBack);
+  EXPECT_EQ(At(100, 60), kPanelFrame);
   // Row 0's value has five digits: values end at the same column, 16 * 14
   // from the left.
   EXPECT_TRUE(InkIn(100 + 16 * 9, 66, 16)) << "12345 starts at cell 9";
   EXPECT_TRUE(InkIn(100 + 16 * 13, 82, 8)) << "7 right-aligned under the 5";
   EXPECT_FALSE(InkIn(100 + 16 * 9, 82, 16 * 4));
   EXPECT_FALSE(InkIn(100 + 16, 98, 16 * 15)) << "empty rows leave their lines blank";
-  EXPECT_EQ(At(100, 82), kMark) << "beside row 1";
-  EXPECT_EQ(At(100, 66), kFrame);
+  EXPECT_EQ(At(100, 82), kPanelMark) << "beside row 1";
+  EXPECT_EQ(At(100, 66), kPanelFrame);
   // Two tables ranked: the hint one line below the last row, centred.
   EXPECT_TRUE(InkIn(100 + 136 - 16, 50 + 16 * 21, 32));
 
@@ -376,7 +337,7 @@ TEST_F(RankListDrawing, RowsValuesTheHintAndTheMark) {
   r.DrawList(&BackBuffer, 100, 50, 2, -1);
   EXPECT_TRUE(InkIn(100 + 144, 66, 16 * 8)) << "the time text";
   EXPECT_FALSE(InkIn(100 + 120, 50 + 16 * 21, 32)) << "no hint for a single table";
-  for (int y = 50; y < 400; ++y) EXPECT_NE(At(100, y), kMark);
+  for (int y = 50; y < 400; ++y) EXPECT_NE(At(100, y), kPanelMark);
 }
 
 }  // namespace

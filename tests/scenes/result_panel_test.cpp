@@ -6,20 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "base/program_state.h"
-#include "draw/blit.h"
-#include "draw/built_in_tables.h"
-#include "draw/font_tables.h"
 #include "files/play_data.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "scenes/scene_manager.h"
-#include "support/box_glyphs.h"
-#include "support/draw_setup.h"
+#include "tests/scenes/panel_drawing.h"
 
 namespace {
-
-constexpr uint32_t kPanelBack = 0x204080, kPanelFrame = 0xFFFF00, kPanelInk = 0xFFFFFF,
-                   kPanelMark = 0x00FF00;
 
 TEST(ResultPanel, TimeText) {
   const struct {
@@ -36,38 +29,20 @@ TEST(ResultPanel, TimeText) {
   }
 }
 
-class ResultPanelDrawing : public ::testing::Test {
+// The play and the stage whose results are shown start new and are left so.
+class ResultPanelDrawing : public cPanelDrawing {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_Drawing.Ok());
-    cHeadlessDrawing::SetColours(
-        {{0, 0x000000}, {3, kPanelBack}, {5, kPanelMark}, {240, kPanelFrame}, {241, kPanelInk}});
-    const DDFONTDATA& d = g_FontSpec[1];
-    g_Font[1].Create(d.szFace, d.nWidth, d.nHeight, d.nPitch, d.nLineHeight, d.nPalNum, nullptr,
-                     d.nFrameThickness, d.nFrameColor, nullptr, 0);
-    m_SavedSystem = g_SystemData;
-    DDSURFACEDATA& sheet = g_SurfaceTable[49];
-    ASSERT_TRUE(DDCreateSurface(&sheet, 64, 64, 1, 0, 0, 0, 0));
-    DDFillRect(&sheet, 0, 0, 64, 64, 0);
-    DDFillRect(&sheet, 16, 48, 16, 16, 5);
+    cPanelDrawing::SetUp();
     g_PlayData.Reset();
     g_Stage.Reset();
-    DDFillRect(&BackBuffer, 0, 0, 640, 480, 3);
   }
   void TearDown() override {
-    DDReleaseSurface(&g_SurfaceTable[49]);
-    g_Font[1].Release();
-    g_SystemData = m_SavedSystem;
+    cPanelDrawing::TearDown();
     g_PlayData.Reset();
     g_Stage.Reset();
     bCommandLineStage = 0;
-    g_SceneManager.m_nSubMode = 0;
   }
-  static uint32_t At(int x, int y) { return cHeadlessDrawing::Rgb(&BackBuffer, x, y); }
-
-  boxglyphs::cUseGlyphs m_Glyphs;
-  cHeadlessDrawing m_Drawing;
-  cSystemData m_SavedSystem;
 };
 
 TEST_F(ResultPanelDrawing, ShowsWhatTheStageAndThePlayRankAndMarksWhatEntered) {
@@ -93,12 +68,6 @@ TEST_F(ResultPanelDrawing, ShowsWhatTheStageAndThePlayRankAndMarksWhatEntered) {
   EXPECT_EQ(At(150, 232), kPanelFrame);
   EXPECT_EQ(At(150, 233), kPanelBack);
   // The values start after the captions and a gap of a cell.
-  auto InkIn = [](int x, int y, int w) {
-    for (int i = x; i < x + w; ++i)
-      for (int j = y; j < y + 16; ++j)
-        if (At(i, j) == kPanelInk) return true;
-    return false;
-  };
   EXPECT_TRUE(InkIn(100 + 96, 200, 16));
   EXPECT_FALSE(InkIn(100 + 80, 200, 16));
   EXPECT_TRUE(InkIn(100 + 96 + 7 * 16, 216, 16)) << "eight characters of time";

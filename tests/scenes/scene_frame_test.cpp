@@ -8,7 +8,6 @@
 #include "base/frame_limit.h"
 #include "base/frame_timing.h"
 #include "base/program_state.h"
-#include "base/run_options.h"
 #include "draw/blit.h"
 #include "draw/draw_context.h"
 #include "draw/font_tables.h"
@@ -46,7 +45,7 @@ class SceneFrameTest : public testing::Test {
     g_SceneManager.m_nNextScene = 0;
     g_SceneManager.m_nFailedScene = -1;
     g_SceneManager.m_nFrameRate = 0;  // no gate: frames run back to back
-    g_FrameStats = cFrameStats{};
+    g_SceneManager.m_FrameStats = cFrameStats{};
     SYSTEMINI.nShowFps = 0;
     SetSceneFactory(BuildFakeOrPlayScene);
     ResetFrameTiming();
@@ -121,10 +120,10 @@ TEST_F(SceneFrameTest, FrameRateFiguresReachThePlaySceneAndTheDisplayRing) {
   g_Behaviour[0].nMsPerFrame = 12;
   SYSTEMINI.nShowFps = 1;
   for (int f = 0; f < 15; ++f) RunFrame();
-  EXPECT_EQ(g_FrameStats.dwAverage, 0u);
+  EXPECT_EQ(g_SceneManager.m_FrameStats.dwAverage, 0u);
   RunFrame();
   // 15 frames of 12 ms and the first one, Init and fade-in only, of 0 ms.
-  EXPECT_EQ(g_FrameStats.dwAverage, 11u);
+  EXPECT_EQ(g_SceneManager.m_FrameStats.dwAverage, 11u);
   EXPECT_EQ(FormatFpsText(60, 12), "FPS60(12)");
   EXPECT_EQ(FormatFpsText(7, 3), "FPS 7( 3)");
 
@@ -132,7 +131,7 @@ TEST_F(SceneFrameTest, FrameRateFiguresReachThePlaySceneAndTheDisplayRing) {
   SYSTEMINI.nShowFps = 0;
   g_Behaviour[0].nMsPerFrame = 30;
   for (int f = 0; f < 40; ++f) RunFrame();
-  EXPECT_EQ(g_FrameStats.dwAverage, 11u);
+  EXPECT_EQ(g_SceneManager.m_FrameStats.dwAverage, 11u);
 
   // The play scene is handed the last whole second's frame count each frame.
   g_SceneManager.m_nCurrentScene = SCENE_PLAY;
@@ -171,8 +170,8 @@ TEST_F(SceneFrameTest, FrameShowsTheBackBufferInEitherDrawingMode) {
 // screenshot.
 TEST_F(SceneFrameTest, FrameEndingAfterTheRunsLastFrameLeavesTheLastShownFrame) {
   ASSERT_TRUE(DDInit(1, nullptr, 640, 480, 32, 0, 1, 1, 60, 0, nullptr, nullptr, 0, 0));
-  const int nSavedFrames = g_RunOptions.nFrames;
-  g_RunOptions.nFrames = 1;
+  const int nSavedFrames = GetFrameLimit();
+  SetFrameLimit(1);
   ResetFramesRun();
   DDFillSurfaceColor(&BackBuffer, 0xFF123456);
   RunFrame();
@@ -184,7 +183,7 @@ TEST_F(SceneFrameTest, FrameEndingAfterTheRunsLastFrameLeavesTheLastShownFrame) 
   ASSERT_TRUE(plat::CopyLastFrame(pixels, nWidth, nHeight));
   ASSERT_EQ(nWidth * nHeight, 640 * 480);
   EXPECT_EQ(pixels[320 * 640 + 100] & 0xFFFFFF, 0x123456u);
-  g_RunOptions.nFrames = nSavedFrames;
+  SetFrameLimit(nSavedFrames);
   ResetFramesRun();
   DDReleaseAll();
 }

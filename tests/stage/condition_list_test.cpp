@@ -1,7 +1,5 @@
-// Condition lists: all or any, the once latch, and the comparisons.
+// Condition lists: all or any, the once latch, and the percentages.
 #include <gtest/gtest.h>
-
-#include <climits>
 
 #include "stage/condition_lists.h"
 #include "stage_fixture.h"
@@ -96,24 +94,6 @@ TEST_F(ConditionLists, VariableConditionsReadTheirVariable) {
   c.m_cKind = 2, c.m_sVarNum = 5000;
   Scene().EvalCondition(c, &chara);
   EXPECT_GT(TakeCloses(), 0);
-}
-
-TEST(CompareValues, TheEightOperators) {
-  struct Case {
-    int32_t v, c;
-    int nOp;
-    int nHolds;
-  } cases[] = {
-      {3, 3, 0, 1},        {3, 4, 0, 0},       {3, 4, 1, 1},
-      {4, 4, 2, 1},        {3, 4, 2, 0},       {4, 4, 3, 1},
-      {5, 4, 3, 0},        {5, 4, 4, 1},       {4, 4, 4, 0},
-      {3, 4, 5, 1},        {-6, 3, 6, 1},      {-7, 3, 6, 0},
-      {5, 0, 6, 1},        {-7, 3, 7, 1},      {6, 3, 7, 0},
-      {5, 0, 7, 0},        {3, 3, 8, 0},       {INT_MIN, -1, 6, 1},
-      {INT_MIN, -1, 7, 0}, {INT_MIN, 3, 6, 0}, {INT_MIN, INT_MIN, 6, 1},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(CompareValues(c.v, c.c, c.nOp), c.nHolds) << c.v << " op " << c.nOp << " " << c.c;
 }
 
 TEST(PercentOf, RoundsHalfAwayFromZero) {

@@ -1,5 +1,5 @@
 // Conditions as flows test them, and the status operation in every width:
-// the comparisons and percentages, the status, flag, state and distance
+// the percentages, the status, flag, state and distance
 // conditions, and status operations on 8-, 16- and 32-bit statuses, the
 // system values and the operands that are random or another status.
 #include <gtest/gtest.h>
@@ -18,19 +18,7 @@
 
 namespace {
 
-TEST(Compare, OperatorsAndPercentages) {
-  struct CASE {
-    int32_t v, c;
-    int nOp, nHolds;
-  };
-  const CASE kCases[] = {
-      {3, 3, 0, 1},   {3, 4, 0, 0},   {3, 4, 1, 1},    {4, 4, 2, 1},   {3, 4, 2, 0},
-      {4, 4, 3, 1},   {5, 4, 3, 0},   {5, 4, 4, 1},    {4, 4, 4, 0},   {3, 4, 5, 1},
-      {4, 4, 5, 0},   {7, 0, 6, 1},   {7, 0, 7, 0},    {-6, 3, 6, 1},  {-7, 3, 6, 0},
-      {-7, 3, 7, 1},  {-6, 3, 7, 0},  {INT32_MIN, -1, 6, 1},           {1, 1, 8, 0},
-  };
-  for (const CASE& c : kCases)
-    EXPECT_EQ(CompareValues(c.v, c.c, c.nOp), c.nHolds) << c.v << " op " << c.nOp << " " << c.c;
+TEST(Compare, Percentages) {
   EXPECT_EQ(PercentOf(50, 3), 2);
   EXPECT_EQ(PercentOf(-50, 3), -2);
   EXPECT_EQ(PercentOf(10, 4), 0);

@@ -17,7 +17,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/run_options.h"
 #include "draw/built_in_tables.h"
 #include "flow/key_cond.h"
 #include "platform/fs/file_system.h"
@@ -213,10 +212,10 @@ TEST_F(Replay, LeavingThePixelsOutChangesNothingThePlayDoes) {
   g_SystemData.m_bReplayRecord = 1;
   const std::vector<uint64_t> drawn = Play(kReplayFrames, true);
   ASSERT_FALSE(SkipsRaster());
-  g_RunOptions.bHeadless = true;
+  g_DD.bSkipRaster = 1;
   ASSERT_TRUE(SkipsRaster());
   const std::vector<uint64_t> skipped = Play(kReplayFrames, true);
-  g_RunOptions.bHeadless = false;
+  g_DD.bSkipRaster = 0;
   for (const auto& b : kBlank) DDReleaseSurface(&g_SurfaceTable[b[0]]);
   ASSERT_EQ(drawn.size(), static_cast<size_t>(kReplayFrames));
   EXPECT_EQ(skipped, drawn);

@@ -9,7 +9,7 @@
 #include <map>
 #include <thread>
 
-#include "base/run_options.h"
+#include "base/frame_timing.h"
 #include "base/thread.h"
 #include "files/options.h"
 #include "files/world_map.h"
@@ -283,11 +283,11 @@ class RankingEntryTest : public StageEndTest {
     m_pWindow = std::make_unique<cWindowThread>();
     g_hMainWnd = m_pWindow->Handle();
     bAppActive = 1;
-    g_RunOptions.bNoWait = true;
+    SetFramesPaced(false);
     m_Probe.m_fnFlows = nullptr;
   }
   void TearDown() override {
-    g_RunOptions.bNoWait = false;
+    SetFramesPaced(true);
     bAppActive = 0;
     m_pWindow.reset();
     g_hMainWnd = m_hWnd;

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "base/frame_limit.h"
-#include "base/run_options.h"
+#include "base/frame_timing.h"
 #include "base/thread.h"
 #include "database/database.h"
 #include "database/post_load_tables.h"
@@ -61,7 +61,7 @@ class WaitLoop : public cPlayFixture {
     m_pWindow = std::make_unique<cWindowThread>();
     g_hMainWnd = m_pWindow->Handle();
     bAppActive = 1;
-    g_RunOptions.bNoWait = true;
+    SetFramesPaced(false);
     m_Probe.m_fnWaitFrame = [this] {
       ++m_nWaitFrames;
       plat::SetKeyDown(kLoopButton1, m_Down.count(m_nWaitFrames) != 0);
@@ -70,7 +70,7 @@ class WaitLoop : public cPlayFixture {
   }
   void TearDown() override {
     m_Probe.m_fnWaitFrame = nullptr;
-    g_RunOptions.bNoWait = false;
+    SetFramesPaced(true);
     bAppActive = 0;
     m_pWindow.reset();
     g_hMainWnd = m_hWnd;
@@ -430,9 +430,9 @@ TEST_F(WaitLoop, PlaysWithWaitsReplayAndRunHeadlessAlike) {
     std::filesystem::copy_file(DefaultGameFolder() / "bmp" / "Debug.bmp", "pic.bmp");
     Database.m_vecPicture[1].m_strFile = "pic.bmp";
     drawn = Play(true);
-    g_RunOptions.bHeadless = true;
+    g_DD.bSkipRaster = 1;
     skipped = Play(true);
-    g_RunOptions.bHeadless = false;
+    g_DD.bSkipRaster = 0;
     delete m_pScene;
     m_pScene = nullptr;
     for (const auto& b : kBlank) DDReleaseSurface(&g_SurfaceTable[b[0]]);

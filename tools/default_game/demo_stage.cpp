@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "demo_pictures.h"
+#include "flow/trigger_kinds.h"
 #include "stage_parts.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr int16_t kHeight = 15;
 // seconds; the play goes on under it.
 cFlow WelcomeFlow() {
   cFlow flow;
-  flow.m_cTrigger = 21;  // before the stage starts
+  flow.m_cTrigger = TRIGGER_STAGE_START;
   cFlowCmd message;
   message.m_cKind = 19;
   message.m_vecParams.assign(18, 0);

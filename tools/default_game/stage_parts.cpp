@@ -5,6 +5,7 @@
 
 #include "demo_pictures.h"
 #include "flow/key_cond.h"
+#include "flow/trigger_kinds.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ cKeyCond Held(int nSlot) {
 // left, 3 right); both walks share a group, so they never add up.
 cFlow WalkFlow(int nSlot, int8_t cDir) {
   cFlow flow;
-  flow.m_cTrigger = 0;
+  flow.m_cTrigger = TRIGGER_ALWAYS;
   flow.m_cGroup = 1;
   flow.m_cKeyRepeat = 1;
   flow.m_vecKeys.push_back(Held(nSlot));
@@ -48,7 +49,7 @@ cFlow WalkFlow(int nSlot, int8_t cDir) {
 // Button 1 jumps, higher the longer it is held.
 cFlow JumpFlow() {
   cFlow flow;
-  flow.m_cTrigger = 0;
+  flow.m_cTrigger = TRIGGER_ALWAYS;
   flow.m_vecKeys.push_back(Held(kSlotButton1));
   cFlowCmd jump;
   jump.m_cKind = 10;
@@ -65,7 +66,7 @@ namespace {
 // Button 2 swings the sword of the first sword type in front of the hero.
 cFlow AttackFlow() {
   cFlow flow;
-  flow.m_cTrigger = 0;
+  flow.m_cTrigger = TRIGGER_ALWAYS;
   flow.m_cGroup = 2;
   flow.m_vecKeys.push_back(Held(kSlotButton2));
   cFlowCmd sword;

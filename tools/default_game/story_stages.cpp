@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "demo_pictures.h"
+#include "flow/trigger_kinds.h"
 #include "stage_parts.h"
 
 namespace {
@@ -67,7 +68,7 @@ cEdChara LiftPiece(int16_t sColumn, int16_t sRow, int16_t sGraphic, int8_t cFirs
   lift.m_cActRange = 3;  // moves wherever it is
   // It waits first, so a stage opens with the lift at its start.
   cFlow flow;
-  flow.m_cTrigger = 0;
+  flow.m_cTrigger = TRIGGER_ALWAYS;
   flow.m_vecCmds.push_back(Wait(kLiftWait));
   flow.m_vecCmds.push_back(Move(cFirst, kLiftSpeed, static_cast<int16_t>(2 * sBlocks)));
   flow.m_vecCmds.push_back(Wait(kLiftWait));
@@ -118,7 +119,7 @@ cEdChara Guard(int16_t sColumn, int16_t sRow) {
   guard.m_nBodyPower = 2;
   guard.m_nScore = 100;
   cFlow walk;
-  walk.m_cTrigger = 0;
+  walk.m_cTrigger = TRIGGER_ALWAYS;
   cFlowCmd step;
   step.m_cKind = 3;  // walk on the ground, turning round at edges
   step.m_sTime = 50;
@@ -129,12 +130,12 @@ cEdChara Guard(int16_t sColumn, int16_t sRow) {
   guard.m_vecFlows.push_back(std::move(walk));
   // The walk alone would press on against a wall.
   cFlow wall;
-  wall.m_cTrigger = 10;  // a block at its left or right
+  wall.m_cTrigger = TRIGGER_BLOCK_SIDES;
   wall.m_vecCmds.push_back(Turn(11));
   guard.m_vecFlows.push_back(std::move(wall));
   // Nor would it stop at the hero: it would walk through it.
   cFlow touch;
-  touch.m_cTrigger = 4;       // touching a character of the other side
+  touch.m_cTrigger = TRIGGER_CHARA_CONTACT;
   touch.m_cStorePartner = 1;  // that character becomes its first target
   touch.m_cPartnerSlot = 0;
   touch.m_vecCmds.push_back(Turn(3));
@@ -155,7 +156,7 @@ cEdChara Turret(int16_t sColumn, int16_t sRow) {
   turret.m_nMaxHP = 10;
   turret.m_nScore = 200;
   cFlow flow;
-  flow.m_cTrigger = 0;
+  flow.m_cTrigger = TRIGGER_ALWAYS;
   cFlowCmd fire;
   fire.m_cKind = 11;
   fire.m_sTime = 1;

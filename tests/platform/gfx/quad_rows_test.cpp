@@ -1,10 +1,11 @@
-// The rasteriser's fused rows against the stage and blend rules worked out
-// channel by channel, the vector loops against their scalar twins, and the
-// spans of turned quads against the pixel-centre rule.
+// The rasteriser's fused rows against the stage and blend worked out channel
+// by channel from what they mean, the vector loops against their scalar
+// twins, and the spans of turned quads against the pixel-centre rule.
 #include "platform/gfx/quad_rows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -15,52 +16,122 @@
 namespace plat::gfx {
 namespace {
 
-// One operation on one channel, as the rules of pixel_rules.h define it.
-int Op(int nOp, int a1, int a2, int nFactorAlpha) {
+// The reference the rows are checked against, worked out from what each step
+// means rather than from the engine's integer arithmetic: a channel is a
+// share of 255, every product and every mix is rounded once to the nearest
+// channel value, and a format's fields widen and narrow by their exact share
+// of full scale.
+
+// The nearest integer. Every quotient taken here is by 255, 63, 31 or 1, so
+// it lies at least 1/510 from a half and no tie can arise.
+int Nearest(double x) { return int(std::floor(x + 0.5)); }
+
+struct FIELD {
+  int nShift = 0, nBits = 0;  // nBits 0: the format has no such field
+};
+
+// A format's fields, alpha first, and the bits its pixels always carry.
+struct LAYOUT {
+  FIELD Fields[4];
+  uint32_t dwAlwaysSet = 0;
+};
+
+LAYOUT LayoutOf(ePixelFormat f) {
+  switch (f) {
+    case ePixelFormat::A8R8G8B8:
+      return {{{24, 8}, {16, 8}, {8, 8}, {0, 8}}, 0};
+    case ePixelFormat::X8R8G8B8:
+      return {{{0, 0}, {16, 8}, {8, 8}, {0, 8}}, 0xFF000000u};
+    case ePixelFormat::R5G6B5:
+      return {{{0, 0}, {11, 5}, {5, 6}, {0, 5}}, 0};
+    case ePixelFormat::X1R5G5B5:
+      return {{{0, 0}, {10, 5}, {5, 5}, {0, 5}}, 0x8000u};
+    case ePixelFormat::A1R5G5B5:
+      return {{{15, 1}, {10, 5}, {5, 5}, {0, 5}}, 0};
+    default:
+      ADD_FAILURE() << "no layout for " << GetFormatName(f);
+      return {};
+  }
+}
+
+// Channels alpha, red, green, blue, each 0..255.
+struct COLOUR {
+  int c[4] = {};
+};
+
+COLOUR Read(uint32_t v, ePixelFormat f) {
+  const LAYOUT l = LayoutOf(f);
+  COLOUR out;
+  for (int k = 0; k < 4; ++k) {
+    const FIELD& fd = l.Fields[k];
+    const int nMax = (1 << fd.nBits) - 1;
+    // A format without alpha is opaque.
+    out.c[k] = fd.nBits == 0 ? 255 : Nearest(int((v >> fd.nShift) & uint32_t(nMax)) * 255.0 / nMax);
+  }
+  return out;
+}
+
+uint32_t Write(const COLOUR& colour, ePixelFormat f) {
+  const LAYOUT l = LayoutOf(f);
+  uint32_t v = l.dwAlwaysSet;
+  for (int k = 0; k < 4; ++k) {
+    const FIELD& fd = l.Fields[k];
+    if (fd.nBits == 0) continue;
+    const int nMax = (1 << fd.nBits) - 1;
+    v |= uint32_t(Nearest(colour.c[k] * double(nMax) / 255.0)) << fd.nShift;
+  }
+  return v;
+}
+
+COLOUR FromArgb(uint32_t argb) { return Read(argb, ePixelFormat::A8R8G8B8); }
+
+// One texture-stage operation on one channel; nFactor is the texture
+// factor's alpha.
+int Operate(int nOp, int a1, int a2, int nFactor) {
   switch (nOp) {
+    case TOP_SELECTARG1:
+      return a1;
     case TOP_SELECTARG2:
       return a2;
     case TOP_MODULATE:
-      return MulChannel(a1, a2);
+      return Nearest(a1 * a2 / 255.0);
     case TOP_ADD:
-      return AddChannel(a1, a2);
+      return std::min(a1 + a2, 255);
     case TOP_SUBTRACT:
-      return SubChannel(a1, a2);
+      return std::max(a1 - a2, 0);
     case TOP_BLENDFACTORALPHA:
-      return LerpChannel(a1, a2, nFactorAlpha);
+      return Nearest((a1 * nFactor + a2 * (255 - nFactor)) / 255.0);
     default:
-      return a1;
+      ADD_FAILURE() << "operation " << nOp << " is not one the rows reduce";
+      return 0;
   }
 }
 
-int Arg(int nArg, int nShift, uint32_t tex, uint32_t dif, uint32_t tf) {
-  const uint32_t c = nArg == TA_TEXTURE ? tex : nArg == TA_TFACTOR ? tf : dif;
-  return int((c >> nShift) & 0xFF);
-}
-
-// The target pixel after stage 0 and, when on, SRCALPHA / INVSRCALPHA.
+// The target pixel after stage 0 (texture, diffuse and texture factor as
+// ARGB) and, when on, the blend of the result's alpha over the target.
 uint32_t Reference(const GFXTEXTURESTAGE& s, uint32_t tex, uint32_t dif, uint32_t tf, uint32_t dst,
                    ePixelFormat target, bool bBlend) {
-  uint32_t c;
-  if (s.nColorOp == TOP_DISABLE) {
-    c = dif;
-  } else {
-    int ch[4];
-    for (int k = 0; k < 3; ++k)
-      ch[k] = Op(s.nColorOp, Arg(s.nColorArg1, 8 * k, tex, dif, tf),
-                 Arg(s.nColorArg2, 8 * k, tex, dif, tf), GetA(tf));
-    ch[3] = s.nAlphaOp == TOP_DISABLE ? GetA(dif)
-                                      : Op(s.nAlphaOp, Arg(s.nAlphaArg1, 24, tex, dif, tf),
-                                           Arg(s.nAlphaArg2, 24, tex, dif, tf), GetA(tf));
-    c = MakeArgb(ch[3], ch[2], ch[1], ch[0]);
+  const COLOUR t = FromArgb(tex), d = FromArgb(dif), f = FromArgb(tf);
+  auto Arg = [&](int nArg) -> const COLOUR& {
+    return nArg == TA_TEXTURE ? t : nArg == TA_TFACTOR ? f : d;
+  };
+  const int nFactor = f.c[0];
+  // A stage whose colour is off passes the diffuse colour on whole; one
+  // whose alpha is off passes the diffuse alpha.
+  COLOUR out = d;
+  if (s.nColorOp != TOP_DISABLE) {
+    for (int k = 1; k < 4; ++k)
+      out.c[k] = Operate(s.nColorOp, Arg(s.nColorArg1).c[k], Arg(s.nColorArg2).c[k], nFactor);
+    if (s.nAlphaOp != TOP_DISABLE)
+      out.c[0] = Operate(s.nAlphaOp, Arg(s.nAlphaArg1).c[0], Arg(s.nAlphaArg2).c[0], nFactor);
   }
   if (bBlend) {
-    const uint32_t d = PixelToArgb(dst, target);
-    const int a = GetA(c);
-    c = MakeArgb(LerpChannel(a, GetA(d), a), LerpChannel(GetR(c), GetR(d), a),
-                 LerpChannel(GetG(c), GetG(d), a), LerpChannel(GetB(c), GetB(d), a));
+    // Source alpha over inverse source alpha, on every channel, alpha too.
+    const COLOUR under = Read(dst, target);
+    const int a = out.c[0];
+    for (int k = 0; k < 4; ++k) out.c[k] = Nearest((out.c[k] * a + under.c[k] * (255 - a)) / 255.0);
   }
-  return ArgbToPixel(c, target);
+  return Write(out, target);
 }
 
 // Texels with the alphas keyed pictures have (0, 255) and some between.
@@ -132,7 +203,7 @@ TEST(QuadRowsTest, FusedRowsGiveThePixelsOfTheRules) {
           ShadeRow32Scalar(scalar.data(), s.data(), kLength, row);
         }
         for (int i = 0; i < kLength; ++i) {
-          const uint32_t tex = PixelToArgb(s[size_t(i)], f.Texture);
+          const uint32_t tex = Write(Read(s[size_t(i)], f.Texture), ePixelFormat::A8R8G8B8);
           const uint32_t want = Reference(stage, tex, dif, tf, d[size_t(i)], f.Target, bBlend);
           ASSERT_EQ(scalar[size_t(i)], want)
               << "op " << stage.nColorOp << " " << GetFormatName(f.Target) << " pixel " << i;
