@@ -6,7 +6,9 @@
 //
 // The same stages, at a size the fuzzer takes, are seeds of the play fuzz
 // target in tests/data/fuzz/play: BRIMVALE_RECORD_FUZZ_SEEDS=1 writes them
-// again.
+// again. BRIMVALE_WRITE_HOSTILE_STAGES=DIR writes them as stage files into
+// DIR at the sizes they were measured at with the program itself, as
+// <name>-<size>.stg4_783.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -99,6 +101,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     std::function<void(int)> build;
     int nSize;      // the size that hung the play or ran it out of memory, or near it
     int nSeedSize;  // as a fuzz seed (at most 64 KB)
+    std::vector<int> vecMeasured;  // the sizes played headless to be measured
     // What the case checks once the play is set up, and after each frame.
     std::function<void()> afterSetUp;
     std::function<void()> afterFrame;
@@ -118,7 +121,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     nStarts = n;
   };
   const CASE kCases[] = {
-      {"starts-each-other", StartsEachOther, 8, 8, StartsAfterSetUp, StartsPerFrame},
+      {"starts-each-other", StartsEachOther, 8, 8, {6, 8}, StartsAfterSetUp, StartsPerFrame},
       // At a hit-test level asking for a million steps a frame and two
       // billion hit tests: ten steps, and the room is still the frame's.
       {"starts-each-other-at-the-highest-level",
@@ -127,13 +130,13 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          g_Stage.m_nHitLevel = 1000000;
          g_Stage.m_nAttackTests = INT32_MAX;
        },
-       8, 8,
+       8, 8, {8},
        [&] {
          StartsAfterSetUp();
          EXPECT_EQ(g_Stage.m_nSteps, 10);
        },
        StartsPerFrame},
-      {"loops-per-copy", LoopsPerCopy, 16, 1,
+      {"loops-per-copy", LoopsPerCopy, 16, 1, {1, 16},
        [] {
          size_t nCmds = 0;
          for (const cCharaObj& c : g_CharaList)
@@ -142,9 +145,9 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          EXPECT_LE(nCmds, 16u * 256u * 11u + cFlowBounds::kUnrolledCmds);
        },
        nullptr},
-      {"nested-calls", NestedCalls, 256000, 20000, nullptr,
+      {"nested-calls", NestedCalls, 256000, 20000, {64000, 128000, 256000}, nullptr,
        [this] { EXPECT_EQ(ThePlayerObj().m_vecCharaVar.At(2), 7); }},
-      {"blocks-off-the-grid", BlocksOffTheGrid, 100000, 800,
+      {"blocks-off-the-grid", BlocksOffTheGrid, 100000, 800, {1000000},
        [this] {
          const std::string strLog = m_Dir.Read("Report_Game.txt");
          EXPECT_EQ(CountOf(strLog, "lies outside the stage"),
@@ -154,6 +157,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
        nullptr},
   };
   const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
+  const char* szStageDir = std::getenv("BRIMVALE_WRITE_HOSTILE_STAGES");
   for (const CASE& c : kCases) {
     SCOPED_TRACE(c.szName);
     if (szRecord && *szRecord) {
@@ -163,6 +167,18 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       out.put('\0');  // a stage, not a replay
       out.write(reinterpret_cast<const char*>(bytes.data()),
                 static_cast<std::streamsize>(bytes.size()));
+    }
+    if (szStageDir && *szStageDir) {
+      for (int nSize : c.vecMeasured) {
+        c.build(nSize);
+        const std::string strFile =
+            std::string(szStageDir) + "/" + c.szName + "-" + std::to_string(nSize) + ".stg4_783";
+        const std::vector<uint8_t> bytes = g_Stage.SaveToBytes();
+        std::ofstream out(strFile, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good()) << strFile;
+      }
     }
     ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
     c.build(c.nSize);
