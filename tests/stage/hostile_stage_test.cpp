@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,6 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     std::function<void(int)> build;
     int nSize;      // the size that hung the play or ran it out of memory, or near it
     int nSeedSize;  // as a fuzz seed (at most 64 KB)
-    std::vector<int> vecMeasured;  // the sizes played headless to be measured
     // What the case checks once the play is set up, and after each frame.
     std::function<void()> afterSetUp;
     std::function<void()> afterFrame;
@@ -121,7 +121,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     nStarts = n;
   };
   const CASE kCases[] = {
-      {"starts-each-other", StartsEachOther, 8, 8, {6, 8}, StartsAfterSetUp, StartsPerFrame},
+      {"starts-each-other", StartsEachOther, 8, 8, StartsAfterSetUp, StartsPerFrame},
       // At a hit-test level asking for a million steps a frame and two
       // billion hit tests: ten steps, and the room is still the frame's.
       {"starts-each-other-at-the-highest-level",
@@ -130,13 +130,13 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          g_Stage.m_nHitLevel = 1000000;
          g_Stage.m_nAttackTests = INT32_MAX;
        },
-       8, 8, {8},
+       8, 8,
        [&] {
          StartsAfterSetUp();
          EXPECT_EQ(g_Stage.m_nSteps, 10);
        },
        StartsPerFrame},
-      {"loops-per-copy", LoopsPerCopy, 16, 1, {1, 16},
+      {"loops-per-copy", LoopsPerCopy, 16, 1,
        [] {
          size_t nCmds = 0;
          for (const cCharaObj& c : g_CharaList)
@@ -145,9 +145,9 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          EXPECT_LE(nCmds, 16u * 256u * 11u + cFlowBounds::kUnrolledCmds);
        },
        nullptr},
-      {"nested-calls", NestedCalls, 256000, 20000, {64000, 128000, 256000}, nullptr,
+      {"nested-calls", NestedCalls, 256000, 20000, nullptr,
        [this] { EXPECT_EQ(ThePlayerObj().m_vecCharaVar.At(2), 7); }},
-      {"blocks-off-the-grid", BlocksOffTheGrid, 100000, 800, {1000000},
+      {"blocks-off-the-grid", BlocksOffTheGrid, 100000, 800,
        [this] {
          const std::string strLog = m_Dir.Read("Report_Game.txt");
          EXPECT_EQ(CountOf(strLog, "lies outside the stage"),
@@ -155,6 +155,12 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          EXPECT_EQ(CountOf(strLog, "(and 99996 more like it)"), 1u) << strLog;
        },
        nullptr},
+  };
+  // The sizes each stage is played at headless, to be measured.
+  const std::map<std::string, std::vector<int>> kMeasured = {
+      {"starts-each-other", {6, 8}},      {"starts-each-other-at-the-highest-level", {8}},
+      {"loops-per-copy", {1, 16}},        {"nested-calls", {64000, 128000, 256000}},
+      {"blocks-off-the-grid", {1000000}},
   };
   const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_HOSTILE_STAGES");
@@ -169,7 +175,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
                 static_cast<std::streamsize>(bytes.size()));
     }
     if (szStageDir && *szStageDir) {
-      for (int nSize : c.vecMeasured) {
+      for (int nSize : kMeasured.at(c.szName)) {
         c.build(nSize);
         const std::string strFile =
             std::string(szStageDir) + "/" + c.szName + "-" + std::to_string(nSize) + ".stg4_783";
