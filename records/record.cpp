@@ -40,6 +40,10 @@ int FIELDTABLE::NumericBytes() const {
 
 FIELDTABLE cRecord::GetFieldTable(int32_t nVersion) {
   FIELDTABLE t;
+  // Room for the members of most records at once: a file of a million
+  // small records builds a table for each, twice (to clear, then to read),
+  // and growing it member by member took most of such a load.
+  t.vFields.reserve(64);
   FIELDTABLE* pOuter = g_pDeclaring;
   g_pDeclaring = &t;
   RegisterFields(nVersion);

@@ -302,10 +302,11 @@ int cBlockCharaContacts::ResolveWalking(cPlayScene& scene, cGameObj& k, CHARALIS
   const bool bBothSides = candL.bSet && candR.bSet;
   if (candT.bSet && !candB.bSet) {
     cCharaObj& top = *candT.pB;
-    // Under a block character that stands or comes down, the head stops at
-    // its bottom as under terrain; one that rises pushes it down only where
-    // there is room.
-    if (!(top.m_dVY < 0 && TrialBlocked(scene, k, candT.v, true, top.m_nId))) {
+    // Only one that rises, with room below it, puts the walker under
+    // itself: a jump goes on into one that stands or comes down, and one
+    // coming down onto a walker on the ground neither pushes it into the
+    // ground nor crushes it.
+    if (top.m_dVY < 0 && !TrialBlocked(scene, k, candT.v, true, top.m_nId)) {
       k.m_dVY = top.m_dVY;
       k.m_dY = candT.v;
       k.m_dPushVY = 0;

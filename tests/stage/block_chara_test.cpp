@@ -1,5 +1,5 @@
 // Block characters as terrain: landing on one and riding it, being lifted,
-// bumping a head on one, squeezed, crushed and carried, and backing out of
+// meeting one from below, squeezed, crushed and carried, and backing out of
 // a wall it pushed into.
 #include <gtest/gtest.h>
 
@@ -81,21 +81,26 @@ TEST_F(BlockCharas, ACharacterLandsOnOneItFallsOnFastOrThatRisesIntoIt) {
   }
 }
 
-// A walker jumping into a block character from below bumps its head on it
-// and takes its vertical speed, as under terrain; only one that rises must
-// leave room below it, or the walker stays where it got to.
-TEST_F(BlockCharas, AWalkerRisingIntoOneStopsUnderIt) {
+// A block character that a walker meets from below (the walker jumping
+// into it, or it coming down onto the walker) puts the walker under itself,
+// with its own vertical speed, only when it rises and leaves room below;
+// one that stands or comes down leaves the walker where it got to, inside
+// it: a jump goes on through it, and a walker standing on the ground under
+// it is neither pushed into the ground nor crushed.
+TEST_F(BlockCharas, AWalkerMeetingOneFromBelowIsPutUnderItOnlyWhenItRises) {
   struct ROW {
     const char* what;
-    double bvy;   // the block's vertical speed
-    bool bFloor;  // the ground lies three pixels below the walker's feet
-    bool bPut;    // the walker is put under the block
+    double bvy;      // the block's vertical speed
+    bool bStanding;  // the walker stands on the ground; else it rises 12 pixels
+    bool bFloor;     // the ground lies three pixels below the rising walker's feet
+    bool bPut;       // the walker is put under the block
   };
   const ROW rows[] = {
-      {"one that stands", 0, false, true},
-      {"one that comes down", 3, false, true},
-      {"one that rises", -3, false, true},
-      {"one that rises onto the ground", -3, true, false},
+      {"rising into one that stands", 0, false, false, false},
+      {"rising into one that comes down", 3, false, false, false},
+      {"rising into one that rises", -3, false, false, true},
+      {"rising into one that rises, the ground close below", -3, false, true, false},
+      {"standing under one that comes down", 3, true, true, false},
   };
   for (const ROW& row : rows) {
     SCOPED_TRACE(row.what);
@@ -103,16 +108,18 @@ TEST_F(BlockCharas, AWalkerRisingIntoOneStopsUnderIt) {
     cPlayScene& scene = Setup(1);
     cCharaObj& k = Nth(0);
     cCharaObj& b = Nth(1);
-    const double y = 544 - k.m_nHeight - 3;     // the walker's top now
+    const double y = 544 - k.m_nHeight - (row.bStanding ? 0 : 3);  // the walker's top now
+    const double kvy = row.bStanding ? 0 : -12;
     const double by = y + 3 - b.m_nHeight + 1;  // four pixels of the block's bottom in it
-    Move(b, 480, by, 480, by);
+    Move(b, 480, by - row.bvy, 480, by);
     b.m_dVY = row.bvy;
-    Move(k, 480, y + 12, 480, y);
-    k.m_dVY = -12;
+    Move(k, 480, y - kvy, 480, y);
+    k.m_dVY = kvy;
+    k.m_nTouchL = k.m_nTouchR = k.m_nTouchT = k.m_nTouchB = 0;
     EXPECT_EQ(scene.ResolveBlockCharas(k, g_CharaList), 0);
     EXPECT_EQ(k.m_nTouchT, row.bvy > 0 ? 1 : 0);
     EXPECT_DOUBLE_EQ(k.m_dY, row.bPut ? b.m_dBottom + 1 : y);
-    EXPECT_DOUBLE_EQ(k.m_dVY, row.bPut ? row.bvy : -12);
+    EXPECT_DOUBLE_EQ(k.m_dVY, row.bPut ? row.bvy : kvy);
     delete m_pScene;
     m_pScene = nullptr;
     g_Stage.Reset();

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum : int32_t { NEST_START = 0, NEST_ERASE = 4, NEST_BY_ID = 2 };
+enum : int32_t { NEST_START = 0, NEST_ERASE = 4, NEST_OTHERS = 1, NEST_BY_ID = 2 };
 
 // A flow of an ID; one that lasts ten seconds when given no commands.
 cFlow NestFlow(uint8_t cTrigger, uint8_t cId, std::vector<cFlowCmd> cmds = {}) {
@@ -126,6 +126,56 @@ TEST_F(FlowNesting, APlayersFlowChangedWhileAnotherStartsItWaitsForItsStep) {
   EXPECT_TRUE(Player().m_vecPendingCmds.empty());
   EXPECT_EQ(FlowIds(Chara()), "C");
   EXPECT_EQ(TakeCloses(), 0);
+}
+
+// Flows erased, at one depth of starts or two, while a caller still steps
+// them (the starter's running flow) or starts them (the started flow
+// itself, or the one that started it): each goes once its caller is done
+// with it, and what the callers use stays whole meanwhile (the sanitizer
+// build sees every access).
+TEST_F(FlowNesting, NoRunACallerStillStepsOrStartsIsFreed) {
+  struct ROW {
+    const char* szWhat;
+    std::vector<cFlow> player, chara;
+    const char *szPlayer, *szChara;  // the flows left after a frame
+  };
+  const ROW rows[] = {
+      {"the starter's running flow, by ID",
+       {NestFlow(0, 1, {NestFlowOp(NEST_START, 2, 1)})},
+       {LateStartFlow(2, {NestFlowOp(NEST_ERASE, 1, 0, 1)})},
+       "",
+       "B"},
+      {"every flow of the starter but the started one",
+       {NestFlow(0, 1, {NestFlowOp(NEST_START, 2, 1)}), NestFlow(22, 3)},
+       {LateStartFlow(2, {Command(CMD_FLOW_OP, {NEST_ERASE, NEST_OTHERS, 0, 0}, 1)})},
+       "",
+       "B"},
+      {"the started flow itself, another's",
+       {NestFlow(22, 1), LateStartFlow(2, {NestFlowOp(NEST_ERASE, 2, 1, 1)}), NestFlow(22, 4)},
+       {NestFlow(0, 3, {NestFlowOp(NEST_START, 2, 1)})},
+       "AD",
+       "C"},
+      {"the flow that started it, two starts deep",
+       {NestFlow(22, 1), LateStartFlow(2, {NestFlowOp(NEST_START, 3, 1, 1)}),
+        LateStartFlow(3, {NestFlowOp(NEST_ERASE, 2, 1, 1)})},
+       {NestFlow(0, 4, {NestFlowOp(NEST_START, 2, 1)})},
+       "AC",
+       "D"},
+  };
+  for (const ROW& row : rows) {
+    SCOPED_TRACE(row.szWhat);
+    MakeStage(20, 15, 1);
+    StartWith(row.player, row.chara);
+    Frames(1);
+    EXPECT_EQ(FlowIds(Player()), row.szPlayer);
+    EXPECT_EQ(FlowIds(Chara()), row.szChara);
+    const cGameObj* const both[] = {&Player(), &Chara()};
+    for (const cGameObj* pChara : both)
+      for (size_t i = 0; i < pChara->m_vecFlowStates.size(); ++i)
+        EXPECT_EQ(pChara->m_vecFlowStates[i].m_pFlow, &pChara->m_Def.m_vecFlows[i]);
+    Frames(2);
+    EXPECT_EQ(TakeCloses(), 0);
+  }
 }
 
 // A started flow's commands change the starter's variables, and a started

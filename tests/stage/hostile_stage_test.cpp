@@ -6,13 +6,16 @@
 //
 // The same stages, at a size the fuzzer takes, are seeds of the play fuzz
 // target in tests/data/fuzz/play: BRIMVALE_RECORD_FUZZ_SEEDS=1 writes them
-// again.
+// again. BRIMVALE_WRITE_HOSTILE_STAGES=DIR writes them as stage files into
+// DIR at the sizes they were measured at with the program itself, as
+// <name>-<size>.stg4_783.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -153,7 +156,14 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
        },
        nullptr},
   };
+  // The sizes each stage is played at headless, to be measured.
+  const std::map<std::string, std::vector<int>> kMeasured = {
+      {"starts-each-other", {6, 8}},      {"starts-each-other-at-the-highest-level", {8}},
+      {"loops-per-copy", {1, 16}},        {"nested-calls", {64000, 128000, 256000}},
+      {"blocks-off-the-grid", {1000000}},
+  };
   const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
+  const char* szStageDir = std::getenv("BRIMVALE_WRITE_HOSTILE_STAGES");
   for (const CASE& c : kCases) {
     SCOPED_TRACE(c.szName);
     if (szRecord && *szRecord) {
@@ -163,6 +173,18 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       out.put('\0');  // a stage, not a replay
       out.write(reinterpret_cast<const char*>(bytes.data()),
                 static_cast<std::streamsize>(bytes.size()));
+    }
+    if (szStageDir && *szStageDir) {
+      for (int nSize : kMeasured.at(c.szName)) {
+        c.build(nSize);
+        const std::string strFile =
+            std::string(szStageDir) + "/" + c.szName + "-" + std::to_string(nSize) + ".stg4_783";
+        const std::vector<uint8_t> bytes = g_Stage.SaveToBytes();
+        std::ofstream out(strFile, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good()) << strFile;
+      }
     }
     ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
     c.build(c.nSize);

@@ -1,6 +1,7 @@
 // Summons during play: where a summoned character stands, its serial, its
-// lifetime and its refusal by a wall; summoned blocks by mode, over the
-// player or not, once per cell, and cells that refuse them.
+// lifetime and its refusal by a wall; where a summoned item stands; summoned
+// blocks by mode, over the player or not, once per cell, and cells that
+// refuse them.
 #include <gtest/gtest.h>
 
 #include "play_fixture.h"
@@ -60,6 +61,30 @@ TEST_F(Summons, ACharacterTakesTheNextSerialUnlessItsPlaceIsBlocked) {
   Frames(1);
   EXPECT_EQ(g_CharaList.size(), 0u);
   EXPECT_EQ(Scene().m_CharaGroups.At(3).size(), 0u);
+}
+
+// A summoned item stands in the 32 x 32 box at its pixel as an item placed
+// in the cell there stands (half a pixel right of the drawing offset), both
+// moved by the item's pixel offsets.
+TEST_F(Summons, AnItemStandsAsOnePlacedInTheCellAtItsPixel) {
+  cEdItem def;
+  def.m_sGraphic = 3;
+  def.m_sWordA = 5;
+  def.m_sWordB = -4;
+  int32_t& nSerial = Scene().m_nItemSerial;
+  ITEMLIST placed, summoned;
+  PlaceItem(placed, 6, 12, nSerial, def);
+  SummonItem(summoned, CellX(6), CellY(12), SUMMONRULES{}, def, nSerial);
+  ASSERT_EQ(placed.size(), 1u);
+  ASSERT_EQ(summoned.size(), 1u);
+  const cItemObj& a = placed.front();
+  const cItemObj& b = summoned.front();
+  EXPECT_EQ(b.m_dX, CellX(6) + b.m_nBaseDrawDX + 0.5 + 5);
+  EXPECT_EQ(b.m_dY, CellY(12) + b.m_nBaseDrawDY - 4);
+  EXPECT_EQ(b.m_dX, a.m_dX);
+  EXPECT_EQ(b.m_dY, a.m_dY);
+  EXPECT_EQ(b.m_dRight, a.m_dRight);
+  EXPECT_EQ(b.m_dBottom, a.m_dBottom);
 }
 
 TEST_F(Summons, BlocksOverThePlayerAndOncePerCell) {
