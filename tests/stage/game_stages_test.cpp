@@ -1,7 +1,8 @@
 // The bundled game's story stages, played by their own flows: each lift
 // meets the ground at both ends of its valley and waits there, the fort's
 // guard turns back at its wall and at its ground's edge, two strokes of the
-// hero's sword defeat it as it comes, and the swing is drawn where it hits.
+// hero's sword defeat it as it comes, the guard is struck where it is drawn
+// and the swing is drawn where it hits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,6 +173,36 @@ TEST_F(GameStages, TwoStrokesThatMeetTheFortsGuardDefeatIt) {
   EXPECT_EQ(hp, (std::vector<int32_t>{10, 5})) << "the first stroke took half its HP";
   // Each stroke threw it back before it reached the hero.
   EXPECT_EQ(nHeroHp, 10);
+}
+
+TEST_F(GameStages, TheGuardIsStruckWhereItIsDrawn) {
+  Load("fort.stg4_783");
+  const cEdChara* pGuard = Placed("guard");
+  ASSERT_NE(pGuard, nullptr);
+  // A character sheet holds 15 rows of 32 x 32 cells; the picture facing
+  // right is each cell mirrored in place.
+  const int nSheet = pGuard->m_sGraphic / 15, nRow = pGuard->m_sGraphic % 15;
+  cCurrentFolder in(DefaultGameFolder().string());
+  plat::gfx::cBitmap sheet;
+  const std::string strFile = "bmp\\Character" + std::to_string(nSheet + 1) + ".bmp";
+  ASSERT_TRUE(plat::gfx::LoadBitmapFile(strFile, sheet)) << strFile;
+  int nFirst = 32, nLast = -1;  // the columns of a cell the guard is drawn in, either way it faces
+  for (int y = 32 * nRow; y < 32 * nRow + 32; ++y)
+    for (int x = 0; x < sheet.GetWidth(); ++x)
+      if (sheet.GetIndex(x, y) != 0) {  // 0 is the colour key
+        const int i = x % 32;
+        nFirst = std::min({nFirst, i, 31 - i});
+        nLast = std::max({nLast, i, 31 - i});
+      }
+  ASSERT_LE(nFirst, nLast) << "no guard drawn";
+  // What a stroke is tested against: a box of the stage's width, centred
+  // in the cell. All of the figure can be struck, and no air beside it.
+  const int nBoxFirst = 16 - g_Stage.m_nCharaShotW / 2;
+  const int nBoxLast = nBoxFirst + g_Stage.m_nCharaShotW - 1;
+  EXPECT_LE(nBoxFirst, nFirst);
+  EXPECT_GE(nBoxLast, nLast);
+  EXPECT_GE(nBoxFirst, nFirst - 1) << "a stroke short of the spear would count";
+  EXPECT_LE(nBoxLast, nLast + 1) << "a stroke short of the guard's back would count";
 }
 
 TEST_F(GameStages, TheSwordIsDrawnWhereItHits) {

@@ -109,6 +109,11 @@ cStageData NewStage(const char* szName, int16_t sWidth) {
   stage.m_nBgm = 1;
   stage.m_nBgmLoop = 1;
   stage.m_vRanking.assign(kStageRankingCount, 1);
+  // The sword meets a character where the character is drawn: the guard's
+  // figure, spear and all, takes columns 5 to 26 of its cell over both
+  // facings, and the box is centred in the cell. The program's 30 would let
+  // a stroke count while a gap still shows between the blade and the spear.
+  stage.m_nCharaShotW = 22;
   SetBackgroundLayers(stage);
   if (stage.m_vecTexts.size() < static_cast<size_t>(kStageTextCount))
     stage.m_vecTexts.resize(kStageTextCount, cStageText());
