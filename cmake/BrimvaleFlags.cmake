@@ -120,3 +120,14 @@ function(brimvale_platform_module target dir)
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
+# brimvale_soname(out library): the name the dynamic loader knows a shared
+# library by (its SONAME), for a program that opens it with dlopen.
+function(brimvale_soname out library)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${library} OUTPUT_VARIABLE dump
+                  RESULT_VARIABLE result ERROR_QUIET)
+  string(REGEX MATCH "SONAME +([^ \n]+)" match "${dump}")
+  if(NOT result EQUAL 0 OR NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "cannot read the soname of ${library}")
+  endif()
+  set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()

@@ -1,7 +1,7 @@
-// What the program loads as it starts: not the GTK dialog module (nor GTK)
-// before a box needs it, headless or in a window; and a dialog module that
-// cannot be opened leaves the boxes answered unattended, with the reason,
-// instead of ending the program.
+// What the program loads as it starts: neither the GTK dialog module (nor
+// GTK) nor FluidSynth before a box or a MIDI piece needs them, headless or
+// in a window; and a dialog module that cannot be opened leaves the boxes
+// answered unattended, with the reason, instead of ending the program.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -75,10 +75,12 @@ std::vector<std::string> ObjectsOfARun(bool bWindow) {
 
 }  // namespace
 
-TEST(StartLibraries, AHeadlessRunLoadsNoGtk) {
+TEST(StartLibraries, AHeadlessRunLoadsNeitherGtkNorFluidSynth) {
   const std::vector<std::string> vOpened = ObjectsOfARun(false);
   EXPECT_FALSE(HasObject(vOpened, "brimvale_gtk"));
   EXPECT_FALSE(HasObject(vOpened, "libgtk-3"));
+  // Headless music needs no synthesiser that sounds.
+  EXPECT_FALSE(HasObject(vOpened, "libfluidsynth"));
 }
 
 TEST(StartLibraries, AWindowLoadsNoGtkBeforeItsFirstBox) {
