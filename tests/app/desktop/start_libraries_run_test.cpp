@@ -90,6 +90,18 @@ TEST(StartLibraries, AWindowLoadsNoGtkBeforeItsFirstBox) {
   EXPECT_FALSE(HasObject(vOpened, "libgtk-3"));
 }
 
+// Without a graphics device GL could only draw on the processor, where the
+// window is drawn into straight away: no GL driver is loaded to find that
+// out.
+TEST(StartLibraries, AWindowWithoutAGraphicsDeviceLoadsNoGlDriver) {
+  if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
+  if (std::filesystem::exists("/dev/dri") || std::filesystem::exists("/dev/nvidiactl"))
+    GTEST_SKIP() << "this machine has a graphics device";
+  const std::vector<std::string> vOpened = ObjectsOfARun(true);
+  for (const char* szDriver : {"libGLX", "_dri.so", "libLLVM"})
+    EXPECT_FALSE(HasObject(vOpened, szDriver)) << szDriver;
+}
+
 // The dialog tests skip themselves where GTK does not start: on the tests'
 // own X server it must, or they would be skipped unseen.
 TEST(StartLibraries, TheDialogModuleStartsGtkOnTheTestsDisplay) {
