@@ -3,9 +3,11 @@
 #include "platform/desktop/gtk_module_loader.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +56,26 @@ std::string ProgramFolder() {
   return ec ? std::string() : exe.parent_path().string();
 }
 
+// The folders the dynamic loader searches for the program's own libraries,
+// in its order. The module is opened by its full path from one of them: a
+// bare name would be looked for along the run path of whoever calls
+// dlopen, which is not the program where a sanitizer's runtime stands in
+// for dlopen.
+std::vector<std::string> LibrarySearchFolders() {
+  std::vector<std::string> out;
+  void* pProgram = dlopen(nullptr, RTLD_NOW);
+  Dl_serinfo size;
+  if (!pProgram || dlinfo(pProgram, RTLD_DI_SERINFOSIZE, &size) != 0) return out;
+  std::vector<std::max_align_t> buffer(size.dls_size / sizeof(std::max_align_t) + 1);
+  auto* pInfo = reinterpret_cast<Dl_serinfo*>(buffer.data());
+  if (dlinfo(pProgram, RTLD_DI_SERINFOSIZE, pInfo) != 0 ||
+      dlinfo(pProgram, RTLD_DI_SERINFO, pInfo) != 0)
+    return out;
+  for (unsigned int i = 0; i < pInfo->dls_cnt; ++i)
+    if (pInfo->dls_serpath[i].dls_name) out.push_back(pInfo->dls_serpath[i].dls_name);
+  return out;
+}
+
 }  // namespace
 
 cGtkModule* OpenGtkModule(const std::string& strFile, cGtkHost& host, std::string& strError) {
@@ -74,15 +96,15 @@ cGtkModule* OpenGtkModule(const std::string& strFile, cGtkHost& host, std::strin
   return pModule;
 }
 
-cGtkModuleLoader::cGtkModuleLoader(std::vector<std::string> vFiles) : m_vFiles(std::move(vFiles)) {}
+cGtkModuleLoader::cGtkModuleLoader(std::string strName, std::vector<std::string> vFolders)
+    : m_strName(std::move(strName)), m_vFolders(std::move(vFolders)) {}
 
 cGtkModuleLoader& cGtkModuleLoader::Process() {
   static auto* pLoader = [] {
-    std::vector<std::string> vFiles;
-    const std::string strFolder = ProgramFolder();
-    if (!strFolder.empty()) vFiles.push_back(strFolder + "/" + BRIMVALE_GTK_MODULE_FILE);
-    vFiles.push_back(BRIMVALE_GTK_MODULE_FILE);
-    return new cGtkModuleLoader(std::move(vFiles));
+    std::vector<std::string> vFolders = LibrarySearchFolders();
+    const std::string strProgram = ProgramFolder();
+    if (!strProgram.empty()) vFolders.insert(vFolders.begin(), strProgram);
+    return new cGtkModuleLoader(BRIMVALE_GTK_MODULE_FILE, std::move(vFolders));
   }();
   return *pLoader;
 }
@@ -102,18 +124,21 @@ cGtkModule* cGtkModuleLoader::Start() {
   if (m_bTried) return m_pModule;
   m_bTried = true;
   std::string strError;
-  std::string strNotThere;
   cGtkModule* pModule = nullptr;
-  for (const std::string& strFile : m_vFiles) {
-    if (strFile.find('/') != std::string::npos && access(strFile.c_str(), F_OK) != 0) {
-      strNotThere = strFile;
-      continue;
+  bool bFound = false;
+  std::string strLookedIn;
+  for (const std::string& strFolder : m_vFolders) {
+    const std::string strFile = strFolder + "/" + m_strName;
+    bFound = access(strFile.c_str(), F_OK) == 0;
+    if (bFound) {
+      pModule = OpenGtkModule(strFile, ProgramHost(), strError);
+      break;
     }
-    pModule = OpenGtkModule(strFile, ProgramHost(), strError);
-    if (!pModule && !strNotThere.empty()) strError = strNotThere + " is not there, and " + strError;
-    break;
+    strLookedIn += (strLookedIn.empty() ? "" : ", ") + strFolder;
   }
-  if (!pModule && strError.empty()) strError = strNotThere + " is not there";
+  if (!bFound)
+    strError = "there is no " + m_strName + " beside the program nor on the library search path (" +
+               strLookedIn + ")";
   if (pModule && !pModule->Start()) {
     const char* szDisplay = std::getenv("DISPLAY");
     strError = std::string("GTK cannot start on the display") +

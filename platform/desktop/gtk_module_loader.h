@@ -1,11 +1,11 @@
 // The process's GTK dialog module (platform/desktop/gtk_module.h), opened
 // and GTK started on the window thread when the first box, dialog or
 // chooser needs it, never at start. It is looked for next to the program
-// (the folder of /proc/self/exe), else where the dynamic loader looks (the
-// program's run path, LD_LIBRARY_PATH). A module that cannot be opened, or
-// a GTK that cannot start on the display, is told once on standard error;
-// boxes, dialogs and choosers are then answered unattended, as without a
-// display.
+// (the folder of /proc/self/exe), then in the folders the dynamic loader
+// searches for the program's libraries (LD_LIBRARY_PATH, the program's run
+// path, the system's). A module that cannot be opened, or a GTK that
+// cannot start on the display, is told once on standard error; boxes,
+// dialogs and choosers are then answered unattended, as without a display.
 #pragma once
 
 #include <mutex>
@@ -18,13 +18,11 @@ namespace plat::desktop {
 
 class cGtkModuleLoader {
  public:
-  // The module files to try, in order: a path with a '/' is that file
-  // (skipped when it is not there), a bare name is searched for by the
-  // dynamic loader.
-  explicit cGtkModuleLoader(std::vector<std::string> vFiles);
+  // The module is the first file strName in the folders, in order.
+  cGtkModuleLoader(std::string strName, std::vector<std::string> vFolders);
 
-  // The process's loader: the module next to the program, else on the
-  // loader's search path.
+  // The process's loader: the module beside the program, else on the
+  // library search path.
   static cGtkModuleLoader& Process();
 
   // Window thread, at start: whether a display is named (DISPLAY or
@@ -46,7 +44,8 @@ class cGtkModuleLoader {
 
  private:
   std::mutex m_Lock;
-  std::vector<std::string> m_vFiles;
+  const std::string m_strName;
+  const std::vector<std::string> m_vFolders;
   bool m_bTried = false;
   bool m_bLocaleTaken = false;
   cGtkModule* m_pModule = nullptr;

@@ -129,33 +129,28 @@ TEST(StartLibraries, WithoutItsDialogModuleTheProgramAnswersBoxesUnattendedAndSa
   ASSERT_TRUE(bLocked);
   const std::string strPid = std::to_string(first.Pid());
 
-  struct CASE {
-    const char* szModule;  // what stands beside the program as its module, null for nothing
-    const char* szWhy;     // in the line that says why
-  };
-  const CASE cases[] = {
-      {nullptr, "brimvale_gtk.so is not there, and brimvale_gtk.so: cannot open shared object"},
-      {"not a shared object", "brimvale_gtk.so: file too short"},
-  };
-  for (const CASE& c : cases) {
-    SCOPED_TRACE(c.szModule ? c.szModule : "no module");
+  // Beside the program: nothing, or an empty file; and the reason given.
+  for (const bool bEmptyFile : {false, true}) {
+    SCOPED_TRACE(bEmptyFile ? "an empty file" : "no module");
     cTempFolder bin;
     const std::string strProgram = bin / "brimvale";
     std::filesystem::copy_file(ProgramPath(), strProgram);
-    if (c.szModule) bin.Write("brimvale_gtk.so", "");
+    if (bEmptyFile) bin.Write("brimvale_gtk.so", "");
+    const std::string strWhy =
+        bEmptyFile ? bin / "brimvale_gtk.so: file too short"
+                   : "there is no brimvale_gtk.so beside the program nor on the library search "
+                     "path (" +
+                         bin.Path() + ", ";
     const cProcessResult r = RunProcess({strProgram, "--frames", "1", "--project", project.Path()},
                                         DisplayEnv(runtime.Path()), runtime.Path(), 60);
     ASSERT_TRUE(r.bExited) << r.strErr;
     EXPECT_EQ(r.nExitCode, 1) << r.strErr;
     const std::vector<std::string> vLines = OwnErrorLines(r.strErr);
     ASSERT_EQ(vLines.size(), 2u) << r.strErr;
-    EXPECT_EQ(vLines[0].rfind("brimvale: boxes, dialogs and file choosers are answered "
-                              "unattended: " +
-                                  bin.Path() + "/",
-                              0),
+    EXPECT_EQ(vLines[0].find(
+                  "brimvale: boxes, dialogs and file choosers are answered unattended: " + strWhy),
               0u)
         << vLines[0];
-    EXPECT_NE(vLines[0].find(c.szWhy), std::string::npos) << vLines[0];
     EXPECT_EQ(vLines[1],
               "brimvale: this project is already running (process " + strPid + "); not started");
     EXPECT_NE(r.strErr.find("(PID " + strPid + ") -> no (default)"), std::string::npos) << r.strErr;
