@@ -35,16 +35,19 @@ std::string g_strSoundFont;
 // The functions of FluidSynth the synthesiser calls: the library is not
 // linked, so a start that plays no MIDI music never maps it (nor the sound
 // servers and codecs it brings along).
-#define BRIMVALE_FLUID_FUNCTIONS(X)                                                           \
-  X(fluid_set_log_function)                                                                   \
-  X(new_fluid_settings)                                                                       \
-  X(delete_fluid_settings) X(fluid_settings_setnum) X(fluid_settings_setstr)                  \
-      X(fluid_settings_setint) X(new_fluid_synth) X(delete_fluid_synth) X(fluid_synth_sfload) \
-          X(fluid_synth_noteon) X(fluid_synth_noteoff) X(fluid_synth_key_pressure)            \
-              X(fluid_synth_cc) X(fluid_synth_program_change) X(fluid_synth_channel_pressure) \
-                  X(fluid_synth_pitch_bend) X(fluid_synth_sysex) X(fluid_synth_all_notes_off) \
-                      X(fluid_synth_all_sounds_off) X(fluid_synth_system_reset)               \
-                          X(fluid_synth_write_float) X(fluid_synth_get_active_voice_count)
+// clang-format off
+#define BRIMVALE_FLUID_FUNCTIONS(X)                                                  \
+  X(fluid_set_log_function)                                                          \
+  X(new_fluid_settings) X(delete_fluid_settings)                                     \
+  X(fluid_settings_setnum) X(fluid_settings_setstr) X(fluid_settings_setint)         \
+  X(new_fluid_synth) X(delete_fluid_synth) X(fluid_synth_sfload)                     \
+  X(fluid_synth_noteon) X(fluid_synth_noteoff) X(fluid_synth_key_pressure)           \
+  X(fluid_synth_cc) X(fluid_synth_program_change) X(fluid_synth_channel_pressure)    \
+  X(fluid_synth_pitch_bend) X(fluid_synth_sysex)                                     \
+  X(fluid_synth_all_notes_off) X(fluid_synth_all_sounds_off)                         \
+  X(fluid_synth_system_reset) X(fluid_synth_write_float)                             \
+  X(fluid_synth_get_active_voice_count)
+// clang-format on
 
 struct FLUIDAPI {
 #define BRIMVALE_FLUID_MEMBER(name) decltype(&::name) name = nullptr;

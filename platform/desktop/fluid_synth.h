@@ -32,7 +32,7 @@ void SetSoundFontPath(const std::string& strPath);
 // thread of its own, so whoever asks for music does not wait for them. It
 // is not ready until then, and never when the loading fails (which is told
 // on standard error): till then it takes no messages and renders nothing.
-class cFluidSynthOnThread : public audio::cSynth {
+class cFluidSynthOnThread final : public audio::cSynth {
  public:
   cFluidSynthOnThread(int nRate, std::string strFont);
   // Tells the loading to stop at its next step, and waits for it.
