@@ -87,11 +87,47 @@ function(brimvale_platform_library target dir)
                         ZLIB::ZLIB PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
 endfunction()
 
+# Folders built as modules that a back end opens when it first needs them,
+# never into the back end's own library.
+set(BRIMVALE_MODULE_DIRS platform/desktop/gtk)
+
 # brimvale_platform_backend(target dir [libraries...]): one back end over the
 # core, with the outside libraries it alone needs.
 function(brimvale_platform_backend target dir)
   brimvale_collect_sources(srcs ${dir})
+  foreach(module ${BRIMVALE_MODULE_DIRS})
+    list(FILTER srcs EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${module}/")
+  endforeach()
   add_library(${target} STATIC ${srcs})
   brimvale_apply_flags(${target} platform)
   target_link_libraries(${target} PUBLIC brimvale_platform ${ARGN})
+endfunction()
+
+# brimvale_platform_module(target dir [libraries...]): a back end's module,
+# a shared object named TARGET.so beside the program, which opens it with
+# dlopen. It links the outside libraries it needs and none of the program
+# (the program hands it what it needs), and exports only its entry.
+function(brimvale_platform_module target dir)
+  brimvale_collect_sources(srcs ${dir})
+  add_library(${target} MODULE ${srcs})
+  brimvale_apply_flags(${target} platform)
+  target_link_libraries(${target} PRIVATE brimvale_deps ${ARGN})
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# brimvale_soname(out library): the name the dynamic loader knows a shared
+# library by (its SONAME), for a program that opens it with dlopen.
+function(brimvale_soname out library)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${library} OUTPUT_VARIABLE dump
+                  RESULT_VARIABLE result ERROR_QUIET)
+  string(REGEX MATCH "SONAME +([^ \n]+)" match "${dump}")
+  if(NOT result EQUAL 0 OR NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "cannot read the soname of ${library}")
+  endif()
+  set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
 endfunction()

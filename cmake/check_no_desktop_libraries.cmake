@@ -2,8 +2,9 @@
 # library (SDL2, GTK3, FluidSynth, which itself loads SDL2), as ldd lists
 # what a program loads.
 #   cmake -DPROGRAMS="a|b|c" -DDESKTOP_PROGRAM=<program> -P cmake/check_no_desktop_libraries.cmake
-# DESKTOP_PROGRAM is one that does load them: seeing them there shows that
-# the check can see them at all.
+# DESKTOP_PROGRAM is one that does load SDL2 (GTK and FluidSynth it opens
+# only when it first uses them): seeing it there shows that the check can
+# see them at all.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -36,7 +37,7 @@ endfunction()
 
 loaded_libraries(${DESKTOP_PROGRAM} listing)
 desktop_libraries_in("${listing}" found)
-if(NOT "libSDL2" IN_LIST found OR NOT "libgtk-3" IN_LIST found)
+if(NOT "libSDL2" IN_LIST found)
   message(FATAL_ERROR "${DESKTOP_PROGRAM} shows no desktop library (found: ${found}); the check sees nothing")
 endif()
 

@@ -77,7 +77,8 @@ int64_t cMidiStream::GetFrame() {
 }
 
 void cMidiStream::MixInto(float* pOut, int nFrames) {
-  if (!m_pSynth) return;
+  // The piece starts once its synthesiser can sound it, from its start.
+  if (!m_pSynth || !m_pSynth->IsReady()) return;
   int nDone = 0;
   while (nDone < nFrames && m_nState == STATE_PLAYING) {
     while (m_nPosition < m_vEvents.size() && m_vEvents[m_nPosition].nFrame <= m_nFrame) {

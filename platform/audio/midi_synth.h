@@ -37,6 +37,11 @@ class cSynth {
   virtual bool IsSounding() = 0;
   // Adds nFrames stereo frames of synthesised sound into pOut.
   virtual void MixInto(float* pOut, int nFrames) = 0;
+  // False while a back end still loads the synthesiser on a thread of its
+  // own (or could not): till then it takes no messages and renders
+  // nothing, so a sequencer holds its piece instead of playing it into
+  // silence.
+  virtual bool IsReady() { return true; }
 
   int GetRate() const { return m_nRate; }
 

@@ -18,7 +18,8 @@ void InstallDesktopBackend() {
   static auto* pAudio = new cSdlAudioDevice;
   static auto* pBoxes = new cGtkBoxes;
   static auto* pDialogs = new cGtkDialogs(pPresenter);
-  static auto* pSynths = new cFluidSynthMaker;
+  // Whoever asks for music first does not wait for the soundfont.
+  static auto* pSynths = new cFluidSynthMaker(eSynthMaking::OnThread);
   PLATFORMBACKEND backend;
   backend.szName = "desktop";
   backend.pPresenter = pPresenter;

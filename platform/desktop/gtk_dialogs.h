@@ -1,14 +1,14 @@
-// The desktop's dialogs and file choosers: GTK windows laid out from the
-// dialog templates (dialog units measured on the dialog's own font, the
-// controls, captions and tab order of the template) and GTK's file
-// chooser, kept above the game window and iterated from the program's own
-// loop so the game side keeps being served. Input goes through GTK, so
-// input methods work; keys reach the dialog key hook first. Without a
-// display nothing is attended and dialogs run unattended.
+// The desktop's dialogs and file choosers: windows of the GTK module (laid
+// out from the dialog templates, and GTK's file chooser), kept above the
+// game window and iterated from the program's own loop so the game side
+// keeps being served. The module is opened, and GTK started, by the first
+// dialog or chooser. Without a display, or when the module or GTK cannot
+// start, nothing is attended and dialogs run unattended.
 #pragma once
 
 #include <memory>
 
+#include "platform/desktop/gtk_module_loader.h"
 #include "platform/ui/dialog_service.h"
 
 namespace plat::desktop {
@@ -18,11 +18,13 @@ class cSdlPresenter;
 class cGtkDialogs : public cDialogService {
  public:
   // The presenter's window is the one dialogs are kept above (may be null).
-  explicit cGtkDialogs(cSdlPresenter* pPresenter) : m_pPresenter(pPresenter) {}
+  explicit cGtkDialogs(cSdlPresenter* pPresenter,
+                       cGtkModuleLoader& gtk = cGtkModuleLoader::Process());
 
   void Open() override;
   void Close() override;
-  bool IsAttended() override { return m_bOpen; }
+  // Asking starts GTK: a dialog or chooser is about to be shown.
+  bool IsAttended() override;
   std::unique_ptr<cDialogWindow> CreateDialogWindow(const DLGTEMPLATE& tpl,
                                                     WndHandle hDlg) override;
   void Iterate() override;
@@ -31,11 +33,24 @@ class cGtkDialogs : public cDialogService {
                       cModalTurn& turn) override;
 
  private:
-  cSdlPresenter* m_pPresenter;
-  bool m_bOpen = false;
-};
+  // The game window as the module sees it.
+  class cGameWindow final : public cGtkGameWindow {
+   public:
+    explicit cGameWindow(cSdlPresenter* pPresenter) : m_pPresenter(pPresenter) {}
+    void SetDialogMode(bool bOn) override;
+    unsigned long GetX11Window() override;
 
-// The virtual-key code of a GDK key value; 0 for keys the game cannot name.
-int VirtualKeyFromKeyval(unsigned int nKeyval);
+   private:
+    cSdlPresenter* m_pPresenter;
+  };
+
+  // The started module while the service is open; null otherwise.
+  cGtkModule* Module();
+
+  cSdlPresenter* m_pPresenter;
+  cGameWindow m_GameWindow;
+  cGtkModuleLoader& m_Gtk;
+  bool m_bOpen = false;  // a display is named
+};
 
 }  // namespace plat::desktop

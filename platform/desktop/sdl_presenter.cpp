@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/gfx/display_config.h"
@@ -52,6 +53,15 @@ bool IsSoftwareRenderer(SDL_Renderer* pRenderer) {
   SDL_RendererInfo info{};
   return SDL_GetRendererInfo(pRenderer, &info) == 0 && info.name &&
          std::strcmp(info.name, "software") == 0;
+}
+
+// Whether the machine has a graphics device a GL driver could draw with (a
+// DRM device node, or NVIDIA's own). Without one, GL can only draw on the
+// processor, and making a GL context merely to learn that maps the
+// driver's shader compiler: some 50 MB and a good part of the start.
+bool HasGraphicsDevice() {
+  std::error_code ec;
+  return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidiactl", ec);
 }
 
 // A GL renderer whose driver draws on the processor (Mesa's llvmpipe,
@@ -292,8 +302,9 @@ bool cSdlPresenter::Open(int nClientWidth, int nClientHeight) {
     return false;
   }
   SDL_SetWindowMinimumSize(m_pWindow, nClientWidth, nClientHeight);
-  m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, 0);
-  if (!std::getenv("SDL_RENDER_DRIVER") &&
+  const bool bRendererNamed = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+  if (bRendererNamed || HasGraphicsDevice()) m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, 0);
+  if (!bRendererNamed &&
       (!m_pRenderer || IsSoftwareRenderer(m_pRenderer) || DrawsOnTheProcessor(m_pRenderer))) {
     // A driver that draws on the processor wakes a thread per core to draw
     // one picture a frame, and turns every pixel handed to it around on the

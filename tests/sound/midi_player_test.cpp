@@ -214,4 +214,44 @@ TEST_F(MidiPlayerTest, APieceWithoutASynthesiserIsRefused) {
   EXPECT_EQ(TakeCalls(), CALLS{});
 }
 
+// A synthesiser the back end still loads holds the piece: nothing is played
+// into it meanwhile, and once it is ready the piece starts from its start.
+TEST_F(MidiPlayerTest, APieceWaitsForItsSynthesiserToBeReady) {
+  struct cLateSynth : plat::null::cNullSynth {
+    using cNullSynth::cNullSynth;
+    bool IsReady() override { return bReady; }
+    bool bReady = false;
+  };
+  struct cLateMaker : plat::audio::cSynthMaker {
+    std::unique_ptr<plat::audio::cSynth> Make(int nRate, std::string&) override {
+      auto synth = std::make_unique<cLateSynth>(nRate);
+      pMade = synth.get();
+      return synth;
+    }
+    cLateSynth* pMade = nullptr;
+  } late;
+  const plat::PLATFORMBACKEND saved = plat::GetBackend();
+  plat::PLATFORMBACKEND backend = saved;
+  backend.pSynths = &late;
+  plat::InstallBackend(backend);
+  const auto s = Load(HalfSecondNote());
+  ASSERT_TRUE(s->HasImage());
+  ASSERT_NE(late.pMade, nullptr);
+  TakeCalls();  // the start state asked for at once, which a loading synthesiser drops
+  s->Play(0, 0, 0);
+  Render(4800);
+  EXPECT_EQ(TakeCalls(), CALLS{});
+  EXPECT_EQ(s->GetFrame(), 0);
+  EXPECT_EQ(s->GetState(), cMidiStream::STATE_PLAYING);
+
+  late.pMade->bReady = true;
+  Render(4800);
+  EXPECT_EQ(TakeCalls(), CALLS{"90 45 64"});
+  EXPECT_EQ(s->GetFrame(), 4800);
+  Render(30000 - 4800);
+  EXPECT_EQ(TakeCalls(), (CALLS{"80 45 00", "notes off"}));
+  EXPECT_EQ(s->GetState(), cMidiStream::STATE_STOPPED);
+  plat::InstallBackend(saved);
+}
+
 }  // namespace
