@@ -151,12 +151,16 @@ inline void ShadePixel(cImage& target, int x, int y, uint32_t tex, uint32_t dif,
   target.WritePixel(x, y, ArgbToPixel(c, target.GetFormat()));
 }
 
-// The 565 repacking of the 16-bit loops is the general rule's.
+// The 565 repacking of the 16-bit loops is the general rule's. Both treat
+// each field apart, so every value of each field alone, and of all three at
+// once, is checked here (every compiler's step limit allows that); the test
+// of the pixel rules checks all 32768 texels.
 constexpr bool Texel1555To565IsTheRule() {
-  for (uint32_t i = 0; i < 32768; ++i)
-    if (Texel1555To565(uint16_t(i)) !=
-        ArgbToPixel(PixelToArgb(i | 0x8000, ePixelFormat::A1R5G5B5), ePixelFormat::R5G6B5))
-      return false;
+  for (uint32_t f = 0; f < 32; ++f)
+    for (uint32_t v : {f << 10, f << 5, f, f * 0x421u})
+      if (Texel1555To565(uint16_t(v)) !=
+          ArgbToPixel(PixelToArgb(v | 0x8000, ePixelFormat::A1R5G5B5), ePixelFormat::R5G6B5))
+        return false;
   return true;
 }
 static_assert(Texel1555To565IsTheRule());

@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
+#include "play_fixture.h"
 #include "support/default_game.h"
 #include "support/fuzz_corpus.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -49,3 +54,59 @@ TEST(PlayFuzzInput, DamagedStagesAndReplaysPlayWithoutHarm) {
   EXPECT_EQ(run.nSeedsAccepted, 3);
   EXPECT_GT(run.nAccepted, 3);
 }
+
+namespace {
+
+// Stages whose play stops in a waiting loop that nothing in the fuzz input
+// ends (no button is ever pressed, or the wait outlasts the play): the
+// play's frame bound must end the wait, as a run's frame limit does. The
+// waiting ones are also seeds of the fuzz target in tests/data/fuzz/play,
+// where the tests run them through the fuzz input again;
+// BRIMVALE_RECORD_FUZZ_SEEDS=1 writes them anew.
+class PlayFuzzWaits : public cPlayFixture {};
+
+TEST_F(PlayFuzzWaits, AWaitEndsAtThePlaysFrameBound) {
+  cFlowCmd message = Command(CMD_MESSAGE, std::vector<int32_t>(18, 0));
+  message.m_vecParams[6] = 0;  // shown until a press
+  message.m_vecParams[8] = 1;  // and the flow waits for it
+  message.m_strText = "press a button";
+  struct CASE {
+    const char* szSeed;  // null: not a seed
+    std::vector<cFlowCmd> cmds;
+    bool bWaits;
+  };
+  const CASE kCases[] = {
+      {nullptr, {}, false},
+      {"message-waiting-for-a-press", {message}, true},
+      // 10,000 seconds.
+      {"game-wait-longer-than-the-play", {Command(CMD_GAME_WAIT, {100000})}, true},
+  };
+  const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
+  for (const CASE& c : kCases) {
+    SCOPED_TRACE(c.szSeed ? c.szSeed : "no wait");
+    MakeStage(20, 15, 1);
+    Floor(14);
+    cFlow flow;
+    flow.m_vecCmds.assign(c.cmds.begin(), c.cmds.end());
+    Player(3, 13).m_vecFlows.push_back(std::move(flow));
+    const Bytes bytes = Prefixed(0, g_Stage.SaveToBytes());
+    if (szRecord && *szRecord && c.szSeed) {
+      std::ofstream out(TestDataDir() + "/fuzz/play/" + c.szSeed, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+    }
+    const play_fuzz::PLAYRUN run = play_fuzz::PlayInput(bytes.data(), bytes.size());
+    EXPECT_TRUE(run.bPlayed);
+    if (c.bWaits) {
+      // The wait begins in one of the play's first frames and shows frames
+      // up to the bound, where the close ends the wait and the play.
+      EXPECT_LT(run.nFrames, 10);
+      EXPECT_GE(run.nFramesShown, play_fuzz::kFrames);
+    } else {
+      EXPECT_EQ(run.nFrames, play_fuzz::kFrames);
+      EXPECT_EQ(run.nFramesShown, play_fuzz::kFrames);
+    }
+  }
+}
+
+}  // namespace

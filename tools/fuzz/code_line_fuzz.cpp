@@ -1,11 +1,11 @@
 // libFuzzer entry for code lines (built by scripts/fuzz).
-#include "platform/null/null_backend.h"
 #include "tools/fuzz/code_line_fuzz_input.h"
+#include "tools/fuzz/fuzz_backend.h"
 
 // Runs on the null back end: the error boxes of the lines are answered at
-// once.
+// once, quietly.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  plat::null::InstallNullBackend();
+  fuzz::InstallFuzzBackend();
   return 0;
 }
 

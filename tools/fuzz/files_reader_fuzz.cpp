@@ -1,11 +1,11 @@
 // libFuzzer entry for the readers of stage files, replays, the world map and
 // play records (built by scripts/fuzz).
-#include "platform/null/null_backend.h"
 #include "tools/fuzz/files_fuzz_input.h"
+#include "tools/fuzz/fuzz_backend.h"
 
-// Runs on the null back end: a box a loader shows is answered at once.
+// Runs on the null back end: a box a loader shows is answered at once, quietly.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  plat::null::InstallNullBackend();
+  fuzz::InstallFuzzBackend();
   return 0;
 }
 

@@ -1,11 +1,11 @@
 // libFuzzer entry for the MIDI reader, the merge and the event stream
 // (built by scripts/fuzz).
-#include "platform/null/null_backend.h"
+#include "tools/fuzz/fuzz_backend.h"
 #include "tools/fuzz/midi_fuzz_input.h"
 
-// Runs on the null back end: a box a loader shows is answered at once.
+// Runs on the null back end: a box a loader shows is answered at once, quietly.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  plat::null::InstallNullBackend();
+  fuzz::InstallFuzzBackend();
   return 0;
 }
 

@@ -1,10 +1,10 @@
 // libFuzzer entry for the Ogg player (built by scripts/fuzz).
-#include "platform/null/null_backend.h"
+#include "tools/fuzz/fuzz_backend.h"
 #include "tools/fuzz/ogg_fuzz_input.h"
 
-// Runs on the null back end: a box a loader shows is answered at once.
+// Runs on the null back end: a box a loader shows is answered at once, quietly.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  plat::null::InstallNullBackend();
+  fuzz::InstallFuzzBackend();
   return 0;
 }
 

@@ -1,11 +1,11 @@
 // libFuzzer entry that plays a damaged stage or replay for a few hundred
 // frames without pixels (built by scripts/fuzz).
-#include "platform/null/null_backend.h"
+#include "tools/fuzz/fuzz_backend.h"
 #include "tools/fuzz/play_fuzz_input.h"
 
-// Runs on the null back end: a box the play shows is answered at once.
+// Runs on the null back end: a box the play shows is answered at once, quietly.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  plat::null::InstallNullBackend();
+  fuzz::InstallFuzzBackend();
   return 0;
 }
 

@@ -1,18 +1,27 @@
 // One fuzz input for the whole play: the bytes after the first are a stage
 // file (first byte even) or a replay file (odd), and whatever loads is
-// played for a few hundred frames without pixels, as a headless run plays
-// it. So the values a file hands the engine (sizes, speeds, counts,
-// offsets, levels, key logs) are tried too, not only the loaders: nothing
-// may crash, hang or allocate without bound, and a play that ends on an
-// error of its own (a close request) ends there.
+// played for a few hundred frames without pixels, as a headless run with a
+// frame limit plays it. So the values a file hands the engine (sizes,
+// speeds, counts, offsets, levels, key logs) are tried too, not only the
+// loaders: nothing may crash, hang or allocate without bound, and a play
+// that ends on an error of its own (a close request) ends there. The frames
+// of the loops that stop the play (a wait for a button nobody presses, the
+// ranking display) count towards the limit as they do in such a run, and
+// its close ends them the same way.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <thread>
 
+#include "base/frame_limit.h"
 #include "base/frame_timing.h"
 #include "base/program_state.h"
+#include "base/thread.h"
+#include "base/window_requests.h"
 #include "files/key_log.h"
 #include "files/play_data.h"
 #include "files/replay_file.h"
@@ -28,20 +37,105 @@
 
 namespace play_fuzz {
 
-// Frames a loaded stage plays: past its start captions and well into play.
+// Frames a loaded stage plays, those of its waits included: past its start
+// captions and well into play.
 constexpr int kFrames = 300;
 
-// The main window of the play: it answers every request at once and notes
-// a close request, which ends the play.
-inline bool& CloseRequested() {
-  static bool bClose = false;
-  return bClose;
-}
+// The main window of the play, served on a thread of its own as the
+// program's window thread serves it: while the play's thread waits for a
+// loop that stops the play, the loop's requests and the close reach the
+// window here. Requests are answered at once as a person who cancels would
+// answer them; a close ends a waiting loop alone (the play passes it on once
+// the wait is over), as the program's close sequence does, and otherwise
+// ends the play.
+class cPlayWindow {
+ public:
+  cPlayWindow() {
+    std::promise<void> ready;
+    m_Thread = std::thread([this, &ready] {
+      m_hWnd = plat::CreateWnd(&Proc, this);
+      m_dwThreadId = plat::GetCurrentThreadId();
+      ready.set_value();
+      Serve();
+    });
+    ready.get_future().wait();
+  }
+  ~cPlayWindow() {
+    plat::PostThreadMessage(m_dwThreadId, plat::WM_QUIT, 0, 0);
+    m_Thread.join();
+  }
+  cPlayWindow(const cPlayWindow&) = delete;
+  cPlayWindow& operator=(const cPlayWindow&) = delete;
 
-inline intptr_t WindowProc(plat::WndHandle, uint32_t message, uintptr_t, intptr_t) {
-  if (message == plat::WM_CLOSE) CloseRequested() = true;
-  return 0;
-}
+  plat::WndHandle Handle() const { return m_hWnd; }
+  bool CloseRequested() const { return m_bClose.load(); }
+  // Returns once the window has taken everything posted to it before, so
+  // a close the play asked for in a frame ends the play after that frame
+  // on every run of the input.
+  void Settle() { plat::SendMessage(m_hWnd, kSettleMessage, 0, 0); }
+
+ private:
+  static constexpr uint32_t kSettleMessage = plat::WM_APP + 0x100;
+
+  void Serve() {
+    for (;;) {
+      plat::MSG msg;
+      if (!plat::PeekMessage(msg, true)) {
+        plat::WaitMessage();
+        continue;
+      }
+      if (msg.message == plat::WM_QUIT && !msg.hWnd) break;
+      plat::DispatchMessage(msg);
+    }
+    plat::DestroyWnd(m_hWnd);
+  }
+
+  static intptr_t Proc(plat::WndHandle hWnd, uint32_t message, uintptr_t, intptr_t) {
+    cPlayWindow& self = *static_cast<cPlayWindow*>(hWnd->pUser);
+    switch (message) {
+      case plat::WM_CLOSE: {
+        const bool bWaiting = thPause.RunIfStarted([](uint32_t dwThreadId) {
+          if (g_PlayScene) g_PlayScene->m_bCloseRequest = CLOSE_ASKED;
+          plat::PostThreadMessage(dwThreadId, plat::WM_QUIT, 0, 0);
+        });
+        if (bWaiting) return 0;
+        self.m_bClose = true;
+        thRanking.RunIfStarted(
+            [](uint32_t dwThreadId) { plat::PostThreadMessage(dwThreadId, plat::WM_QUIT, 0, 0); });
+        return 0;
+      }
+      case WM_NAMEDLG:
+        bNameDlgDone = 1;
+        plat::NotifyWaiters();
+        return 0;
+      case WM_OPENSTAGE:
+      case WM_OPENREPLAY:
+      case WM_SAVEREPLAY:
+        bFileRequestResult = 0;
+        bFileRequestDone = 1;
+        plat::NotifyWaiters();
+        return 0;
+      case kSettleMessage: {
+        plat::MSG msg;
+        while (plat::PeekMessage(msg, true)) {
+          if (msg.message == plat::WM_QUIT && !msg.hWnd) {
+            plat::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+          }
+          plat::DispatchMessage(msg);
+        }
+        return 0;
+      }
+      default:
+        return 0;
+    }
+  }
+
+  std::thread m_Thread;
+  plat::WndHandle m_hWnd = nullptr;
+  plat::ThreadId m_dwThreadId = 0;
+  std::atomic<bool> m_bClose{false};
+};
 
 // Takes the bytes as a stage or replay into g_Stage, g_StageCopy, g_KeyLog
 // and g_PlayData; false when they do not load or have no player.
@@ -65,37 +159,63 @@ inline bool LoadPlay(const uint8_t* pData, size_t nSize, bool bReplay) {
   return true;
 }
 
-// Plays the input; true when it loaded and was played.
-inline bool FuzzPlayInput(const uint8_t* pData, size_t nSize) {
-  if (nSize < 1) return false;
-  const bool bReplay = (pData[0] & 1) != 0;
-  if (!LoadPlay(pData + 1, nSize - 1, bReplay)) return false;
+// What a play of one input did.
+struct PLAYRUN {
+  bool bPlayed = false;  // it loaded and was played
+  int nFrames = 0;       // frames of the play itself
+  int nFramesShown = 0;  // every frame shown, those of its waits included
+};
 
-  static const plat::WndHandle hWnd = plat::CreateWnd(&WindowProc, nullptr);
-  g_hMainWnd = hWnd;
-  CloseRequested() = false;
-  g_Input.resize(1);
-  g_Input.At(0) = cInput{};
-  g_SoundList.resize(17);
-  g_SceneManager.m_nGameMode = bReplay ? GAMEMODE_REPLAY : GAMEMODE_FREE;
-  g_SceneManager.m_nSubMode = bReplay ? PLAYMODE_REPLAY : PLAYMODE_FREE;
-  g_SceneManager.m_nModeFlag = 1;
-  g_SceneManager.m_nPrevScene = SCENE_TITLE;
-  g_SceneManager.m_nCurrentScene = g_SceneManager.m_nNextScene = SCENE_PLAY;
-  plat::SetTestClock(1000);
-  ResetFrameTiming();
+// Plays the input.
+inline PLAYRUN PlayInput(const uint8_t* pData, size_t nSize) {
+  PLAYRUN run;
+  if (nSize < 1) return run;
+  const bool bReplay = (pData[0] & 1) != 0;
+  if (!LoadPlay(pData + 1, nSize - 1, bReplay)) return run;
+  run.bPlayed = true;
+
+  // The program's state around the play, given back afterwards: the frame
+  // limit (counted from here), frames that do not wait for their time, and
+  // an active application, whose loops never idle.
+  const int nLimitBefore = GetFrameLimit();
+  const bool bPacedBefore = AreFramesPaced();
+  const int nActiveBefore = bAppActive.load();
+  const int nShownBefore = GetFramesRun();
+  SetFrameLimit(nShownBefore + kFrames);
+  SetFramesPaced(false);
+  bAppActive = 1;
   {
-    auto pScene = std::make_unique<cPlayScene>();
-    for (int i = 0; i < kFrames && !CloseRequested(); ++i) {
-      pScene->Run();
-      plat::AdvanceTestClock(16);
-      // What the play posted to its window (a close request, mostly).
-      plat::MSG msg;
-      while (plat::PeekMessage(msg, true)) plat::DispatchMessage(msg);
-      // A play that left its scene has nothing more to play.
-      if (g_SceneManager.m_nCurrentScene != SCENE_PLAY) break;
+    cPlayWindow window;
+    g_hMainWnd = window.Handle();
+    g_Input.resize(1);
+    g_Input.At(0) = cInput{};
+    g_SoundList.resize(17);
+    g_SceneManager.m_nGameMode = bReplay ? GAMEMODE_REPLAY : GAMEMODE_FREE;
+    g_SceneManager.m_nSubMode = bReplay ? PLAYMODE_REPLAY : PLAYMODE_FREE;
+    g_SceneManager.m_nModeFlag = 1;
+    g_SceneManager.m_nPrevScene = SCENE_TITLE;
+    g_SceneManager.m_nCurrentScene = g_SceneManager.m_nNextScene = SCENE_PLAY;
+    plat::SetTestClock(1000);
+    ResetFrameTiming();
+    {
+      auto pScene = std::make_unique<cPlayScene>();
+      // The game loop's bound: a frame runs while the limit is not reached.
+      while (!IsFrameLimitReached() && !window.CloseRequested()) {
+        pScene->Run();
+        CountFrameRun();
+        ++run.nFrames;
+        plat::AdvanceTestClock(16);
+        window.Settle();
+        // A play that left its scene has nothing more to play.
+        if (g_SceneManager.m_nCurrentScene != SCENE_PLAY) break;
+      }
     }
+    g_hMainWnd = nullptr;
   }
+  run.nFramesShown = GetFramesRun() - nShownBefore;
+  SetFrameLimit(nLimitBefore);
+  SetFramesPaced(bPacedBefore);
+  bAppActive = nActiveBefore;
   g_BlockPalette.Clear();
   g_Stage.Reset();
   g_StageCopy.Reset();
@@ -104,8 +224,12 @@ inline bool FuzzPlayInput(const uint8_t* pData, size_t nSize) {
   g_SoundList.clear();
   g_SceneManager.m_nCurrentScene = g_SceneManager.m_nNextScene = 0;
   plat::UseRealClock();
-  g_hMainWnd = nullptr;
-  return true;
+  return run;
+}
+
+// The fuzz entry: true when the input loaded and was played.
+inline bool FuzzPlayInput(const uint8_t* pData, size_t nSize) {
+  return PlayInput(pData, nSize).bPlayed;
 }
 
 }  // namespace play_fuzz

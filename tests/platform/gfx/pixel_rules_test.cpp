@@ -73,6 +73,20 @@ TEST(PixelRules, PixelConversions) {
   EXPECT_EQ(Pack565(31, 63, 31), 0xFFFF);
 }
 
+// The 16-bit quad loops repack texels with Texel1555To565; the general rule
+// (widen, then narrow to the target) must give the same pixel for every
+// texel, alpha aside.
+TEST(PixelRules, TexelRepackingTo565IsTheGeneralRule) {
+  for (uint32_t c = 0; c < 0x10000; ++c) {
+    const uint32_t viaArgb =
+        ArgbToPixel(PixelToArgb(c | 0x8000, ePixelFormat::A1R5G5B5), ePixelFormat::R5G6B5);
+    ASSERT_EQ(Texel1555To565(uint16_t(c)), viaArgb) << "texel " << c;
+  }
+  // Green widens from 5 bits to 6 as its share of the maximum, rounded.
+  for (int g = 0; g < 32; ++g)
+    EXPECT_EQ(Texel1555To565(Pack1555(1, 0, g, 0)), Pack565(0, RoundDiv(g * 63, 31), 0)) << g;
+}
+
 TEST(PixelRules, TexelOffsetsOfAxisAlignedQuads) {
   struct CASE {
     int nSrcWidth, w;
