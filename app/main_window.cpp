@@ -59,7 +59,7 @@ void cMainWindow::CloseSequence(plat::WndHandle hWnd) {
   // wait, so it finds the close however late in the wait it came (the play
   // scene stays while the pause thread is held).
   const bool bPaused = thPause.RunIfStarted([](uint32_t dwThreadId) {
-    if (g_PlayScene) g_PlayScene->m_bCloseRequest = CLOSE_ASKED;
+    if (g_PlayScene) g_PlayScene->State().Wait().m_bCloseRequest = CLOSE_ASKED;
     plat::PostThreadMessage(dwThreadId, plat::WM_QUIT, 0, 0);
   });
   if (bPaused) {

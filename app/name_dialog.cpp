@@ -41,7 +41,7 @@ cNameDlg::cNameDlg(int nTemplateId, cWindow* pOwner, int nUser, cWindowList* pLi
   if (g_SceneManager.m_nGameMode == kOptionsGameMode)
     m_pstrTarget = &g_Option.m_strName;
   else if (g_PlayScene)
-    m_pstrTarget = &g_PlayScene->m_strRankName;
+    m_pstrTarget = &g_PlayScene->State().End().m_strRankName;
   if (m_pstrTarget) {
     m_vBindings.resize(1);
     m_vBindings.At(0).Set(IDC_NAME, m_pstrTarget, kMaxNameChars, 1);

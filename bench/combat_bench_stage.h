@@ -61,7 +61,7 @@ inline void TopUpShots(cPlayScene& scene, size_t nCount, std::mt19937& rng) {
   if (g_CharaList.empty() || g_Players.empty()) return;
   std::vector<cGameObj*> vecShooters;
   for (cCharaObj& c : g_CharaList) vecShooters.push_back(&c);
-  while (scene.m_ShotList.size() < nCount) {
+  while (scene.State().Objects().m_ShotList.size() < nCount) {
     const uint32_t r = rng();
     cGameObj& shooter =
         r % 4 == 0 ? static_cast<cGameObj&>(ThePlayer()) : *vecShooters[r % vecShooters.size()];

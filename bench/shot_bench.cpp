@@ -26,7 +26,7 @@ void BM_ShotSteps1500x10(benchmark::State& state) {
     state.ResumeTiming();
     for (int nStep = 1; nStep <= g_Stage.m_nSteps; ++nStep) scene.StepShots(nStep);
   }
-  state.counters["shots"] = static_cast<double>(scene.m_ShotList.size());
+  state.counters["shots"] = static_cast<double>(scene.State().Objects().m_ShotList.size());
   state.counters["steps"] = g_Stage.m_nSteps;
 }
 BENCHMARK(BM_ShotSteps1500x10)->Unit(benchmark::kMicrosecond);
@@ -43,7 +43,7 @@ void BM_CombatFrame300x1500(benchmark::State& state) {
     state.ResumeTiming();
     scene.Run();
   }
-  state.counters["shots"] = static_cast<double>(scene.m_ShotList.size());
+  state.counters["shots"] = static_cast<double>(scene.State().Objects().m_ShotList.size());
   state.counters["characters"] = static_cast<double>(g_CharaList.size());
   state.counters["steps"] = g_Stage.m_nSteps;
 }
@@ -66,7 +66,7 @@ void BM_CombatUpdate300x1500(benchmark::State& state) {
     else
       scene.Run();
   }
-  state.counters["shots"] = static_cast<double>(scene.m_ShotList.size());
+  state.counters["shots"] = static_cast<double>(scene.State().Objects().m_ShotList.size());
   state.counters["characters"] = static_cast<double>(g_CharaList.size());
   state.counters["steps"] = g_Stage.m_nSteps;
 }

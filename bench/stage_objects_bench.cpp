@@ -54,7 +54,7 @@ class cCrowd {
     for (int16_t c = 0; c < 100; ++c) AddBlock(c, 39);
     for (int i = 0; i < 400; ++i)
       AddBlock(static_cast<int16_t>(rng() % 100), static_cast<int16_t>(rng() % 39));
-    cScrollAxis::SetUpAxes(m_Scene.m_ScrollX, m_Scene.m_ScrollY, g_Stage);
+    cScrollAxis::SetUpAxes(m_Scene.State().Screen().m_ScrollX, m_Scene.State().Screen().m_ScrollY, g_Stage);
     g_BlockPalette.Build(g_Stage);
     g_Players.clear();
     g_Players.resize(1);

@@ -471,9 +471,9 @@ int cBlockCharaContacts::CarryRider(cGameObj& k, CHARALIST& list) {
 }
 
 int cPlayScene::ResolveBlockCharas(cGameObj& chara, CHARALIST& list) {
-  return m_BlockCharas.ResolveBlockCharas(*this, chara, list);
+  return m_State.BlockCharas().ResolveBlockCharas(*this, chara, list);
 }
 
 int cPlayScene::CarryRider(cGameObj& chara, CHARALIST& list) {
-  return m_BlockCharas.CarryRider(chara, list);
+  return m_State.BlockCharas().CarryRider(chara, list);
 }

@@ -271,29 +271,29 @@ int cPlayScene::TestFloorAndCeiling(cGameObj& obj) {
 }
 
 void cPlayScene::KeepInScreenX(cGameObj& obj) {
-  if (!m_ScrollX.m_bAuto && !obj.m_nFlying) return;
+  if (!m_State.Screen().m_ScrollX.m_bAuto && !obj.m_nFlying) return;
   obj.cObjRoot::UpdateScreenRect();
   if (obj.m_nScrLeft + obj.m_nDrawDX < 0) {
     obj.m_nTouchL = 1;
-    obj.m_dX = m_ScrollX.m_dPos;
+    obj.m_dX = m_State.Screen().m_ScrollX.m_dPos;
     obj.OnMovedX();
   } else if (obj.m_nScrRight - obj.m_nDrawDX + 1 >= 640) {
     obj.m_nTouchR = 1;
-    obj.m_dX = m_ScrollX.m_dPos + 640 - obj.m_nWidth - 1;
+    obj.m_dX = m_State.Screen().m_ScrollX.m_dPos + 640 - obj.m_nWidth - 1;
     obj.OnMovedX();
   }
 }
 
 int cPlayScene::KeepInScreenY(cGameObj& obj) {
-  if (!m_ScrollY.m_bAuto && !obj.m_nFlying) return 0;
+  if (!m_State.Screen().m_ScrollY.m_bAuto && !obj.m_nFlying) return 0;
   obj.cObjRoot::UpdateScreenRect();
   if (obj.m_nScrTop + obj.m_nDrawDY < 0) {
     obj.m_nTouchT = 1;
-    obj.m_dY = m_ScrollY.m_dPos;
+    obj.m_dY = m_State.Screen().m_ScrollY.m_dPos;
     obj.OnMovedY();
   } else if (obj.m_nScrBottom - obj.m_nDrawDY + 1 >= 480) {
     obj.m_nTouchB = 1;
-    obj.m_dY = m_ScrollY.m_dPos + 480 - obj.m_nHeight - 1;
+    obj.m_dY = m_State.Screen().m_ScrollY.m_dPos + 480 - obj.m_nHeight - 1;
     obj.OnMovedY();
     // Pressed against the bottom of the view: a walker is crushed.
     if (!obj.m_nFlying) return 2;

@@ -25,7 +25,7 @@ constexpr int kStatusSP = 3;
 // A gauge shows its change for the frames above this, then the bar alone.
 constexpr int kGaugeChangeFrames = 60;
 
-int StageFrameRate() { return g_PlayScene ? g_PlayScene->m_nStageFrameRate : 60; }
+int StageFrameRate() { return g_PlayScene ? g_PlayScene->State().Clock().m_nStageFrameRate : 60; }
 
 void RefreshScreenRect(cGameObj& obj) {
   // The player has a screen rectangle of its own.

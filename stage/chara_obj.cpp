@@ -124,10 +124,10 @@ int cCharaObj::UpdateActivation(cSafeVector<uint8_t>& vecGroupFlags) {
 
 int cCharaObj::RunFlows(int bDeathOnly) {
   cPlayScene& scene = *g_PlayScene;
-  scene.m_bCheckDefeats = 0;
+  scene.State().Clock().m_bCheckDefeats = 0;
   if (!g_SystemData.m_bCompat214 && m_nScrollSync == 1) {
-    m_dVX = scene.m_ScrollX.MovingSpeed();
-    if (m_nFlying) m_dVY = scene.m_ScrollY.MovingSpeed();
+    m_dVX = scene.State().Screen().m_ScrollX.MovingSpeed();
+    if (m_nFlying) m_dVY = scene.State().Screen().m_ScrollY.MovingSpeed();
   } else {
     m_dVX = 0;
     // A walker keeps its vertical speed for gravity.

@@ -79,18 +79,18 @@ void DrawRanges(DDSURFACEDATA* pTarget, const COND_VECTOR& vecConds, const cGame
 void cPlayScene::DrawCharaRanges(DDSURFACEDATA* pTarget) {
   // The colour runs through the four shades of its cycling colour, except
   // where palette cycling turns the 8-bit palette itself.
-  if (!(g_SystemData.m_bPaletteCycle && g_DD.nBpp == 8)) m_nRangeCounter = (m_nRangeCounter + 1) & 31;
+  if (!(g_SystemData.m_bPaletteCycle && g_DD.nBpp == 8)) m_State.Screen().m_nRangeCounter = (m_State.Screen().m_nRangeCounter + 1) & 31;
   const auto TakesPart = [](const cGameObj* p) { return p && !p->m_nDying && p->IsOnScreen(); };
-  for (const std::list<cGameObj*>& group : m_CharaGroups)
+  for (const std::list<cGameObj*>& group : m_State.Objects().m_CharaGroups)
     for (const cGameObj* p : group)
       if (TakesPart(p) && !(p->m_Def.m_cLatch && p->m_cCondLatch))
-        DrawRanges(pTarget, p->m_Def.m_vecConds, *p, m_nRangeCounter);
-  for (const std::list<cGameObj*>& group : m_CharaGroups)
+        DrawRanges(pTarget, p->m_Def.m_vecConds, *p, m_State.Screen().m_nRangeCounter);
+  for (const std::list<cGameObj*>& group : m_State.Objects().m_CharaGroups)
     for (const cGameObj* p : group) {
       if (!TakesPart(p)) continue;
       for (const cFlowState& state : p->m_vecFlowStates) {
         if (!state.m_pFlow || (state.m_pFlow->m_cLatch && p->m_cCondLatch)) continue;
-        DrawRanges(pTarget, state.m_pFlow->m_vecConds, *p, m_nRangeCounter);
+        DrawRanges(pTarget, state.m_pFlow->m_vecConds, *p, m_State.Screen().m_nRangeCounter);
       }
     }
 }

@@ -105,8 +105,8 @@ int StepToward(cGameObj& obj, cCmdState& state, const cObjRoot* pTarget, double 
     vy = dy / dLen * s;
   }
   state.m_nFaceResult = FacingResult(vx);
-  const double Sx = scene.m_ScrollX.IsScrolling() ? scene.m_ScrollX.m_dSpeed : 0;
-  const double Sy = scene.m_ScrollY.IsScrolling() ? scene.m_ScrollY.m_dSpeed : 0;
+  const double Sx = scene.State().Screen().m_ScrollX.IsScrolling() ? scene.State().Screen().m_ScrollX.m_dSpeed : 0;
+  const double Sy = scene.State().Screen().m_ScrollY.IsScrolling() ? scene.State().Screen().m_ScrollY.m_dSpeed : 0;
   auto Store = [&] {
     state.m_dVX = vx;
     state.m_dVY = vy;
@@ -152,10 +152,10 @@ int StepTowardAxis(const cGameObj& obj, double& dV, double dCentre, double dTarg
 
 int StepTowardX(cGameObj& obj, cCmdState& state, double tx, double s) {
   return StepTowardAxis(obj, state.m_dVX, obj.m_nScrLeft + obj.m_nDrawW / 2, tx, s,
-                        g_PlayScene->m_ScrollX);
+                        g_PlayScene->State().Screen().m_ScrollX);
 }
 
 int StepTowardY(cGameObj& obj, cCmdState& state, double ty, double s) {
   return StepTowardAxis(obj, state.m_dVY, obj.m_nScrTop + obj.m_nDrawH / 2, ty, s,
-                        g_PlayScene->m_ScrollY);
+                        g_PlayScene->State().Screen().m_ScrollY);
 }

@@ -229,7 +229,7 @@ int32_t cCodeEval::EvalGroup(std::string_view line, size_t nFrom, size_t nTo, in
       ErrorBoxF("関数 %s の引数が不正です！", "rand");
       return Fail();
     }
-    const int32_t v = RandRange(m_Scene.m_Rand, anArgs[0], anArgs[1]);
+    const int32_t v = RandRange(m_Scene.State().Work().m_Rand, anArgs[0], anArgs[1]);
     out.resize(nWord);
     AppendValue(out, v);
     i = nClose + 1;
@@ -278,7 +278,7 @@ int32_t cCodeEval::EvalCodeTokens(std::string_view text) {
       bAfterToken = true;
       if (word[0] == 'C' || word[0] == 'S') {
         int32_t& v = word[0] == 'C' ? g_PlayData.m_vVars.At(ReadDecimal(word.substr(1)))
-                                    : m_Scene.m_StageVar.At(ReadDecimal(word.substr(1)));
+                                    : m_Scene.State().Work().m_StageVar.At(ReadDecimal(word.substr(1)));
         t.nKind = TOKEN_VARIABLE;
         t.nValue = v;
         t.Storage = STATUSREF{&v, 32};
@@ -417,7 +417,7 @@ int32_t cCodeEval::EvalCodeTokens(std::string_view text) {
             cGameObj& c = *left.pChara;
             switch (left.nCharaWord) {
               case KW_HP:
-                if (&c != &m_Chara && c.m_nHP <= 0) m_Scene.m_bCheckDefeats = 1;
+                if (&c != &m_Chara && c.m_nHP <= 0) m_Scene.State().Clock().m_bCheckDefeats = 1;
                 break;
               case KW_MAX_HP:
                 c.m_nHP = std::clamp(c.m_nHP, 1, std::max(c.m_Def.m_nMaxHP, 1));

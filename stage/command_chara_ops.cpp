@@ -146,9 +146,9 @@ int WarpMove(const CMDCONTEXT& ctx, const cEdMove& move) {
         MoveByY(chara, move.m_sTargetYDot);
         break;
       case WARP_SCREEN:
-        chara.m_dX = scene.m_ScrollX.m_dPos + dx + chara.m_nDrawDX;
+        chara.m_dX = scene.State().Screen().m_ScrollX.m_dPos + dx + chara.m_nDrawDX;
         chara.OnMovedX();
-        chara.m_dY = scene.m_ScrollY.m_dPos + dy + chara.m_nDrawDY;
+        chara.m_dY = scene.State().Screen().m_ScrollY.m_dPos + dy + chara.m_nDrawDY;
         chara.OnMovedY();
         break;
       default:
@@ -166,15 +166,15 @@ void VanishChara(cPlayScene& scene, cGameObj& c, const cGameObj& executing) {
     c.m_nVanish = 1;
   else if (c.m_nControl == 0)
     c.m_nHP = 0;
-  if (&c != &executing) scene.m_bCheckDefeats = 1;
+  if (&c != &executing) scene.State().Clock().m_bCheckDefeats = 1;
 }
 
 // A shot out of play: flagged while the shots are being walked (their
 // walks erase it), erased at once otherwise.
 void RemoveShotObj(cPlayScene& scene, cShotObj* pShot) {
-  for (auto it = scene.m_ShotList.begin(); it != scene.m_ShotList.end(); ++it) {
+  for (auto it = scene.State().Objects().m_ShotList.begin(); it != scene.State().Objects().m_ShotList.end(); ++it) {
     if (&*it != pShot) continue;
-    if (scene.m_bInAttackCheck)
+    if (scene.State().Clock().m_bInAttackCheck)
       it->m_nDead = 1;
     else
       scene.RemoveShot(it);
@@ -189,7 +189,7 @@ void RemoveChildShots(cPlayScene& scene, cGameObj& x) {
       ++it;
       continue;
     }
-    if (scene.m_bInAttackCheck) {
+    if (scene.State().Clock().m_bInAttackCheck) {
       it->pShot->m_nDead = 1;
       ++it;
       continue;
@@ -258,9 +258,9 @@ int CmdStatus2(const CMDCONTEXT& ctx) {
   const int32_t nSubject = CmdParam(cmd, 0), nFlag = CmdParam(cmd, 1), v = CmdParam(cmd, 2);
   if (nSubject == 5) {
     if (nFlag == 0)
-      scene.m_ScrollX.SetAutoScroll(v, g_Stage.m_nAutoSpeedX, g_Stage.m_dSteps);
+      scene.State().Screen().m_ScrollX.SetAutoScroll(v, g_Stage.m_nAutoSpeedX, g_Stage.m_dSteps);
     else if (nFlag == 1)
-      scene.m_ScrollY.SetAutoScroll(v, g_Stage.m_nAutoSpeedY, g_Stage.m_dSteps);
+      scene.State().Screen().m_ScrollY.SetAutoScroll(v, g_Stage.m_nAutoSpeedY, g_Stage.m_dSteps);
     return 0;
   }
   cGameObj* pChara = nSubject == 0 ? &ctx.m_Chara : TargetOf(ctx.m_Chara, nSubject);
@@ -315,13 +315,13 @@ int CmdVanish(const CMDCONTEXT& ctx) {
   switch (nWhat) {
     case 0:
       if (nGroup < 0 || nGroup >= kHitGroups) break;
-      for (cGameObj* pChara : scene.m_CharaGroups.At(nGroup))
+      for (cGameObj* pChara : scene.State().Objects().m_CharaGroups.At(nGroup))
         if (pChara && Chosen(*pChara)) VanishChara(scene, *pChara, chara);
       break;
     case 1: {
       if (nGroup < 0 || nGroup >= kHitGroups) break;
       std::vector<cShotObj*> shots;
-      for (cShotObj* pShot : scene.m_ShotGroups.At(nGroup))
+      for (cShotObj* pShot : scene.State().Objects().m_ShotGroups.At(nGroup))
         if (pShot && Chosen(*pShot)) shots.push_back(pShot);
       for (cShotObj* pShot : shots) RemoveShotObj(scene, pShot);
       break;

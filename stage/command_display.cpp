@@ -47,8 +47,8 @@ enum : int32_t { SHOW_UNTIL_KEY = 0, SHOW_TIMED = 2 };
 void ShowPosition(double& x, double& y, int32_t w, int32_t h, const cGameObj& chara,
                   const cPlayScene& scene, int32_t nKind, int32_t nColumn, int32_t nRow,
                   int32_t nOffX, int32_t nOffY) {
-  const double dCamX = scene.m_ScrollX.m_dPos;
-  const double dCamY = scene.m_ScrollY.m_dPos;
+  const double dCamX = scene.State().Screen().m_ScrollX.m_dPos;
+  const double dCamY = scene.State().Screen().m_ScrollY.m_dPos;
   auto OnChara = [&](const cGameObj& c) {
     x = nOffX + c.m_nScrLeft + (c.m_nDrawW >> 1) + dCamX - (w >> 1);
     y = nOffY + c.m_nScrTop + (c.m_nDrawH >> 1) + dCamY - (h >> 1);
@@ -65,8 +65,8 @@ void ShowPosition(double& x, double& y, int32_t w, int32_t h, const cGameObj& ch
       y = dCamY + static_cast<double>(nRow) * 32 + nOffY;
       return;
     case SHOWPOS_STAGE_CELL:
-      x = scene.m_ScrollX.m_nBase + static_cast<double>(nColumn) * 32 + nOffX;
-      y = scene.m_ScrollY.m_nBase + static_cast<double>(nRow) * 32 + nOffY;
+      x = scene.State().Screen().m_ScrollX.m_nBase + static_cast<double>(nColumn) * 32 + nOffX;
+      y = scene.State().Screen().m_ScrollY.m_nBase + static_cast<double>(nRow) * 32 + nOffY;
       return;
     default:
       // The centre of the view; kinds the editor does not offer show there.
@@ -112,11 +112,11 @@ int CmdAnim(const CMDCONTEXT& ctx) {
 
 int CmdEffect(const CMDCONTEXT& ctx) {
   cPlayScene& scene = ctx.m_Scene;
-  if (scene.m_bCloseRequest.load()) return 0;
+  if (scene.State().Wait().m_bCloseRequest.load()) return 0;
   const cFlowCmd& cmd = ctx.m_Cmd;
   const int32_t nEffect = static_cast<int16_t>(CmdParam(cmd, 0));
   if (nEffect == 0) {
-    scene.m_EffectList.clear();
+    scene.State().Screen().m_EffectList.clear();
     return 0;
   }
   if (!CheckEntry("エフェクトの実行", nEffect, Database.m_vecEffect.size())) return 0;
@@ -127,11 +127,11 @@ int CmdEffect(const CMDCONTEXT& ctx) {
   ShowPosition(x, y, w, h, ctx.m_Chara, scene, CmdParam(cmd, 1), CmdParam(cmd, 2), CmdParam(cmd, 3),
                CmdParam(cmd, 4), CmdParam(cmd, 5));
   const int32_t bWait = CmdParam(cmd, 7);
-  scene.m_EffectList.emplace_back().Init(nEffect, x, y, w, h, bWait);
+  scene.State().Screen().m_EffectList.emplace_back().Init(nEffect, x, y, w, h, bWait);
   if (!bWait) return 0;
   int64_t nFrames = 0;
   for (const cEdEffectFrame& f : entry.m_vecFrame) nFrames += static_cast<int64_t>(f.m_nTime) * 6;
-  SetWaitData(scene.m_Wait, WAIT_EFFECT, 0, Clamp32(nFrames), 0);
+  SetWaitData(scene.State().Wait().m_Wait, WAIT_EFFECT, 0, Clamp32(nFrames), 0);
   // The effect ends by itself when its animation does.
   scene.RunWait(0);
   return 0;
@@ -146,14 +146,14 @@ int CmdCharaEffect(const CMDCONTEXT& ctx) {
 int CmdScrEffect(const CMDCONTEXT& ctx) {
   const cFlowCmd& cmd = ctx.m_Cmd;
   cPlayScene& scene = ctx.m_Scene;
-  scene.m_ScrEffect.Start(CmdParam(cmd, 0), CmdParam(cmd, 1), CmdParam(cmd, 2));
-  if (scene.m_ScrEffect.m_nEffect == 0 && DDIsDirect3D() && g_DD.lpDTCon->bVirtualBackBuffer) DDSetVirtualBackBuffer(0);
+  scene.State().Screen().m_ScrEffect.Start(CmdParam(cmd, 0), CmdParam(cmd, 1), CmdParam(cmd, 2));
+  if (scene.State().Screen().m_ScrEffect.m_nEffect == 0 && DDIsDirect3D() && g_DD.lpDTCon->bVirtualBackBuffer) DDSetVirtualBackBuffer(0);
   return 0;
 }
 
 int CmdPicture(const CMDCONTEXT& ctx) {
   cPlayScene& scene = ctx.m_Scene;
-  if (scene.m_bCloseRequest.load()) return 0;
+  if (scene.State().Wait().m_bCloseRequest.load()) return 0;
   const cFlowCmd& cmd = ctx.m_Cmd;
   const int32_t nPicture = static_cast<int16_t>(CmdParam(cmd, 0));
   const int32_t bIdMode = CmdParam(cmd, 12), nId = CmdParam(cmd, 13);
@@ -162,10 +162,10 @@ int CmdPicture(const CMDCONTEXT& ctx) {
     return 0;
   }
   // Where the new picture goes: in place of the one with its ID, or last.
-  size_t nAt = scene.m_PictureList.size();
+  size_t nAt = scene.State().Screen().m_PictureList.size();
   if (bIdMode) {
     size_t i = 0;
-    for (auto it = scene.m_PictureList.begin(); it != scene.m_PictureList.end(); ++it, ++i) {
+    for (auto it = scene.State().Screen().m_PictureList.begin(); it != scene.State().Screen().m_PictureList.end(); ++it, ++i) {
       if (!it->m_nCmdValue1 || it->m_nCmdValue2 != nId) continue;
       RemovePictureAt(scene, i);
       nAt = i;
@@ -205,20 +205,20 @@ int CmdPicture(const CMDCONTEXT& ctx) {
   const int32_t nDisplay = CmdParam(cmd, 8);
   const int32_t bWait = CmdParam(cmd, 10);
   const int32_t nFrames = CmdParam(cmd, 14) ? 1 : Clamp32(static_cast<int64_t>(CmdParam(cmd, 9)) * 6);
-  auto itPicture = scene.m_PictureList.begin();
-  std::advance(itPicture, std::min(nAt, scene.m_PictureList.size()));
-  cPictureObj& picture = *scene.m_PictureList.emplace(itPicture);
+  auto itPicture = scene.State().Screen().m_PictureList.begin();
+  std::advance(itPicture, std::min(nAt, scene.State().Screen().m_PictureList.size()));
+  cPictureObj& picture = *scene.State().Screen().m_PictureList.emplace(itPicture);
   picture.Setup(nPicture, x, y, w, h, CmdParam(cmd, 11), CmdParam(cmd, 6), nPercent, nDisplay, nFrames,
                 bWait, bIdMode, nId);
   if (!bWait) return 0;
   if (nDisplay == SHOW_UNTIL_KEY)
-    SetWaitData(scene.m_Wait, WAIT_PICTURE, 1, 0, 0);
+    SetWaitData(scene.State().Wait().m_Wait, WAIT_PICTURE, 1, 0, 0);
   else if (nDisplay == SHOW_TIMED)
-    SetWaitData(scene.m_Wait, WAIT_PICTURE, 0, nFrames, 0);
+    SetWaitData(scene.State().Wait().m_Wait, WAIT_PICTURE, 0, nFrames, 0);
   scene.RunWait(0);
   // The picture goes with its wait, unless it ended by itself meanwhile.
   size_t i = 0;
-  for (auto it = scene.m_PictureList.begin(); it != scene.m_PictureList.end(); ++it, ++i) {
+  for (auto it = scene.State().Screen().m_PictureList.begin(); it != scene.State().Screen().m_PictureList.end(); ++it, ++i) {
     if (&*it != &picture) continue;
     RemovePictureAt(scene, i);
     break;
@@ -227,8 +227,8 @@ int CmdPicture(const CMDCONTEXT& ctx) {
 }
 
 void RemovePictureAt(cPlayScene& scene, size_t nAt) {
-  if (nAt >= scene.m_PictureList.size()) return;
-  scene.m_PictureList.erase(std::next(scene.m_PictureList.begin(), static_cast<ptrdiff_t>(nAt)));
+  if (nAt >= scene.State().Screen().m_PictureList.size()) return;
+  scene.State().Screen().m_PictureList.erase(std::next(scene.State().Screen().m_PictureList.begin(), static_cast<ptrdiff_t>(nAt)));
   if (nAt < g_PictureSurfaces.size()) {
     auto it = std::next(g_PictureSurfaces.begin(), static_cast<ptrdiff_t>(nAt));
     DDReleaseSurface(&*it);
@@ -241,7 +241,7 @@ void RemovePictureAt(cPlayScene& scene, size_t nAt) {
 int CmdScreenColor(const CMDCONTEXT& ctx) {
   int32_t anValues[8];
   for (int i = 0; i < 8; ++i) anValues[i] = CmdParam(ctx.m_Cmd, i);
-  ctx.m_Scene.m_ScreenColor.SetFromCommand(anValues);
+  ctx.m_Scene.State().Screen().m_ScreenColor.SetFromCommand(anValues);
   return 0;
 }
 

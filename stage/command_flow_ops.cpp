@@ -53,7 +53,7 @@ void SetRunAnimsPaused(cGameObj& chara, int32_t nSerial, int32_t bPaused) {
 // several: both the depth and the whole work of a frame or a set-up are
 // bounded. A start left out leaves the run as it was.
 bool MayStart(const cFlowState& run, cPlayScene& scene) {
-  cFlowBounds& bounds = scene.m_FlowBounds;
+  cFlowBounds& bounds = scene.State().Work().m_FlowBounds;
   if (bounds.m_nStartDepth >= cFlowBounds::kMaxStartDepth) {
     ReportRepeatF(
         "フローの操作: flows that start each other were started %d deep; this start is left out",
@@ -62,7 +62,7 @@ bool MayStart(const cFlowState& run, cPlayScene& scene) {
   }
   const bool bInstant = run.m_pFlow && run.m_pFlow->m_cTrigger == 21;
   const int64_t nWork = 1 + (bInstant ? static_cast<int64_t>(run.m_vecCmds.size()) : 0);
-  if (!bounds.TakeStart(scene.m_nFrames, nWork)) {
+  if (!bounds.TakeStart(scene.State().Clock().m_nFrames, nWork)) {
     ReportRepeatF(
         "フローの操作: the flows started in this frame (or set-up) took all its room; this start "
         "is left out");
@@ -80,7 +80,7 @@ void OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t n
       if (!MayStart(run, ctx.m_Scene)) break;
       run.Stop(x);
       RemoveRunAnims(x, run.m_nSerial);
-      int& nDepth = ctx.m_Scene.m_FlowBounds.m_nStartDepth;
+      int& nDepth = ctx.m_Scene.State().Work().m_FlowBounds.m_nStartDepth;
       ++nDepth;
       run.Start(ctx.m_Chara, ctx.m_Scene);
       --nDepth;
@@ -169,12 +169,12 @@ int CmdStageClear(const CMDCONTEXT& ctx) {
   cPlayScene& scene = ctx.m_Scene;
   switch (CmdParam(cmd, 0)) {
     case 0:
-      scene.m_nNextStage = g_PlayData.m_nPartNo + 1;
-      scene.m_strNextStage.clear();
+      scene.State().End().m_nNextStage = g_PlayData.m_nPartNo + 1;
+      scene.State().End().m_strNextStage.clear();
       break;
     case 1:
-      scene.m_nNextStage = CmdParam(cmd, 1);
-      scene.m_strNextStage.clear();
+      scene.State().End().m_nNextStage = CmdParam(cmd, 1);
+      scene.State().End().m_strNextStage.clear();
       break;
     case 2:
       if (cmd.m_strText.empty()) {
@@ -185,12 +185,12 @@ int CmdStageClear(const CMDCONTEXT& ctx) {
         RemoveExtensionStr(cmd.m_strText);
         cmd.m_strText += ".";
       }
-      scene.m_nNextStage = g_PlayData.m_nPartNo;
-      scene.m_strNextStage = cmd.m_strText;
+      scene.State().End().m_nNextStage = g_PlayData.m_nPartNo;
+      scene.State().End().m_strNextStage = cmd.m_strText;
       break;
     case 3:
-      scene.m_nNextStage = 0;
-      scene.m_strNextStage.clear();
+      scene.State().End().m_nNextStage = 0;
+      scene.State().End().m_strNextStage.clear();
       break;
     default:
       break;
@@ -212,7 +212,7 @@ int CmdStageClear(const CMDCONTEXT& ctx) {
   } else {
     g_PlayData.m_bStartOverride = 0;
   }
-  scene.m_nStepResult = STEP_STAGE_OVER;
+  scene.State().Clock().m_nStepResult = STEP_STAGE_OVER;
   return STEP_STAGE_OVER;
 }
 
@@ -249,6 +249,6 @@ int CmdGetItem(const CMDCONTEXT& ctx) {
   ++s_nDepth;
   const int r = g_Players[0].RunItemCommands(item.m_vecCmds, ctx.m_pCurrentObj);
   --s_nDepth;
-  ctx.m_Scene.m_nStepResult = r;
+  ctx.m_Scene.State().Clock().m_nStepResult = r;
   return 0;
 }

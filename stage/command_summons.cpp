@@ -44,13 +44,13 @@ int CmdSummonChara(const CMDCONTEXT& ctx) {
   // this many in one frame the rest are refused (and reported once).
   constexpr int32_t kMostPerFrame = 1000;
   cPlayScene& scene = ctx.m_Scene;
-  cPlayScene::SUMMONBUDGET& budget = scene.m_SummonBudget;
-  if (budget.nFrame != scene.m_nFrames) {
-    budget.nFrame = scene.m_nFrames;
-    budget.nStartSerial = scene.m_nCharaSerial;
+  cPlayObjects::SUMMONBUDGET& budget = scene.State().Objects().m_SummonBudget;
+  if (budget.nFrame != scene.State().Clock().m_nFrames) {
+    budget.nFrame = scene.State().Clock().m_nFrames;
+    budget.nStartSerial = scene.State().Objects().m_nCharaSerial;
     budget.bReported = 0;
   }
-  if (scene.m_nCharaSerial - budget.nStartSerial >= kMostPerFrame) {
+  if (scene.State().Objects().m_nCharaSerial - budget.nStartSerial >= kMostPerFrame) {
     if (!budget.bReported)
       ReportRepeatF("more than %d characters summoned in one frame: the rest are not",
                     kMostPerFrame);

@@ -48,7 +48,7 @@ int cDamageRules::TakeBodyHit(cPlayScene& scene, cGameObj& victim,
   const int32_t d = DamageOf(attacker.m_Def.m_nBodyPower, victim);
   const int bDied = victim.ChangeHP(Negated(d), 0, 1);
   if (attacker.m_Def.m_sBodyHitEffect != 0) {
-    cEffectObj& effect = scene.m_EffectList.emplace_back();
+    cEffectObj& effect = scene.State().Screen().m_EffectList.emplace_back();
     effect.InitScaled(attacker.m_Def.m_sBodyHitEffect, RectOf(victim.m_BodyBox),
                       RectOf(attacker.m_BodyBox), attacker.GetScale());
   }
@@ -60,7 +60,7 @@ int cDamageRules::TakeShotHit(cPlayScene& scene, cGameObj& victim, const cShotOb
   const int32_t d = DamageOf(shot.m_Def.m_nPower, victim);
   const int bDied = victim.ChangeHP(Negated(d), 0, 1);
   if (shot.m_Def.m_sHitEffect != 0) {
-    cEffectObj& effect = scene.m_EffectList.emplace_back();
+    cEffectObj& effect = scene.State().Screen().m_EffectList.emplace_back();
     effect.InitScaled(shot.m_Def.m_sHitEffect, RectOf(victim.m_ShotBox), RectOf(shot.m_HitBox),
                       shot.GetScale());
   }

@@ -27,7 +27,7 @@ int cGameObj::Die() {
   g_PlayData.m_nStageScore = static_cast<int32_t>(std::clamp<int64_t>(nScore, 0, 999999));
   int nResult = 0;
   if (cItemObj* pItem = GetCarriedItem()) nResult = scene.GiveItem(pItem, ThePlayer(), nullptr);
-  if (scene.m_nStepResult == STEP_STAGE_OVER || nResult == STEP_STAGE_OVER) return 1;
+  if (scene.State().Clock().m_nStepResult == STEP_STAGE_OVER || nResult == STEP_STAGE_OVER) return 1;
   ReleaseRefs();
   m_nDying = 1;
   m_CharaEffect.Start(m_Def.m_sDeathEffect, m_Def.m_cDeathVariant, 0);
@@ -69,7 +69,7 @@ int cPlayScene::CheckDefeats() {
     }
     return 1;
   }
-  for (cListWalk<cCharaObj> walk(m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
     cCharaObj& c = walk.Get();
     if (c.m_nVanish) {
       RemoveFromHitGroup(walk.It());

@@ -16,8 +16,8 @@ namespace {
 constexpr int32_t kNoEffectBit = 0x8000;
 constexpr int kJitter = 4;
 
-double CameraX() { return g_PlayScene ? g_PlayScene->m_ScrollX.m_dPos : 0.0; }
-double CameraY() { return g_PlayScene ? g_PlayScene->m_ScrollY.m_dPos : 0.0; }
+double CameraX() { return g_PlayScene ? g_PlayScene->State().Screen().m_ScrollX.m_dPos : 0.0; }
+double CameraY() { return g_PlayScene ? g_PlayScene->State().Screen().m_ScrollY.m_dPos : 0.0; }
 
 }  // namespace
 
@@ -65,8 +65,8 @@ void cEffectObj::InitScaled(int32_t nEffect, const RECTD& a, const RECTD& b, int
   m_dY = dTop + (TruncI32(dBottom - dTop + 1) >> 1) - (m_nHeight >> 1);
   if (g_PlayScene) {
     // Both draws come from the play's own sequence: hits happen in steps.
-    m_dX += RandRange(g_PlayScene->m_Rand, -kJitter * j, kJitter * j);
-    m_dY += RandRange(g_PlayScene->m_Rand, -kJitter * j, kJitter * j);
+    m_dX += RandRange(g_PlayScene->State().Work().m_Rand, -kJitter * j, kJitter * j);
+    m_dY += RandRange(g_PlayScene->State().Work().m_Rand, -kJitter * j, kJitter * j);
   }
   BuildFrames(m_nEffect);
 }

@@ -116,7 +116,7 @@ void ExpandLoopCmds(CMD_VECTOR& vecCmds, UNROLLROOM& room) {
 void ExpandPlayLoopCmds(CMD_VECTOR& vecCmds) {
   UNROLLROOM outside{cFlowBounds::kUnrollSteps, cFlowBounds::kUnrolledCmds};
   cPlayScene* pScene = g_PlayScene;
-  ExpandLoopCmds(vecCmds, pScene ? pScene->m_FlowBounds.Unroll(pScene->m_nFrames) : outside);
+  ExpandLoopCmds(vecCmds, pScene ? pScene->State().Work().m_FlowBounds.Unroll(pScene->State().Clock().m_nFrames) : outside);
 }
 
 void cGameObj::FireFlows(int8_t cKind, cGameObj* pPartner, int8_t cKey) {

@@ -194,7 +194,7 @@ void AimAtTarget(const CMDCONTEXT& ctx, double v, int32_t dx, int32_t dy) {
   const cEdMove* pMove = MovePart(inst);
   if (!pMove) return;
   const cPlayScene& scene = ctx.m_Scene;
-  const double dCamX = scene.m_ScrollX.m_dPos, dCamY = scene.m_ScrollY.m_dPos;
+  const double dCamX = scene.State().Screen().m_ScrollX.m_dPos, dCamY = scene.State().Screen().m_ScrollY.m_dPos;
   const double cx = chara.m_nScrLeft + (chara.m_nDrawW >> 1) + dCamX;
   const double cy = chara.m_nScrTop + (chara.m_nDrawH >> 1) + dCamY;
   double lx = 0, ly = 0;

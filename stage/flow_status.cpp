@@ -19,7 +19,7 @@ namespace {
 // scope. The index goes through the checked access.
 int32_t* Variable(cPlayScene& scene, int32_t nScope, int32_t nIndex) {
   if (nScope == 0) return &g_PlayData.m_vVars.At(nIndex);
-  if (nScope == 1) return &scene.m_StageVar.At(nIndex);
+  if (nScope == 1) return &scene.State().Work().m_StageVar.At(nIndex);
   return nullptr;
 }
 
@@ -38,7 +38,7 @@ bool StatusOperand(cPlayScene& scene, cGameObj& chara, const OPERAND& o, int32_t
   if (o.nSubject == 5) {
     switch (o.nSelector) {
       case SYSVAL_TIME:
-        x = scene.m_bNoTimeLimit ? 0 : scene.m_nTime;
+        x = scene.State().Clock().m_bNoTimeLimit ? 0 : scene.State().Clock().m_nTime;
         break;
       case SYSVAL_LIVES:
         x = g_PlayData.m_nLives == kUnlimitedLives ? 0 : g_PlayData.m_nLives;
@@ -69,7 +69,7 @@ bool ComputeOperand(cPlayScene& scene, cGameObj& chara, const OPERAND& o, int32_
       x = o.nConstant;
       return true;
     case 1:
-      x = RandRange(scene.m_Rand, o.nLow, o.nHigh);
+      x = RandRange(scene.State().Work().m_Rand, o.nLow, o.nHigh);
       return true;
     case 2:
       return StatusOperand(scene, chara, o, x);
@@ -168,7 +168,7 @@ int CmdStatusOp(const CMDCONTEXT& ctx) {
   cGameObj& t = *pTarget;
   if (CmdParam(cmd, 17) && t.m_Def.m_cInvincible != 0) return 0;
   auto CheckDefeat = [&]() {
-    if (&t != &chara && t.m_nHP <= 0) scene.m_bCheckDefeats = 1;
+    if (&t != &chara && t.m_nHP <= 0) scene.State().Clock().m_bCheckDefeats = 1;
   };
   switch (nSelector) {
     case STATUS_HP:

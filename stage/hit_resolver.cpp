@@ -101,7 +101,7 @@ void cHitResolver::WalkInner(cWalkRegistry<T*>& registry, std::list<T*>& list, V
 }
 
 int cHitResolver::CheckAttackHits(cPlayScene& scene) {
-  scene.m_bInAttackCheck = 1;
+  scene.State().Clock().m_bInAttackCheck = 1;
   ++m_nGeneration;
   m_ShotBoxViews.resize(kHitGroups);
   m_BodyBoxViews.resize(kHitGroups);
@@ -109,9 +109,9 @@ int cHitResolver::CheckAttackHits(cPlayScene& scene) {
   m_bDeadShots = false;
   for (int g = 0; g < kHitGroups; ++g) m_bBreakableKnown[g] = m_bBreakable[g] = false;
   int r = 0;
-  const int32_t nStep = scene.m_nStepNo - 1;
-  const bool bFlagged = nStep < 0 || nStep >= static_cast<int32_t>(scene.m_HitStepMask.size()) ||
-                        scene.m_HitStepMask[static_cast<size_t>(nStep)] != 0;
+  const int32_t nStep = scene.State().Clock().m_nStepNo - 1;
+  const bool bFlagged = nStep < 0 || nStep >= static_cast<int32_t>(scene.State().Clock().m_HitStepMask.size()) ||
+                        scene.State().Clock().m_HitStepMask[static_cast<size_t>(nStep)] != 0;
   if (bFlagged) r = ShotsAgainstCharas(scene);
   // The dead shots (spent ones among them) are out of every group list
   // already, so the characters' and the shots' passes never meet them; they
@@ -119,7 +119,7 @@ int cHitResolver::CheckAttackHits(cPlayScene& scene) {
   if (r == 0) r = CharasAgainstCharas(scene);
   if (r == 0) ShotsAgainstShots(scene);
   if (m_bDeadShots) SweepDeadShots(scene);
-  scene.m_bInAttackCheck = 0;
+  scene.State().Clock().m_bInAttackCheck = 0;
   return r;
 }
 
@@ -189,9 +189,9 @@ int cHitResolver::ShotsAgainstCharas(cPlayScene& scene) {
   const bool bOnScreenOnly = g_Stage.m_bOnScreenHits != 0;
   int nResult = 0;
   for (int sg = 0; sg < kHitGroups; ++sg) {
-    std::list<cShotObj*>& shots = scene.m_ShotGroups.At(sg);
+    std::list<cShotObj*>& shots = scene.State().Objects().m_ShotGroups.At(sg);
     for (int cg = 0; cg < kHitGroups; ++cg) {
-      std::list<cGameObj*>& charas = scene.m_CharaGroups.At(cg);
+      std::list<cGameObj*>& charas = scene.State().Objects().m_CharaGroups.At(cg);
       if (cg == sg || shots.empty() || charas.empty()) continue;
       bool bBreakable = false;
       for (cListWalk<cShotObj*> outer(m_ShotWalks, shots); !outer.AtEnd(); outer.Next()) {
@@ -292,10 +292,10 @@ int cHitResolver::VisitCharas(cPlayScene& scene, cGameObj& w, cGameObj& y, int& 
 int cHitResolver::CharasAgainstCharas(cPlayScene& scene) {
   int nResult = 0;
   for (int i = 0; i < kHitGroups; ++i) {
-    std::list<cGameObj*>& listI = scene.m_CharaGroups.At(i);
+    std::list<cGameObj*>& listI = scene.State().Objects().m_CharaGroups.At(i);
     if (listI.empty()) continue;
     for (int j = i + 1; j < kHitGroups; ++j) {
-      std::list<cGameObj*>& listJ = scene.m_CharaGroups.At(j);
+      std::list<cGameObj*>& listJ = scene.State().Objects().m_CharaGroups.At(j);
       if (listJ.empty() || listI.empty()) continue;
       for (cListWalk<cGameObj*> outer(m_CharaWalks, listI); !outer.AtEnd(); outer.Next()) {
         cGameObj& w = *outer.Get();
@@ -324,7 +324,7 @@ void cHitResolver::ShotsAgainstShots(cPlayScene& scene) {
       bBreakable[g] = m_bBreakable[g];
       continue;
     }
-    for (const cShotObj* p : scene.m_ShotGroups.At(g))
+    for (const cShotObj* p : scene.State().Objects().m_ShotGroups.At(g))
       if (p->m_Def.m_cVsShot != 0) {
         bBreakable[g] = true;
         break;
@@ -332,10 +332,10 @@ void cHitResolver::ShotsAgainstShots(cPlayScene& scene) {
   }
   bool bAnyDead = false;
   for (int j = 0; j < kHitGroups; ++j) {
-    std::list<cShotObj*>& listJ = scene.m_ShotGroups.At(j);
+    std::list<cShotObj*>& listJ = scene.State().Objects().m_ShotGroups.At(j);
     if (listJ.empty()) continue;
     for (int k = j + 1; k < kHitGroups; ++k) {
-      std::list<cShotObj*>& listK = scene.m_ShotGroups.At(k);
+      std::list<cShotObj*>& listK = scene.State().Objects().m_ShotGroups.At(k);
       if (listK.empty() || (!bBreakable[j] && !bBreakable[k])) continue;
       for (cShotObj* pP : listJ) {
         cShotObj& p = *pP;
@@ -384,7 +384,7 @@ void cHitResolver::ShotsAgainstShots(cPlayScene& scene) {
 
 void cHitResolver::SweepDeadShots(cPlayScene& scene) {
   bool bAny = false;
-  for (std::list<cShotObj*>& group : scene.m_ShotGroups) {
+  for (std::list<cShotObj*>& group : scene.State().Objects().m_ShotGroups) {
     for (auto it = group.begin(); it != group.end();) {
       if (!(*it)->m_nDead) {
         ++it;
@@ -395,14 +395,14 @@ void cHitResolver::SweepDeadShots(cPlayScene& scene) {
       it = group.erase(it);
     }
   }
-  for (auto it = scene.m_ShotList.begin(); it != scene.m_ShotList.end();) {
+  for (auto it = scene.State().Objects().m_ShotList.begin(); it != scene.State().Objects().m_ShotList.end();) {
     if (!it->m_nDead) {
       ++it;
       continue;
     }
     bAny = true;
-    scene.m_ShotWalks.OnErase(it);
-    it = scene.m_ShotList.erase(it);
+    scene.State().Objects().m_ShotWalks.OnErase(it);
+    it = scene.State().Objects().m_ShotList.erase(it);
   }
   (void)bAny;
 }

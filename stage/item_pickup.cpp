@@ -26,7 +26,7 @@ int cPlayScene::GiveItem(cItemObj* pItem, cPlayerObj& taker, const cGameObj* pCu
 }
 
 int cPlayScene::CheckItemPickup(cPlayerObj& player) {
-  for (cListWalk<cItemObj> walk(m_ItemWalks, g_ItemList); !walk.AtEnd(); walk.Next()) {
+  for (cListWalk<cItemObj> walk(m_State.Objects().m_ItemWalks, g_ItemList); !walk.AtEnd(); walk.Next()) {
     cItemObj& item = walk.Get();
     const uint8_t cRule = item.m_Def.m_cPickRule;
     if (!item.m_nActive || item.m_bHeld || cRule == PICK_NEVER) continue;

@@ -5,7 +5,7 @@
 #include "stage/play_scene.h"
 
 void cPlayScene::ReleaseMessageSurfaces() {
-  for (cTextObj& text : m_TextList) text.DropSurface();
+  for (cTextObj& text : m_State.Screen().m_TextList) text.DropSurface();
   DDReleaseSurfaceList(Off_Msg);
   Off_Msg.clear();
   g_MsgImages.clear();

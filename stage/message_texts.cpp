@@ -44,23 +44,23 @@ int32_t Wrap32(int64_t n) { return static_cast<int32_t>(static_cast<uint32_t>(n)
 cTextObj* cPlayScene::ShowMessage(cGameObj& chara, const cFlowCmd& cmd, int32_t bMessageShown,
                                   int& bWait) {
   bWait = 0;
-  if (m_bCloseRequest.load()) return nullptr;
+  if (m_State.Wait().m_bCloseRequest.load()) return nullptr;
   auto P = [&cmd](int n) { return cmd.m_vecParams.At(n); };
 
   // The text this one takes the place of, by its ID. One that has ended
   // while a wait showed the screen is as good as gone.
-  auto itPlace = m_TextList.end();
+  auto itPlace = m_State.Screen().m_TextList.end();
   if (P(MSG_ID_MODE)) {
-    itPlace = std::find_if(m_TextList.begin(), m_TextList.end(), [&](const cTextObj& text) {
+    itPlace = std::find_if(m_State.Screen().m_TextList.begin(), m_State.Screen().m_TextList.end(), [&](const cTextObj& text) {
       return !text.m_bEnded && text.m_nCmdValue1 != 0 && text.m_nCmdValue2 == P(MSG_ID);
     });
   }
   if (P(MSG_ERASE)) {
-    if (itPlace != m_TextList.end()) m_TextList.erase(itPlace);
+    if (itPlace != m_State.Screen().m_TextList.end()) m_State.Screen().m_TextList.erase(itPlace);
     return nullptr;
   }
   bool bInPlace = false;
-  if (itPlace != m_TextList.end()) {
+  if (itPlace != m_State.Screen().m_TextList.end()) {
     std::string strText = cmd.m_strText;
     if (P(MSG_EXPAND)) ExpandTextVars(strText);
     int32_t w = 0, h = 0;
@@ -70,7 +70,7 @@ cTextObj* cPlayScene::ShowMessage(cGameObj& chara, const cFlowCmd& cmd, int32_t 
     if (w == itPlace->m_nWidth && h == itPlace->m_nHeight)
       bInPlace = true;
     else
-      itPlace = m_TextList.erase(itPlace);
+      itPlace = m_State.Screen().m_TextList.erase(itPlace);
   }
 
   const int32_t nFrames = P(MSG_ONE_FRAME) ? 1 : Wrap32(int64_t{P(MSG_TIME)} * 6);
@@ -81,7 +81,7 @@ cTextObj* cPlayScene::ShowMessage(cGameObj& chara, const cFlowCmd& cmd, int32_t 
   else if (nMode >= TEXTPOS_ABOVE_PLAYER && nMode <= TEXTPOS_CENTRE_PLAYER)
     nOwner = ThePlayer().m_nId;
 
-  cTextObj& text = bInPlace ? *itPlace : *m_TextList.emplace(itPlace);
+  cTextObj& text = bInPlace ? *itPlace : *m_State.Screen().m_TextList.emplace(itPlace);
   text.Setup(TEXTKIND_TEXT, cmd.m_strText.c_str(), 0, 0, 0, nMode, P(MSG_COLUMN), P(MSG_ROW),
              P(MSG_OFFSET_X), P(MSG_OFFSET_Y), P(MSG_KEEP_ON_SCREEN), P(MSG_FIXED), P(MSG_DISPLAY),
              nFrames, P(MSG_WAIT), nOwner, bMessageShown, P(MSG_EXPAND), P(MSG_REFRESH),
@@ -90,10 +90,10 @@ cTextObj* cPlayScene::ShowMessage(cGameObj& chara, const cFlowCmd& cmd, int32_t 
   if (!P(MSG_WAIT)) return &text;
   bWait = 1;
   if (P(MSG_DISPLAY) == TEXTSHOW_UNTIL_KEY) {
-    SetWaitData(m_Wait, WAIT_MESSAGE, 1, 0, bMessageShown);
+    SetWaitData(m_State.Wait().m_Wait, WAIT_MESSAGE, 1, 0, bMessageShown);
     if (!bMessageShown) PlaySE(kFirstKeySound);
   } else if (P(MSG_DISPLAY) == TEXTSHOW_TIMED) {
-    SetWaitData(m_Wait, WAIT_MESSAGE, 0, nFrames, bMessageShown);
+    SetWaitData(m_State.Wait().m_Wait, WAIT_MESSAGE, 0, nFrames, bMessageShown);
   }
   return &text;
 }
@@ -107,13 +107,13 @@ void cPlayScene::RunMessage(cGameObj& chara, const cFlowCmd& cmd, int32_t bMessa
 }
 
 void cPlayScene::RemoveText(const cTextObj* pText) {
-  auto it = std::find_if(m_TextList.begin(), m_TextList.end(),
+  auto it = std::find_if(m_State.Screen().m_TextList.begin(), m_State.Screen().m_TextList.end(),
                          [pText](const cTextObj& text) { return &text == pText; });
-  if (it != m_TextList.end()) m_TextList.erase(it);
+  if (it != m_State.Screen().m_TextList.end()) m_State.Screen().m_TextList.erase(it);
 }
 
 cTextObj& cPlayScene::ShowLifeNotice() {
-  cTextObj& text = m_TextList.emplace_back();
+  cTextObj& text = m_State.Screen().m_TextList.emplace_back();
   // Counted while the screen is still: the notice rises during its wait.
   text.Setup(TEXTKIND_LIFE, nullptr, 0, 0, 0, TEXTPOS_ABOVE_PLAYER, 0, 0, 0, 0, 0, 1,
              TEXTSHOW_TIMED, kRisingFrames, 1, ThePlayer().m_nId, 1, 0, 0, 0, 0, 0, 0, 0);
@@ -122,7 +122,7 @@ cTextObj& cPlayScene::ShowLifeNotice() {
 
 void cPlayerObj::ShowPickupText(int32_t nSheet, int32_t nGraphic, int32_t nVariant) {
   if (!g_PlayScene) return;
-  cTextObj& text = g_PlayScene->m_TextList.emplace_back();
+  cTextObj& text = g_PlayScene->State().Screen().m_TextList.emplace_back();
   text.Setup(TEXTKIND_GRAPHIC, nullptr, nSheet, nGraphic, nVariant, TEXTPOS_ABOVE_PLAYER, 0, 0, 0,
              0, 0, 1, TEXTSHOW_TIMED, kRisingFrames, 0, m_nId, 1, 0, 0, 0, 0, 0, 0, 0);
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-const cScrollAxis& AxisX() { return g_PlayScene->m_ScrollX; }
-const cScrollAxis& AxisY() { return g_PlayScene->m_ScrollY; }
+const cScrollAxis& AxisX() { return g_PlayScene->State().Screen().m_ScrollX; }
+const cScrollAxis& AxisY() { return g_PlayScene->State().Screen().m_ScrollY; }
 
 // 32 x a block count as the wrapping 32-bit product the rules were made with.
 int32_t Blocks(int32_t n) { return static_cast<int32_t>(32u * static_cast<uint32_t>(n)); }

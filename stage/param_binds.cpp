@@ -33,8 +33,8 @@ void ApplyParamBind(cPlayScene& scene, cFlowCmd& cmd, const PARAMBIND& bind, cGa
       v = g_PlayData.m_vVars.At(nVar);
       break;
     case 1:
-      if (nVar < 1 || nVar >= static_cast<int32_t>(scene.m_StageVar.size())) return;
-      v = scene.m_StageVar.At(nVar);
+      if (nVar < 1 || nVar >= static_cast<int32_t>(scene.State().Work().m_StageVar.size())) return;
+      v = scene.State().Work().m_StageVar.At(nVar);
       break;
     case 2:
       if (nVar < 0 || nVar >= static_cast<int32_t>(x.m_vecCharaVar.size())) return;

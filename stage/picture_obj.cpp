@@ -6,8 +6,8 @@
 
 namespace {
 
-int32_t CameraX() { return g_PlayScene ? TruncI32(g_PlayScene->m_ScrollX.m_dPos) : 0; }
-int32_t CameraY() { return g_PlayScene ? TruncI32(g_PlayScene->m_ScrollY.m_dPos) : 0; }
+int32_t CameraX() { return g_PlayScene ? TruncI32(g_PlayScene->State().Screen().m_ScrollX.m_dPos) : 0; }
+int32_t CameraY() { return g_PlayScene ? TruncI32(g_PlayScene->State().Screen().m_ScrollY.m_dPos) : 0; }
 
 }  // namespace
 

@@ -109,7 +109,7 @@ void SummonChara(CHARALIST& list, double x, double y, int32_t nFacing, int32_t n
     if (rules.bLifetime) c.m_nLife = Lifetime(rules);
     c.m_nParentCredit = rules.nCredit;
     c.m_cParentKey = rules.cKey;
-    scene.m_CharaGroups.At(c.m_nGroup).push_back(&c);
+    scene.State().Objects().m_CharaGroups.At(c.m_nGroup).push_back(&c);
     c.UpdateScreenRect();
     ++nSerial;
   }
@@ -184,7 +184,7 @@ int SummonBlock(double x, double y, const SUMMONRULES& rules, const cEdBlock& de
       g_BlockPalette.EraseBlock(nCell);
       break;
     case 2: {
-      cSafeVector<int32_t>& cells = scene.m_SummonedCells;
+      cSafeVector<int32_t>& cells = scene.State().Objects().m_SummonedCells;
       if (std::find(cells.begin(), cells.end(), nCell) != cells.end()) break;
       if (g_BlockPalette.DefAt(nCell).m_sGraphic != 0 && scene.CheckBlockCondition(nCell)) {
         g_BlockPalette.EraseBlock(nCell);

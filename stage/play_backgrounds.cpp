@@ -91,7 +91,7 @@ void cPlayScene::DrawBackgrounds(DDSURFACEDATA* pTarget, int nLayer) {
     if (!pImage || pImage->nWidth <= 0 || pImage->nHeight <= 0) continue;
     const int w = pImage->nWidth, h = pImage->nHeight;
     int32_t x = 0, y = 0;
-    BackgroundSourceOffset(bg, m_ScrollX.m_dPos, m_ScrollY.m_dPos, x, y);
+    BackgroundSourceOffset(bg, m_State.Screen().m_ScrollX.m_dPos, m_State.Screen().m_ScrollY.m_dPos, x, y);
     // The picture behind everything covers the screen whole; the ones over
     // it let it show through their key colour.
     const int nFlags = (nLayer == 0 && nDrawn == 0) ? 0 : 1;
@@ -114,8 +114,8 @@ void cPlayScene::DrawBackgrounds(DDSURFACEDATA* pTarget, int nLayer) {
 }
 
 void cPlayScene::DrawBlocks(DDSURFACEDATA* pTarget, int nLayer) {
-  const int32_t nScrX = TruncI32(std::floor(m_ScrollX.m_dPos));
-  const int32_t nScrY = TruncI32(std::floor(m_ScrollY.m_dPos));
+  const int32_t nScrX = TruncI32(std::floor(m_State.Screen().m_ScrollX.m_dPos));
+  const int32_t nScrY = TruncI32(std::floor(m_State.Screen().m_ScrollY.m_dPos));
   const int64_t nCol0 = nScrX / 32, nRow0 = nScrY / 32;
   const int32_t nOffX = nScrX % 32, nOffY = nScrY % 32;
   cBlockGrid& grid = g_BlockPalette;
@@ -142,7 +142,7 @@ void cPlayScene::DrawBlocks(DDSURFACEDATA* pTarget, int nLayer) {
 void cPlayScene::DrawPictures(DDSURFACEDATA* pTarget, int nLayer, int bStill) {
   auto itSurface = g_PictureSurfaces.begin();
   auto itImage = g_PictureImages.begin();
-  for (auto it = m_PictureList.begin(); it != m_PictureList.end();) {
+  for (auto it = m_State.Screen().m_PictureList.begin(); it != m_State.Screen().m_PictureList.end();) {
     const bool bHasSurface = itSurface != g_PictureSurfaces.end();
     DDSURFACEDATA* pSurface = bHasSurface ? &*itSurface : nullptr;
     if (PictureLayer(*it) != nLayer || !it->Draw(pTarget, pSurface, bStill)) {
@@ -151,7 +151,7 @@ void cPlayScene::DrawPictures(DDSURFACEDATA* pTarget, int nLayer, int bStill) {
       if (itImage != g_PictureImages.end()) ++itImage;
       continue;
     }
-    it = m_PictureList.erase(it);
+    it = m_State.Screen().m_PictureList.erase(it);
     if (bHasSurface) {
       DDReleaseSurface(&*itSurface);
       itSurface = g_PictureSurfaces.erase(itSurface);

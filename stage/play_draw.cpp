@@ -34,8 +34,8 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
   // Still frames (the captions, the pause, the waits) last as long as the
   // player wants, which no replay records: whatever they draw at random
   // comes from a throw-away sequence, and the play's own is left alone.
-  const cRandGen saved = m_Rand;
-  if (bStill) m_Rand = cRandGen{};
+  const cRandGen saved = m_State.Work().m_Rand;
+  if (bStill) m_State.Work().m_Rand = cRandGen{};
   DDSURFACEDATA* pBack = &BackBuffer;
 
   // The shot sheets are work surfaces: a restore gives them back blank.
@@ -45,14 +45,14 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
     BuildShotSheets();
     sheet.bLost = mirrored.bLost = 0;
   }
-  if (m_ScrEffect.m_nEffect != 0) DDSetVirtualBackBuffer(1);
+  if (m_State.Screen().m_ScrEffect.m_nEffect != 0) DDSetVirtualBackBuffer(1);
 
   ScrollBackgrounds();
   DrawBackgrounds(pBack, 0);
   if (!bPlay && m_nPhase == PLAYPHASE_PAUSE && g_SystemData.m_bPauseHidesStage) {
     DrawBackgrounds(pBack, 1);
     DrawScreenColor(bStill);
-    if (bStill) m_Rand = saved;
+    if (bStill) m_State.Work().m_Rand = saved;
     return;
   }
   DrawPictures(pBack, 0, bStill);
@@ -88,7 +88,7 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
     }
 
     DDBatchBegin(0);
-    for (cShotObj& shot : m_ShotList) {
+    for (cShotObj& shot : m_State.Objects().m_ShotList) {
       // On screen as the last update step found it: a shot fired in this
       // frame's last step is not seen before the next.
       if (!shot.m_nOnScreen || !InLayer(ShotLayer(shot), nLayer)) continue;
@@ -105,11 +105,11 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
   DrawPictures(pBack, 1, bStill);
 
   DDBatchBegin(0);
-  for (auto it = m_EffectList.begin(); it != m_EffectList.end();)
-    it = it->Draw(pBack, bStill) ? m_EffectList.erase(it) : std::next(it);
+  for (auto it = m_State.Screen().m_EffectList.begin(); it != m_State.Screen().m_EffectList.end();)
+    it = it->Draw(pBack, bStill) ? m_State.Screen().m_EffectList.erase(it) : std::next(it);
   DDBatchEnd();
-  for (auto it = m_TextList.begin(); it != m_TextList.end();)
-    it = it->Draw(pBack, bStill) ? m_TextList.erase(it) : std::next(it);
+  for (auto it = m_State.Screen().m_TextList.begin(); it != m_State.Screen().m_TextList.end();)
+    it = it->Draw(pBack, bStill) ? m_State.Screen().m_TextList.erase(it) : std::next(it);
 
   DrawScreenEffect(bStill);
   DrawStatusBar(pBack);
@@ -125,7 +125,7 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
   }
   CyclePalette();
   DrawScreenColor(bStill);
-  if (bStill) m_Rand = saved;
+  if (bStill) m_State.Work().m_Rand = saved;
 }
 
 void cPlayScene::DrawPlayer(int bStill) {

@@ -180,5 +180,5 @@ void cPlayScene::ReleasePictures() {
   DDReleaseSurfaceList(g_PictureSurfaces);
   g_PictureSurfaces.clear();
   g_PictureImages.clear();
-  m_PictureList.clear();
+  m_State.Screen().m_PictureList.clear();
 }

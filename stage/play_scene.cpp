@@ -21,7 +21,7 @@ cPlayScene* g_PlayScene = nullptr;
 
 cPlayerObj& ThePlayer() { return g_Players.At(0); }
 
-cPlayScene::cPlayScene() {
+cPlayScene::cPlayScene() : m_State(g_Stage) {
   g_PlayScene = this;
   const PHASEPROC table[PHASE_COUNT] = {&cPlayScene::CallFadeIn,      &cPlayScene::PhaseReady,
                                         &cPlayScene::PhasePlay,       &cPlayScene::PhasePause,
@@ -29,12 +29,6 @@ cPlayScene::cPlayScene() {
                                         &cPlayScene::PhaseWaitButton, &cPlayScene::CallFadeOut};
   for (int i = 0; i < PHASE_COUNT; ++i) m_PhaseProc[i] = table[i];
   m_nPhase = -1;
-  m_CharaGroups.resize(kHitGroups);
-  m_ShotGroups.resize(kHitGroups);
-  m_StageVar.assign(kStageVars, 0);
-  m_GroupFlags.assign(kGroupFlags, 0);
-  m_RankPos.assign(kRankTables, -1);
-  m_RankValue.assign(kRankTables, 0);
   // So that the first set-up starts the stage's music.
   g_PlayData.m_nBgm = 0;
 }
@@ -79,13 +73,13 @@ void cPlayScene::ResetPlayCounters() {
   play.m_nTotalScore = 0;
   play.m_nTimeSum = play.m_nPlayTimeSum = play.m_nHPSum = play.m_nSPSum = 0;
   play.m_bStartOverride = 0;
-  m_ScrollX.m_dPos = m_ScrollY.m_dPos = 0;
+  m_State.Screen().m_ScrollX.m_dPos = m_State.Screen().m_ScrollY.m_dPos = 0;
   m_nSubStep = 0;
-  m_nPhaseFrames = m_nWordFrames = 0;
-  m_bHoldButton = 0;
-  m_nTime = 0;
-  m_bRankEntered = 0;
-  m_TextList.clear();
+  m_State.Clock().m_nPhaseFrames = m_State.Clock().m_nWordFrames = 0;
+  m_State.Wait().m_bHoldButton = 0;
+  m_State.Clock().m_nTime = 0;
+  m_State.End().m_bRankEntered = 0;
+  m_State.Screen().m_TextList.clear();
   if (!IsReplay()) {
     g_KeyLog.Reset();
     g_KeyLogPrev.Reset();
@@ -97,8 +91,8 @@ void cPlayScene::ResetPlayCounters() {
 }
 
 int cPlayScene::Init() {
-  m_RankPos.assign(kRankTables, 0);
-  m_RankValue.assign(kRankTables, 0);
+  m_State.End().m_RankPos.assign(kRankTables, 0);
+  m_State.End().m_RankValue.assign(kRankTables, 0);
   const bool bFromPlay = g_SceneManager.m_nPrevScene == SCENE_PLAY;
   if (!bFromPlay) {
     if (!LoadPlayBitmaps()) {

@@ -20,15 +20,7 @@
 #include "flow/cond.h"
 #include "records/menu_entry.h"
 #include "scenes/scene.h"
-#include "stage/block_chara_contacts.h"
-#include "stage/flow_bounds.h"
-#include "stage/hit_resolver.h"
-#include "stage/list_walk.h"
-#include "stage/rand_gen.h"
-#include "stage/screen_objects.h"
-#include "stage/scroll_axis.h"
-#include "stage/shot_obj.h"
-#include "stage/wait_data.h"
+#include "stage/play_state.h"
 
 class cGameObj;
 class cCharaObj;
@@ -44,12 +36,6 @@ class cEdChara;
 class cEdItem;
 struct BLOCKCELL;
 
-// Hit groups a character or a shot can be in.
-constexpr int kHitGroups = 8;
-constexpr int kStageVars = 1000;
-constexpr int kGroupFlags = 60;
-constexpr int kRankTables = 5;
-
 // Phases of the play scene.
 enum : int32_t {
   PLAYPHASE_FADEIN = 0,
@@ -62,23 +48,6 @@ enum : int32_t {
   PLAYPHASE_FADEOUT = 7,
 };
 
-// A play's close request: none, asked for by the window during a wait, or
-// passed on to the window again by the play.
-enum : int32_t { CLOSE_NONE = 0, CLOSE_ASKED = 1, CLOSE_PASSED_ON = 2 };
-
-// Outcome of the checks of an update step.
-enum : int { STEP_GO_ON = 0, STEP_STAGE_OVER = 1, STEP_PLAYER_DEFEATED = 2 };
-
-// Watches the play step from outside: every sub-step of a frame and of an
-// update step names itself (with the object it works on) as it begins. A
-// debugging aid and the tests' window into the order of the step; the flows'
-// sub-step ("Flows") is where a test may act as the flows would.
-class cPlayProbe {
- public:
-  virtual ~cPlayProbe() = default;
-  virtual void OnPlayStep(const char* szStep, cGameObj* pObj) = 0;
-};
-
 class cPlayScene : public cPhasedScene<cPlayScene, 8> {
  public:
   cPlayScene();
@@ -87,8 +56,8 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8> {
   int Init() override;
   int FadeIn() override;
   int FadeOut() override;
-  void SetMeasuredFps(int nFps) override { m_nFps = nFps; }
-  int GetFrameRate() const override { return m_nStageFrameRate; }
+  void SetMeasuredFps(int nFps) override { m_State.Clock().m_nFps = nFps; }
+  int GetFrameRate() const override { return m_State.Clock().m_nStageFrameRate; }
 
   // Phases 1 to 6.
   int PhaseReady();
@@ -208,18 +177,6 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8> {
   // The characters' distance-condition ranges, where their display
   // settings ask for them (chara_ranges.cpp).
   void DrawCharaRanges(DDSURFACEDATA* pTarget);
-  int32_t m_nRangeCounter = 0;  // the ranges' colour shade, 0 to 31
-  // Words the screen-effect handlers keep from frame to frame, for the
-  // effect number they were started for.
-  struct SCREFFECTWORK {
-    int32_t nEffect = 0;
-    int32_t nShift = 0;      // the shake's offset
-    int32_t nDirection = 1;  // the shake's direction
-    int32_t nAngle = 0;      // the wave's phase, degrees
-    int32_t nFrames = 0;     // the blink's frame count
-    int32_t bShown = 1;      // the blink's phase
-  };
-  SCREFFECTWORK m_ScrWork;
 
   // Condition lists (all or any, the once latch) and the single conditions.
   int CheckConditionList(const COND_VECTOR& vecConds, int nMode, cGameObj* pChara);
@@ -291,89 +248,16 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8> {
   static int TakeLife();
   bool IsReplay() const;
 
-  void Probe(const char* szStep, cGameObj* pObj = nullptr) {
-    if (m_pProbe) m_pProbe->OnPlayStep(szStep, pObj);
-  }
+  void Probe(const char* szStep, cGameObj* pObj = nullptr) { m_State.Probe(szStep, pObj); }
 
+  // The pause's own words: the phase and sub-step it returns to, its menu.
   int32_t m_nPausedPhase = 0;
   int32_t m_nPausedSubStep = 0;
-  int32_t m_nStepResult = 0;  // 0 go on, 1 stage over, 2 player defeated
-  cScrollAxis m_ScrollX;
-  cScrollAxis m_ScrollY;
-  SHOTLIST m_ShotList;
-  // Characters (the player among them) and shots of each hit group.
-  cSafeVector<std::list<cGameObj*>> m_CharaGroups;
-  cSafeVector<std::list<cShotObj*>> m_ShotGroups;
-  std::list<cTextObj> m_TextList;
-  std::list<cEffectObj> m_EffectList;
-  std::list<cPictureObj> m_PictureList;
-  cScrEffectRun m_ScrEffect;
-  cScreenColor m_ScreenColor;
-  WAITDATA m_Wait;
-  // CLOSE_ASKED by the window thread when the window closes during a wait;
-  // CLOSE_PASSED_ON once the play has closed the window again. Any close
-  // stops the play.
-  std::atomic<int32_t> m_bCloseRequest{CLOSE_NONE};
-  int32_t m_bItemMessage = 0;
-  int32_t m_nPlayerCount = 0;
-  int32_t m_nStepNo = 0;     // update step within the frame, from 1
-  int32_t m_nStepCount = 0;  // update steps since the stage started
-  cSafeVector<int32_t> m_HitStepMask;
-  int32_t m_nTime = 0;  // seconds of the time limit left
-  int32_t m_bNoTimeLimit = 0;
-  int32_t m_nPlayFrames = 0;
-  int32_t m_nPlayTime = 0;  // hundredths of a second
-  int32_t m_nPhaseFrames = 0;
-  int32_t m_nWordFrames = 0;
-  int32_t m_nSeed = 0;
-  int32_t m_bHoldButton = 0;  // buttons are ignored until every one is up
-  int32_t m_bCheckDefeats = 0;
-  cSafeVector<int32_t> m_StageVar;    // "S" of the expression language
-  cSafeVector<uint8_t> m_GroupFlags;  // group signals of this update step
-  int32_t m_nCharaSerial = 0;
-  int32_t m_nItemSerial = 0;
-  int32_t m_nShotSerial = 0;
-  int32_t m_bRemoveCharaOut = 0;
-  int32_t m_bRemoveBlockCharaOut = 0;
-  int32_t m_bRemoveItemOut = 0;
-  cSafeVector<int32_t> m_SummonedCells;  // handled once by the place-or-erase summons
-  int32_t m_nFrames = 0;                 // play frames since the set-up
-  int32_t m_nNextStage = 0;
-  std::string m_strNextStage;
-  int32_t m_bRankReached = 0;
-  cSafeVector<int32_t> m_RankPos;
-  cSafeVector<int32_t> m_RankValue;
-  std::string m_strRankName;  // the name the stage's results enter the rankings under
-  int32_t m_bRankEntered = 0;
-  int32_t m_bStatusBar = 0;
-  int32_t m_bInAttackCheck = 0;
-  // Combat: who hits whom, and what a hit does (its damage rules).
-  cHitResolver m_Hits;
-  // Block characters as terrain: pushing, riding, crushing.
-  cBlockCharaContacts m_BlockCharas;
-  // The characters summoned in the current play frame, which are bounded.
-  struct SUMMONBUDGET {
-    int32_t nFrame = -1;
-    int32_t nStartSerial = 0;
-    int32_t bReported = 0;
-  };
-  SUMMONBUDGET m_SummonBudget;
-  // The loops unrolled and the flows started in a frame or the set-up.
-  cFlowBounds m_FlowBounds;
   cSafeVector<cCmd> m_PauseMenu;
 
-  int32_t m_nFps = 0;              // measured frames per second, handed over each frame
-  int32_t m_nStageFrameRate = 60;  // above 60 a windowed present does not wait for the blank
-  // The game thread's random numbers; seeded at every stage set-up.
-  cRandGen m_Rand;
-  // The seed of the scene's first set-up is the clock's, kept for the rest.
-  int32_t m_bSeeded = 0;
-  // Walks over the object lists in progress, kept on their next node when
-  // the node they stand on is removed.
-  cWalkRegistry<cCharaObj> m_CharaWalks;
-  cWalkRegistry<cItemObj> m_ItemWalks;
-  cWalkRegistry<cShotObj> m_ShotWalks;
-  cPlayProbe* m_pProbe = nullptr;
+  // The running state of the stage this scene plays.
+  cPlayState& State() { return m_State; }
+  const cPlayState& State() const { return m_State; }
 
   // The shots' part of update step nStep: each steps, falls, moves, and
   // goes when its life, its range (in a frame's first step) or a block ends
@@ -381,6 +265,8 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8> {
   void StepShots(int32_t nStep);
 
  private:
+  cPlayState m_State;
+
   // SetStage's work, which may run out of memory.
   void SetUpStage(int bLoadStage, int nSecond);
   // One update step; false when it ended the frame.

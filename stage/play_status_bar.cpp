@@ -76,7 +76,7 @@ int LayoutStatusBar(const cSafeVector<cStatusItem>& items, int32_t (&anX)[BAR_EN
 }
 
 void cPlayScene::DrawStatusBar(DDSURFACEDATA* pTarget) {
-  if (!m_bStatusBar) return;
+  if (!m_State.Screen().m_bStatusBar) return;
   const cSafeVector<cStatusItem>& items = g_SystemData.m_vStatusItems;
   int32_t anX[BAR_ENTRIES], anWidth[BAR_ENTRIES];
   if (LayoutStatusBar(items, anX, anWidth) == 0) return;
@@ -119,11 +119,11 @@ void cPlayScene::DrawStatusBar(DDSURFACEDATA* pTarget) {
 }
 
 void cPlayScene::DrawTime(DDSURFACEDATA* pTarget, int bTimeSound) {
-  if (m_bNoTimeLimit) return;
-  DDDrawNumber(pTarget, 272, 24, 32, 32, &g_SurfaceTable[SURF_WORD], 0, 160, 1, m_nTime, 3, 1);
+  if (m_State.Clock().m_bNoTimeLimit) return;
+  DDDrawNumber(pTarget, 272, 24, 32, 32, &g_SurfaceTable[SURF_WORD], 0, 160, 1, m_State.Clock().m_nTime, 3, 1);
   // The warning sounds on the first frame of each second of the shared
   // frame count, and never once the time is out.
-  if (m_nTime > 0 && m_nTime <= g_Stage.m_nTimeWarning && FrameSkipCounter(2, m_nStageFrameRate) &&
+  if (m_State.Clock().m_nTime > 0 && m_State.Clock().m_nTime <= g_Stage.m_nTimeWarning && FrameSkipCounter(2, m_State.Clock().m_nStageFrameRate) &&
       bTimeSound)
     PlaySE(13);
 }

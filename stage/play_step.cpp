@@ -23,23 +23,23 @@
 #include "stage/stage_objects.h"
 
 void cPlayScene::CountPlayTime() {
-  if (m_nPlayTime > 599998) return;
-  ++m_nPlayFrames;
-  m_nPlayTime = static_cast<int32_t>(static_cast<int64_t>(m_nPlayFrames) * 100 / 60);
-  if (m_nPlayTime > 599999) m_nPlayTime = 599999;
+  if (m_State.Clock().m_nPlayTime > 599998) return;
+  ++m_State.Clock().m_nPlayFrames;
+  m_State.Clock().m_nPlayTime = static_cast<int32_t>(static_cast<int64_t>(m_State.Clock().m_nPlayFrames) * 100 / 60);
+  if (m_State.Clock().m_nPlayTime > 599999) m_State.Clock().m_nPlayTime = 599999;
 }
 
 int cPlayScene::CountDownTime(int nDelta) {
-  if (m_bNoTimeLimit) return 0;
+  if (m_State.Clock().m_bNoTimeLimit) return 0;
   if (!FrameSkipCounter(1, 60)) return 0;
-  const int64_t nTime = static_cast<int64_t>(m_nTime) + nDelta;
+  const int64_t nTime = static_cast<int64_t>(m_State.Clock().m_nTime) + nDelta;
   if (nTime >= 1000) {
-    m_nTime = 999;
+    m_State.Clock().m_nTime = 999;
   } else if (nTime <= 0) {
-    m_nTime = 0;
+    m_State.Clock().m_nTime = 0;
     return 1;
   } else {
-    m_nTime = static_cast<int32_t>(nTime);
+    m_State.Clock().m_nTime = static_cast<int32_t>(nTime);
   }
   return 0;
 }
@@ -49,19 +49,19 @@ void cPlayScene::BeginStep() {
   cPlayerObj& player = ThePlayer();
   player.m_nActive = 1;
   player.m_nOnScreen = 1;
-  m_GroupFlags.Fill(0);
+  m_State.Work().m_GroupFlags.Fill(0);
   for (cCharaObj& c : g_CharaList) {
     if (CheckCharaActive(c)) {
       c.m_nActive = 1;
       c.m_nOnScreen = c.IsOnScreen();
-      c.UpdateVisibility(m_GroupFlags);
+      c.UpdateVisibility(m_State.Work().m_GroupFlags);
     } else {
       c.m_nActive = c.m_nOnScreen = 0;
     }
   }
   // A group signal raised by any character counts for every character.
   for (cCharaObj& c : g_CharaList)
-    c.m_nActiveNow = c.m_nActive && c.UpdateActivation(m_GroupFlags) ? 1 : 0;
+    c.m_nActiveNow = c.m_nActive && c.UpdateActivation(m_State.Work().m_GroupFlags) ? 1 : 0;
   for (cItemObj& item : g_ItemList) {
     if (CheckItemActive(item)) {
       item.m_nActive = 1;
@@ -70,7 +70,7 @@ void cPlayScene::BeginStep() {
       item.m_nActive = item.m_nOnScreen = 0;
     }
   }
-  for (cShotObj& shot : m_ShotList) {
+  for (cShotObj& shot : m_State.Objects().m_ShotList) {
     shot.m_nActive = 1;
     shot.m_nOnScreen = shot.IsOnScreen();
   }
@@ -114,7 +114,7 @@ int cPlayScene::PhasePlay() {
 }
 
 bool cPlayScene::UpdateFrame() {
-  if (m_bCloseRequest.load()) {
+  if (m_State.Wait().m_bCloseRequest.load()) {
     PassOnClose();
     return false;
   }
@@ -125,14 +125,14 @@ bool cPlayScene::UpdateFrame() {
   }
   const bool bReplay = IsReplay();
   if (CheckReplaySaveKey(bReplay ? 1 : 0)) return false;
-  ++m_nFrames;
+  ++m_State.Clock().m_nFrames;
 
   cInput& input = g_Input.At(0);
   if (!bReplay) {
     // A button that ended a menu or a wait acts only once every button was up.
     if (input.m_wButton == 0)
-      m_bHoldButton = 0;
-    else if (m_bHoldButton)
+      m_State.Wait().m_bHoldButton = 0;
+    else if (m_State.Wait().m_bHoldButton)
       input.m_wButton = 0;
     input.PushHistory();
     input.UpdateLogs();
@@ -187,19 +187,19 @@ void RemoveCurrent(cListWalk<cCharaObj>& walk) {
 }  // namespace
 
 bool cPlayScene::RunUpdateStep(int32_t nStep) {
-  m_nStepNo = nStep;
-  ++m_nStepCount;
+  m_State.Clock().m_nStepNo = nStep;
+  ++m_State.Clock().m_nStepCount;
   BeginStep();
   cPlayerObj& player = ThePlayer();
 
   Probe("Lifetimes");
   if (player.m_nDying == 0) {
-    for (cListWalk<cCharaObj> walk(m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
       cCharaObj& c = walk.Get();
       if (c.m_nDying != 0 || c.m_nLife == INT_MAX) continue;
       if (--c.m_nLife < 0) RemoveCurrent(walk);
     }
-    for (cListWalk<cItemObj> walk(m_ItemWalks, g_ItemList); !walk.AtEnd(); walk.Next()) {
+    for (cListWalk<cItemObj> walk(m_State.Objects().m_ItemWalks, g_ItemList); !walk.AtEnd(); walk.Next()) {
       cItemObj& item = walk.Get();
       if (item.m_nLife == INT_MAX) continue;
       if (--item.m_nLife < 0) RemoveItem(walk.It());
@@ -218,8 +218,8 @@ bool cPlayScene::RunUpdateStep(int32_t nStep) {
   player.RememberLandCell();
 
   Probe("Scroll");
-  m_ScrollX.Step();
-  m_ScrollY.Step();
+  m_State.Screen().m_ScrollX.Step();
+  m_State.Screen().m_ScrollY.Step();
 
   if (player.m_nDying == 0 && !StepBlockCharas()) return false;
   if (player.m_nDying == 0 && !StepPlayer(player)) return false;
@@ -241,7 +241,7 @@ bool cPlayScene::RunUpdateStep(int32_t nStep) {
 }
 
 bool cPlayScene::StepBlockCharas() {
-  for (cListWalk<cCharaObj> walk(m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
     cCharaObj& c = walk.Get();
     if (!c.IsBlockChara() || c.m_nDying != 0 || !c.m_nActive || !c.m_nActiveNow) continue;
     Probe("RunFlows", &c);
@@ -265,7 +265,7 @@ bool cPlayScene::StepBlockCharas() {
       if (r != 0) return false;
       continue;
     }
-    if (m_bCheckDefeats && CheckDefeats()) return false;
+    if (m_State.Clock().m_bCheckDefeats && CheckDefeats()) return false;
     // CheckDefeats may have taken this very character away.
     if (walk.Left()) continue;
     bool bRemove = false, bCrushed = false;
@@ -304,11 +304,11 @@ bool cPlayScene::StepPlayer(cPlayerObj& player) {
     DefeatPlayer();
     return false;
   }
-  if (m_nStepResult == STEP_STAGE_OVER || m_nStepResult == STEP_PLAYER_DEFEATED) {
-    EndsFrame(m_nStepResult);
+  if (m_State.Clock().m_nStepResult == STEP_STAGE_OVER || m_State.Clock().m_nStepResult == STEP_PLAYER_DEFEATED) {
+    EndsFrame(m_State.Clock().m_nStepResult);
     return false;
   }
-  if (m_bCheckDefeats && CheckDefeats()) return false;
+  if (m_State.Clock().m_bCheckDefeats && CheckDefeats()) return false;
   Probe("ApplySpecialTile", &player);
   if (EndsFrame(ApplySpecialTile(player))) return false;
   if (player.m_nRiding) {
@@ -376,7 +376,7 @@ bool cPlayScene::StepPlayer(cPlayerObj& player) {
 }
 
 bool cPlayScene::StepOtherCharas() {
-  for (cListWalk<cCharaObj> walk(m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
     cCharaObj& c = walk.Get();
     if (c.IsBlockChara() || c.m_nDying != 0 || !c.m_nActive || !c.m_nActiveNow) continue;
     Probe("RunFlows", &c);
@@ -403,7 +403,7 @@ bool cPlayScene::StepOtherCharas() {
       if (r != 0) return false;
       continue;
     }
-    if (m_bCheckDefeats && CheckDefeats()) return false;
+    if (m_State.Clock().m_bCheckDefeats && CheckDefeats()) return false;
     if (walk.Left()) continue;
     if (c.m_nRiding) {
       Probe("CarryRider", &c);
@@ -444,7 +444,7 @@ bool cPlayScene::StepOtherCharas() {
 
 void cPlayScene::StepShots(int32_t nStep) {
   Probe("Shots");
-  for (cListWalk<cShotObj> walk(m_ShotWalks, m_ShotList); !walk.AtEnd(); walk.Next()) {
+  for (cListWalk<cShotObj> walk(m_State.Objects().m_ShotWalks, m_State.Objects().m_ShotList); !walk.AtEnd(); walk.Next()) {
     cShotObj& shot = walk.Get();
     if (shot.Step(*this)) {
       RemoveShot(walk.It());
@@ -466,22 +466,22 @@ void cPlayScene::StepShots(int32_t nStep) {
 
 void cPlayScene::RunRemovalPasses() {
   Probe("RemovalPasses");
-  if (m_bRemoveCharaOut) {
-    for (cListWalk<cCharaObj> walk(m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+  if (m_State.Objects().m_bRemoveCharaOut) {
+    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
       cCharaObj& c = walk.Get();
       if (!c.IsBlockChara() && c.m_nDying == 0 && c.m_nActive && c.IsOutOfRange(RULE_CHARAS))
         RemoveCurrent(walk);
     }
   }
-  if (m_bRemoveBlockCharaOut) {
-    for (cListWalk<cCharaObj> walk(m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+  if (m_State.Objects().m_bRemoveBlockCharaOut) {
+    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
       cCharaObj& c = walk.Get();
       if (c.IsBlockChara() && c.m_nDying == 0 && c.m_nActive && c.IsOutOfRange(RULE_BLOCK_CHARAS))
         RemoveCurrent(walk);
     }
   }
-  if (m_bRemoveItemOut) {
-    for (cListWalk<cItemObj> walk(m_ItemWalks, g_ItemList); !walk.AtEnd(); walk.Next())
+  if (m_State.Objects().m_bRemoveItemOut) {
+    for (cListWalk<cItemObj> walk(m_State.Objects().m_ItemWalks, g_ItemList); !walk.AtEnd(); walk.Next())
       if (walk.Get().IsOutOfRange(RULE_ITEMS)) RemoveItem(walk.It());
   }
 }
@@ -489,16 +489,16 @@ void cPlayScene::RunRemovalPasses() {
 CHARALIST::iterator cPlayScene::RemoveFromHitGroup(CHARALIST::iterator it) {
   cCharaObj& c = *it;
   c.ReleaseRefs();
-  m_BlockCharas.OnListChanged();
-  std::list<cGameObj*>& group = m_CharaGroups.At(c.m_nGroup);
+  m_State.BlockCharas().OnListChanged();
+  std::list<cGameObj*>& group = m_State.Objects().m_CharaGroups.At(c.m_nGroup);
   for (auto g = group.begin(); g != group.end(); ++g) {
     if (*g == &c) {
-      m_Hits.OnCharaLeavesGroup(g);
+      m_State.Hits().OnCharaLeavesGroup(g);
       group.erase(g);
       break;
     }
   }
-  m_CharaWalks.OnErase(it);
+  m_State.Objects().m_CharaWalks.OnErase(it);
   return g_CharaList.erase(it);
 }
 
@@ -512,35 +512,35 @@ void cPlayScene::RemoveChara(cCharaObj& chara) {
 }
 
 ITEMLIST::iterator cPlayScene::RemoveItem(ITEMLIST::iterator it) {
-  m_ItemWalks.OnErase(it);
+  m_State.Objects().m_ItemWalks.OnErase(it);
   return g_ItemList.erase(it);
 }
 
 SHOTLIST::iterator cPlayScene::RemoveShot(SHOTLIST::iterator it) {
   cShotObj& shot = *it;
-  std::list<cShotObj*>& group = m_ShotGroups.At(shot.m_nGroup);
+  std::list<cShotObj*>& group = m_State.Objects().m_ShotGroups.At(shot.m_nGroup);
   for (auto g = group.begin(); g != group.end(); ++g) {
     if (*g == &shot) {
-      m_Hits.OnShotLeavesGroup(g);
+      m_State.Hits().OnShotLeavesGroup(g);
       group.erase(g);
       break;
     }
   }
-  m_ShotWalks.OnErase(it);
-  return m_ShotList.erase(it);
+  m_State.Objects().m_ShotWalks.OnErase(it);
+  return m_State.Objects().m_ShotList.erase(it);
 }
 
 void cPlayScene::ClearObjects() {
-  m_Hits.OnGroupsCleared();
-  m_BlockCharas.OnListChanged();
-  for (std::list<cShotObj*>& group : m_ShotGroups) group.clear();
-  m_ShotWalks.OnClear();
-  m_ShotList.clear();
-  for (std::list<cGameObj*>& group : m_CharaGroups) group.clear();
-  m_CharaWalks.OnClear();
+  m_State.Hits().OnGroupsCleared();
+  m_State.BlockCharas().OnListChanged();
+  for (std::list<cShotObj*>& group : m_State.Objects().m_ShotGroups) group.clear();
+  m_State.Objects().m_ShotWalks.OnClear();
+  m_State.Objects().m_ShotList.clear();
+  for (std::list<cGameObj*>& group : m_State.Objects().m_CharaGroups) group.clear();
+  m_State.Objects().m_CharaWalks.OnClear();
   // From the back: each character leaves the player's reference list at
   // its end, where the search for it begins.
   while (!g_CharaList.empty()) g_CharaList.pop_back();
-  m_ItemWalks.OnClear();
+  m_State.Objects().m_ItemWalks.OnClear();
   g_ItemList.clear();
 }

@@ -159,20 +159,20 @@ void cPlayerObj::UpdateHitRectY() {
 }
 
 void cPlayerObj::OnMovedX() {
-  g_PlayScene->m_ScrollX.Follow(m_dX, m_nWidth);
+  g_PlayScene->State().Screen().m_ScrollX.Follow(m_dX, m_nWidth);
   ClampX(m_nFlying ? 0 : 1);
   m_dRight = m_dX + m_nWidth - 1;
 }
 
 void cPlayerObj::OnMovedY() {
-  g_PlayScene->m_ScrollY.Follow(m_dY, m_nHeight);
+  g_PlayScene->State().Screen().m_ScrollY.Follow(m_dY, m_nHeight);
   ClampY(m_nFlying ? 0 : 1);
   m_dBottom = m_dY + m_nHeight - 1;
 }
 
 void cPlayerObj::UpdateScreenRect() {
-  const cScrollAxis& sx = g_PlayScene->m_ScrollX;
-  const cScrollAxis& sy = g_PlayScene->m_ScrollY;
+  const cScrollAxis& sx = g_PlayScene->State().Screen().m_ScrollX;
+  const cScrollAxis& sy = g_PlayScene->State().Screen().m_ScrollY;
   if (sx.IsScrolling())
     m_nScrLeft = TruncI32(m_dX) - TruncI32(sx.m_dPos) - m_nDrawDX;
   else
@@ -226,9 +226,9 @@ int cPlayerObj::MoveY() {
 
 int cPlayerObj::RunFlows(int bDeathOnly) {
   cPlayScene& scene = *g_PlayScene;
-  scene.m_bCheckDefeats = 0;
-  const cScrollAxis& sx = scene.m_ScrollX;
-  const cScrollAxis& sy = scene.m_ScrollY;
+  scene.State().Clock().m_bCheckDefeats = 0;
+  const cScrollAxis& sx = scene.State().Screen().m_ScrollX;
+  const cScrollAxis& sy = scene.State().Screen().m_ScrollY;
   if (g_SystemData.m_bCompat214) {
     if (!m_nFlying) {
       m_dVX = 0;
@@ -309,7 +309,7 @@ void cPlayerObj::Jump(cCmdState& state, const cFlowState* pRun) {
       if (!m_nRiding) {
         m_dVY = V;
         bJumped = true;
-      } else if (scene.m_nStepNo == n) {
+      } else if (scene.State().Clock().m_nStepNo == n) {
         // Off a character only in the frame's last update step.
         m_nRiding = 0;
         m_dVY = V * static_cast<double>(1.02f);
@@ -365,7 +365,7 @@ void cPlayerObj::ForgetTouch(int32_t nItemId) { m_lstTouching.remove(nItemId); }
 
 int cPlayerObj::RunItemCommands(CMD_VECTOR& vecCmds, const cGameObj* pCurrentObj) {
   cPlayScene& scene = *g_PlayScene;
-  scene.m_bItemMessage = 0;
+  scene.State().Work().m_bItemMessage = 0;
   for (cFlowCmd& cmd : vecCmds) {
     if (cmd.m_cKind != ItemCmdKind(CMD_ARRANGE)) {
       ApplyCharaParamBinds(scene, cmd, *this);

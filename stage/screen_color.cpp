@@ -71,7 +71,7 @@ int32_t cScreenColor::StepLevel(int bStill) {
 }
 
 void cPlayScene::DrawScreenColor(int bStill) {
-  cScreenColor& sc = m_ScreenColor;
+  cScreenColor& sc = m_State.Screen().m_ScreenColor;
   if (!sc.m_bActive) return;
   if (DDIsDirect3D()) {
     const int32_t t = sc.StepLevel(bStill);

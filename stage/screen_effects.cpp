@@ -77,7 +77,7 @@ int FxMove(SCRFX& fx) {
 // The shake swings between -a and a, turning at each end; a swing of no
 // duration has nothing to swing through and ends at once.
 int FxShake(SCRFX& fx, bool bVertical) {
-  cPlayScene::SCREFFECTWORK& w = fx.scene.m_ScrWork;
+  cPlayScreen::SCREFFECTWORK& w = fx.scene.State().Screen().m_ScrWork;
   const int32_t d = fx.Duration();
   if (d <= 0) return 1;
   const int64_t a = fx.Start();
@@ -112,7 +112,7 @@ int FxSplitX(SCRFX& fx) { return FxSplit(fx, false); }
 int FxSplitY(SCRFX& fx) { return FxSplit(fx, true); }
 
 int FxWave(SCRFX& fx, bool bVertical) {
-  cPlayScene::SCREFFECTWORK& w = fx.scene.m_ScrWork;
+  cPlayScreen::SCREFFECTWORK& w = fx.scene.State().Screen().m_ScrWork;
   DDBltWave(fx.pBack, 0, 0, kW, kH, fx.P1(), fx.Value(), w.nAngle, std::max(fx.P2(), 1), fx.pCopy,
             0, 0, 0, bVertical ? 1 : 0);
   if (!fx.bStill) w.nAngle = (w.nAngle + 1) % 360;
@@ -124,7 +124,7 @@ int FxWaveY(SCRFX& fx) { return FxWave(fx, true); }
 // Every n frames the phase turns; the first hides the objects behind the
 // stage's backgrounds.
 int FxBlink(SCRFX& fx) {
-  cPlayScene::SCREFFECTWORK& w = fx.scene.m_ScrWork;
+  cPlayScreen::SCREFFECTWORK& w = fx.scene.State().Screen().m_ScrWork;
   DDBlt(fx.pBack, 0, 0, kW, kH, fx.pCopy, 0, 0, 0);
   if (w.bShown) {
     fx.scene.DrawBackgrounds(fx.pBack, 0);
@@ -194,26 +194,26 @@ constexpr SCRFXPROC kHandlers[kScreenEffectKinds] = {
 }  // namespace
 
 void cPlayScene::DrawScreenEffect(int bStill) {
-  if (m_ScrEffect.m_nEffect == 0) {
-    m_ScrWork = SCREFFECTWORK{};
+  if (m_State.Screen().m_ScrEffect.m_nEffect == 0) {
+    m_State.Screen().m_ScrWork = cPlayScreen::SCREFFECTWORK{};
     return;
   }
-  if (m_ScrWork.nEffect != m_ScrEffect.m_nEffect) {
-    m_ScrWork = SCREFFECTWORK{};
-    m_ScrWork.nEffect = m_ScrEffect.m_nEffect;
+  if (m_State.Screen().m_ScrWork.nEffect != m_State.Screen().m_ScrEffect.m_nEffect) {
+    m_State.Screen().m_ScrWork = cPlayScreen::SCREFFECTWORK{};
+    m_State.Screen().m_ScrWork.nEffect = m_State.Screen().m_ScrEffect.m_nEffect;
   }
-  const cEdScrEffect& def = m_ScrEffect.GetDef();
+  const cEdScrEffect& def = m_State.Screen().m_ScrEffect.GetDef();
   // A kind from a damaged or newer file draws nothing rather than jumping
   // past the table.
   const int nKind = def.m_nKind >= 0 && def.m_nKind < kScreenEffectKinds ? def.m_nKind : 0;
   DDSURFACEDATA* pCopy = WorkScreen();
-  SCRFX fx{*this, m_ScrEffect, def, bStill, &BackBuffer, pCopy};
+  SCRFX fx{*this, m_State.Screen().m_ScrEffect, def, bStill, &BackBuffer, pCopy};
   if (nKind != 0) {
     DDBlt(pCopy, 0, 0, kW, kH, &BackBuffer, 0, 0, 0);
     DDFillRect(&BackBuffer, 0, 0, kW, kH, 16);
   }
   if (kHandlers[nKind](fx) != 1) return;
-  m_ScrEffect.m_nEffect = 0;
-  m_ScrWork = SCREFFECTWORK{};
+  m_State.Screen().m_ScrEffect.m_nEffect = 0;
+  m_State.Screen().m_ScrWork = cPlayScreen::SCREFFECTWORK{};
   DDSetVirtualBackBuffer(0);
 }

@@ -24,7 +24,7 @@ struct SHOOTERRECT {
 };
 
 SHOOTERRECT RectOf(const cGameObj& obj, const cPlayScene& scene) {
-  const int32_t x = TruncI32(scene.m_ScrollX.m_dPos), y = TruncI32(scene.m_ScrollY.m_dPos);
+  const int32_t x = TruncI32(scene.State().Screen().m_ScrollX.m_dPos), y = TruncI32(scene.State().Screen().m_ScrollY.m_dPos);
   SHOOTERRECT r;
   r.L = obj.m_nScrLeft + x;
   r.T = obj.m_nScrTop + y;
@@ -183,7 +183,7 @@ void Lightning(cPlayScene& scene, cGameObj& shooter, const cEdShot& def, SHOTLAU
   if (!pTarget || nColumns <= 0) return;
   const int nCode = L.nDirection;
   const int32_t w = L.nWidth, h = L.nHeight;
-  const double camX = scene.m_ScrollX.m_dPos, camY = scene.m_ScrollY.m_dPos;
+  const double camX = scene.State().Screen().m_ScrollX.m_dPos, camY = scene.State().Screen().m_ScrollY.m_dPos;
   const SHOOTERRECT t = RectOf(*pTarget, scene);
   const int32_t nGap = g_SystemData.m_bCompat555 ? 0 : def.m_sFormationParam[0] * 16;
   const int32_t nSpacing = def.m_sFormationParam[2] * 16;

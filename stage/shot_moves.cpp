@@ -35,7 +35,7 @@ cGameObj* NearestOfGroup(const cShotObj& shot, cPlayScene& scene, int32_t nGroup
   f.bNoInvincible2 = 1;
   const int32_t x = shot.m_nScrLeft + shot.m_nDrawW / 2;
   const int32_t y = shot.m_nScrTop + shot.m_nDrawH / 2;
-  return FindNearestChara(x, y, scene.m_CharaGroups.At(nGroup), g_Stage.m_bOnScreenHits ? 2 : 0,
+  return FindNearestChara(x, y, scene.State().Objects().m_CharaGroups.At(nGroup), g_Stage.m_bOnScreenHits ? 2 : 0,
                           f);
 }
 
@@ -157,8 +157,8 @@ void VelocityToward(const cShotObj& shot, const cGameObj& chara, const cPlayScen
   vx = dx / dLen * s;
   vy = dy / dLen * s;
   if (shot.m_nScrollSync != 1) return;
-  const double Sx = scene.m_ScrollX.IsScrolling() ? scene.m_ScrollX.m_dSpeed : 0;
-  const double Sy = scene.m_ScrollY.IsScrolling() ? scene.m_ScrollY.m_dSpeed : 0;
+  const double Sx = scene.State().Screen().m_ScrollX.IsScrolling() ? scene.State().Screen().m_ScrollX.m_dSpeed : 0;
+  const double Sy = scene.State().Screen().m_ScrollY.IsScrolling() ? scene.State().Screen().m_ScrollY.m_dSpeed : 0;
   if (g_SystemData.m_bCompat214) {
     vx += Sx;
     vy += Sy;

@@ -139,8 +139,8 @@ namespace {
 // moves with it, else none.
 void RestartStepSpeeds(cShotObj& shot, const cPlayScene& scene) {
   if (!g_SystemData.m_bCompat214 && shot.m_nScrollSync == 1) {
-    shot.m_dVX = scene.m_ScrollX.MovingSpeed();
-    if (shot.m_nFlying) shot.m_dVY = scene.m_ScrollY.MovingSpeed();
+    shot.m_dVX = scene.State().Screen().m_ScrollX.MovingSpeed();
+    if (shot.m_nFlying) shot.m_dVY = scene.State().Screen().m_ScrollY.MovingSpeed();
   } else {
     shot.m_dVX = 0;
     if (shot.m_nFlying) shot.m_dVY = 0;
@@ -202,8 +202,8 @@ int cShotObj::SwordStep(cPlayScene& scene) {
 
   // Around the owner's drawing rectangle, in stage pixels.
   owner.UpdateScreenRect();
-  const int32_t nCamX = TruncI32(scene.m_ScrollX.m_dPos);
-  const int32_t nCamY = TruncI32(scene.m_ScrollY.m_dPos);
+  const int32_t nCamX = TruncI32(scene.State().Screen().m_ScrollX.m_dPos);
+  const int32_t nCamY = TruncI32(scene.State().Screen().m_ScrollY.m_dPos);
   const int32_t L = owner.m_nScrLeft + nCamX, R = owner.m_nScrRight + nCamX;
   const int32_t T = owner.m_nScrTop + nCamY, B = owner.m_nScrBottom + nCamY;
   const int32_t cx = L + owner.m_nDrawW / 2, cy = T + owner.m_nDrawH / 2;

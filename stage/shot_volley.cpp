@@ -39,7 +39,7 @@ void AddShotRef(cGameObj& chara, cShotObj* pShot, int32_t nKind) {
 int32_t CloneAngle(cPlayScene& scene, const cGameObj& shooter, const cEdShot& def, int32_t nIndex) {
   int32_t a = def.m_sAngle + def.m_sAngleInc * nIndex;
   if (def.m_cMirrorAngle && shooter.m_nFacing == 1) a = 360 - a;
-  if (def.m_sSpread != 0) a += RandRange(scene.m_Rand, -def.m_sSpread, def.m_sSpread);
+  if (def.m_sSpread != 0) a += RandRange(scene.State().Work().m_Rand, -def.m_sSpread, def.m_sSpread);
   return a;
 }
 
@@ -134,7 +134,7 @@ int32_t AimAngle(cPlayScene& scene, int32_t x, int32_t y, cGameObj& shooter, con
   if (!pTarget) return shooter.m_nFacing == 1 ? 180 : 0;
   const double tx = pTarget->m_nScrLeft + pTarget->m_nDrawW / 2;
   const double ty = pTarget->m_nScrTop + pTarget->m_nDrawH / 2;
-  const bool bScrolling = scene.m_ScrollX.IsScrolling() || scene.m_ScrollY.IsScrolling();
+  const bool bScrolling = scene.State().Screen().m_ScrollX.IsScrolling() || scene.State().Screen().m_ScrollY.IsScrolling();
   if (!bScrolling || def.m_cScrollSync != 1 || pTarget->m_nScrollSync != 1)
     return TruncI32(std::atan2(ty - y, tx - x) * kDegrees + 180 + 0.5);
   // Shot and target move with the scroll: the world speed that meets it.
@@ -144,8 +144,8 @@ int32_t AimAngle(cPlayScene& scene, int32_t x, int32_t y, cGameObj& shooter, con
   double dLen = std::sqrt(dx * dx + dy * dy);
   if (dLen == 0) dLen = 1;
   double vx = dx / dLen * s, vy = dy / dLen * s;
-  const double Sx = scene.m_ScrollX.IsScrolling() ? scene.m_ScrollX.m_dSpeed : 0;
-  const double Sy = scene.m_ScrollY.IsScrolling() ? scene.m_ScrollY.m_dSpeed : 0;
+  const double Sx = scene.State().Screen().m_ScrollX.IsScrolling() ? scene.State().Screen().m_ScrollX.m_dSpeed : 0;
+  const double Sy = scene.State().Screen().m_ScrollY.IsScrolling() ? scene.State().Screen().m_ScrollY.m_dSpeed : 0;
   if (g_SystemData.m_bCompat214) {
     vx += Sx;
     vy += Sy;
@@ -157,19 +157,19 @@ int32_t AimAngle(cPlayScene& scene, int32_t x, int32_t y, cGameObj& shooter, con
 }
 
 cShotObj& AddShot(cPlayScene& scene, const cShotObj& shot) {
-  scene.m_ShotList.push_back(shot);
-  cShotObj& added = scene.m_ShotList.back();
-  scene.m_ShotGroups.At(added.m_nGroup).push_back(&added);
+  scene.State().Objects().m_ShotList.push_back(shot);
+  cShotObj& added = scene.State().Objects().m_ShotList.back();
+  scene.State().Objects().m_ShotGroups.At(added.m_nGroup).push_back(&added);
   return added;
 }
 
 cShotObj* FireOne(cPlayScene& scene, cGameObj& shooter, int32_t nKind, const cEdShot& def,
                   const SHOTLAUNCH& launch) {
-  if (scene.m_ShotList.size() >= kMostShotsInFlight) return nullptr;
+  if (scene.State().Objects().m_ShotList.size() >= kMostShotsInFlight) return nullptr;
   cShotObj shot;
-  shot.Init(scene.m_nShotSerial, shooter, nKind, def, launch);
+  shot.Init(scene.State().Objects().m_nShotSerial, shooter, nKind, def, launch);
   cShotObj& added = AddShot(scene, shot);
-  ++scene.m_nShotSerial;
+  ++scene.State().Objects().m_nShotSerial;
   // Only the copy in the list is known to the characters it points at.
   const int nMove = added.m_Def.m_cMoveType;
   const bool bHoldsTarget = nKind == SHOTKIND_SHOT &&

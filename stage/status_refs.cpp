@@ -94,7 +94,7 @@ void CharaStatusRange(int nSelector, int32_t& nLow, int32_t& nHigh) {
 int32_t* SystemValue(cPlayScene& scene, int nSelector) {
   switch (nSelector) {
     case SYSVAL_TIME:
-      return &scene.m_nTime;
+      return &scene.State().Clock().m_nTime;
     case SYSVAL_SCROLL_X:
       return &g_Stage.m_nAutoSpeedX;
     case SYSVAL_SCROLL_Y:
@@ -110,10 +110,10 @@ int32_t* SystemValue(cPlayScene& scene, int nSelector) {
 
 void ReapplyAutoScroll(cPlayScene& scene, int nSelector) {
   if (nSelector == SYSVAL_SCROLL_X)
-    scene.m_ScrollX.SetAutoScroll(g_Stage.m_nScrollKindX == 1, g_Stage.m_nAutoSpeedX,
+    scene.State().Screen().m_ScrollX.SetAutoScroll(g_Stage.m_nScrollKindX == 1, g_Stage.m_nAutoSpeedX,
                                   g_Stage.m_dSteps);
   else if (nSelector == SYSVAL_SCROLL_Y)
-    scene.m_ScrollY.SetAutoScroll(g_Stage.m_nScrollKindY == 1, g_Stage.m_nAutoSpeedY,
+    scene.State().Screen().m_ScrollY.SetAutoScroll(g_Stage.m_nScrollKindY == 1, g_Stage.m_nAutoSpeedY,
                                   g_Stage.m_dSteps);
 }
 

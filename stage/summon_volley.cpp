@@ -45,7 +45,7 @@ void RunSummonFormation(cPlayScene& scene, cGameObj& shooter, const cFlowState* 
   launch.nDirection = ShotDirectionCode(shooter, pRun, def);
   int32_t a = def.m_sAngle;
   if (def.m_cMirrorAngle && shooter.m_nFacing == 1) a = 360 - a;
-  if (def.m_sSpread != 0) a += RandRange(scene.m_Rand, -def.m_sSpread, def.m_sSpread);
+  if (def.m_sSpread != 0) a += RandRange(scene.State().Work().m_Rand, -def.m_sSpread, def.m_sSpread);
   launch.nAngle = a;
   launch.nRange = def.m_sRange;
   launch.nLife = def.m_sLife;
@@ -70,7 +70,7 @@ class cCharaSink : public cLaunchSink {
     if (m_Def.m_cSummonFaction == 1) nGroup = m_Shooter.m_nGroup;
     if (m_Def.m_cSummonFaction == 2) nGroup = static_cast<uint8_t>(m_Def.m_cFaction);
     SummonChara(g_CharaList, L.nX, L.nY, nFacing, nGroup, m_Rules, m_Entry,
-                m_Scene.m_nCharaSerial, &m_Shooter);
+                m_Scene.State().Objects().m_nCharaSerial, &m_Shooter);
     return true;
   }
 
@@ -87,7 +87,7 @@ class cItemSink : public cLaunchSink {
   cItemSink(cPlayScene& scene, const cEdShot& def, const cEdItem& entry)
       : m_Scene(scene), m_Entry(entry), m_Rules(RulesOf(def)) {}
   bool Launch(const SHOTLAUNCH& L) override {
-    SummonItem(g_ItemList, L.nX, L.nY, m_Rules, m_Entry, m_Scene.m_nItemSerial);
+    SummonItem(g_ItemList, L.nX, L.nY, m_Rules, m_Entry, m_Scene.State().Objects().m_nItemSerial);
     return true;
   }
 

@@ -30,8 +30,8 @@ constexpr double kGrowInFrames = 10;
 int32_t Wrap32(int64_t n) { return static_cast<int32_t>(static_cast<uint32_t>(n)); }
 
 
-double CameraX() { return g_PlayScene ? g_PlayScene->m_ScrollX.m_dPos : 0.0; }
-double CameraY() { return g_PlayScene ? g_PlayScene->m_ScrollY.m_dPos : 0.0; }
+double CameraX() { return g_PlayScene ? g_PlayScene->State().Screen().m_ScrollX.m_dPos : 0.0; }
+double CameraY() { return g_PlayScene ? g_PlayScene->State().Screen().m_ScrollY.m_dPos : 0.0; }
 int32_t MarginCells(const cScrollAxis* pAxis) { return pAxis ? pAxis->m_nMarginCells : 10; }
 
 // The record's place in the message surfaces, or -1.
@@ -188,8 +188,8 @@ bool cTextObj::PlaceOnScreen(int32_t& x, int32_t& y) {
     x = Wrap32(int64_t{m_nOffsetX} + int64_t{m_nColumn} * kCell);
     y = Wrap32(int64_t{m_nOffsetY} + int64_t{m_nRow} * kCell);
   } else if (nMode == TEXTPOS_STAGE_CELL) {
-    const cScrollAxis* pX = g_PlayScene ? &g_PlayScene->m_ScrollX : nullptr;
-    const cScrollAxis* pY = g_PlayScene ? &g_PlayScene->m_ScrollY : nullptr;
+    const cScrollAxis* pX = g_PlayScene ? &g_PlayScene->State().Screen().m_ScrollX : nullptr;
+    const cScrollAxis* pY = g_PlayScene ? &g_PlayScene->State().Screen().m_ScrollY : nullptr;
     x = TruncI32(static_cast<double>((int64_t{m_nColumn} + MarginCells(pX)) * kCell) + m_nOffsetX -
                  dCamX);
     y = TruncI32(static_cast<double>((int64_t{m_nRow} + MarginCells(pY)) * kCell) + m_nOffsetY -
@@ -248,7 +248,7 @@ int cTextObj::Draw(DDSURFACEDATA* pTarget, int bStill) {
   }
 
   if (m_bRefresh && m_nKind == TEXTKIND_TEXT && m_bExpand) {
-    const int64_t nFrame = g_PlayScene ? g_PlayScene->m_nFrames : 0;
+    const int64_t nFrame = g_PlayScene ? g_PlayScene->State().Clock().m_nFrames : 0;
     // An interval below 1 refreshes every frame.
     if (m_nRefreshInterval <= 0 || nFrame % m_nRefreshInterval == 0) {
       std::string strNew = m_strSource;

@@ -87,7 +87,7 @@ bool EscapeValue(const TEXTESCAPE& e, int32_t& nValue) {
   }
   if (e.bStage && e.nNumber >= 1 && e.nNumber <= kLastStageVar) {
     if (!g_PlayScene) return false;
-    const auto& vars = g_PlayScene->m_StageVar;
+    const auto& vars = g_PlayScene->State().Work().m_StageVar;
     if (static_cast<size_t>(e.nNumber) >= vars.size()) return false;
     nValue = vars[static_cast<size_t>(e.nNumber)];
     return true;

@@ -105,7 +105,7 @@ TEST_F(MainWindowServices, CloseWhilePausedEndsOnlyThePauseThreadUntilPlayCloses
   MainWndProc(m_hWnd, plat::WM_CLOSE, 0, 0);
   EXPECT_TRUE(plat::IsWindow(m_hWnd));
   EXPECT_FALSE(plat::IsQuitting());
-  EXPECT_EQ(g_PlayScene->m_bCloseRequest, 1);
+  EXPECT_EQ(g_PlayScene->State().Wait().m_bCloseRequest, 1);
   thPause.Join();  // as the play scene does once its pause loop has ended
   EXPECT_EQ(g_QuitOrder, (std::vector<std::string>{"pause"}));
 

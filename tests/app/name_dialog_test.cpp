@@ -77,9 +77,9 @@ TEST_F(NameDialogTest, EditsTheRankingNameDuringPlayAndNothingOtherwise) {
   g_Option.m_strName = "opt";
   {
     cPlayScene scene;
-    scene.m_strRankName = "old";
+    scene.State().End().m_strRankName = "old";
     EXPECT_EQ(Run("1003=new"), 1);
-    EXPECT_EQ(scene.m_strRankName, "new");
+    EXPECT_EQ(scene.State().End().m_strRankName, "new");
   }
   EXPECT_EQ(g_Option.m_strName, "opt");
   // No play scene and not the options: the dialog has nothing to edit.

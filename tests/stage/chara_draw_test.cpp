@@ -333,7 +333,7 @@ TEST_F(ScreenObjects, HitEffectBetweenBoxesIsCentredAndJittered) {
       {{0, 0, 9, 9}, {50, 50, 60, 60}, 2, 0 + 0 - 16, 0 + 0 - 8, 8},
   };
   for (const auto& c : cases) {
-    cRandGen rng = Scene().m_Rand;
+    cRandGen rng = State().Work().m_Rand;
     const int dx = RandRange(rng, -c.nJitter, c.nJitter);
     const int dy = RandRange(rng, -c.nJitter, c.nJitter);
     cEffectObj fx;
@@ -360,11 +360,11 @@ TEST_F(ScreenObjects, PicturesExpireAndStayOnTheScreenWhenAnchored) {
   while (!timed.Draw(nullptr, nullptr, 1)) ++n;
   EXPECT_EQ(n, 4) << "counted in still frames when asked";
 
-  Scene().m_ScrollX.m_dPos = 400.7;
+  State().Screen().m_ScrollX.m_dPos = 400.7;
   cPictureObj anchored;
   anchored.Setup(1, 500.2, 30, 8, 8, 1, 0, 100, 0, 0, 0, 0, 0);
   EXPECT_EQ(anchored.m_nScreenX, 100);
-  Scene().m_ScrollX.m_dPos = 800;
+  State().Screen().m_ScrollX.m_dPos = 800;
   EXPECT_EQ(anchored.Draw(nullptr, nullptr, 0), 0);
   EXPECT_EQ(anchored.m_nScreenX, 100);
 }

@@ -61,8 +61,8 @@ class cCombatFixture : public cPlayFixture {
     shot.m_HitBox.dTop = y;
     shot.m_HitBox.dRight = x + nSize - 1;
     shot.m_HitBox.dBottom = y + nSize - 1;
-    cShotObj& s = Scene().m_ShotList.emplace_back(shot);
-    Scene().m_ShotGroups.At(g).push_back(&s);
+    cShotObj& s = State().Objects().m_ShotList.emplace_back(shot);
+    State().Objects().m_ShotGroups.At(g).push_back(&s);
     return s;
   }
   // Sounds asked for since the last look.

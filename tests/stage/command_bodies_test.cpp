@@ -195,15 +195,15 @@ TEST_F(Commands, AStageClearLeavesTheNextStageForTheStageEnd) {
   g_PlayData.m_nPartNo = 3;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nNext);
-    Scene().m_nNextStage = 55;
-    Scene().m_strNextStage = "keep";
-    Scene().m_nStepResult = 0;
+    State().End().m_nNextStage = 55;
+    State().End().m_strNextStage = "keep";
+    State().Clock().m_nStepResult = 0;
     cFlowCmd cmd = BodyCmd(CMD_STAGE_CLEAR, {c.nNext, c.nPart, 0, 0, 0, 0, 0, 0, 0});
     cmd.m_strText = c.szText;
     EXPECT_EQ(Run(TheChara(), cmd), STEP_STAGE_OVER);
-    EXPECT_EQ(Scene().m_nStepResult, STEP_STAGE_OVER);
-    EXPECT_EQ(Scene().m_nNextStage, c.nWantStage);
-    EXPECT_EQ(Scene().m_strNextStage, c.szWantPath);
+    EXPECT_EQ(State().Clock().m_nStepResult, STEP_STAGE_OVER);
+    EXPECT_EQ(State().End().m_nNextStage, c.nWantStage);
+    EXPECT_EQ(State().End().m_strNextStage, c.szWantPath);
     if (c.nNext == 2) {
       EXPECT_EQ(cmd.m_strText, c.szWantText);
     }
@@ -248,7 +248,7 @@ TEST_F(Commands, SecondStatusOperationSwitchesFlags) {
       {"no flight but for the player", 0, 3, 1, [&] { return chara().m_nFlying; }, 0},
       {"the player vanishes: its HP", 1, 0, 1, [&] { return ThePlayerObj().m_nHP; }, 0},
       {"an empty target", 2, 1, 1, [&] { return int32_t{chara().m_Def.m_cTransparent}; }, 0},
-      {"the system's scroll", 5, 0, 1, [&] { return Scene().m_ScrollX.m_bAuto; }, 1},
+      {"the system's scroll", 5, 0, 1, [&] { return State().Screen().m_ScrollX.m_bAuto; }, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.szName);
@@ -258,13 +258,13 @@ TEST_F(Commands, SecondStatusOperationSwitchesFlags) {
     StartWith({}, {});
     chara().m_vecTargets.assign(kTargetSlots, nullptr);
     chara().m_vecTargets[0] = &ThePlayerObj();
-    Scene().m_bCheckDefeats = 0;
+    State().Clock().m_bCheckDefeats = 0;
     cFlowCmd cmd = BodyCmd(CMD_STATUS_OP2, {c.nSubject, c.nFlag, c.nValue});
     Run(chara(), cmd);
     EXPECT_EQ(c.read(), c.nWant);
     // Another character's vanishing is looked at by the next defeat pass.
     if (c.nFlag == 0 && c.nSubject != 5) {
-      EXPECT_EQ(Scene().m_bCheckDefeats, c.nSubject != 0 ? 1 : 0);
+      EXPECT_EQ(State().Clock().m_bCheckDefeats, c.nSubject != 0 ? 1 : 0);
     }
   }
 }
@@ -290,7 +290,7 @@ TEST_F(Commands, VanishingReachesChildrenAndTheirChildren) {
     c4[1]->SetParent(c4[0]);
     c4[2]->SetParent(c4[1]);
     for (cGameObj* p : c4) p->m_nGroup = 3;
-    Scene().m_CharaGroups.At(3).assign(c4.begin(), c4.end());
+    State().Objects().m_CharaGroups.At(3).assign(c4.begin(), c4.end());
     cFlowCmd cmd = BodyCmd(CMD_VANISH, {c.nWhat, 3, 1});
     Run(*c4[0], cmd);
     std::string s;
@@ -365,25 +365,25 @@ TEST_F(Commands, DisplayCommandsChangeWhatIsShown) {
                 chara.m_nKindValue == 4464 && chara.m_Def.m_sGraphicCell == 5;
        }},
       {"an effect at 150 %", BodyCmd(CMD_EFFECT, {1, 0, 0, 0, 0, 0, 150, 0}),
-       [&] { return Scene().m_EffectList.back().m_nWidth == 48; }},
+       [&] { return State().Screen().m_EffectList.back().m_nWidth == 48; }},
       {"an effect at 1 %", BodyCmd(CMD_EFFECT, {1, 0, 0, 0, 0, 0, 1, 0}),
-       [&] { return Scene().m_EffectList.back().m_nWidth == 0; }},
+       [&] { return State().Screen().m_EffectList.back().m_nWidth == 0; }},
       {"effect 0 clears them", BodyCmd(CMD_EFFECT, {0, 0, 0, 0, 0, 0, 100, 0}),
-       [&] { return Scene().m_EffectList.empty(); }},
+       [&] { return State().Screen().m_EffectList.empty(); }},
       {"an effect not in the list shows nothing", BodyCmd(CMD_EFFECT, {9, 0, 0, 0, 0, 0, 100, 1}),
-       [&] { return Scene().m_EffectList.empty(); }},
+       [&] { return State().Screen().m_EffectList.empty(); }},
       {"an animation not in the list", BodyCmd(CMD_ANIME, {30000}),
        [&] { return chara.m_AnimList.empty(); }},
       {"an animation set not in the list", BodyCmd(CMD_ANIME_SET, {-3}),
        [&] { return chara.m_Def.m_sAnimeSet == 0; }},
       {"a picture not in the list",
        BodyCmd(CMD_PICTURE, {40, 0, 0, 0, 0, 0, 0, 100, 0, 1, 1, 0, 0, 0, 0}),
-       [&] { return Scene().m_PictureList.empty(); }},
+       [&] { return State().Screen().m_PictureList.empty(); }},
       {"a screen effect", BodyCmd(CMD_SCREEN_EFFECT, {1, 0, 0}),
-       [&] { return Scene().m_ScrEffect.m_nEffect == 1; }},
+       [&] { return State().Screen().m_ScrEffect.m_nEffect == 1; }},
       {"a screen colour", BodyCmd(CMD_SCREEN_COLOR, {255, 0, 0, 50, 0, 10, 0, 0}),
        [&] {
-         return Scene().m_ScreenColor.m_cRed == 255 && Scene().m_ScreenColor.m_nStrength == 50;
+         return State().Screen().m_ScreenColor.m_cRed == 255 && State().Screen().m_ScreenColor.m_nStrength == 50;
        }},
       {"a character effect", BodyCmd(CMD_CHARA_EFFECT, {1, 0, 0}),
        [&] { return chara.m_CharaEffect.m_nEffect == 1; }},
@@ -424,7 +424,7 @@ TEST_F(Commands, PicturesTakeThePlaceOfTheirIDAndGoByIDOrAll) {
         CMD_PICTURE, {step.nPicture, 0, 0, 0, 0, 0, 0, 100, 1, 0, 0, 0, step.bIdMode, step.nId, 0});
     Run(chara, cmd);
     std::vector<std::pair<int32_t, int32_t>> shown;
-    for (const cPictureObj& p : Scene().m_PictureList)
+    for (const cPictureObj& p : State().Screen().m_PictureList)
       shown.emplace_back(p.m_nPicture, p.m_nCmdValue1 ? p.m_nCmdValue2 : 0);
     EXPECT_EQ(shown, step.want);
     // Each picture keeps its surface and record beside it.
@@ -437,8 +437,8 @@ TEST_F(Commands, PicturesTakeThePlaceOfTheirIDAndGoByIDOrAll) {
 TEST_F(Commands, ShowPositionsByKind) {
   StartWith({}, {});
   cGameObj& chara = TheChara();
-  Scene().m_ScrollX.m_dPos = 100;
-  Scene().m_ScrollY.m_dPos = 50;
+  State().Screen().m_ScrollX.m_dPos = 100;
+  State().Screen().m_ScrollY.m_dPos = 50;
   chara.m_nScrLeft = 200;
   chara.m_nScrTop = 300;
   chara.m_nDrawW = chara.m_nDrawH = 32;
@@ -517,7 +517,7 @@ TEST_F(Commands, ItemCommandsRunTheBodiesOfTheirKinds) {
       {"a stage clear ends the list before its sound",
        {Item(CMD_STAGE_CLEAR, {3, 0, 0, 0, 0, 0, 0, 0, 0}), Item(CMD_STATUS_OP2, {0, 1, 1})},
        1,
-       [&] { return player.m_Def.m_cTransparent == 0 && Scene().m_nNextStage == 0; }},
+       [&] { return player.m_Def.m_cTransparent == 0 && State().End().m_nNextStage == 0; }},
       {"a second status operation", {Item(CMD_STATUS_OP2, {0, 4, 1})}, 0,
        [&] { return player.m_Def.m_cInvincible == 1; }},
       {"a background", {Item(CMD_BACKGROUND, {1, 1})}, 0,
@@ -546,26 +546,26 @@ TEST_F(Commands, ItemsThatGiveThemselvesAreBounded) {
   StartWith({}, {});
   cFlowCmd cmd = BodyCmd(CMD_GET_ITEM, {1, 1});
   Run(TheChara(), cmd);
-  EXPECT_EQ(Scene().m_nStepResult, 0);
+  EXPECT_EQ(State().Clock().m_nStepResult, 0);
   // The item's result is the step's, also when it ends nothing.
   g_Stage.m_vecPalItems[1].m_vecCmds.clear();
-  Scene().m_nStepResult = STEP_STAGE_OVER;
+  State().Clock().m_nStepResult = STEP_STAGE_OVER;
   Run(TheChara(), cmd);
-  EXPECT_EQ(Scene().m_nStepResult, 0);
+  EXPECT_EQ(State().Clock().m_nStepResult, 0);
   // An item that clears the stage ends it.
   cFlowCmd clear = BodyCmd(CMD_STAGE_CLEAR, {3, 0, 0, 0, 0, 0, 0, 0, 0});
   clear.m_cCmdSet = 1;
   clear.m_cKind = ItemCmdKind(CMD_STAGE_CLEAR);
   g_Stage.m_vecPalItems[1].m_vecCmds.push_back(clear);
-  Scene().m_nStepResult = 0;
+  State().Clock().m_nStepResult = 0;
   Run(TheChara(), cmd);
-  EXPECT_EQ(Scene().m_nStepResult, STEP_STAGE_OVER);
+  EXPECT_EQ(State().Clock().m_nStepResult, STEP_STAGE_OVER);
   EXPECT_NE(m_Dir.Read("Report_Game.txt").find("items that give each other"), std::string::npos);
   // A palette past the two there are gives nothing.
   cFlowCmd none = BodyCmd(CMD_GET_ITEM, {4, 1});
-  Scene().m_nStepResult = 9;
+  State().Clock().m_nStepResult = 9;
   Run(TheChara(), none);
-  EXPECT_EQ(Scene().m_nStepResult, 9);
+  EXPECT_EQ(State().Clock().m_nStepResult, 9);
 }
 
 }  // namespace

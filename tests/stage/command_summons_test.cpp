@@ -76,7 +76,7 @@ TEST_F(SummonCommands, AFrameSummonsAThousandCharactersAtMost) {
   EXPECT_GE(nFirst, 1000u);
   EXPECT_LT(nFirst, 1000u + 127);
   // The next frame may summon again.
-  ++Scene().m_nFrames;
+  ++State().Clock().m_nFrames;
   CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, cmd, Scene(), &ThePlayerObj()});
   EXPECT_GT(g_CharaList.size(), nFirst);
 }

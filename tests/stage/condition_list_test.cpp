@@ -19,7 +19,7 @@ cCond StageVarCond(int16_t n, int nOp, int32_t c) {
 class ConditionLists : public cStageFixture {};
 
 TEST_F(ConditionLists, AllAnyAndOtherModes) {
-  Scene().m_StageVar[1] = 5;
+  State().Work().m_StageVar[1] = 5;
   const cCond yes = StageVarCond(1, 0, 5);
   const cCond no = StageVarCond(1, 1, 5);
   cCond none;  // kind 0
@@ -59,7 +59,7 @@ TEST_F(ConditionLists, CharactersAndItemsHoldOnceTheirListHeldWithTheOnceByte) {
     item.m_Def.m_cLatch = c.cOnce;
     const int32_t anVar[4] = {10, 3, 12, 0};
     for (int i = 0; i < 4; ++i) {
-      Scene().m_StageVar[3] = anVar[i];
+      State().Work().m_StageVar[3] = anVar[i];
       EXPECT_EQ(Scene().CheckCharaActive(chara), c.anHolds[i]) << c.nMode << " " << i;
       EXPECT_EQ(Scene().CheckItemActive(item), c.anHolds[i]) << c.nMode << " " << i;
     }
@@ -75,7 +75,7 @@ TEST_F(ConditionLists, CharactersAndItemsHoldOnceTheirListHeldWithTheOnceByte) {
 
 TEST_F(ConditionLists, VariableConditionsReadTheirVariable) {
   g_PlayData.m_vVars[7] = -6;
-  Scene().m_StageVar[8] = 4;
+  State().Work().m_StageVar[8] = 4;
   cCharaObj chara;
   chara.m_vecCharaVar[2] = 9;
   cCond c;

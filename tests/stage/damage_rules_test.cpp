@@ -37,7 +37,7 @@ TEST_F(DamageRulesPlay, InvincibilityAndImmunityLastTheStagesFramesTimesTheSteps
   Player(1, 13).m_cFaction = 0;
   Chara(5, 13);
   StartPlaying();
-  const cDamageRules& rules = Scene().m_Hits.Damage();
+  const cDamageRules& rules = State().Hits().Damage();
   struct ROW {
     cGameObj* pChara;
     int32_t nInvincible, nImmune;
@@ -63,7 +63,7 @@ TEST_F(DamageRulesPlay, DamageTriggersNameTheCreditedParentOrTheAttacker) {
   Player(1, 13).m_cFaction = 0;
   for (int i = 0; i < 3; ++i) Watch(Chara(static_cast<int16_t>(4 + 3 * i), 13), {1, 2, 18, 19});
   StartPlaying();
-  const cDamageRules& rules = Scene().m_Hits.Damage();
+  const cDamageRules& rules = State().Hits().Damage();
   cCharaObj& victim = Nth(0);
   cCharaObj& attacker = Nth(1);
   cCharaObj& parent = Nth(2);
@@ -106,7 +106,7 @@ TEST_F(DamageRulesPlay, KnockBackFollowsAShotsMotionOrASwingsFacing) {
   Player(1, 13).m_cFaction = 0;
   Chara(5, 13);
   StartPlaying();
-  const cDamageRules& rules = Scene().m_Hits.Damage();
+  const cDamageRules& rules = State().Hits().Damage();
   struct ROW {
     int32_t bIsShot;
     double dVX;

@@ -416,18 +416,18 @@ TEST_F(FlowRun, StatusOperationsChangeTheirTarget) {
   g_PlayData.m_vVars.At(7) = 12;
   cFlowCmd copy = StatusOp({{0, 1}, {1, 1}, {2, 2}, {5, 0}, {6, 3}, {10, 0}, {11, 7}});
   CmdStatusOp(Outside(player, copy));
-  EXPECT_EQ(Scene().m_StageVar.At(2), 12);
+  EXPECT_EQ(State().Work().m_StageVar.At(2), 12);
   cFlowCmd percent = StatusOp({{0, 1}, {1, 1}, {2, 2}, {5, 6}, {7, 150}});
   CmdStatusOp(Outside(player, percent));
-  EXPECT_EQ(Scene().m_StageVar.At(2), 18);
+  EXPECT_EQ(State().Work().m_StageVar.At(2), 18);
 
   // The player's HP set to 0 by itself raises no defeat check; an empty
   // target slot changes nothing.
-  Scene().m_bCheckDefeats = 0;
+  State().Clock().m_bCheckDefeats = 0;
   cFlowCmd hp = StatusOp({{3, 0}, {4, 1}, {5, 0}, {7, 0}});
   CmdStatusOp(Outside(player, hp));
   EXPECT_EQ(player.m_nHP, 0);
-  EXPECT_EQ(Scene().m_bCheckDefeats, 0);
+  EXPECT_EQ(State().Clock().m_bCheckDefeats, 0);
   cFlowCmd other = StatusOp({{3, 2}, {4, 1}, {5, 0}, {7, 5}});
   CmdStatusOp(Outside(player, other));
   EXPECT_EQ(player.m_nHP, 0);
@@ -442,7 +442,7 @@ TEST_F(FlowRun, AFlowBeforeTheStageStartRunsAtOnce) {
   cmds.push_back(Cmd(1, 50));
   cmds.push_back(std::move(add));
   cPlayerObj& player = PlayerWith({Flow(21, std::move(cmds))});
-  EXPECT_EQ(Scene().m_StageVar.At(4), 5);
+  EXPECT_EQ(State().Work().m_StageVar.At(4), 5);
   EXPECT_EQ(player.m_vecFlowStates[0].m_nRunning, 0);
 }
 

@@ -146,7 +146,7 @@ TEST_F(Objects, ScaleChangesKeepTheCentreAndClampsReportWhereTheObjectStood) {
 TEST_F(Objects, RemovalTestAtTheStageEdge) {
   cEdChara def;
   cCharaObj& c = Chara(def, 400, 400);
-  Scene().m_ScrollX.m_dPos = 640;
+  State().Screen().m_ScrollX.m_dPos = 640;
   for (auto [x, nOut] : {std::pair{0.0, 1}, {0.5, 0}, {-1.0, 1}}) {
     c.m_dX = x;
     c.m_dRight = x + 15;
@@ -172,9 +172,9 @@ TEST_F(Objects, AFlyerOnAVerticallyScrollingStageIsDrawnOnePixelLower) {
   g_Stage.m_nScrollKindY = 1;
   g_Stage.m_nAutoSpeedY = 10;
   Rebuild();
-  Scene().m_ScrollY.m_dPos = 400;
-  Scene().m_ScrollY.ClampPosition();
-  ASSERT_TRUE(Scene().m_ScrollY.IsScrolling());
+  State().Screen().m_ScrollY.m_dPos = 400;
+  State().Screen().m_ScrollY.ClampPosition();
+  ASSERT_TRUE(State().Screen().m_ScrollY.IsScrolling());
   cEdChara walk, fly;
   fly.m_cFlying = 2;
   cCharaObj& w = Chara(walk, 400, 500.5);
@@ -187,9 +187,9 @@ TEST_F(Objects, AFlyerOnAVerticallyScrollingStageIsDrawnOnePixelLower) {
 }
 
 TEST_F(Objects, ActivityRangeGroupSignalsAndActivationModes) {
-  Scene().m_ScrollX.m_dPos = 320;
-  Scene().m_ScrollY.m_dPos = 320;
-  auto& flags = Scene().m_GroupFlags;
+  State().Screen().m_ScrollX.m_dPos = 320;
+  State().Screen().m_ScrollY.m_dPos = 320;
+  auto& flags = State().Work().m_GroupFlags;
   struct Case {
     uint8_t cRange, cMode;
     double x, y;
@@ -240,8 +240,8 @@ TEST_F(Objects, EveryStepStartsWithTheSpeedsOfTheScroll) {
   g_Stage.m_nScrollKindX = 1;
   g_Stage.m_nAutoSpeedX = 10;
   Rebuild();
-  Scene().m_ScrollX.m_dPos = 400;
-  Scene().m_ScrollX.ClampPosition();
+  State().Screen().m_ScrollX.m_dPos = 400;
+  State().Screen().m_ScrollX.ClampPosition();
   struct Case {
     uint8_t cFlying, cSync;
     double vx, vy;  // at the start of the step, from 5 and 7
@@ -263,8 +263,8 @@ TEST_F(Objects, EveryStepStartsWithTheSpeedsOfTheScroll) {
     EXPECT_EQ(c.m_Anim.m_nAnim, k.cFlying ? 2 : 0);
   }
   // At the end of the scroll the synchronised character gets no speed.
-  Scene().m_ScrollX.m_dPos = 1e9;
-  Scene().m_ScrollX.ClampPosition();
+  State().Screen().m_ScrollX.m_dPos = 1e9;
+  State().Screen().m_ScrollX.ClampPosition();
   cEdChara def;
   def.m_cScrollSync = 1;
   cCharaObj& c = Chara(def, 400, 400);
@@ -334,7 +334,7 @@ TEST_F(Objects, PlayerFollowedByTheCameraAndFallingOutOfTheStage) {
   p.SetUp(def, 0, 0, 0);
   p.SetCell(40, 5);
   EXPECT_DOUBLE_EQ(p.m_dX, 50 * 32 + 8.5);
-  EXPECT_DOUBLE_EQ(Scene().m_ScrollX.m_dPos, p.m_dX - (320 - 8));
+  EXPECT_DOUBLE_EQ(State().Screen().m_ScrollX.m_dPos, p.m_dX - (320 - 8));
   // Below the stage: a walker falls out, a flyer does not.
   p.m_dVY = 6;
   p.m_dY = (15 + 10) * 32 - 20;

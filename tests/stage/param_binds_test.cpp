@@ -137,7 +137,7 @@ TEST_F(ParamBinds, ArrangementsBindTheNextCommandOfTheirFlow) {
   std::vector<int32_t> seen;
   for (int i = 0; i < 40 && seen.size() < 3; ++i) {
     Frames(1);
-    const int32_t v = Scene().m_StageVar.At(3);
+    const int32_t v = State().Work().m_StageVar.At(3);
     if (v != 0 && (seen.empty() || seen.back() != v)) seen.push_back(v);
   }
   EXPECT_EQ(seen, (std::vector<int32_t>{15, 25, 35}));
@@ -168,7 +168,7 @@ TEST_F(ParamBinds, AnItemsArrangementBindsItsNextCommand) {
   op.m_vecParams.At(9) = 40;
   cmds.push_back(op);
   EXPECT_EQ(player.RunItemCommands(cmds, nullptr), 0);
-  EXPECT_EQ(Scene().m_StageVar.At(6), 40);
+  EXPECT_EQ(State().Work().m_StageVar.At(6), 40);
   EXPECT_EQ(cmds[1].m_vecParams.At(8), 40);
   EXPECT_TRUE(player.m_lstBinds.empty());
 }

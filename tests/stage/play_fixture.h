@@ -195,7 +195,7 @@ class cPlayFixture : public ::testing::Test {
     // A table of cases starts one play after another in one test.
     delete m_pScene;
     m_pScene = new cPlayScene();
-    m_pScene->m_pProbe = &m_Probe;
+    m_pScene->State().SetProbe(&m_Probe);
     m_pScene->Run();
     return *m_pScene;
   }
@@ -211,6 +211,7 @@ class cPlayFixture : public ::testing::Test {
   }
 
   cPlayScene& Scene() { return *m_pScene; }
+  cPlayState& State() { return m_pScene->State(); }
   cPlayerObj& ThePlayerObj() { return g_Players.At(0); }
 
   int TakeCloses() {

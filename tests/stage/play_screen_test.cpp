@@ -77,7 +77,7 @@ TEST_F(PlayScreen, ACharacterWhoseDeathHasPlayedGoesOnlyInAnAdvancingFrame) {
   EXPECT_EQ(g_CharaList.size(), 1u);
   Scene().Draw(1, 0, 1, 1);
   EXPECT_EQ(g_CharaList.size(), 0u);
-  EXPECT_TRUE(Scene().m_CharaGroups.At(0).empty() || Scene().m_CharaGroups.At(0).size() == 1u);
+  EXPECT_TRUE(State().Objects().m_CharaGroups.At(0).empty() || State().Objects().m_CharaGroups.At(0).size() == 1u);
   EXPECT_EQ(TakeCloses(), 0);
 }
 
@@ -139,8 +139,8 @@ TEST_F(PlayScreen, BlocksOfTheLayerAreDrawnUnlessEmptyOrHidden) {
   DDFillRect(&marks, 32, 0, 4, 4, 13);
   DDFillRect(&BackBuffer, 0, 0, 640, 480, 3);
   Scene().DrawBlocks(&BackBuffer, 0);
-  const int32_t nScrX = static_cast<int32_t>(Scene().m_ScrollX.m_dPos);
-  const int32_t nScrY = static_cast<int32_t>(Scene().m_ScrollY.m_dPos);
+  const int32_t nScrX = static_cast<int32_t>(State().Screen().m_ScrollX.m_dPos);
+  const int32_t nScrY = static_cast<int32_t>(State().Screen().m_ScrollY.m_dPos);
   sColumn = 1;
   for (const auto& c : cases) {
     const int x = (sColumn + 10) * 32 - nScrX, y = (5 + 10) * 32 - nScrY;
@@ -353,9 +353,9 @@ TEST_F(PlayScreenDrawn, AMoveTakesThePictureFromItsStartPointToItsEndPoint) {
     const int32_t values[] = {10, c.nStartX, c.nStartY, c.nEndX, c.nEndY};
     std::copy(std::begin(values), std::end(values), def.m_anParam);
     BuildScreenEffectRuns();
-    Scene().m_ScrEffect.Start(1, c.nMode, 0);
+    State().Screen().m_ScrEffect.Start(1, c.nMode, 0);
     int nFrame = 0;
-    for (; nFrame <= kFrames + 1 && Scene().m_ScrEffect.m_nEffect == 1; ++nFrame) {
+    for (; nFrame <= kFrames + 1 && State().Screen().m_ScrEffect.m_nEffect == 1; ++nFrame) {
       DDFillRect(&BackBuffer, 0, 0, 640, 480, 3);
       DDFillRect(&BackBuffer, 0, 0, 1, 1, 5);
       Scene().DrawScreenEffect(0);
@@ -364,7 +364,7 @@ TEST_F(PlayScreenDrawn, AMoveTakesThePictureFromItsStartPointToItsEndPoint) {
       ASSERT_TRUE(MarkerNear(x, y)) << "frame " << nFrame << " (" << x << ", " << y << ")";
     }
     EXPECT_NEAR(nFrame, kFrames + 1, 1);
-    EXPECT_EQ(Scene().m_ScrEffect.m_nEffect, 0);
+    EXPECT_EQ(State().Screen().m_ScrEffect.m_nEffect, 0);
   }
 }
 
@@ -377,13 +377,13 @@ TEST_F(PlayScreenDrawn, AScreenEffectDoesNotMoveOnInStillFrames) {
   def.m_nKind = 6;  // a wave, whose phase grows a degree a frame
   def.m_anParam[0] = 10;
   def.m_anParam[3] = 2;
-  Scene().m_ScrEffect.m_nEffect = 1;
+  State().Screen().m_ScrEffect.m_nEffect = 1;
   Scene().Draw(0, 1, 0, 1);
   Scene().Draw(0, 1, 0, 1);
-  EXPECT_EQ(Scene().m_ScrWork.nAngle, 0);
+  EXPECT_EQ(State().Screen().m_ScrWork.nAngle, 0);
   Scene().Draw(1, 0, 1, 1);
   Scene().Draw(1, 0, 1, 1);
-  EXPECT_EQ(Scene().m_ScrWork.nAngle, 2);
+  EXPECT_EQ(State().Screen().m_ScrWork.nAngle, 2);
 }
 
 TEST_F(PlayScreenDrawn, ScreenEffectsOfNoSizeOrUnknownKindDrawNothingHarmful) {
@@ -395,12 +395,12 @@ TEST_F(PlayScreenDrawn, ScreenEffectsOfNoSizeOrUnknownKindDrawNothingHarmful) {
   for (int nKind = -1; nKind <= kScreenEffectKinds + 1; ++nKind) {
     def.m_nKind = nKind;
     std::fill(std::begin(def.m_anParam), std::end(def.m_anParam), 0);
-    Scene().m_ScrEffect.m_nEffect = 1;
-    Scene().m_ScrWork = {};
+    State().Screen().m_ScrEffect.m_nEffect = 1;
+    State().Screen().m_ScrWork = {};
     for (int i = 0; i < 3; ++i) Scene().Draw(1, 0, 1, 1);
     // A shake of no duration has nothing to swing through.
     const bool bShake = nKind == 2 || nKind == 3;
-    EXPECT_EQ(Scene().m_ScrEffect.m_nEffect, bShake ? 0 : 1) << nKind;
+    EXPECT_EQ(State().Screen().m_ScrEffect.m_nEffect, bShake ? 0 : 1) << nKind;
   }
   EXPECT_EQ(TakeCloses(), 0);
 }
@@ -417,8 +417,8 @@ TEST_F(PlayScreen, TheTimeWarningSoundsOncePerSecondAndNotAtNothing) {
   StartPlaying();
   g_Stage.m_nTimeWarning = 20;
   for (const Case& c : cases) {
-    Scene().m_bNoTimeLimit = 0;
-    Scene().m_nTime = c.nTime;
+    State().Clock().m_bNoTimeLimit = 0;
+    State().Clock().m_nTime = c.nTime;
     ResetFrameTiming();
     Requests().vecSounds.clear();
     for (int f = 0; f < 180; ++f) {

@@ -161,7 +161,7 @@ TEST_F(PlayStep, ThePlayerWalksAndTheCameraFollows) {
   EXPECT_EQ(p.m_dX, x0 + 400);
   EXPECT_EQ(p.m_nFalling, 0);
   // The view centres the player: its left edge 320 - half the width before.
-  EXPECT_EQ(Scene().m_ScrollX.m_dPos, p.m_dX - (320 - 8));
+  EXPECT_EQ(State().Screen().m_ScrollX.m_dPos, p.m_dX - (320 - 8));
   // Faster than the stage lets anything move: six pixels a step.
   Walk(50);
   Frames(10);
@@ -302,10 +302,10 @@ TEST_F(PlayStep, TheScreenEdgeOfAnAutoScrollingStagePushesThePlayer) {
   Floor(14);
   Player(2, 13);
   StartPlaying();
-  EXPECT_EQ(Scene().m_ScrollX.m_dPos, 320);
+  EXPECT_EQ(State().Screen().m_ScrollX.m_dPos, 320);
   Frames(100);
   cPlayerObj& p = ThePlayerObj();
-  EXPECT_EQ(Scene().m_ScrollX.m_dPos, 520);
+  EXPECT_EQ(State().Screen().m_ScrollX.m_dPos, 520);
   EXPECT_EQ(p.m_dX, 520);
   EXPECT_EQ(p.m_nTouchL, 1);
   // Pushed against a wall, the player is squeezed to death.

@@ -152,9 +152,9 @@ class Replay : public cPlayFixture {
         ++nPauseFrames;
       }
       Scene().Run();
-      if (bPlay && Scene().m_nPhase == PLAYPHASE_PLAY && Scene().m_nFrames > 0 &&
-          (hashes.empty() || Scene().m_nFrames != m_nLastFrame)) {
-        m_nLastFrame = Scene().m_nFrames;
+      if (bPlay && Scene().m_nPhase == PLAYPHASE_PLAY && State().Clock().m_nFrames > 0 &&
+          (hashes.empty() || State().Clock().m_nFrames != m_nLastFrame)) {
+        m_nLastFrame = State().Clock().m_nFrames;
         hashes.push_back(HashPlayState(Scene()));
       }
     }

@@ -118,9 +118,9 @@ TEST_F(Search, StepTowardAScrollingTargetOnAScrollingScreen) {
   g_Stage.m_nScrollKindX = 1;
   g_Stage.m_nAutoSpeedX = 20;  // 2 pixels a step
   Rebuild();
-  Scene().m_ScrollX.m_dPos = 400;
-  Scene().m_ScrollX.ClampPosition();
-  ASSERT_TRUE(Scene().m_ScrollX.IsScrolling());
+  State().Screen().m_ScrollX.m_dPos = 400;
+  State().Screen().m_ScrollX.ClampPosition();
+  ASSERT_TRUE(State().Screen().m_ScrollX.IsScrolling());
   cCharaObj& o = At(100, 100, 1);
   cCharaObj& target = At(100, 300, 1);
   target.m_nScrollSync = 1;

@@ -51,11 +51,11 @@ class Shots : public cPlayFixture {
     return def;
   }
   std::vector<cShotObj*> Fire(const cEdShot& def) {
-    Scene().m_ShotList.clear();
-    for (auto& g : Scene().m_ShotGroups) g.clear();
+    State().Objects().m_ShotList.clear();
+    for (auto& g : State().Objects().m_ShotGroups) g.clear();
     FireShotPattern(Scene(), Shooter(), nullptr, def);
     std::vector<cShotObj*> v;
-    for (cShotObj& s : Scene().m_ShotList) v.push_back(&s);
+    for (cShotObj& s : State().Objects().m_ShotList) v.push_back(&s);
     return v;
   }
   // One update step of a shot as the play step runs it; 1 when it goes.
@@ -123,8 +123,8 @@ TEST_F(Shots, FormationAnglesFromTheDirectionOfFire) {
 
 TEST_F(Shots, RowsStartBesideTheShooterAndTheDirectionFollowsItsFacing) {
   cPlayerObj& p = Shooter();
-  const int32_t camX = TruncI32(Scene().m_ScrollX.m_dPos);
-  const int32_t camY = TruncI32(Scene().m_ScrollY.m_dPos);
+  const int32_t camX = TruncI32(State().Screen().m_ScrollX.m_dPos);
+  const int32_t camY = TruncI32(State().Screen().m_ScrollY.m_dPos);
   const int32_t L = p.m_nScrLeft + camX, R = p.m_nScrRight + camX;
   const int32_t cy = p.m_nScrTop + camY + p.m_nDrawH / 2, B = p.m_nScrBottom + camY;
   struct ROW {
@@ -156,9 +156,9 @@ TEST_F(Shots, RowsStartBesideTheShooterAndTheDirectionFollowsItsFacing) {
 
 TEST_F(Shots, LightningColumnsAndTheRingAroundATarget) {
   cPlayerObj& p = Shooter();
-  const double camX = Scene().m_ScrollX.m_dPos;
+  const double camX = State().Screen().m_ScrollX.m_dPos;
   const int32_t cx = p.m_nScrLeft + TruncI32(camX) + p.m_nDrawW / 2;
-  const int32_t cy = p.m_nScrTop + TruncI32(Scene().m_ScrollY.m_dPos) + p.m_nDrawH / 2;
+  const int32_t cy = p.m_nScrTop + TruncI32(State().Screen().m_ScrollY.m_dPos) + p.m_nDrawH / 2;
   for (int bCompat555 : {0, 1}) {
     g_SystemData.m_bCompat555 = bCompat555;
     cEdShot def = Def(FORMATION_LIGHTNING, 3, 1);
@@ -356,14 +356,14 @@ TEST_F(Shots, ShotsLeavePastTheScreenEdgeAndTheStage) {
   cEdShot def = Def(FORMATION_ROW_CENTRED, 1);
   def.m_sSpeed = 200;  // 10 pixels a step
   Fire(def);
-  const double x0 = Scene().m_ShotList.front().m_dX;
-  const double dCamX = Scene().m_ScrollX.m_dPos;
+  const double x0 = State().Objects().m_ShotList.front().m_dX;
+  const double dCamX = State().Screen().m_ScrollX.m_dPos;
   int nFrames = 0;
-  while (!Scene().m_ShotList.empty() && nFrames < 200) {
+  while (!State().Objects().m_ShotList.empty() && nFrames < 200) {
     Frames(1);
     ++nFrames;
   }
-  EXPECT_TRUE(Scene().m_ShotList.empty());
+  EXPECT_TRUE(State().Objects().m_ShotList.empty());
   // Not before it passed the screen's left edge.
   EXPECT_GE(nFrames, static_cast<int>((x0 + 16 - dCamX) / 20.0));
 }
@@ -392,8 +392,8 @@ TEST_F(Shots, SwordFramesFollowTheOwnerAndEndWithIt) {
   EXPECT_EQ(pSword->m_nIsShot, 0);
   ASSERT_EQ(StepShot(*pSword), 0);
   p.UpdateScreenRect();
-  const int32_t camX = TruncI32(Scene().m_ScrollX.m_dPos);
-  const int32_t camY = TruncI32(Scene().m_ScrollY.m_dPos);
+  const int32_t camX = TruncI32(State().Screen().m_ScrollX.m_dPos);
+  const int32_t camY = TruncI32(State().Screen().m_ScrollY.m_dPos);
   EXPECT_EQ(pSword->m_dX, p.m_nScrRight + camX + 1);
   EXPECT_EQ(pSword->m_dY, p.m_nScrTop + camY + p.m_nDrawH / 2 - 4);
   EXPECT_EQ(pSword->m_nWidth, 24);
@@ -452,10 +452,10 @@ TEST_F(Shots, DefinitionsAskingTooMuchOrNothing) {
   // 127 shots in 128 clones, over and over: the list stops at its bound.
   cEdShot flood = Def(FORMATION_EXPLOSION, 127);
   flood.m_cCopies = 127;
-  Scene().m_ShotList.clear();
-  for (auto& g : Scene().m_ShotGroups) g.clear();
+  State().Objects().m_ShotList.clear();
+  for (auto& g : State().Objects().m_ShotGroups) g.clear();
   for (int i = 0; i < 3; ++i) FireShotPattern(Scene(), Shooter(), nullptr, flood);
-  EXPECT_EQ(Scene().m_ShotList.size(), kMostShotsInFlight);
+  EXPECT_EQ(State().Objects().m_ShotList.size(), kMostShotsInFlight);
   // Lightning of no columns, a ring of no radius: nothing, or all at the
   // centre.
   cEdShot dry = Def(FORMATION_LIGHTNING, 5);
@@ -495,17 +495,17 @@ TEST_F(Shots, AShotCommandFiresEveryTenthOfASecondASwordCommandOnce) {
   *cmd.m_pShot = Def(FORMATION_ROW_CENTRED, 2);
   Database.m_vecSwordType.clear();
   Database.m_vecSwordType.resize(1);
-  Scene().m_ShotList.clear();
-  for (auto& g : Scene().m_ShotGroups) g.clear();
+  State().Objects().m_ShotList.clear();
+  for (auto& g : State().Objects().m_ShotGroups) g.clear();
   cCmdState shots, sword;
   const CMDCONTEXT shot{Shooter(), nullptr, &shots, cmd, Scene(), &Shooter()};
   const CMDCONTEXT swing{Shooter(), nullptr, &sword, cmd, Scene(), &Shooter()};
   // Two update steps a frame: a volley at steps 0, 12 and 24.
   for (int i = 0; i < 25; ++i) CmdShot(shot);
-  EXPECT_EQ(Scene().m_ShotList.size(), 6u);
+  EXPECT_EQ(State().Objects().m_ShotList.size(), 6u);
   for (int i = 0; i < 25; ++i) CmdSword(swing);
-  EXPECT_EQ(Scene().m_ShotList.size(), 7u);
-  EXPECT_EQ(Scene().m_ShotList.back().m_nIsShot, 0);
+  EXPECT_EQ(State().Objects().m_ShotList.size(), 7u);
+  EXPECT_EQ(State().Objects().m_ShotList.back().m_nIsShot, 0);
   // The shooter knows its shots, so its end clears their links.
   EXPECT_EQ(Shooter().m_vecRefBy2.size(), 7u);
   Database.m_vecSwordType.clear();
@@ -579,8 +579,8 @@ class ShotFlows : public cPlayFixture {
     for (int i = 0; i < nFrames; ++i) {
       Frames(1);
       vecDigests.push_back(HashPlayState(Scene()));
-      m_nMostShots = std::max(m_nMostShots, Scene().m_ShotList.size());
-      for (const cShotObj& shot : Scene().m_ShotList) m_nSwords += shot.m_nIsShot == 0;
+      m_nMostShots = std::max(m_nMostShots, State().Objects().m_ShotList.size());
+      for (const cShotObj& shot : State().Objects().m_ShotList) m_nSwords += shot.m_nIsShot == 0;
     }
     delete m_pScene;
     m_pScene = nullptr;

@@ -57,7 +57,7 @@ class cStageFixture : public ::testing::Test {
 
   // The axes and the grid from the stage as it stands; the player anew.
   void Rebuild() {
-    cScrollAxis::SetUpAxes(m_pScene->m_ScrollX, m_pScene->m_ScrollY, g_Stage);
+    cScrollAxis::SetUpAxes(m_pScene->State().Screen().m_ScrollX, m_pScene->State().Screen().m_ScrollY, g_Stage);
     ASSERT_EQ(g_BlockPalette.Build(g_Stage), 1);
     g_Players.clear();
     g_Players.resize(1);
@@ -86,6 +86,7 @@ class cStageFixture : public ::testing::Test {
   }
 
   cPlayScene& Scene() { return *m_pScene; }
+  cPlayState& State() { return m_pScene->State(); }
 
   cTempFolder m_Dir;
   plat::WndHandle m_hWnd = nullptr;

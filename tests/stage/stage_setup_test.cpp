@@ -52,21 +52,21 @@ TEST_F(StageSetUp, PlacesThePlayerCharactersAndItemsWithTheirSerials) {
   EXPECT_EQ(g_ItemList.front().m_nId, 1);
   EXPECT_EQ(g_ItemList.back().m_nId, 2);
   EXPECT_EQ(g_ItemList.front().m_dX, (5 + 10) * 32 + 2 + 0.5 + 4);
-  EXPECT_EQ(scene.m_nCharaSerial, 5);
-  EXPECT_EQ(scene.m_nItemSerial, 3);
+  EXPECT_EQ(scene.State().Objects().m_nCharaSerial, 5);
+  EXPECT_EQ(scene.State().Objects().m_nItemSerial, 3);
 
   // Hit groups: the player first, then the characters in list order.
-  const std::list<cGameObj*>& group = scene.m_CharaGroups.At(1);
+  const std::list<cGameObj*>& group = scene.State().Objects().m_CharaGroups.At(1);
   ASSERT_EQ(group.size(), 5u);
   EXPECT_EQ(group.front(), &player);
   // Every character (and the player itself) has the player as its target.
   EXPECT_EQ(player.m_vecRefBy.size(), 5u);
   EXPECT_EQ(g_CharaList.front().m_vecTargets[0], &player);
   // The camera centres the player as far as the view's range lets it.
-  EXPECT_EQ(scene.m_ScrollX.m_dPos, 320);
-  EXPECT_EQ(scene.m_ScrollY.m_dPos, 320);
-  EXPECT_EQ(scene.m_nTime, 999);
-  EXPECT_EQ(scene.m_bNoTimeLimit, 1);
+  EXPECT_EQ(scene.State().Screen().m_ScrollX.m_dPos, 320);
+  EXPECT_EQ(scene.State().Screen().m_ScrollY.m_dPos, 320);
+  EXPECT_EQ(scene.State().Clock().m_nTime, 999);
+  EXPECT_EQ(scene.State().Clock().m_bNoTimeLimit, 1);
   EXPECT_EQ(TakeCloses(), 0);
 }
 
@@ -120,7 +120,7 @@ TEST_F(StageSetUp, HitTestsPerFrameSpreadOverTheSteps) {
     g_Stage.SetHitLevel(c.nLevel);
     cPlayScene scene;
     scene.BuildHitStepMask();
-    EXPECT_EQ(std::vector<int32_t>(scene.m_HitStepMask.begin(), scene.m_HitStepMask.end()), c.mask)
+    EXPECT_EQ(std::vector<int32_t>(scene.State().Clock().m_HitStepMask.begin(), scene.State().Clock().m_HitStepMask.end()), c.mask)
         << c.nLevel << " " << c.nTests;
   }
 }
@@ -153,18 +153,18 @@ TEST_F(StageSetUp, SeedsFromTheReplayTheClockOrTheStartBefore) {
   // Recording off: the scene's first start takes the clock, a retry repeats.
   g_SystemData.m_bReplayRecord = 0;
   Start();
-  EXPECT_EQ(Scene().m_nSeed, 4321);
+  EXPECT_EQ(State().Work().m_nSeed, 4321);
   plat::SetTestClock(99);
-  Scene().m_Rand.Next();
+  State().Work().m_Rand.Next();
   Scene().SetStage(1, 0);
-  EXPECT_EQ(Scene().m_nSeed, 4321);
-  EXPECT_EQ(Scene().m_Rand.m_nState, 4321u);
+  EXPECT_EQ(State().Work().m_nSeed, 4321);
+  EXPECT_EQ(State().Work().m_Rand.m_nState, 4321u);
   // Recording: a new seed at every start, kept in the log; the run before
   // goes to the previous log.
   g_SystemData.m_bReplayRecord = 1;
   g_KeyLog.AddKey(1, 1);
   Scene().SetStage(1, 0);
-  EXPECT_EQ(Scene().m_nSeed, 99);
+  EXPECT_EQ(State().Work().m_nSeed, 99);
   EXPECT_EQ(g_KeyLog.m_nSeed, 99);
   EXPECT_TRUE(g_KeyLog.IsEmpty());
   EXPECT_FALSE(g_KeyLogPrev.IsEmpty());
@@ -183,17 +183,17 @@ TEST_F(StageSetUp, ARestartLeavesNothingOfTheAttemptBefore) {
   const int32_t nCell = static_cast<int32_t>(g_BlockPalette.CellOf(5, 5));
   EXPECT_EQ(Scene().CheckBlockCondition(nCell), 1);
   EXPECT_EQ(g_BlockPalette.Cell(nCell).cLatch, 1);
-  Scene().m_SummonedCells.push_back(nCell);
-  Scene().m_StageVar.At(0) = 5;
-  Scene().m_nStepResult = 1;
+  State().Objects().m_SummonedCells.push_back(nCell);
+  State().Work().m_StageVar.At(0) = 5;
+  State().Clock().m_nStepResult = 1;
   Frames(3);
   Scene().SetStage(1, 0);
   EXPECT_EQ(g_BlockPalette.Cell(nCell).cLatch, 0);
-  EXPECT_TRUE(Scene().m_SummonedCells.empty());
-  EXPECT_EQ(Scene().m_StageVar.At(0), 0);
-  EXPECT_EQ(Scene().m_nStepResult, 0);
-  EXPECT_EQ(Scene().m_nStepCount, 0);
-  EXPECT_EQ(Scene().m_nFrames, 0);
+  EXPECT_TRUE(State().Objects().m_SummonedCells.empty());
+  EXPECT_EQ(State().Work().m_StageVar.At(0), 0);
+  EXPECT_EQ(State().Clock().m_nStepResult, 0);
+  EXPECT_EQ(State().Clock().m_nStepCount, 0);
+  EXPECT_EQ(State().Clock().m_nFrames, 0);
   EXPECT_EQ(g_CharaList.size(), 0u);
 }
 
@@ -241,7 +241,7 @@ TEST_F(StageSetUp, RunningOutOfMemoryIsReportedAndEndsTheRun) {
   ClearLastErrorBoxText();
   CopyStageSettings(g_StageCopy, g_Stage);
   m_pScene = new cPlayScene();
-  m_pScene->m_pProbe = &probe;
+  m_pScene->State().SetProbe(&probe);
   Frames(5);
   EXPECT_TRUE(HasRunFailed());
   EXPECT_GE(TakeCloses(), 1);
@@ -345,7 +345,7 @@ TEST_F(StageSetUp, DataNoEditorWritesIsReportedNeverFatal) {
     else
       EXPECT_GE(TakeCloses(), c.nCloses) << c.szName;
     EXPECT_EQ(g_CharaList.size(), c.nCharas) << c.szName;
-    EXPECT_GE(Scene().m_nStageFrameRate, 1) << c.szName;
+    EXPECT_GE(State().Clock().m_nStageFrameRate, 1) << c.szName;
   }
 }
 

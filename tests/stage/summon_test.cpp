@@ -32,7 +32,7 @@ TEST_F(Summons, ACharacterTakesTheNextSerialUnlessItsPlaceIsBlocked) {
   rules.nLifeTenths = 1;
   rules.nCredit = 1;
   rules.cKey = 4;
-  int32_t& nSerial = Scene().m_nCharaSerial;
+  int32_t& nSerial = State().Objects().m_nCharaSerial;
   const int32_t nFirst = nSerial;
   cGameObj& player = ThePlayerObj();
   SummonChara(g_CharaList, CellX(4), CellY(13), 1, 3, rules, def, nSerial, &player);
@@ -49,7 +49,7 @@ TEST_F(Summons, ACharacterTakesTheNextSerialUnlessItsPlaceIsBlocked) {
   EXPECT_EQ(c.m_pParent, &player);
   EXPECT_EQ(c.m_nParentCredit, 1);
   EXPECT_EQ(c.m_cParentKey, 4);
-  EXPECT_EQ(Scene().m_CharaGroups.At(3).size(), 2u);
+  EXPECT_EQ(State().Objects().m_CharaGroups.At(3).size(), 2u);
   // In the wall at column 10: gone at once, its serial not used.
   SummonChara(g_CharaList, CellX(10), CellY(12), 0, 1, SUMMONRULES{}, cEdChara{}, nSerial, nullptr);
   EXPECT_EQ(g_CharaList.size(), 2u);
@@ -59,7 +59,7 @@ TEST_F(Summons, ACharacterTakesTheNextSerialUnlessItsPlaceIsBlocked) {
   EXPECT_EQ(g_CharaList.size(), 2u);
   Frames(1);
   EXPECT_EQ(g_CharaList.size(), 0u);
-  EXPECT_EQ(Scene().m_CharaGroups.At(3).size(), 0u);
+  EXPECT_EQ(State().Objects().m_CharaGroups.At(3).size(), 0u);
 }
 
 TEST_F(Summons, BlocksOverThePlayerAndOncePerCell) {
@@ -101,7 +101,7 @@ TEST_F(Summons, BlocksOverThePlayerAndOncePerCell) {
   rules.bNotOverPlayer = 0;
   SummonBlock(CellX(2), CellY(13), rules, block, 1);
   EXPECT_EQ(g_BlockPalette.DefAt(CellAt(2, 13)).m_sGraphic, 7);
-  EXPECT_EQ(Scene().m_SummonedCells.size(), 3u);
+  EXPECT_EQ(State().Objects().m_SummonedCells.size(), 3u);
 }
 
 TEST_F(Summons, CellsThatRefuseOrLieOutside) {

@@ -49,8 +49,8 @@ class TextVars : public ::testing::Test {
     g_PlayData.m_vVars[5] = 12;
     g_PlayData.m_vVars[1000] = 77;
     m_pScene = new cPlayScene();
-    m_pScene->m_StageVar[12] = 345;
-    m_pScene->m_StageVar[999] = 9;
+    m_pScene->State().Work().m_StageVar[12] = 345;
+    m_pScene->State().Work().m_StageVar[999] = 9;
   }
   void TearDown() override {
     delete m_pScene;
@@ -107,8 +107,8 @@ class TextPlaces : public ::testing::Test {
  protected:
   void SetUp() override {
     m_pScene = new cPlayScene();
-    m_pScene->m_ScrollX.m_nMarginCells = 10;
-    m_pScene->m_ScrollY.m_nMarginCells = 10;
+    m_pScene->State().Screen().m_ScrollX.m_nMarginCells = 10;
+    m_pScene->State().Screen().m_ScrollY.m_nMarginCells = 10;
     g_Players.resize(1);
     cPlayerObj& player = g_Players.At(0);
     player.m_nId = 7;
@@ -124,8 +124,8 @@ class TextPlaces : public ::testing::Test {
     g_MsgImages.clear();
   }
   void Move(double dCamX, double dCamY, double x, double y) {
-    m_pScene->m_ScrollX.m_dPos = dCamX;
-    m_pScene->m_ScrollY.m_dPos = dCamY;
+    m_pScene->State().Screen().m_ScrollX.m_dPos = dCamX;
+    m_pScene->State().Screen().m_ScrollY.m_dPos = dCamY;
     g_Players.At(0).m_dX = x;
     g_Players.At(0).m_dY = y;
   }
@@ -356,10 +356,10 @@ TEST_F(TextDrawing, RefreshedEscapesRenderAgainAndResizeTheSurface) {
   const DDSURFACEDATA* pFirst = text.m_pSurface;
   EXPECT_EQ(text.m_nWidth, 18);
   g_PlayData.m_vVars[5] = 1234;
-  m_pScene->m_nFrames = 4;  // not a multiple of the interval
+  m_pScene->State().Clock().m_nFrames = 4;  // not a multiple of the interval
   Frame(text, 0);
   EXPECT_EQ(text.m_strText, "7");
-  m_pScene->m_nFrames = 6;
+  m_pScene->State().Clock().m_nFrames = 6;
   Frame(text, 0);
   EXPECT_EQ(text.m_strText, "1234");
   EXPECT_EQ(text.m_nWidth, 66);
@@ -369,7 +369,7 @@ TEST_F(TextDrawing, RefreshedEscapesRenderAgainAndResizeTheSurface) {
   // An interval below 1 refreshes every frame.
   text.m_nRefreshInterval = 0;
   g_PlayData.m_vVars[5] = 5;
-  m_pScene->m_nFrames = 7;
+  m_pScene->State().Clock().m_nFrames = 7;
   Frame(text, 0);
   EXPECT_EQ(text.m_strText, "5");
 }
@@ -393,12 +393,12 @@ TEST_F(TextDrawing, SurfacesComeAndGoWithTheirTexts) {
   }
   EXPECT_TRUE(Off_Msg.empty()) << "a text that goes takes its surface";
   // A set-up releases every surface at once; the texts forget theirs.
-  m_pScene->m_TextList.emplace_back();
-  SetupWriting(m_pScene->m_TextList.back(), "A", TEXTSHOW_UNTIL_STAGE_END, 0, 0);
+  m_pScene->State().Screen().m_TextList.emplace_back();
+  SetupWriting(m_pScene->State().Screen().m_TextList.back(), "A", TEXTSHOW_UNTIL_STAGE_END, 0, 0);
   m_pScene->ReleaseMessageSurfaces();
   EXPECT_TRUE(Off_Msg.empty());
-  EXPECT_EQ(m_pScene->m_TextList.back().m_pSurface, nullptr);
-  EXPECT_EQ(Frame(m_pScene->m_TextList.back(), 0), 0);
+  EXPECT_EQ(m_pScene->State().Screen().m_TextList.back().m_pSurface, nullptr);
+  EXPECT_EQ(Frame(m_pScene->State().Screen().m_TextList.back(), 0), 0);
 }
 
 TEST_F(TextDrawing, WritingLostWithTheSurfacesIsWrittenAgain) {
@@ -476,7 +476,7 @@ class MessageCommand : public cPlayFixture {
   }
   std::vector<std::string> Texts() {
     std::vector<std::string> v;
-    for (const cTextObj& text : Scene().m_TextList) v.push_back(text.m_strText);
+    for (const cTextObj& text : State().Screen().m_TextList) v.push_back(text.m_strText);
     return v;
   }
 
@@ -508,14 +508,14 @@ TEST_F(MessageCommand, TextsByIdAreReplacedInPlaceOrErased) {
   EXPECT_EQ(Off_Msg.size(), 2u);
   // A text that ended while a wait showed the screen is not replaced: the
   // new one comes at the end.
-  Scene().m_TextList.front().m_bEnded = 1;
+  State().Screen().m_TextList.front().m_bEnded = 1;
   Show(Message("NEW", 1));
   EXPECT_EQ(Texts(), (std::vector<std::string>{"LONGER", "Q", "NEW"}));
   // Nothing while the window closes.
-  Scene().m_bCloseRequest = 1;
+  State().Wait().m_bCloseRequest = 1;
   EXPECT_EQ(Show(Message("R", 0)), nullptr);
   EXPECT_EQ(Texts().size(), 3u);
-  Scene().m_bCloseRequest = 0;
+  State().Wait().m_bCloseRequest = 0;
   EXPECT_EQ(TakeCloses(), 0);
 }
 
@@ -534,7 +534,7 @@ TEST_F(MessageCommand, WaitsSetTheirRecordAndAFirstKeyWaitSounds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.nDispMode << " " << c.bOneFrame << " " << c.bShown);
-    Scene().m_Wait = WAITDATA{WAIT_PICTURE, 3, 1, 4, 0};
+    State().Wait().m_Wait = WAITDATA{WAIT_PICTURE, 3, 1, 4, 0};
     Requests().vecSounds.clear();
     cFlowCmd cmd = Message("HELLO", 0);
     cmd.m_vecParams[6] = c.nDispMode;
@@ -545,7 +545,7 @@ TEST_F(MessageCommand, WaitsSetTheirRecordAndAFirstKeyWaitSounds) {
     cTextObj* pText = Scene().ShowMessage(ThePlayerObj(), cmd, c.bShown, bWait);
     ASSERT_NE(pText, nullptr);
     EXPECT_EQ(bWait, 1);
-    const WAITDATA& w = Scene().m_Wait;
+    const WAITDATA& w = State().Wait().m_Wait;
     EXPECT_EQ(w.nKind, c.want.nKind);
     EXPECT_EQ(w.nDelay, c.want.nDelay);
     EXPECT_EQ(w.bButton, c.want.bButton);
@@ -555,7 +555,7 @@ TEST_F(MessageCommand, WaitsSetTheirRecordAndAFirstKeyWaitSounds) {
     EXPECT_EQ(pText->m_bGrowIn, c.nDispMode == TEXTSHOW_UNTIL_KEY && !c.bShown ? 1 : 0);
     Scene().RemoveText(pText);
   }
-  EXPECT_TRUE(Scene().m_TextList.empty());
+  EXPECT_TRUE(State().Screen().m_TextList.empty());
   EXPECT_TRUE(Off_Msg.empty());
 }
 

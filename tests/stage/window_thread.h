@@ -98,7 +98,7 @@ class cWindowThread {
     if (message == WM_NAMEDLG) {
       std::lock_guard<std::mutex> lock(Mutex());
       ++NameBoxes();
-      if (g_PlayScene && !NameAnswer().empty()) g_PlayScene->m_strRankName = NameAnswer();
+      if (g_PlayScene && !NameAnswer().empty()) g_PlayScene->State().End().m_strRankName = NameAnswer();
       bNameDlgDone = 1;
     }
     return 0;
