@@ -34,7 +34,7 @@ void RunLine(benchmark::State& state, const std::string& strLine) {
   cPlayerObj& player = g_Players.At(0);
   int nOk = 0;
   for (auto _ : state) {
-    nOk += RunCode(playing.Scene(), strLine, player);
+    nOk += RunCode(playing.Scene().State(), strLine, player);
     player.m_vecCharaVar.At(1) = 0;
   }
   state.counters["ran"] = benchmark::Counter(nOk, benchmark::Counter::kAvgIterations);

@@ -88,6 +88,6 @@ inline void TopUpShots(cPlayScene& scene, size_t nCount, std::mt19937& rng) {
     launch.nY = static_cast<int32_t>(shooter.m_dY) + 8;
     launch.dSpeed = def.m_sSpeed * 0.1;
     VelocityOfAngle(static_cast<double>(r % 360), launch.dSpeed, launch.dVX, launch.dVY);
-    if (!FireOne(scene, shooter, SHOTKIND_SHOT, def, launch)) return;
+    if (!FireOne(scene.State(), shooter, SHOTKIND_SHOT, def, launch)) return;
   }
 }

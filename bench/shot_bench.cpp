@@ -11,6 +11,7 @@
 #include "combat_bench_stage.h"
 #include "files/stage_data.h"
 #include "stage/play_scene.h"
+#include "stage/shot_step.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void BM_ShotSteps1500x10(benchmark::State& state) {
     state.PauseTiming();
     TopUpShots(scene, kCombatShots, rng);
     state.ResumeTiming();
-    for (int nStep = 1; nStep <= g_Stage.m_nSteps; ++nStep) scene.StepShots(nStep);
+    for (int nStep = 1; nStep <= g_Stage.m_nSteps; ++nStep) StepShots(scene.State(), nStep);
   }
   state.counters["shots"] = static_cast<double>(scene.State().Objects().m_ShotList.size());
   state.counters["steps"] = g_Stage.m_nSteps;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/stage_data.h"
+#include "stage/block_collision.h"
 #include "stage/pair_grid.h"
 #include "stage/play_scene.h"
 #include "stage/stage_objects.h"
@@ -84,10 +85,10 @@ class cCrowd {
       c.ClearBlockContacts();
       c.m_dVX = 0;
       c.MoveX();
-      m_Scene.TestBlocksX(c);
+      TestBlocksX(m_Scene.State(), c);
       c.ApplyGravity();
       c.MoveY();
-      m_Scene.TestBlocksY(c);
+      TestBlocksY(m_Scene.State(), c);
       if (c.m_nTouchL || c.m_nTouchR) c.m_dPushVX = -c.m_dPushVX;
     }
   }

@@ -4,6 +4,7 @@
 
 #include "base/logs.h"
 #include "files/stage_data.h"
+#include "stage/block_collision.h"
 #include "stage/play_scene.h"
 #include "stage/stage_objects.h"
 
@@ -110,13 +111,13 @@ void SetCeilingWords(cGameObj& k) {
 // Whether the character, moved to y, would stand in a solid grid cell or (with
 // nSkipId >= 0) in a block character other than that one. The character
 // itself stands in for the trial copy and is put back.
-bool TrialBlocked(cPlayScene& scene, cGameObj& k, double y, bool bCharas, int32_t nSkipId) {
+bool TrialBlocked(cPlayState& play, cGameObj& k, double y, bool bCharas, int32_t nSkipId) {
   const double dY = k.m_dY, dBottom = k.m_dBottom;
   const int32_t nRowT = k.m_nRowT, nRowB = k.m_nRowB;
   k.m_dY = y;
   k.m_dBottom = y + k.m_nHeight - 1;
   k.UpdateEdgeRows();
-  const bool bBlocked = k.IsInBlock() || (bCharas && scene.OverlapsBlockChara(k, nSkipId));
+  const bool bBlocked = k.IsInBlock() || (bCharas && OverlapsBlockChara(play, k, nSkipId));
   k.m_dY = dY;
   k.m_dBottom = dBottom;
   k.m_nRowT = nRowT;
@@ -143,12 +144,12 @@ const std::vector<cCharaObj*>& cBlockCharaContacts::BlockCharas(CHARALIST& list)
   return m_vecBlocks;
 }
 
-int cBlockCharaContacts::ResolveBlockCharas(cPlayScene& scene, cGameObj& chara, CHARALIST& list) {
+int cBlockCharaContacts::ResolveBlockCharas(cPlayState& play, cGameObj& chara, CHARALIST& list) {
   if (chara.m_nFlying) {
     if (chara.m_cBlockMode == 0) return 0;
     return ResolveFlying(chara, list);
   }
-  return ResolveWalking(scene, chara, list);
+  return ResolveWalking(play, chara, list);
 }
 
 int cBlockCharaContacts::ResolveFlying(cGameObj& k, CHARALIST& list) {
@@ -226,7 +227,7 @@ void cBlockCharaContacts::PutUnderUpperBlock(cGameObj& k, CHARALIST& list) {
   }
 }
 
-int cBlockCharaContacts::ResolveWalking(cPlayScene& scene, cGameObj& k, CHARALIST& list) {
+int cBlockCharaContacts::ResolveWalking(cPlayState& play, cGameObj& k, CHARALIST& list) {
   const double n = g_Stage.m_dSteps;
   const double w = k.m_nWidth, h = k.m_nHeight;
   const int32_t nHalf = k.m_nHeight >> 1;
@@ -305,20 +306,20 @@ int cBlockCharaContacts::ResolveWalking(cPlayScene& scene, cGameObj& k, CHARALIS
     // Under a block character that stands or comes down, the head stops at
     // its bottom as under terrain; one that rises pushes it down only where
     // there is room.
-    if (!(top.m_dVY < 0 && TrialBlocked(scene, k, candT.v, true, top.m_nId))) {
+    if (!(top.m_dVY < 0 && TrialBlocked(play, k, candT.v, true, top.m_nId))) {
       k.m_dVY = top.m_dVY;
       k.m_dY = candT.v;
       k.m_dPushVY = 0;
       SetCeilingWords(k);
       k.OnMovedY();
-      scene.TestFloorAndCeiling(k);
+      TestFloorAndCeiling(play, k);
     }
   } else if (bBothSides && !candB.bSet) {
     PutUnderUpperBlock(k, list);
     k.m_nTouchL = k.m_nTouchR = 0;
   } else if (candB.bSet && !bBothSides) {
     cCharaObj& ride = *pRide;
-    if (ride.m_dVY > 0 && TrialBlocked(scene, k, candB.v, false, -1)) {
+    if (ride.m_dVY > 0 && TrialBlocked(play, k, candB.v, false, -1)) {
       k.m_nRiding = 0;
     } else {
       k.m_dPushVY = 0;
@@ -468,12 +469,4 @@ int cBlockCharaContacts::CarryRider(cGameObj& k, CHARALIST& list) {
     break;
   }
   return 0;
-}
-
-int cPlayScene::ResolveBlockCharas(cGameObj& chara, CHARALIST& list) {
-  return m_State.BlockCharas().ResolveBlockCharas(*this, chara, list);
-}
-
-int cPlayScene::CarryRider(cGameObj& chara, CHARALIST& list) {
-  return m_State.BlockCharas().CarryRider(chara, list);
 }

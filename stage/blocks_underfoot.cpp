@@ -6,6 +6,8 @@
 #include "base/window_requests.h"
 #include "files/stage_data.h"
 #include "palette/palette_lists.h"
+#include "stage/block_collision.h"
+#include "stage/item_pickup.h"
 #include "stage/play_scene.h"
 #include "stage/stage_objects.h"
 
@@ -25,7 +27,7 @@ int cPlayScene::ApplySpecialTile(cPlayerObj& player) {
   if (player.m_nFlying) return 0;
   const int32_t n = g_Stage.m_nSteps;
   if (player.m_pFootCell != NO_CELL && player.m_nTileSteps == 0 &&
-      GetCellHitType(player.m_pFootCell, player.m_nGroup) != 0) {
+      GetCellHitType(m_State, player.m_pFootCell, player.m_nGroup) != 0) {
     const cEdBlock& def = g_BlockPalette.DefAt(player.m_pFootCell);
     const int32_t nKind = static_cast<int8_t>(def.m_cSpecial);
     const int32_t nParam = def.m_nSpecialParam;
@@ -86,14 +88,14 @@ int cPlayScene::CheckTileEvents(cPlayerObj& player) {
   if (player.m_nFlying) return 0;
   bool bHanded = false;
   if (player.m_pFootCell != NO_CELL && player.m_nTileWait == 0 &&
-      GetCellHitType(player.m_pFootCell, player.m_nGroup) != 0) {
+      GetCellHitType(m_State, player.m_pFootCell, player.m_nGroup) != 0) {
     const cEdBlock& def = g_BlockPalette.DefAt(player.m_pFootCell);
     if (def.m_cItemSrc != 0) {
       if (cEdItem* pDef = GetPaletteItem(def.m_cItemSrc, def.m_sItem)) {
         cItemObj item;
         item.SetUp(0, *pDef, 0);
         item.m_nActive = 1;
-        const int r = GiveItem(&item, player, nullptr);
+        const int r = GiveItem(m_State, &item, player, nullptr);
         if (r != 0) return r;
         // Again only after a second of standing on it, or on landing anew.
         player.m_nTileWait = g_Stage.m_nSteps * 60;

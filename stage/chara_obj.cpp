@@ -123,11 +123,11 @@ int cCharaObj::UpdateActivation(cSafeVector<uint8_t>& vecGroupFlags) {
 }
 
 int cCharaObj::RunFlows(int bDeathOnly) {
-  cPlayScene& scene = *g_PlayScene;
-  scene.State().Clock().m_bCheckDefeats = 0;
+  cPlayState& play = g_PlayScene->State();
+  play.Clock().m_bCheckDefeats = 0;
   if (!g_SystemData.m_bCompat214 && m_nScrollSync == 1) {
-    m_dVX = scene.State().Screen().m_ScrollX.MovingSpeed();
-    if (m_nFlying) m_dVY = scene.State().Screen().m_ScrollY.MovingSpeed();
+    m_dVX = play.Screen().m_ScrollX.MovingSpeed();
+    if (m_nFlying) m_dVY = play.Screen().m_ScrollY.MovingSpeed();
   } else {
     m_dVX = 0;
     // A walker keeps its vertical speed for gravity.
@@ -138,8 +138,8 @@ int cCharaObj::RunFlows(int bDeathOnly) {
   m_nMovedByCmd = 0;
   if (m_nCrushGrace > 0) --m_nCrushGrace;
   StartFlowAnims();
-  scene.Probe("Flows", this);
-  if (StepFlowStates(scene, bDeathOnly, true)) return 1;
+  play.Probe("Flows", this);
+  if (StepFlowStates(play, bDeathOnly, true)) return 1;
   FinishFlowStep();
   // Nothing moved it: its standing (or flying) pose.
   if (!m_nMovedByCmd && m_dPushVX == 0 && m_dPushVY == 0) m_Anim.Change(m_nFlying ? 2 : 0, 1);

@@ -10,6 +10,7 @@
 #include "base/window_requests.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
+#include "stage/block_collision.h"
 #include "stage/game_obj.h"
 #include "stage/play_scene.h"
 
@@ -65,7 +66,7 @@ int32_t cGameObj::StepsToApex(double dSpeed) const {
 }
 
 int cGameObj::IsOnGround() {
-  if (m_pFootCell != NO_CELL && g_PlayScene->GetCellHitType(m_pFootCell, m_nGroup) != 0) return 1;
+  if (m_pFootCell != NO_CELL && GetCellHitType(g_PlayScene->State(), m_pFootCell, m_nGroup) != 0) return 1;
   return m_nRiding ? 1 : 0;
 }
 
@@ -148,7 +149,7 @@ void cGameObj::ImpactFromBody(const cGameObj& attacker) {
 void cGameObj::ApplyKnockY() {
   if (m_dKnockY != 0) {
     const bool bStanding =
-        (m_pFootCell != NO_CELL && g_PlayScene->GetCellHitType(m_pFootCell, m_nGroup) != 0) ||
+        (m_pFootCell != NO_CELL && GetCellHitType(g_PlayScene->State(), m_pFootCell, m_nGroup) != 0) ||
         m_nRiding;
     if (!m_nFlying && m_dKnockY > 0 && bStanding)
       m_dKnockY = 0;

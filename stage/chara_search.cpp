@@ -87,7 +87,7 @@ bool SolveScrolledVelocity(double dx, double dy, double s, double Sx, double Sy,
 
 int StepToward(cGameObj& obj, cCmdState& state, const cObjRoot* pTarget, double tx, double ty,
                double s, const STEPTOWARD& opt) {
-  const cPlayScene& scene = *g_PlayScene;
+  const cPlayState& play = g_PlayScene->State();
   const double cx = obj.m_nScrLeft + obj.m_nDrawW / 2;
   const double cy = obj.m_nScrTop + obj.m_nDrawH / 2;
   const double dx = tx - cx;
@@ -105,8 +105,8 @@ int StepToward(cGameObj& obj, cCmdState& state, const cObjRoot* pTarget, double 
     vy = dy / dLen * s;
   }
   state.m_nFaceResult = FacingResult(vx);
-  const double Sx = scene.State().Screen().m_ScrollX.IsScrolling() ? scene.State().Screen().m_ScrollX.m_dSpeed : 0;
-  const double Sy = scene.State().Screen().m_ScrollY.IsScrolling() ? scene.State().Screen().m_ScrollY.m_dSpeed : 0;
+  const double Sx = play.Screen().m_ScrollX.IsScrolling() ? play.Screen().m_ScrollX.m_dSpeed : 0;
+  const double Sy = play.Screen().m_ScrollY.IsScrolling() ? play.Screen().m_ScrollY.m_dSpeed : 0;
   auto Store = [&] {
     state.m_dVX = vx;
     state.m_dVY = vy;

@@ -9,10 +9,12 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "flow/ed_move.h"
+#include "stage/block_collision.h"
 #include "stage/command_bodies.h"
 #include "stage/command_param.h"
 #include "stage/flow_engine.h"
 #include "stage/game_obj.h"
+#include "stage/object_removal.h"
 #include "stage/play_scene.h"
 #include "stage/player_obj.h"
 #include "stage/stage_objects.h"
@@ -132,7 +134,7 @@ int WarpMove(const CMDCONTEXT& ctx, const cEdMove& move) {
       if (move.m_cMirrorX) dx = -dx;
       if (move.m_cMirrorY) dy = -dy;
     }
-    cPlayScene& scene = ctx.m_Scene;
+    cPlayState& play = ctx.m_Play;
     switch (move.m_cCoordKind) {
       case WARP_RELATIVE:
         MoveByX(chara, dx);
@@ -146,9 +148,9 @@ int WarpMove(const CMDCONTEXT& ctx, const cEdMove& move) {
         MoveByY(chara, move.m_sTargetYDot);
         break;
       case WARP_SCREEN:
-        chara.m_dX = scene.State().Screen().m_ScrollX.m_dPos + dx + chara.m_nDrawDX;
+        chara.m_dX = play.Screen().m_ScrollX.m_dPos + dx + chara.m_nDrawDX;
         chara.OnMovedX();
-        chara.m_dY = scene.State().Screen().m_ScrollY.m_dPos + dy + chara.m_nDrawDY;
+        chara.m_dY = play.Screen().m_ScrollY.m_dPos + dy + chara.m_nDrawDY;
         chara.OnMovedY();
         break;
       default:
@@ -161,35 +163,35 @@ int WarpMove(const CMDCONTEXT& ctx, const cEdMove& move) {
 
 // A character removed as "消滅" removes it: the computer's characters
 // vanish, a player's loses its HP; the defeat pass takes them.
-void VanishChara(cPlayScene& scene, cGameObj& c, const cGameObj& executing) {
+void VanishChara(cPlayState& play, cGameObj& c, const cGameObj& executing) {
   if (c.m_nControl == 1)
     c.m_nVanish = 1;
   else if (c.m_nControl == 0)
     c.m_nHP = 0;
-  if (&c != &executing) scene.State().Clock().m_bCheckDefeats = 1;
+  if (&c != &executing) play.Clock().m_bCheckDefeats = 1;
 }
 
 // A shot out of play: flagged while the shots are being walked (their
 // walks erase it), erased at once otherwise.
-void RemoveShotObj(cPlayScene& scene, cShotObj* pShot) {
-  for (auto it = scene.State().Objects().m_ShotList.begin(); it != scene.State().Objects().m_ShotList.end(); ++it) {
+void RemoveShotObj(cPlayState& play, cShotObj* pShot) {
+  for (auto it = play.Objects().m_ShotList.begin(); it != play.Objects().m_ShotList.end(); ++it) {
     if (&*it != pShot) continue;
-    if (scene.State().Clock().m_bInAttackCheck)
+    if (play.Clock().m_bInAttackCheck)
       it->m_nDead = 1;
     else
-      scene.RemoveShot(it);
+      RemoveShot(play, it);
     return;
   }
 }
 
-void RemoveChildShots(cPlayScene& scene, cGameObj& x) {
+void RemoveChildShots(cPlayState& play, cGameObj& x) {
   std::vector<cShotObj*> shots;
   for (auto it = x.m_vecRefBy2.begin(); it != x.m_vecRefBy2.end();) {
     if (it->nKind != REF_PARENT || !it->pShot || !it->pShot->m_nActive) {
       ++it;
       continue;
     }
-    if (scene.State().Clock().m_bInAttackCheck) {
+    if (play.Clock().m_bInAttackCheck) {
       it->pShot->m_nDead = 1;
       ++it;
       continue;
@@ -197,13 +199,13 @@ void RemoveChildShots(cPlayScene& scene, cGameObj& x) {
     shots.push_back(it->pShot);
     it = x.m_vecRefBy2.erase(it);
   }
-  for (cShotObj* pShot : shots) RemoveShotObj(scene, pShot);
+  for (cShotObj* pShot : shots) RemoveShotObj(play, pShot);
 }
 
 // Summons nest at most this deep: a ring of parent links ends here.
 constexpr int kMaxChildDepth = 1000;
 
-void RemoveChildren(cPlayScene& scene, cGameObj& x, const cGameObj& executing, bool bShots,
+void RemoveChildren(cPlayState& play, cGameObj& x, const cGameObj& executing, bool bShots,
                     int nDepth) {
   if (nDepth > kMaxChildDepth) return;
   std::vector<cGameObj*> children;
@@ -211,9 +213,9 @@ void RemoveChildren(cPlayScene& scene, cGameObj& x, const cGameObj& executing, b
     if (ref.nSlot == REF_PARENT && ref.pChara && ref.pChara->m_nActive)
       children.push_back(ref.pChara);
   for (cGameObj* pChild : children) {
-    if (bShots) RemoveChildShots(scene, *pChild);
-    RemoveChildren(scene, *pChild, executing, bShots, nDepth + 1);
-    VanishChara(scene, *pChild, executing);
+    if (bShots) RemoveChildShots(play, *pChild);
+    RemoveChildren(play, *pChild, executing, bShots, nDepth + 1);
+    VanishChara(play, *pChild, executing);
   }
 }
 
@@ -230,7 +232,7 @@ int CmdWarp(const CMDCONTEXT& ctx) {
   RefreshScreenRect(chara);
   chara.UpdateEdgeCols();
   chara.UpdateEdgeRows();
-  if (!chara.IsInsideStage(0) || ctx.m_Scene.IsPlaceBlocked(chara)) {
+  if (!chara.IsInsideStage(0) || IsPlaceBlocked(ctx.m_Play, chara)) {
     chara.m_dX = before.dX;
     chara.m_dY = before.dY;
     chara.m_dRight = before.dRight;
@@ -254,13 +256,13 @@ int CmdWarp(const CMDCONTEXT& ctx) {
 
 int CmdStatus2(const CMDCONTEXT& ctx) {
   const cFlowCmd& cmd = ctx.m_Cmd;
-  cPlayScene& scene = ctx.m_Scene;
+  cPlayState& play = ctx.m_Play;
   const int32_t nSubject = CmdParam(cmd, 0), nFlag = CmdParam(cmd, 1), v = CmdParam(cmd, 2);
   if (nSubject == 5) {
     if (nFlag == 0)
-      scene.State().Screen().m_ScrollX.SetAutoScroll(v, g_Stage.m_nAutoSpeedX, g_Stage.m_dSteps);
+      play.Screen().m_ScrollX.SetAutoScroll(v, g_Stage.m_nAutoSpeedX, g_Stage.m_dSteps);
     else if (nFlag == 1)
-      scene.State().Screen().m_ScrollY.SetAutoScroll(v, g_Stage.m_nAutoSpeedY, g_Stage.m_dSteps);
+      play.Screen().m_ScrollY.SetAutoScroll(v, g_Stage.m_nAutoSpeedY, g_Stage.m_dSteps);
     return 0;
   }
   cGameObj* pChara = nSubject == 0 ? &ctx.m_Chara : TargetOf(ctx.m_Chara, nSubject);
@@ -270,7 +272,7 @@ int CmdStatus2(const CMDCONTEXT& ctx) {
   const uint8_t cValue = static_cast<uint8_t>(v);
   switch (nFlag) {
     case 0:
-      VanishChara(scene, c, ctx.m_Chara);
+      VanishChara(play, c, ctx.m_Chara);
       break;
     case 1:
       c.m_Def.m_cTransparent = cValue;
@@ -307,7 +309,7 @@ int CmdStatus2(const CMDCONTEXT& ctx) {
 
 int CmdVanish(const CMDCONTEXT& ctx) {
   const cFlowCmd& cmd = ctx.m_Cmd;
-  cPlayScene& scene = ctx.m_Scene;
+  cPlayState& play = ctx.m_Play;
   cGameObj& chara = ctx.m_Chara;
   const int32_t nWhat = CmdParam(cmd, 0), nGroup = CmdParam(cmd, 1);
   const bool bOffScreenToo = CmdParam(cmd, 2) != 0;
@@ -315,29 +317,29 @@ int CmdVanish(const CMDCONTEXT& ctx) {
   switch (nWhat) {
     case 0:
       if (nGroup < 0 || nGroup >= kHitGroups) break;
-      for (cGameObj* pChara : scene.State().Objects().m_CharaGroups.At(nGroup))
-        if (pChara && Chosen(*pChara)) VanishChara(scene, *pChara, chara);
+      for (cGameObj* pChara : play.Objects().m_CharaGroups.At(nGroup))
+        if (pChara && Chosen(*pChara)) VanishChara(play, *pChara, chara);
       break;
     case 1: {
       if (nGroup < 0 || nGroup >= kHitGroups) break;
       std::vector<cShotObj*> shots;
-      for (cShotObj* pShot : scene.State().Objects().m_ShotGroups.At(nGroup))
+      for (cShotObj* pShot : play.Objects().m_ShotGroups.At(nGroup))
         if (pShot && Chosen(*pShot)) shots.push_back(pShot);
-      for (cShotObj* pShot : shots) RemoveShotObj(scene, pShot);
+      for (cShotObj* pShot : shots) RemoveShotObj(play, pShot);
       break;
     }
     case 2:
-      RemoveChildren(scene, chara, chara, false, 0);
+      RemoveChildren(play, chara, chara, false, 0);
       break;
     case 3:
-      RemoveChildShots(scene, chara);
+      RemoveChildShots(play, chara);
       break;
     case 4:
-      RemoveChildShots(scene, chara);
-      RemoveChildren(scene, chara, chara, true, 0);
+      RemoveChildShots(play, chara);
+      RemoveChildren(play, chara, chara, true, 0);
       break;
     case 5:
-      RemoveChildren(scene, chara, chara, true, 0);
+      RemoveChildren(play, chara, chara, true, 0);
       break;
     default:
       break;

@@ -9,7 +9,7 @@
 #include "stage/stage_objects.h"
 
 int CmdCode(const CMDCONTEXT& ctx) {
-  RunCode(ctx.m_Scene, ctx.m_Cmd.m_strText, ctx.m_Chara);
+  RunCode(ctx.m_Play, ctx.m_Cmd.m_strText, ctx.m_Chara);
   return 0;
 }
 

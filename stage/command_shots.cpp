@@ -27,7 +27,7 @@ int CmdShot(const CMDCONTEXT& ctx) {
   cCmdState* pInst = ctx.m_pInst;
   if (!pInst || pInst->m_nCount == 0) {
     PlayCmdSound(ctx);
-    if (ctx.m_Cmd.m_pShot) FireShotPattern(ctx.m_Scene, ctx.m_Chara, ctx.m_pRun, *ctx.m_Cmd.m_pShot);
+    if (ctx.m_Cmd.m_pShot) FireShotPattern(ctx.m_Play, ctx.m_Chara, ctx.m_pRun, *ctx.m_Cmd.m_pShot);
   }
   if (pInst && ++pInst->m_nCount >= 6 * g_Stage.m_nSteps) pInst->m_nCount = 0;
   return 0;
@@ -47,7 +47,7 @@ int CmdSword(const CMDCONTEXT& ctx) {
       SHOTLAUNCH launch;
       launch.nX = TruncI32(ctx.m_Chara.m_dX);
       launch.nY = TruncI32(ctx.m_Chara.m_dY);
-      FireOne(ctx.m_Scene, ctx.m_Chara, SHOTKIND_SWORD, def, launch);
+      FireOne(ctx.m_Play, ctx.m_Chara, SHOTKIND_SWORD, def, launch);
     }
   }
   if (pInst) ++pInst->m_nCount;

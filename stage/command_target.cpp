@@ -39,7 +39,7 @@ cGameObj* Choose(const CMDCONTEXT& ctx) {
   f.nVarIndex = p.At(12);
   f.nVarConst = p.At(13);
   f.nVarOp = p.At(14);
-  cSafeVector<std::list<cGameObj*>>& groups = ctx.m_Scene.State().Objects().m_CharaGroups;
+  cSafeVector<std::list<cGameObj*>>& groups = ctx.m_Play.Objects().m_CharaGroups;
   switch (nChoice) {
     case CHOOSE_PLAYER:
       return &ThePlayer();

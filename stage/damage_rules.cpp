@@ -43,12 +43,12 @@ int32_t cDamageRules::DamageOf(int32_t nPower, const cGameObj& victim) {
   return static_cast<int32_t>(std::clamp<int64_t>(d, 0, 999999));
 }
 
-int cDamageRules::TakeBodyHit(cPlayScene& scene, cGameObj& victim,
+int cDamageRules::TakeBodyHit(cPlayState& play, cGameObj& victim,
                               const cGameObj& attacker) const {
   const int32_t d = DamageOf(attacker.m_Def.m_nBodyPower, victim);
   const int bDied = victim.ChangeHP(Negated(d), 0, 1);
   if (attacker.m_Def.m_sBodyHitEffect != 0) {
-    cEffectObj& effect = scene.State().Screen().m_EffectList.emplace_back();
+    cEffectObj& effect = play.Screen().m_EffectList.emplace_back();
     effect.InitScaled(attacker.m_Def.m_sBodyHitEffect, RectOf(victim.m_BodyBox),
                       RectOf(attacker.m_BodyBox), attacker.GetScale());
   }
@@ -56,11 +56,11 @@ int cDamageRules::TakeBodyHit(cPlayScene& scene, cGameObj& victim,
   return bDied;
 }
 
-int cDamageRules::TakeShotHit(cPlayScene& scene, cGameObj& victim, const cShotObj& shot) const {
+int cDamageRules::TakeShotHit(cPlayState& play, cGameObj& victim, const cShotObj& shot) const {
   const int32_t d = DamageOf(shot.m_Def.m_nPower, victim);
   const int bDied = victim.ChangeHP(Negated(d), 0, 1);
   if (shot.m_Def.m_sHitEffect != 0) {
-    cEffectObj& effect = scene.State().Screen().m_EffectList.emplace_back();
+    cEffectObj& effect = play.Screen().m_EffectList.emplace_back();
     effect.InitScaled(shot.m_Def.m_sHitEffect, RectOf(victim.m_ShotBox), RectOf(shot.m_HitBox),
                       shot.GetScale());
   }

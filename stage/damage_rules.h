@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class cGameObj;
-class cPlayScene;
+class cPlayState;
 class cShotObj;
 
 class cDamageRules {
@@ -19,8 +19,8 @@ class cDamageRules {
   static int32_t DamageOf(int32_t nPower, const cGameObj& victim);
 
   // 1 when the victim's HP reached 0.
-  int TakeBodyHit(cPlayScene& scene, cGameObj& victim, const cGameObj& attacker) const;
-  int TakeShotHit(cPlayScene& scene, cGameObj& victim, const cShotObj& shot) const;
+  int TakeBodyHit(cPlayState& play, cGameObj& victim, const cGameObj& attacker) const;
+  int TakeShotHit(cPlayState& play, cGameObj& victim, const cShotObj& shot) const;
   // Triggers 1 and 18 for power, 2 and 19 for impact; the attacker's credited
   // parent (or the shot's credited shooter) is told it hit.
   void FireDamageTriggers(cGameObj& victim, cGameObj& attacker) const;

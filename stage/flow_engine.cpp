@@ -120,7 +120,7 @@ void ExpandPlayLoopCmds(CMD_VECTOR& vecCmds) {
 }
 
 void cGameObj::FireFlows(int8_t cKind, cGameObj* pPartner, int8_t cKey) {
-  cPlayScene& scene = *g_PlayScene;
+  cPlayState& play = g_PlayScene->State();
   const bool bEarlyOnce = g_SystemData.m_bCompat744 && !g_SystemData.m_bCompat525;
   const bool bLateOnce = !g_SystemData.m_bCompat744 && !g_SystemData.m_bCompat525;
   // A player-operated character reads its own pad for the start direction,
@@ -148,15 +148,15 @@ void cGameObj::FireFlows(int8_t cKind, cGameObj* pPartner, int8_t cKey) {
       const size_t nSlot = f.m_cPartnerSlot;
       cGameObj* pOld = nSlot < m_vecTargets.size() ? m_vecTargets[nSlot] : nullptr;
       PutTarget(*this, nSlot, pPartner);
-      if (!scene.CheckFlowCondition(r, *this) || !CheckKeyConds(*this, r, KeyInput())) {
+      if (!CheckFlowCondition(play, r, *this) || !CheckKeyConds(*this, r, KeyInput())) {
         PutTarget(*this, nSlot, pOld);
         continue;
       }
-    } else if (!scene.CheckFlowCondition(r, *this) || !CheckKeyConds(*this, r, KeyInput())) {
+    } else if (!CheckFlowCondition(play, r, *this) || !CheckKeyConds(*this, r, KeyInput())) {
       continue;
     }
     r.m_nInputDir = nPad < g_Input.size() ? GetInputDirection(g_Input[nPad]) : 0;
-    r.Start(*this, scene);
+    r.Start(*this, play);
   }
 }
 
@@ -174,7 +174,7 @@ namespace {
 
 // A fresh run state for flow i of a character whose clone value is sClone.
 void BuildFlowState(cFlowState& state, cFlow& flow, int32_t nIndex, cGameObj& chara,
-                    cPlayScene& scene) {
+                    cPlayState& play) {
   const int16_t sClone = chara.m_sSetupWord;
   int32_t& nSerial = chara.m_nFlowSerial;
   state = cFlowState{};
@@ -199,7 +199,7 @@ void BuildFlowState(cFlowState& state, cFlow& flow, int32_t nIndex, cGameObj& ch
       if (move.m_cInertia) inst.m_dSpeedCap = move.m_sSpeedCap * 0.1 / n;
       inst.m_cDir = static_cast<uint8_t>(move.m_cDirection);
     }
-    InitCmdInstance(CMDCONTEXT{chara, &state, &inst, cmd, scene, &chara});
+    InitCmdInstance(CMDCONTEXT{chara, &state, &inst, cmd, play, &chara});
   }
 }
 
@@ -226,7 +226,7 @@ int cGameObj::InsertFlows(FLOW_VECTOR& vecSource, bool bInsert, int nIndex) {
   }
   for (int j = 0; j < nCount && static_cast<size_t>(nIndex + j) < flows.size(); ++j) {
     cFlowState& state = m_vecFlowStates[nIndex + j];
-    BuildFlowState(state, flows[nIndex + j], nIndex + j, *this, *g_PlayScene);
+    BuildFlowState(state, flows[nIndex + j], nIndex + j, *this, g_PlayScene->State());
     // A key already held when the flow arrives must be let go first.
     if (bInsert) state.m_nKeyHeld = flows[nIndex + j].m_cKeyRepeat ? 0 : 1;
   }
@@ -282,7 +282,7 @@ void cGameObj::ResumeFlowAnims(int32_t nSerial) {
     if (a.m_nSerial == nSerial) a.m_nPaused = 0;
 }
 
-int cGameObj::StepFlowStates(cPlayScene& scene, int bDeathOnly, bool bVanishEnds) {
+int cGameObj::StepFlowStates(cPlayState& play, int bDeathOnly, bool bVanishEnds) {
   const cFlowHold hold(*this);
   for (size_t i = 0; i < m_vecFlowStates.size(); ++i) {
     if (!m_vecFlowStates[i].m_nRunning) continue;
@@ -294,7 +294,7 @@ int cGameObj::StepFlowStates(cPlayScene& scene, int bDeathOnly, bool bVanishEnds
     if (m_vecFlowStates[i].m_nPaused || m_vecFlowStates[i].m_nHalted) continue;
     const uint8_t cTrigger = pFlow->m_cTrigger;
     if (bDeathOnly && cTrigger != 3) continue;
-    if (m_vecFlowStates[i].Step(*this, scene) && i < m_vecFlowStates.size())
+    if (m_vecFlowStates[i].Step(*this, play) && i < m_vecFlowStates.size())
       m_vecFlowStates[i].Stop(*this);
     if ((bVanishEnds && m_nVanish) || (!bDeathOnly && cTrigger != 3 && m_nHP <= 0)) return 1;
   }

@@ -14,7 +14,7 @@
 
 class cGameObj;
 class cPlayerObj;
-class cPlayScene;
+class cPlayState;
 class cInput;
 class cCmdState;
 class cFlowState;
@@ -51,10 +51,10 @@ void ExpandPlayLoopCmds(CMD_VECTOR& vecCmds);
 // The conditions of kinds 4 to 7 for a character (null for a test of no
 // character: those needing one fail) and the key-input steps. EvalKeyCond:
 // whether one key step holds on the input's newest runs, without lengths.
-int EvalStatusCond(cPlayScene& scene, const cCond& cond, cGameObj* pChara);
-int EvalFlagCond(cPlayScene& scene, const cCond& cond, cGameObj* pChara);
-int EvalStateCond(cPlayScene& scene, const cCond& cond, cGameObj* pChara);
-int EvalDistanceCond(cPlayScene& scene, const cCond& cond, cGameObj* pChara);
+int EvalStatusCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
+int EvalFlagCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
+int EvalStateCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
+int EvalDistanceCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
 int EvalKeyCond(cGameObj& chara, const cKeyCond& keys, const cInput* pInput);
 
 // Key sequences (flow_keys.cpp). A cursor is, per channel (0..9 the

@@ -10,6 +10,7 @@
 #include "files/system_data.h"
 #include "input/input.h"
 #include "records/record.h"
+#include "stage/block_collision.h"
 #include "stage/block_grid.h"
 #include "stage/command_bodies.h"
 #include "stage/command_context.h"
@@ -193,8 +194,8 @@ void AimAtTarget(const CMDCONTEXT& ctx, double v, int32_t dx, int32_t dy) {
   cCmdState& inst = *ctx.m_pInst;
   const cEdMove* pMove = MovePart(inst);
   if (!pMove) return;
-  const cPlayScene& scene = ctx.m_Scene;
-  const double dCamX = scene.State().Screen().m_ScrollX.m_dPos, dCamY = scene.State().Screen().m_ScrollY.m_dPos;
+  const cPlayState& play = ctx.m_Play;
+  const double dCamX = play.Screen().m_ScrollX.m_dPos, dCamY = play.Screen().m_ScrollY.m_dPos;
   const double cx = chara.m_nScrLeft + (chara.m_nDrawW >> 1) + dCamX;
   const double cy = chara.m_nScrTop + (chara.m_nDrawH >> 1) + dCamY;
   double lx = 0, ly = 0;
@@ -315,7 +316,7 @@ void TurnAroundStep(const CMDCONTEXT& ctx) {
     chara.m_nPushedAside = 0;
     return;
   }
-  cPlayScene& scene = ctx.m_Scene;
+  cPlayState& play = ctx.m_Play;
   const int32_t nRows = g_BlockPalette.Rows();
   int32_t nRow = TruncI32(chara.m_dBottom + 1.1) >> 5;
   if (nRow >= nRows) nRow = nRows - 1;
@@ -324,7 +325,7 @@ void TurnAroundStep(const CMDCONTEXT& ctx) {
     const int64_t nCell =
         static_cast<int64_t>(nCol) + (static_cast<int64_t>(nRow) << g_BlockPalette.Shift());
     if (nCol < 0 || nCell < 0 || nCell >= g_BlockPalette.Size()) return false;
-    return scene.GetCellHitType(static_cast<int32_t>(nCell), chara.m_nGroup) != 0;
+    return GetCellHitType(play, static_cast<int32_t>(nCell), chara.m_nGroup) != 0;
   };
   const bool bLeft = Ground(chara.m_nColL), bRight = Ground(chara.m_nColR);
   if (bLeft && !bRight) inst.m_nFaceResult = 1;

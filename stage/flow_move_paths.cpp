@@ -248,8 +248,8 @@ void AvoidScreenEdge(const CMDCONTEXT& ctx, const cEdMove& /*move*/) {
   const bool bDown = !bUp && (nCode == 7 || nCode == 9 || nCode == 11);
   const double s = inst.m_dSpeed;
   inst.m_dVX = inst.m_dVY = 0;
-  const cScrollAxis& ax = ctx.m_Scene.State().Screen().m_ScrollX;
-  const cScrollAxis& ay = ctx.m_Scene.State().Screen().m_ScrollY;
+  const cScrollAxis& ax = ctx.m_Play.Screen().m_ScrollX;
+  const cScrollAxis& ay = ctx.m_Play.Screen().m_ScrollY;
   if (ax.m_dSpeed == 0 || ax.m_bAtLimit) {
     if (bLeft && chara.m_nScrLeft > 608) inst.m_dVX = -s;
     if (bRightPart && chara.m_nScrRight < 32) inst.m_dVX = s;

@@ -20,7 +20,7 @@
 
 class cGameObj;
 class cItemObj;
-class cPlayScene;
+class cPlayState;
 class cShotObj;
 struct DDSURFACEDATA;
 struct SPRITEDATA;
@@ -220,7 +220,7 @@ class cGameObj : public cObjRoot {
   void ResumeFlowAnims(int32_t nSerial);
   // Steps the running flows of one RunFlows (the loop both classes share);
   // 1 when RunFlows is to end at once: HP gone, or (bVanishEnds) vanished.
-  int StepFlowStates(cPlayScene& scene, int bDeathOnly, bool bVanishEnds);
+  int StepFlowStates(cPlayState& play, int bDeathOnly, bool bVanishEnds);
   // The end of RunFlows: removals asked for, groups released.
   void FinishFlowStep();
 

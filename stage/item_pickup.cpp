@@ -1,6 +1,9 @@
 // The player against the items lying in the stage, and the giving of an
 // item: its picture rising over the taker, its sound, its commands.
+#include "stage/item_pickup.h"
+
 #include "base/window_requests.h"
+#include "stage/object_removal.h"
 #include "stage/play_scene.h"
 #include "stage/stage_objects.h"
 
@@ -15,7 +18,7 @@ bool Overlaps(const cItemObj& item, const HITBOX& box) {
 
 }  // namespace
 
-int cPlayScene::GiveItem(cItemObj* pItem, cPlayerObj& taker, const cGameObj* pCurrentObj) {
+int GiveItem(cPlayState& /*play*/, cItemObj* pItem, cPlayerObj& taker, const cGameObj* pCurrentObj) {
   if (!pItem || pItem->m_nKindValue == 0 || pItem->m_Def.m_cPickRule == PICK_NEVER ||
       !pItem->m_nActive)
     return 0;
@@ -25,8 +28,8 @@ int cPlayScene::GiveItem(cItemObj* pItem, cPlayerObj& taker, const cGameObj* pCu
   return taker.RunItemCommands(def.m_vecCmds, pCurrentObj);
 }
 
-int cPlayScene::CheckItemPickup(cPlayerObj& player) {
-  for (cListWalk<cItemObj> walk(m_State.Objects().m_ItemWalks, g_ItemList); !walk.AtEnd(); walk.Next()) {
+int CheckItemPickup(cPlayState& play, cPlayerObj& player) {
+  for (cListWalk<cItemObj> walk(play.Objects().m_ItemWalks, g_ItemList); !walk.AtEnd(); walk.Next()) {
     cItemObj& item = walk.Get();
     const uint8_t cRule = item.m_Def.m_cPickRule;
     if (!item.m_nActive || item.m_bHeld || cRule == PICK_NEVER) continue;
@@ -41,8 +44,8 @@ int cPlayScene::CheckItemPickup(cPlayerObj& player) {
       if (!player.IsNewTouch(item.m_nId)) continue;
       player.m_lstTouching.push_back(item.m_nId);
     }
-    const int r = GiveItem(&item, player, nullptr);
-    if (cRule == PICK_ONCE && !walk.Left()) RemoveItem(walk.It());
+    const int r = GiveItem(play, &item, player, nullptr);
+    if (cRule == PICK_ONCE && !walk.Left()) RemoveItem(play, walk.It());
     if (r != 0) return r;
   }
   return 0;

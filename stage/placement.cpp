@@ -6,6 +6,7 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "palette/ed_block.h"
+#include "stage/block_collision.h"
 #include "stage/play_scene.h"
 #include "stage/stage_objects.h"
 
@@ -78,7 +79,7 @@ void PlaceItem(ITEMLIST& list, int32_t nColumn, int32_t nRow, int32_t& nSerial,
 void SummonChara(CHARALIST& list, double x, double y, int32_t nFacing, int32_t nGroup,
                  const SUMMONRULES& rules, const cEdChara& def, int32_t& nSerial,
                  cGameObj* pParent) {
-  cPlayScene& scene = *g_PlayScene;
+  cPlayState& play = g_PlayScene->State();
   for (int i = 0; i <= def.m_cExtraCopies; ++i) {
     cEdChara rec = def;
     rec.m_cMoveMirror = static_cast<uint8_t>(nFacing);
@@ -100,7 +101,7 @@ void SummonChara(CHARALIST& list, double x, double y, int32_t nFacing, int32_t n
     }
     c.OnMovedX();
     c.OnMovedY();
-    if (scene.IsPlaceBlocked(c)) {
+    if (IsPlaceBlocked(play, c)) {
       // In a wall or another block character: gone in the same step.
       list.pop_back();
       continue;
@@ -109,7 +110,7 @@ void SummonChara(CHARALIST& list, double x, double y, int32_t nFacing, int32_t n
     if (rules.bLifetime) c.m_nLife = Lifetime(rules);
     c.m_nParentCredit = rules.nCredit;
     c.m_cParentKey = rules.cKey;
-    scene.State().Objects().m_CharaGroups.At(c.m_nGroup).push_back(&c);
+    play.Objects().m_CharaGroups.At(c.m_nGroup).push_back(&c);
     c.UpdateScreenRect();
     ++nSerial;
   }
@@ -138,10 +139,10 @@ void SummonItem(ITEMLIST& list, double x, double y, const SUMMONRULES& rules, co
 namespace {
 
 // A block that meets its conditions and refuses summons keeps its cell.
-bool IsProtectedCell(cPlayScene& scene, int32_t nCell) {
+bool IsProtectedCell(cPlayState& play, int32_t nCell) {
   const cEdBlock& cur = g_BlockPalette.DefAt(nCell);
   if (g_SystemData.m_bCompat637) return cur.m_cSummonProof != 0;
-  return cur.m_sGraphic != 0 && scene.CheckBlockCondition(nCell) && cur.m_cSummonProof != 0;
+  return cur.m_sGraphic != 0 && CheckBlockCondition(play, nCell) && cur.m_cSummonProof != 0;
 }
 
 // Places the block; false when a not-over rule refused it (the cell is as
@@ -166,7 +167,7 @@ bool PlaceSummonedBlock(int32_t nCell, int32_t nColumn, int32_t nRow, const SUMM
 
 int SummonBlock(double x, double y, const SUMMONRULES& rules, const cEdBlock& def,
                 int64_t nDefKey) {
-  cPlayScene& scene = *g_PlayScene;
+  cPlayState& play = g_PlayScene->State();
   const int32_t nColumn = TruncI32(x + 16.5) >> 5;
   const int32_t nRow = TruncI32(y + 16.5) >> 5;
   // Only the whole index is checked: a column past the row's end reaches
@@ -175,7 +176,7 @@ int SummonBlock(double x, double y, const SUMMONRULES& rules, const cEdBlock& de
                          static_cast<int64_t>(nRow) * (int64_t{1} << g_BlockPalette.Shift());
   if (nIndex < 0 || nIndex >= g_BlockPalette.Size()) return 0;
   const int32_t nCell = static_cast<int32_t>(nIndex);
-  if (IsProtectedCell(scene, nCell)) return 0;
+  if (IsProtectedCell(play, nCell)) return 0;
   switch (rules.nBlockMode) {
     case 0:
       PlaceSummonedBlock(nCell, nColumn, nRow, rules, def, nDefKey);
@@ -184,9 +185,9 @@ int SummonBlock(double x, double y, const SUMMONRULES& rules, const cEdBlock& de
       g_BlockPalette.EraseBlock(nCell);
       break;
     case 2: {
-      cSafeVector<int32_t>& cells = scene.State().Objects().m_SummonedCells;
+      cSafeVector<int32_t>& cells = play.Objects().m_SummonedCells;
       if (std::find(cells.begin(), cells.end(), nCell) != cells.end()) break;
-      if (g_BlockPalette.DefAt(nCell).m_sGraphic != 0 && scene.CheckBlockCondition(nCell)) {
+      if (g_BlockPalette.DefAt(nCell).m_sGraphic != 0 && CheckBlockCondition(play, nCell)) {
         g_BlockPalette.EraseBlock(nCell);
         cells.push_back(nCell);
       } else if (PlaceSummonedBlock(nCell, nColumn, nRow, rules, def, nDefKey)) {
@@ -201,7 +202,7 @@ int SummonBlock(double x, double y, const SUMMONRULES& rules, const cEdBlock& de
 }
 
 int CheckSummonCrush(int32_t nCell, int32_t nColumn, int32_t nRow, const SUMMONRULES& rules) {
-  cPlayScene& scene = *g_PlayScene;
+  cPlayState& play = g_PlayScene->State();
   const double dLeft = static_cast<double>(nColumn) * 32;
   const double dRight = dLeft + 32 - 0.1;
   const double dTop = static_cast<double>(nRow) * 32;
@@ -210,13 +211,13 @@ int CheckSummonCrush(int32_t nCell, int32_t nColumn, int32_t nRow, const SUMMONR
     return o.m_dX <= dRight && o.m_dRight >= dLeft && o.m_dY <= dBottom && o.m_dBottom >= dTop;
   };
   for (cPlayerObj& p : g_Players) {
-    if (p.m_nDying != 0 || scene.GetCellHitType(nCell, p.m_nGroup) == 0 || !Under(p)) continue;
+    if (p.m_nDying != 0 || GetCellHitType(play, nCell, p.m_nGroup) == 0 || !Under(p)) continue;
     p.m_nCrushGrace = 2;
     if (rules.bNotOverPlayer) return 1;
   }
   for (cCharaObj& c : g_CharaList) {
     if (c.m_nDying != 0 || !c.m_nActive) continue;
-    if (scene.GetCellHitType(nCell, c.m_nGroup) == 0 || !Under(c)) continue;
+    if (GetCellHitType(play, nCell, c.m_nGroup) == 0 || !Under(c)) continue;
     c.m_nCrushGrace = 2;
     if (rules.bNotOverChara) return 1;
   }

@@ -130,7 +130,7 @@ void cPlayScene::DrawBlocks(DDSURFACEDATA* pTarget, int nLayer) {
       if (cell.nDef == 0) continue;
       const cEdBlock& def = grid.Def(cell);
       // A placed block may name block number 0, the empty block.
-      if (def.m_sGraphic == 0 || def.m_cLayer != nLayer || !CheckBlockCondition(nIndex) ||
+      if (def.m_sGraphic == 0 || def.m_cLayer != nLayer || !::CheckBlockCondition(m_State, nIndex) ||
           def.m_cHidden)
         continue;
       DrawBlockIcon(pTarget, def, c * 32 - nOffX, r * 32 - nOffY);

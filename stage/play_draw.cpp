@@ -6,15 +6,16 @@
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "draw/built_in_tables.h"
 #include "draw/draw_context.h"
 #include "draw/font_tables.h"
 #include "draw/scene_batch.h"
-#include "draw/built_in_tables.h"
 #include "files/play_data.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "scenes/palette_cycle.h"
 #include "scenes/scene_manager.h"
+#include "stage/object_removal.h"
 #include "stage/play_scene.h"
 #include "stage/stage_objects.h"
 #include "stage/stage_surfaces.h"
@@ -82,7 +83,7 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
         continue;
       }
       if (DrawChara(*it, bStill) && !bStill)
-        it = RemoveFromHitGroup(it);
+        it = RemoveFromHitGroup(m_State, it);
       else
         ++it;
     }
@@ -101,7 +102,7 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
   DrawBlocks(pBack, 1);
   DrawBackgrounds(pBack, 1);
   DrawCharaRanges(pBack);
-  if (!g_Players.empty()) ThePlayer().DrawSight(pBack);
+  if (!g_Players.empty() && ThePlayer().m_Def.m_cSightShape != 0) DrawSightMask(pBack, ThePlayer());
   DrawPictures(pBack, 1, bStill);
 
   DDBatchBegin(0);

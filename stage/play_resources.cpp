@@ -176,9 +176,9 @@ void cPlayScene::BuildShotSheets() {
   }
 }
 
-void cPlayScene::ReleasePictures() {
+void ReleasePictures(cPlayState& play) {
   DDReleaseSurfaceList(g_PictureSurfaces);
   g_PictureSurfaces.clear();
   g_PictureImages.clear();
-  m_State.Screen().m_PictureList.clear();
+  play.Screen().m_PictureList.clear();
 }

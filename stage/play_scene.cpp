@@ -15,13 +15,16 @@
 #include "scenes/ranking.h"
 #include "scenes/scene_manager.h"
 #include "scenes/stage_start.h"
+#include "stage/object_removal.h"
 #include "stage/stage_objects.h"
+#include "stage/stage_surfaces.h"
 
 cPlayScene* g_PlayScene = nullptr;
 
 cPlayerObj& ThePlayer() { return g_Players.At(0); }
 
 cPlayScene::cPlayScene() : m_State(g_Stage) {
+  m_State.SetHost(this);
   g_PlayScene = this;
   const PHASEPROC table[PHASE_COUNT] = {&cPlayScene::CallFadeIn,      &cPlayScene::PhaseReady,
                                         &cPlayScene::PhasePlay,       &cPlayScene::PhasePause,
@@ -36,16 +39,21 @@ cPlayScene::cPlayScene() : m_State(g_Stage) {
 cPlayScene::~cPlayScene() {
   // The warnings the play counted are written as it ends.
   FlushReportRepeats();
-  ReleasePictures();
+  ReleasePictures(m_State);
   ReleaseMessageSurfaces();
   // The objects of the stage go with the scene that played them.
-  ClearObjects();
+  ClearObjects(m_State);
   g_Players.clear();
   if (g_PlayScene == this) g_PlayScene = nullptr;
 }
 
 // The play scene reads raw input: no menu filters.
 int cPlayScene::Run() { return RunPhases(false); }
+
+void cPlayScene::EndStage() {
+  StageEnd();
+  m_nPhase = PLAYPHASE_STAGEEND;
+}
 
 bool cPlayScene::IsReplay() const { return g_SceneManager.m_nGameMode == GAMEMODE_REPLAY; }
 

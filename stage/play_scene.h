@@ -20,6 +20,9 @@
 #include "flow/cond.h"
 #include "records/menu_entry.h"
 #include "scenes/scene.h"
+#include "stage/condition_lists.h"
+#include "stage/play_host.h"
+#include "stage/play_screen_layout.h"
 #include "stage/play_state.h"
 
 class cGameObj;
@@ -48,7 +51,7 @@ enum : int32_t {
   PLAYPHASE_FADEOUT = 7,
 };
 
-class cPlayScene : public cPhasedScene<cPlayScene, 8> {
+class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
  public:
   cPlayScene();
   ~cPlayScene() override;
@@ -90,34 +93,13 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8> {
   int ApplySpecialTile(cPlayerObj& player);
   int CheckTileEvents(cPlayerObj& player);
 
-  // Removal of a character: references released, out of its hit group and
-  // the character list, destroyed; the next node. Walks in progress go on
-  // from that next node.
-  CHARALIST::iterator RemoveFromHitGroup(CHARALIST::iterator it);
-  void RemoveChara(cCharaObj& chara);
-  ITEMLIST::iterator RemoveItem(ITEMLIST::iterator it);
-  SHOTLIST::iterator RemoveShot(SHOTLIST::iterator it);
-  // Every character, item and shot gone (walks in progress end).
-  void ClearObjects();
-
-  // Damage and defeat (defeat.cpp). Results are the step outcomes.
-  int HandleDefeat(cGameObj& chara);
-  int OnCharaDefeated(cGameObj& chara);
-  int CheckDefeats();
-
-  // Block characters: contacts of a character that moved, and the ride on
-  // one (block_chara_contacts.cpp).
-  int ResolveBlockCharas(cGameObj& chara, CHARALIST& list);
-  int CarryRider(cGameObj& chara, CHARALIST& list);
-
-  // Attack hits and item pickup (attack_hits.cpp, item_pickup.cpp).
+  // Attack hits (attack_hits.cpp).
   int CheckAttackHits();
-  int CheckItemPickup(cPlayerObj& player);
-  // pCurrentObj as cPlayerObj::RunItemCommands takes it.
-  int GiveItem(cItemObj* pItem, cPlayerObj& taker, const cGameObj* pCurrentObj);
 
   // Stage end, results and the next scene (stage_end.cpp).
   void StageEnd();
+  // The stage's end from within a step: StageEnd, then the stage-end phase.
+  void EndStage() override;
   void AddStageResults();
   int GetNextStageFile(std::string& strOut, int32_t n);
   int IsLastStage(int32_t n);
@@ -132,7 +114,7 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8> {
   // The play screen (play_draw.cpp): the frame, and what the phases draw
   // over it.
   void Draw(int bPlay, int bStill, int bTimeSound, int bNotice);
-  void CreateSightSurfaces();
+  void CreateSightSurfaces() { ::CreateSightSurfaces(m_State); }
   void DrawWordImage(int32_t nSrcX, int32_t nSrcY, int32_t nWidth, int32_t nHeight, int32_t x,
                      int32_t y);
   void DrawWordNumber(int32_t nValue, int32_t x, int32_t y);
@@ -153,7 +135,6 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8> {
   void LoadSwordImages();
   void LoadEffectImages();
   void BuildShotSheets();
-  void ReleasePictures();
   void ReleaseMessageSurfaces();
 
   // The play screen's parts (play_draw.cpp, play_backgrounds.cpp,
@@ -172,56 +153,27 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8> {
   // The lost life of a player whose death has played: the stage again, the
   // continue menu or the end of the game.
   void FinishPlayerDefeat();
-  // The limited-sight mask over the screen around the player.
-  void DrawSightMask(DDSURFACEDATA* pTarget, const cPlayerObj& player);
   // The characters' distance-condition ranges, where their display
   // settings ask for them (chara_ranges.cpp).
   void DrawCharaRanges(DDSURFACEDATA* pTarget);
 
-  // Condition lists (all or any, the once latch) and the single conditions.
-  int CheckConditionList(const COND_VECTOR& vecConds, int nMode, cGameObj* pChara);
-  int EvalCondition(const cCond& cond, cGameObj* pChara);
-  // The latched tests of a block cell (for the player), a character, an item
-  // (for the player) and a flow about to start.
-  int CheckBlockCondition(int32_t nCell);
-  int CheckCharaActive(cCharaObj& chara);
-  int CheckItemActive(cItemObj& item);
-  int CheckFlowCondition(cFlowState& state, cGameObj& chara);
 
-  // Block-grid collision of a character (the player included). Every test
-  // returns 0 to go on, 2 when the contact kills the object.
-  int GetCellHitType(int32_t nCell, int32_t nGroup);
-  int32_t FindEdgeCell(cGameObj& obj, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-  int32_t FindFloorCell(cGameObj& obj);
-  int32_t FindCornerCell(int32_t nColL, int32_t nRowT, int32_t nColR, int32_t nRowB,
-                         int32_t nGroup);
-  int TestBlocksX(cGameObj& obj);
-  int TestBlocksXBoth(cGameObj& obj);
-  int TestWallLeft(cGameObj& obj);
-  int TestWallRight(cGameObj& obj);
-  int TestBlocksY(cGameObj& obj);
-  int TestFloor(cGameObj& obj);
-  int TestCeiling(cGameObj& obj);
-  int TestFloorAndCeiling(cGameObj& obj);
-  void KeepInScreenX(cGameObj& obj);
-  int KeepInScreenY(cGameObj& obj);
-  int IsPlaceBlocked(cGameObj& obj);
-  int OverlapsBlockChara(cGameObj& obj, int32_t nSkipId = -1);
-
-  // Message texts (message_texts.cpp). The message command ("メッセージ")
-  // up to its wait: the text it shows, added to the list or put in place of
-  // the text with its ID, or null when it shows none (an erase, a close
-  // under way). bWait comes back 1 when the command waits on its text: the
-  // wait record is then set (a text shown until the stage ends leaves it as
-  // it was), the caller runs the wait and then removes the text.
-  cTextObj* ShowMessage(cGameObj& chara, const cFlowCmd& cmd, int32_t bMessageShown, int& bWait);
-  // The whole command: the text, and when it asks for it the wait on it,
-  // after which the text goes.
-  void RunMessage(cGameObj& chara, const cFlowCmd& cmd, int32_t bMessageShown);
-  // The text taken out of the list, its surface with it.
-  void RemoveText(const cTextObj* pText);
-  // The extra-life icon rising over the player for 30 frames (of a wait).
-  cTextObj& ShowLifeNotice();
+  // Condition lists (all or any, the once latch), the single conditions and
+  // the latched tests of a block cell (for the player), a character, an
+  // item (for the player) and a flow about to start, on the scene's state
+  // (condition_lists.h).
+  int CheckConditionList(const COND_VECTOR& vecConds, int nMode, cGameObj* pChara) {
+    return ::CheckConditionList(m_State, vecConds, nMode, pChara);
+  }
+  int EvalCondition(const cCond& cond, cGameObj* pChara) {
+    return ::EvalCondition(m_State, cond, pChara);
+  }
+  int CheckBlockCondition(int32_t nCell) { return ::CheckBlockCondition(m_State, nCell); }
+  int CheckCharaActive(cCharaObj& chara) { return ::CheckCharaActive(m_State, chara); }
+  int CheckItemActive(cItemObj& item) { return ::CheckItemActive(m_State, item); }
+  int CheckFlowCondition(cFlowState& state, cGameObj& chara) {
+    return ::CheckFlowCondition(m_State, state, chara);
+  }
 
   // Waits that stop the play while the screen goes on (wait_loop.cpp).
   // RunWait runs the waiting loop on the pause thread over the wait record
@@ -230,7 +182,7 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8> {
   // and the close, whenever in the wait it came, goes back to the window as
   // the wait is over. The loop's thread procedure takes the scene; it
   // returns 0 at once while a close is requested.
-  void RunWait(int bPostStart);
+  void RunWait(int bPostStart) override;
   static unsigned WaitLoopProc(void* pScene);
   // Closes the window again for a close asked for during a wait, once: the
   // window, with no wait running now, ends the program.
@@ -240,8 +192,6 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8> {
   int WaitFrame(WAITDATA& wait, cSafeVector<cInput>& inputs, cNestedFrames& frames);
   // A wait record's count for one frame of input: 1 when the wait ends.
   int StepWait(WAITDATA& wait, const cInput& input);
-  // The game wait: the play stands for nFrames frames.
-  void GameWait(int32_t nFrames);
 
   // A life of the play record taken: 1 when there was one (or lives are
   // unlimited).
@@ -259,10 +209,6 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8> {
   cPlayState& State() { return m_State; }
   const cPlayState& State() const { return m_State; }
 
-  // The shots' part of update step nStep: each steps, falls, moves, and
-  // goes when its life, its range (in a frame's first step) or a block ends
-  // it. Public so that the shots' share of a step can be timed alone.
-  void StepShots(int32_t nStep);
 
  private:
   cPlayState m_State;

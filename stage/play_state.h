@@ -10,6 +10,7 @@
 #include "stage/flow_work.h"
 #include "stage/hit_resolver.h"
 #include "stage/play_clock.h"
+#include "stage/play_host.h"
 #include "stage/play_objects.h"
 #include "stage/play_screen.h"
 #include "stage/stage_end_record.h"
@@ -54,6 +55,15 @@ class cPlayState {
   // Block characters as terrain: pushing, riding, crushing.
   cBlockCharaContacts& BlockCharas() { return m_BlockCharas; }
 
+  // The scene that plays the state: its waits and the stage's end.
+  void SetHost(cPlayHost* pHost) { m_pHost = pHost; }
+  void RunWait(int bPostStart) {
+    if (m_pHost) m_pHost->RunWait(bPostStart);
+  }
+  void EndStage() {
+    if (m_pHost) m_pHost->EndStage();
+  }
+
   void SetProbe(cPlayProbe* pProbe) { m_pProbe = pProbe; }
   cPlayProbe* GetProbe() const { return m_pProbe; }
   void Probe(const char* szStep, cGameObj* pObj = nullptr) {
@@ -70,5 +80,6 @@ class cPlayState {
   cPlayWait m_Wait;
   cHitResolver m_Hits;
   cBlockCharaContacts m_BlockCharas;
+  cPlayHost* m_pHost = nullptr;
   cPlayProbe* m_pProbe = nullptr;
 };

@@ -19,7 +19,12 @@
 #include "input/input.h"
 #include "platform/msg/messages.h"
 #include "scenes/scene_manager.h"
+#include "stage/block_collision.h"
+#include "stage/defeat.h"
+#include "stage/item_pickup.h"
+#include "stage/object_removal.h"
 #include "stage/play_scene.h"
+#include "stage/shot_step.h"
 #include "stage/stage_objects.h"
 
 void cPlayScene::CountPlayTime() {
@@ -51,7 +56,7 @@ void cPlayScene::BeginStep() {
   player.m_nOnScreen = 1;
   m_State.Work().m_GroupFlags.Fill(0);
   for (cCharaObj& c : g_CharaList) {
-    if (CheckCharaActive(c)) {
+    if (::CheckCharaActive(m_State, c)) {
       c.m_nActive = 1;
       c.m_nOnScreen = c.IsOnScreen();
       c.UpdateVisibility(m_State.Work().m_GroupFlags);
@@ -63,7 +68,7 @@ void cPlayScene::BeginStep() {
   for (cCharaObj& c : g_CharaList)
     c.m_nActiveNow = c.m_nActive && c.UpdateActivation(m_State.Work().m_GroupFlags) ? 1 : 0;
   for (cItemObj& item : g_ItemList) {
-    if (CheckItemActive(item)) {
+    if (::CheckItemActive(m_State, item)) {
       item.m_nActive = 1;
       item.m_nOnScreen = item.IsOnScreen();
     } else {
@@ -181,7 +186,7 @@ namespace {
 // The character a walk stands on leaves, unless something it called (a
 // death flow, a defeat pass) took it away already.
 void RemoveCurrent(cListWalk<cCharaObj>& walk) {
-  if (!walk.Left() && !walk.AtEnd()) g_PlayScene->RemoveFromHitGroup(walk.It());
+  if (!walk.Left() && !walk.AtEnd()) RemoveFromHitGroup(g_PlayScene->State(), walk.It());
 }
 
 }  // namespace
@@ -202,7 +207,7 @@ bool cPlayScene::RunUpdateStep(int32_t nStep) {
     for (cListWalk<cItemObj> walk(m_State.Objects().m_ItemWalks, g_ItemList); !walk.AtEnd(); walk.Next()) {
       cItemObj& item = walk.Get();
       if (item.m_nLife == INT_MAX) continue;
-      if (--item.m_nLife < 0) RemoveItem(walk.It());
+      if (--item.m_nLife < 0) RemoveItem(m_State, walk.It());
     }
   }
 
@@ -224,7 +229,7 @@ bool cPlayScene::RunUpdateStep(int32_t nStep) {
   if (player.m_nDying == 0 && !StepBlockCharas()) return false;
   if (player.m_nDying == 0 && !StepPlayer(player)) return false;
   if (player.m_nDying == 0 && !StepOtherCharas()) return false;
-  StepShots(nStep);
+  StepShots(m_State, nStep);
   if (nStep == 1 && player.m_nDying == 0) RunRemovalPasses();
 
   if (player.m_nDying == 0) {
@@ -235,7 +240,7 @@ bool cPlayScene::RunUpdateStep(int32_t nStep) {
   }
   if (player.m_nDying == 0) {
     Probe("CheckItemPickup", &player);
-    if (EndsFrame(CheckItemPickup(player))) return false;
+    if (EndsFrame(CheckItemPickup(m_State, player))) return false;
   }
   return true;
 }
@@ -251,7 +256,7 @@ bool cPlayScene::StepBlockCharas() {
     if (walk.Left()) continue;
     if (nFlows) {
       // Its flows defeated it.
-      const int r = OnCharaDefeated(c);
+      const int r = OnCharaDefeated(m_State, c);
       if (g_SystemData.m_bOption272) {
         if (r == STEP_STAGE_OVER) {
           RemoveCurrent(walk);
@@ -265,21 +270,21 @@ bool cPlayScene::StepBlockCharas() {
       if (r != 0) return false;
       continue;
     }
-    if (m_State.Clock().m_bCheckDefeats && CheckDefeats()) return false;
+    if (m_State.Clock().m_bCheckDefeats && CheckDefeats(m_State)) return false;
     // CheckDefeats may have taken this very character away.
     if (walk.Left()) continue;
     bool bRemove = false, bCrushed = false;
     Probe("MoveX", &c);
     if (c.MoveX() == 4) bRemove = true;
-    if (TestBlocksX(c) == 2) bCrushed = true;
+    if (TestBlocksX(m_State, c) == 2) bCrushed = true;
     c.ApplyGravity();
     Probe("MoveY", &c);
     const int nMoveY = c.MoveY();
     if (nMoveY == 7) bCrushed = true;
     if (nMoveY == 8) bRemove = true;
-    if (TestBlocksY(c) == 2 || bCrushed) {
+    if (TestBlocksY(m_State, c) == 2 || bCrushed) {
       PlaySE(9);
-      const int r = OnCharaDefeated(c);
+      const int r = OnCharaDefeated(m_State, c);
       if (r == STEP_STAGE_OVER) {
         RemoveCurrent(walk);
         return false;
@@ -308,22 +313,22 @@ bool cPlayScene::StepPlayer(cPlayerObj& player) {
     EndsFrame(m_State.Clock().m_nStepResult);
     return false;
   }
-  if (m_State.Clock().m_bCheckDefeats && CheckDefeats()) return false;
+  if (m_State.Clock().m_bCheckDefeats && CheckDefeats(m_State)) return false;
   Probe("ApplySpecialTile", &player);
   if (EndsFrame(ApplySpecialTile(player))) return false;
   if (player.m_nRiding) {
     Probe("CarryRider", &player);
-    CarryRider(player, g_CharaList);
+    m_State.BlockCharas().CarryRider(player, g_CharaList);
   }
 
   Probe("MoveX", &player);
   player.MoveX();
-  KeepInScreenX(player);
-  if (TestBlocksX(player) == 2) {
+  KeepInScreenX(m_State, player);
+  if (TestBlocksX(m_State, player) == 2) {
     KillPlayer(player, "1", false);
     return false;
   }
-  KeepInScreenX(player);
+  KeepInScreenX(m_State, player);
 
   player.ApplyGravity();
   Probe("MoveY", &player);
@@ -331,15 +336,15 @@ bool cPlayScene::StepPlayer(cPlayerObj& player) {
     KillPlayer(player, "2", false);
     return false;
   }
-  if (KeepInScreenY(player) == 2) {
+  if (KeepInScreenY(m_State, player) == 2) {
     KillPlayer(player, "3", false);
     return false;
   }
-  if (TestBlocksY(player) == 2) {
+  if (TestBlocksY(m_State, player) == 2) {
     KillPlayer(player, "4", false);
     return false;
   }
-  if (KeepInScreenY(player) == 2) {
+  if (KeepInScreenY(m_State, player) == 2) {
     KillPlayer(player, "5", false);
     return false;
   }
@@ -351,17 +356,17 @@ bool cPlayScene::StepPlayer(cPlayerObj& player) {
     return false;
   }
   Probe("ResolveBlockCharas", &player);
-  if (ResolveBlockCharas(player, g_CharaList) == 2 && player.m_nDying == 0 &&
+  if (m_State.BlockCharas().ResolveBlockCharas(m_State, player, g_CharaList) == 2 && player.m_nDying == 0 &&
       player.m_nCrushGrace == 0) {
     KillPlayer(player, "6", false);
     return false;
   }
-  if ((player.m_nTouchL || player.m_nTouchR) && TestBlocksXBoth(player) == 2 &&
+  if ((player.m_nTouchL || player.m_nTouchR) && TestBlocksXBoth(m_State, player) == 2 &&
       player.m_nDying == 0 && player.m_nCrushGrace == 0) {
     KillPlayer(player, "7", false);
     return false;
   }
-  if ((player.m_nTouchT || player.m_nTouchB) && TestFloorAndCeiling(player) == 2 &&
+  if ((player.m_nTouchT || player.m_nTouchB) && TestFloorAndCeiling(m_State, player) == 2 &&
       player.m_nDying == 0 && player.m_nCrushGrace == 0) {
     KillPlayer(player, "8", false);
     return false;
@@ -390,7 +395,7 @@ bool cPlayScene::StepOtherCharas() {
         RemoveCurrent(walk);
         continue;
       }
-      const int r = OnCharaDefeated(c);
+      const int r = OnCharaDefeated(m_State, c);
       if (g_SystemData.m_bOption272) {
         if (r == STEP_STAGE_OVER) {
           RemoveCurrent(walk);
@@ -403,30 +408,30 @@ bool cPlayScene::StepOtherCharas() {
       if (r != 0) return false;
       continue;
     }
-    if (m_State.Clock().m_bCheckDefeats && CheckDefeats()) return false;
+    if (m_State.Clock().m_bCheckDefeats && CheckDefeats(m_State)) return false;
     if (walk.Left()) continue;
     if (c.m_nRiding) {
       Probe("CarryRider", &c);
-      CarryRider(c, g_CharaList);
+      m_State.BlockCharas().CarryRider(c, g_CharaList);
     }
     bool bRemove = false, bCrushed = false;
     Probe("MoveX", &c);
     if (c.MoveX() == 4) bRemove = true;
-    if (TestBlocksX(c) == 2) bCrushed = true;
+    if (TestBlocksX(m_State, c) == 2) bCrushed = true;
     c.ApplyGravity();
     Probe("MoveY", &c);
     const int nMoveY = c.MoveY();
     if (nMoveY == 7) bCrushed = true;
     if (nMoveY == 8) bRemove = true;
-    if (TestBlocksY(c) == 2) bCrushed = true;
+    if (TestBlocksY(m_State, c) == 2) bCrushed = true;
     Probe("ResolveBlockCharas", &c);
-    if (ResolveBlockCharas(c, g_CharaList) == 2) bCrushed = true;
-    TestBlocksXBoth(c);
-    TestFloorAndCeiling(c);
+    if (m_State.BlockCharas().ResolveBlockCharas(m_State, c, g_CharaList) == 2) bCrushed = true;
+    TestBlocksXBoth(m_State, c);
+    TestFloorAndCeiling(m_State, c);
     const bool bSqueezed = (c.m_nTouchL && c.m_nTouchR) || (c.m_nTouchT && c.m_nTouchB);
     if (bSqueezed || bCrushed) {
       PlaySE(9);
-      const int r = OnCharaDefeated(c);
+      const int r = OnCharaDefeated(m_State, c);
       if (r == STEP_STAGE_OVER) {
         RemoveCurrent(walk);
         return false;
@@ -440,28 +445,6 @@ bool cPlayScene::StepOtherCharas() {
     }
   }
   return true;
-}
-
-void cPlayScene::StepShots(int32_t nStep) {
-  Probe("Shots");
-  for (cListWalk<cShotObj> walk(m_State.Objects().m_ShotWalks, m_State.Objects().m_ShotList); !walk.AtEnd(); walk.Next()) {
-    cShotObj& shot = walk.Get();
-    if (shot.Step(*this)) {
-      RemoveShot(walk.It());
-      continue;
-    }
-    shot.AddGravity();
-    shot.MoveY();
-    shot.MoveX();
-    // Shots leave by the removal rules only in a frame's first step; sword
-    // swings never do.
-    if (nStep == 1 && shot.m_nIsShot == 1 &&
-        shot.IsOutOfRange(shot.m_nControl == 0 ? RULE_PLAYER_SHOTS : RULE_OTHER_SHOTS)) {
-      RemoveShot(walk.It());
-      continue;
-    }
-    if (shot.HitsBlock(*this)) RemoveShot(walk.It());
-  }
 }
 
 void cPlayScene::RunRemovalPasses() {
@@ -482,65 +465,7 @@ void cPlayScene::RunRemovalPasses() {
   }
   if (m_State.Objects().m_bRemoveItemOut) {
     for (cListWalk<cItemObj> walk(m_State.Objects().m_ItemWalks, g_ItemList); !walk.AtEnd(); walk.Next())
-      if (walk.Get().IsOutOfRange(RULE_ITEMS)) RemoveItem(walk.It());
+      if (walk.Get().IsOutOfRange(RULE_ITEMS)) RemoveItem(m_State, walk.It());
   }
 }
 
-CHARALIST::iterator cPlayScene::RemoveFromHitGroup(CHARALIST::iterator it) {
-  cCharaObj& c = *it;
-  c.ReleaseRefs();
-  m_State.BlockCharas().OnListChanged();
-  std::list<cGameObj*>& group = m_State.Objects().m_CharaGroups.At(c.m_nGroup);
-  for (auto g = group.begin(); g != group.end(); ++g) {
-    if (*g == &c) {
-      m_State.Hits().OnCharaLeavesGroup(g);
-      group.erase(g);
-      break;
-    }
-  }
-  m_State.Objects().m_CharaWalks.OnErase(it);
-  return g_CharaList.erase(it);
-}
-
-void cPlayScene::RemoveChara(cCharaObj& chara) {
-  for (auto it = g_CharaList.begin(); it != g_CharaList.end(); ++it) {
-    if (&*it == &chara) {
-      RemoveFromHitGroup(it);
-      return;
-    }
-  }
-}
-
-ITEMLIST::iterator cPlayScene::RemoveItem(ITEMLIST::iterator it) {
-  m_State.Objects().m_ItemWalks.OnErase(it);
-  return g_ItemList.erase(it);
-}
-
-SHOTLIST::iterator cPlayScene::RemoveShot(SHOTLIST::iterator it) {
-  cShotObj& shot = *it;
-  std::list<cShotObj*>& group = m_State.Objects().m_ShotGroups.At(shot.m_nGroup);
-  for (auto g = group.begin(); g != group.end(); ++g) {
-    if (*g == &shot) {
-      m_State.Hits().OnShotLeavesGroup(g);
-      group.erase(g);
-      break;
-    }
-  }
-  m_State.Objects().m_ShotWalks.OnErase(it);
-  return m_State.Objects().m_ShotList.erase(it);
-}
-
-void cPlayScene::ClearObjects() {
-  m_State.Hits().OnGroupsCleared();
-  m_State.BlockCharas().OnListChanged();
-  for (std::list<cShotObj*>& group : m_State.Objects().m_ShotGroups) group.clear();
-  m_State.Objects().m_ShotWalks.OnClear();
-  m_State.Objects().m_ShotList.clear();
-  for (std::list<cGameObj*>& group : m_State.Objects().m_CharaGroups) group.clear();
-  m_State.Objects().m_CharaWalks.OnClear();
-  // From the back: each character leaves the player's reference list at
-  // its end, where the search for it begins.
-  while (!g_CharaList.empty()) g_CharaList.pop_back();
-  m_State.Objects().m_ItemWalks.OnClear();
-  g_ItemList.clear();
-}

@@ -225,10 +225,10 @@ int cPlayerObj::MoveY() {
 }
 
 int cPlayerObj::RunFlows(int bDeathOnly) {
-  cPlayScene& scene = *g_PlayScene;
-  scene.State().Clock().m_bCheckDefeats = 0;
-  const cScrollAxis& sx = scene.State().Screen().m_ScrollX;
-  const cScrollAxis& sy = scene.State().Screen().m_ScrollY;
+  cPlayState& play = g_PlayScene->State();
+  play.Clock().m_bCheckDefeats = 0;
+  const cScrollAxis& sx = play.Screen().m_ScrollX;
+  const cScrollAxis& sy = play.Screen().m_ScrollY;
   if (g_SystemData.m_bCompat214) {
     if (!m_nFlying) {
       m_dVX = 0;
@@ -249,8 +249,8 @@ int cPlayerObj::RunFlows(int bDeathOnly) {
   m_nJumpChecked = 0;
   if (m_nCrushGrace > 0) --m_nCrushGrace;
   StartFlowAnims();
-  scene.Probe("Flows", this);
-  if (StepFlowStates(scene, bDeathOnly, false)) return 1;
+  play.Probe("Flows", this);
+  if (StepFlowStates(play, bDeathOnly, false)) return 1;
   for (cFlowCmd& cmd : m_vecPendingCmds) ChangeFlows(*this, cmd);
   m_vecPendingCmds.clear();
   FinishFlowStep();
@@ -265,7 +265,7 @@ int cPlayerObj::RunFlows(int bDeathOnly) {
 
 void cPlayerObj::Jump(cCmdState& state, const cFlowState* pRun) {
   if (m_nFlying || m_nJumpChecked) return;
-  const cPlayScene& scene = *g_PlayScene;
+  const cPlayState& play = g_PlayScene->State();
   const int32_t n = g_Stage.m_nSteps;
   const cFlowCmd* pCmd = state.m_pCmd;
   auto Param = [pCmd](int i) -> int32_t {
@@ -309,7 +309,7 @@ void cPlayerObj::Jump(cCmdState& state, const cFlowState* pRun) {
       if (!m_nRiding) {
         m_dVY = V;
         bJumped = true;
-      } else if (scene.State().Clock().m_nStepNo == n) {
+      } else if (play.Clock().m_nStepNo == n) {
         // Off a character only in the frame's last update step.
         m_nRiding = 0;
         m_dVY = V * static_cast<double>(1.02f);
@@ -353,10 +353,6 @@ void cPlayerObj::Draw(DDSURFACEDATA* pTarget, int bStill) {
   DrawHitAreas(pTarget);
 }
 
-void cPlayerObj::DrawSight(DDSURFACEDATA* pTarget) {
-  if (m_Def.m_cSightShape != 0) g_PlayScene->DrawSightMask(pTarget, *this);
-}
-
 int cPlayerObj::IsNewTouch(int32_t nItemId) const {
   return std::find(m_lstTouching.begin(), m_lstTouching.end(), nItemId) == m_lstTouching.end();
 }
@@ -364,14 +360,14 @@ int cPlayerObj::IsNewTouch(int32_t nItemId) const {
 void cPlayerObj::ForgetTouch(int32_t nItemId) { m_lstTouching.remove(nItemId); }
 
 int cPlayerObj::RunItemCommands(CMD_VECTOR& vecCmds, const cGameObj* pCurrentObj) {
-  cPlayScene& scene = *g_PlayScene;
-  scene.State().Work().m_bItemMessage = 0;
+  cPlayState& play = g_PlayScene->State();
+  play.Work().m_bItemMessage = 0;
   for (cFlowCmd& cmd : vecCmds) {
     if (cmd.m_cKind != ItemCmdKind(CMD_ARRANGE)) {
-      ApplyCharaParamBinds(scene, cmd, *this);
+      ApplyCharaParamBinds(play, cmd, *this);
       m_lstBinds.clear();
     }
-    const int r = RunItemCmd(CMDCONTEXT{*this, nullptr, nullptr, cmd, scene, pCurrentObj});
+    const int r = RunItemCmd(CMDCONTEXT{*this, nullptr, nullptr, cmd, play, pCurrentObj});
     if (m_nHP <= 0) return 2;
     if (r != 0) return r;
   }

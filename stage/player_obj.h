@@ -55,7 +55,6 @@ class cPlayerObj : public cGameObj {
   // The player's own screen rectangle (objects of every class have the
   // root's under the same name).
   void UpdateScreenRect();
-  void DrawSight(DDSURFACEDATA* pTarget);
   // The hit-area overlays over the drawn player, largest first.
   void DrawHitAreas(DDSURFACEDATA* pTarget);
   int IsNewTouch(int32_t nItemId) const;

@@ -29,13 +29,13 @@ cGameObj* PlayerOrNull() { return g_Players.empty() ? nullptr : &ThePlayer(); }
 
 // The nearest character of a hit group to the shot's centre, as the hit
 // passes would see it (on screen only under the on-screen option).
-cGameObj* NearestOfGroup(const cShotObj& shot, cPlayScene& scene, int32_t nGroup) {
+cGameObj* NearestOfGroup(const cShotObj& shot, cPlayState& play, int32_t nGroup) {
   if (nGroup < 0 || nGroup >= kHitGroups) return nullptr;
   CHARAFILTER f;
   f.bNoInvincible2 = 1;
   const int32_t x = shot.m_nScrLeft + shot.m_nDrawW / 2;
   const int32_t y = shot.m_nScrTop + shot.m_nDrawH / 2;
-  return FindNearestChara(x, y, scene.State().Objects().m_CharaGroups.At(nGroup), g_Stage.m_bOnScreenHits ? 2 : 0,
+  return FindNearestChara(x, y, play.Objects().m_CharaGroups.At(nGroup), g_Stage.m_bOnScreenHits ? 2 : 0,
                           f);
 }
 
@@ -43,7 +43,7 @@ cGameObj* LiveTarget(const cShotObj& shot) {
   return shot.m_pTarget && shot.m_pTarget->m_nDying == 0 ? shot.m_pTarget : nullptr;
 }
 
-void AimOnce(cShotObj& shot, cPlayScene& scene, int nKind) {
+void AimOnce(cShotObj& shot, cPlayState& play, int nKind) {
   const int32_t m1 = shot.m_Def.m_sMoveParam[0];
   const double S = shot.m_dMoveSpeed;
   if (shot.m_nMoveCount == 0) shot.m_nTurnStep = (m1 != 0 && S != 0) ? StepsFor(m1, S) : 0;
@@ -53,17 +53,17 @@ void AimOnce(cShotObj& shot, cPlayScene& scene, int nKind) {
   if (nKind == SHOTMOVE_AIM_PLAYER)
     pTarget = PlayerOrNull();
   else if (nKind == SHOTMOVE_AIM_NEAREST)
-    pTarget = NearestOfGroup(shot, scene, shot.m_Def.m_sMoveParam[1]);
+    pTarget = NearestOfGroup(shot, play, shot.m_Def.m_sMoveParam[1]);
   else
     pTarget = LiveTarget(shot);
   if (pTarget) {
-    VelocityToward(shot, *pTarget, scene, shot.m_dBaseVX, shot.m_dBaseVY);
+    VelocityToward(shot, *pTarget, play, shot.m_dBaseVX, shot.m_dBaseVY);
     if (shot.m_nAccelerating) SplitAccel(shot, shot.m_dBaseVX, shot.m_dBaseVY);
   }
   shot.m_nMoveDone = 1;
 }
 
-void Home(cShotObj& shot, cPlayScene& scene, int nKind) {
+void Home(cShotObj& shot, cPlayState& play, int nKind) {
   const int32_t m1 = shot.m_Def.m_sMoveParam[0];
   const int32_t m2 = shot.m_Def.m_sMoveParam[1];
   const double S = shot.m_dMoveSpeed;
@@ -83,8 +83,8 @@ void Home(cShotObj& shot, cPlayScene& scene, int nKind) {
   else if (nKind == SHOTMOVE_HOME_TARGET)
     pTarget = LiveTarget(shot);
   else
-    pTarget = NearestOfGroup(shot, scene, shot.m_Def.m_sMoveParam[2]);
-  if (pTarget) HomingSteer(shot, *pTarget, scene);
+    pTarget = NearestOfGroup(shot, play, shot.m_Def.m_sMoveParam[2]);
+  if (pTarget) HomingSteer(shot, *pTarget, play);
 }
 
 // A component that changed sign in this step stops at 0.
@@ -147,7 +147,7 @@ void SplitAccel(cShotObj& shot, double vx, double vy) {
   }
 }
 
-void VelocityToward(const cShotObj& shot, const cGameObj& chara, const cPlayScene& scene,
+void VelocityToward(const cShotObj& shot, const cGameObj& chara, const cPlayState& play,
                     double& vx, double& vy) {
   const double s = shot.m_dMoveSpeed;
   const double dx = (chara.m_nScrLeft + chara.m_nDrawW / 2) - (shot.m_nScrLeft + shot.m_nDrawW / 2);
@@ -157,8 +157,8 @@ void VelocityToward(const cShotObj& shot, const cGameObj& chara, const cPlayScen
   vx = dx / dLen * s;
   vy = dy / dLen * s;
   if (shot.m_nScrollSync != 1) return;
-  const double Sx = scene.State().Screen().m_ScrollX.IsScrolling() ? scene.State().Screen().m_ScrollX.m_dSpeed : 0;
-  const double Sy = scene.State().Screen().m_ScrollY.IsScrolling() ? scene.State().Screen().m_ScrollY.m_dSpeed : 0;
+  const double Sx = play.Screen().m_ScrollX.IsScrolling() ? play.Screen().m_ScrollX.m_dSpeed : 0;
+  const double Sy = play.Screen().m_ScrollY.IsScrolling() ? play.Screen().m_ScrollY.m_dSpeed : 0;
   if (g_SystemData.m_bCompat214) {
     vx += Sx;
     vy += Sy;
@@ -167,9 +167,9 @@ void VelocityToward(const cShotObj& shot, const cGameObj& chara, const cPlayScen
   }
 }
 
-void HomingSteer(cShotObj& shot, const cGameObj& chara, const cPlayScene& scene) {
+void HomingSteer(cShotObj& shot, const cGameObj& chara, const cPlayState& play) {
   double vx = 0, vy = 0;
-  VelocityToward(shot, chara, scene, vx, vy);
+  VelocityToward(shot, chara, play, vx, vy);
   if (!shot.m_nAccelerating) {
     shot.m_dBaseVX = vx;
     shot.m_dBaseVY = vy;
@@ -182,7 +182,7 @@ void HomingSteer(cShotObj& shot, const cGameObj& chara, const cPlayScene& scene)
   SplitAccel(shot, vx, vy);
 }
 
-void RunMoveKind(cShotObj& shot, cPlayScene& scene) {
+void RunMoveKind(cShotObj& shot, cPlayState& play) {
   if (shot.m_nMoveDone) return;
   if (shot.m_nMoveCount == 0) {
     shot.m_dMoveSpeed =
@@ -194,13 +194,13 @@ void RunMoveKind(cShotObj& shot, cPlayScene& scene) {
     case SHOTMOVE_AIM_PLAYER:
     case SHOTMOVE_AIM_NEAREST:
     case SHOTMOVE_AIM_TARGET:
-      AimOnce(shot, scene, nKind);
+      AimOnce(shot, play, nKind);
       break;
     case SHOTMOVE_HOME_PLAYER:
     case SHOTMOVE_HOME_NEAREST:
     case SHOTMOVE_HOME_TARGET:
     case SHOTMOVE_HOME_NEAREST_ANEW:
-      Home(shot, scene, nKind);
+      Home(shot, play, nKind);
       break;
     case SHOTMOVE_WAVE:
       Wave(shot);

@@ -10,8 +10,8 @@
 #include "draw/draw_context.h"
 #include "draw/surfaces.h"
 #include "files/system_data.h"
-#include "stage/play_scene.h"
 #include "stage/play_screen_layout.h"
+#include "stage/play_state.h"
 #include "stage/stage_objects.h"
 #include "stage/stage_surfaces.h"
 
@@ -25,7 +25,7 @@ void SightWindow(int32_t nMaskW, int32_t nMaskH, int32_t nScrLeft, int32_t nScrT
   sy = static_cast<int32_t>(std::clamp<int64_t>(y, 0, std::max(nMaskH - 480, 0)));
 }
 
-void cPlayScene::CreateSightSurfaces() {
+void CreateSightSurfaces(const cPlayState& /*play*/) {
   DDSURFACEDATA* pMask = &g_SurfaceTable[SURF_SIGHT_MASK];
   DDSURFACEDATA* pHole = &g_SurfaceTable[SURF_SIGHT_HOLE];
   const cPlayerObj* pPlayer = g_Players.empty() ? nullptr : &g_Players[0];
@@ -56,7 +56,7 @@ void cPlayScene::CreateSightSurfaces() {
   }
 }
 
-void cPlayScene::DrawSightMask(DDSURFACEDATA* pTarget, const cPlayerObj& player) {
+void DrawSightMask(DDSURFACEDATA* pTarget, const cPlayerObj& player) {
   DDSURFACEDATA* pMask = &g_SurfaceTable[SURF_SIGHT_MASK];
   if (pMask->nWidth <= 0 || pMask->nHeight <= 0) return;
   int32_t sx = 0, sy = 0;

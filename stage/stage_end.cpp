@@ -24,6 +24,7 @@
 #include "scenes/menu_cursor.h"
 #include "scenes/ranking.h"
 #include "scenes/scene_manager.h"
+#include "stage/message_texts.h"
 #include "stage/nested_loop.h"
 #include "stage/play_scene.h"
 #include "stage/stage_objects.h"
@@ -92,10 +93,10 @@ void cPlayScene::AddStageResults() {
     }
     PlaySE(15);
     // Each life is shown rising over the player while the play stands.
-    const cTextObj* pNotice = &ShowLifeNotice();
+    const cTextObj* pNotice = &ShowLifeNotice(m_State);
     SetWaitData(m_State.Wait().m_Wait, WAIT_LIFE, 0, kLifeNoticeFrames, 0);
     RunWait(1);
-    RemoveText(pNotice);
+    RemoveText(m_State, pNotice);
     while (bAppActive.load() == 0 && !plat::IsQuitting() && !m_State.Wait().m_bCloseRequest.load())
       plat::SleepMs(1);
   }

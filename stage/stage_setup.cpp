@@ -21,10 +21,13 @@
 #include "platform/clock/clock.h"
 #include "scenes/menu_cursor.h"
 #include "scenes/scene_manager.h"
+#include "stage/defeat.h"
+#include "stage/object_removal.h"
 #include "stage/placement.h"
 #include "stage/play_scene.h"
 #include "stage/stage_music.h"
 #include "stage/stage_objects.h"
+#include "stage/stage_surfaces.h"
 
 namespace {
 
@@ -54,10 +57,7 @@ void ReportSetUpOutOfMemory() {
 
 }  // namespace
 
-void cPlayScene::PlayBgm(int nMusic, int nLoop) {
-  g_PlayData.m_nBgmLoop = nLoop;
-  PlayStageMusic(nMusic, nLoop);
-}
+void cPlayScene::PlayBgm(int nMusic, int nLoop) { ::PlayBgm(nMusic, nLoop); }
 
 void cPlayScene::BuildHitStepMask() {
   const int32_t s = g_Stage.m_nSteps;
@@ -91,7 +91,7 @@ void cPlayScene::SetStage(int bLoadStage, int nSecond) {
     SetUpStage(bLoadStage, nSecond);
   } catch (const std::bad_alloc&) {
     // What was built goes first: the report and the close need memory too.
-    ClearObjects();
+    ClearObjects(m_State);
     g_Players.clear();
     g_BlockPalette.Clear();
     ReportSetUpOutOfMemory();
@@ -108,7 +108,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
 
   m_State.Objects().m_ShotGroups.resize(kHitGroups);
   m_State.Objects().m_CharaGroups.resize(kHitGroups);
-  ClearObjects();
+  ClearObjects(m_State);
 
   const bool bReplay = IsReplay();
   if (bLoadStage) {
@@ -238,7 +238,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   m_State.Screen().m_ScrEffect = cScrEffectRun{};
   m_State.Screen().m_ScreenColor.Reset();
   m_State.Wait().m_Wait.nReserved = 0;
-  ReleasePictures();
+  ReleasePictures(m_State);
   ReleaseMessageSurfaces();
   // A place-or-erase summon of an earlier attempt leaves no trace.
   m_State.Objects().m_SummonedCells.clear();
@@ -297,10 +297,10 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
     c.FireTrigger(21);
     if (walk.Left()) continue;
     if (c.m_nVanish) {
-      RemoveFromHitGroup(walk.It());
+      RemoveFromHitGroup(m_State, walk.It());
     } else if (c.m_nHP < 1) {
-      OnCharaDefeated(c);
-      if (!walk.Left()) RemoveFromHitGroup(walk.It());
+      OnCharaDefeated(m_State, c);
+      if (!walk.Left()) RemoveFromHitGroup(m_State, walk.It());
     }
   }
   BeginStep();

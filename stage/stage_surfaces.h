@@ -1,5 +1,5 @@
 // The surfaces the play screen draws from: the database's and the run's
-// collections (kept with the scene manager, which restores them), a group's
+// collections (kept with the play manager, which restores them), a group's
 // element by number, and the built-in table's entries the play uses.
 #pragma once
 
@@ -7,9 +7,14 @@
 
 // Element n of a group, or null when the group does not hold it (not
 // loaded, or a number past the list).
+class cPlayState;
+
+// The pictures' surfaces released, and the screen's pictures gone with them.
+void ReleasePictures(cPlayState& play);
+
 DDSURFACEDATA* GroupSurface(DDSURFACEVECTOR* pGroup, int n);
 
-// Built-in table entries the play scene uses.
+// Built-in table entries the play play uses.
 enum : int {
   SURF_BLOCK = 2,
   SURF_SHOT = 20,

@@ -91,10 +91,10 @@ void CharaStatusRange(int nSelector, int32_t& nLow, int32_t& nHigh) {
   nHigh = kRanges[nSelector].nHigh;
 }
 
-int32_t* SystemValue(cPlayScene& scene, int nSelector) {
+int32_t* SystemValue(cPlayState& play, int nSelector) {
   switch (nSelector) {
     case SYSVAL_TIME:
-      return &scene.State().Clock().m_nTime;
+      return &play.Clock().m_nTime;
     case SYSVAL_SCROLL_X:
       return &g_Stage.m_nAutoSpeedX;
     case SYSVAL_SCROLL_Y:
@@ -108,19 +108,19 @@ int32_t* SystemValue(cPlayScene& scene, int nSelector) {
   }
 }
 
-void ReapplyAutoScroll(cPlayScene& scene, int nSelector) {
+void ReapplyAutoScroll(cPlayState& play, int nSelector) {
   if (nSelector == SYSVAL_SCROLL_X)
-    scene.State().Screen().m_ScrollX.SetAutoScroll(g_Stage.m_nScrollKindX == 1, g_Stage.m_nAutoSpeedX,
+    play.Screen().m_ScrollX.SetAutoScroll(g_Stage.m_nScrollKindX == 1, g_Stage.m_nAutoSpeedX,
                                   g_Stage.m_dSteps);
   else if (nSelector == SYSVAL_SCROLL_Y)
-    scene.State().Screen().m_ScrollY.SetAutoScroll(g_Stage.m_nScrollKindY == 1, g_Stage.m_nAutoSpeedY,
+    play.Screen().m_ScrollY.SetAutoScroll(g_Stage.m_nScrollKindY == 1, g_Stage.m_nAutoSpeedY,
                                   g_Stage.m_dSteps);
 }
 
-void ApplySightChange(cPlayScene& scene, cGameObj& chara) {
+void ApplySightChange(cPlayState& play, cGameObj& chara) {
   chara.m_nSightRange = 16 * static_cast<int8_t>(chara.m_Def.m_cSightRange);
   // Only a sight shape has surfaces to build (as at the stage's set-up).
-  if (chara.m_nControl == 0 && chara.m_Def.m_cSightShape != 0) scene.CreateSightSurfaces();
+  if (chara.m_nControl == 0 && chara.m_Def.m_cSightShape != 0) CreateSightSurfaces(play);
 }
 
 void RefreshStopDecay(cGameObj& chara) {

@@ -125,12 +125,3 @@ int cPlayScene::StepWait(WAITDATA& wait, const cInput& input) {
   return 0;
 }
 
-void cPlayScene::GameWait(int32_t nFrames) {
-  // A bare timer of the wait's length stands in the texts meanwhile.
-  cTextObj& timer = m_State.Screen().m_TextList.emplace_back();
-  timer.Setup(TEXTKIND_TIMER, nullptr, 0, 0, 0, TEXTPOS_SCREEN_CENTRE, 0, 0, 0, 0, 0, 0,
-              TEXTSHOW_TIMED, nFrames, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0);
-  m_State.Wait().m_Wait = WAITDATA{WAIT_GAME, 0, 0, nFrames, 0};
-  RunWait(0);
-  RemoveText(&timer);
-}

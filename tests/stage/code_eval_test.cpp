@@ -107,7 +107,7 @@ class CodeLines : public cPlayFixture {
   }
   int Run(const std::string& strLine) {
     ClearLastErrorBoxText();
-    return RunCode(Scene(), strLine, ThePlayerObj());
+    return RunCode(State(), strLine, ThePlayerObj());
   }
   cGameObj* m_pOther = nullptr;
 };
@@ -241,17 +241,17 @@ TEST_F(CodeLines, TheCodeCommandsRunTheirText) {
   cFlowCmd flowCmd;
   flowCmd.m_cKind = CMD_CODE;
   flowCmd.m_strText = "v3 = v2 * 10";
-  CmdExec(CMDCONTEXT{*m_pOther, nullptr, nullptr, flowCmd, Scene(), m_pOther});
+  CmdExec(CMDCONTEXT{*m_pOther, nullptr, nullptr, flowCmd, State(), m_pOther});
   EXPECT_EQ(m_pOther->m_vecCharaVar.At(3), 0);  // its own v2 is 0
   m_pOther->m_vecCharaVar.At(2) = 6;
-  CmdExec(CMDCONTEXT{*m_pOther, nullptr, nullptr, flowCmd, Scene(), m_pOther});
+  CmdExec(CMDCONTEXT{*m_pOther, nullptr, nullptr, flowCmd, State(), m_pOther});
   EXPECT_EQ(m_pOther->m_vecCharaVar.At(3), 60);
 
   cFlowCmd itemCmd;
   itemCmd.m_cCmdSet = 1;
   itemCmd.m_cKind = ItemCmdKind(CMD_CODE);
   itemCmd.m_strText = "v4 = 9";
-  EXPECT_EQ(RunItemCmd(CMDCONTEXT{player, nullptr, nullptr, itemCmd, Scene(), nullptr}), 0);
+  EXPECT_EQ(RunItemCmd(CMDCONTEXT{player, nullptr, nullptr, itemCmd, State(), nullptr}), 0);
   EXPECT_EQ(player.m_vecCharaVar.At(4), 9);
 }
 

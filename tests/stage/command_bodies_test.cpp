@@ -7,16 +7,16 @@
 #include <functional>
 
 #include "database/post_load_tables.h"
+#include "files/world_map.h"
 #include "flow/command_catalogue.h"
 #include "flow/cond_list.h"
 #include "flow/ed_move.h"
-#include "files/world_map.h"
 #include "play_fixture.h"
 #include "scenes/play_surfaces.h"
-#include "stage/command_table.h"
 #include "stage/command_bodies.h"
 #include "stage/command_context.h"
 #include "stage/command_display.h"
+#include "stage/command_table.h"
 #include "stage/flow_state.h"
 #include "stage/player_obj.h"
 
@@ -67,7 +67,7 @@ class Commands : public cPlayFixture {
   }
   cGameObj& TheChara() { return g_CharaList.front(); }
   int Run(cGameObj& chara, cFlowCmd& cmd, cFlowState* pRun = nullptr) {
-    return g_CmdTable[cmd.m_cKind].pfnBody(CMDCONTEXT{chara, pRun, nullptr, cmd, Scene(), &chara});
+    return g_CmdTable[cmd.m_cKind].pfnBody(CMDCONTEXT{chara, pRun, nullptr, cmd, State(), &chara});
   }
 
   cSafeVector<cEdEffect> m_SavedEffects;
@@ -120,8 +120,8 @@ TEST_F(Commands, FlowOperationsActOnTheRunsTheyName) {
     cGameObj& player = ThePlayerObj();
     chara.m_vecTargets.assign(kTargetSlots, nullptr);
     chara.m_vecTargets[0] = &player;
-    for (int i = 0; i < 2; ++i) chara.m_vecFlowStates[i].Start(chara, Scene());
-    for (cFlowState& r : player.m_vecFlowStates) r.Start(player, Scene());
+    for (int i = 0; i < 2; ++i) chara.m_vecFlowStates[i].Start(chara, State());
+    for (cFlowState& r : player.m_vecFlowStates) r.Start(player, State());
     for (int i = 0; i < 3; ++i) chara.m_vecFlowStates[i].m_nSerial = 100 + i;
     chara.m_AnimList.clear();
     chara.m_AnimList.emplace_back().m_nSerial = 101;
@@ -170,7 +170,7 @@ TEST_F(Commands, FlowsThatStartEachOtherBeforeTheStageStartsAreBounded) {
   StartWith({}, {a, b});
   cGameObj& chara = TheChara();
   chara.m_Def.m_vecFlows[0].m_cTrigger = chara.m_Def.m_vecFlows[1].m_cTrigger = 21;
-  chara.m_vecFlowStates[0].Start(chara, Scene());
+  chara.m_vecFlowStates[0].Start(chara, State());
   EXPECT_NE(m_Dir.Read("Report_Game.txt").find("flows that start each other"), std::string::npos);
   EXPECT_EQ(TakeCloses(), 0);
 }
@@ -455,7 +455,7 @@ TEST_F(Commands, ShowPositionsByKind) {
   };
   for (const Case& c : cases) {
     double x = 0, y = 0;
-    ShowPosition(x, y, 11, 7, chara, Scene(), c.nKind, 3, 4, 1, 2);
+    ShowPosition(x, y, 11, 7, chara, State(), c.nKind, 3, 4, 1, 2);
     EXPECT_DOUBLE_EQ(x, c.dX) << c.nKind;
     EXPECT_DOUBLE_EQ(y, c.dY) << c.nKind;
   }

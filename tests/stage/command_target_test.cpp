@@ -7,6 +7,7 @@
 
 #include "stage/combat_fixture.h"
 #include "stage/command_bodies.h"
+#include "stage/object_removal.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class TargetCommand : public cCombatFixture {
     cmd.m_vecParams[4] = nRange;
     cmd.m_vecParams[5] = 1;  // not itself
     cmd.m_vecParams[15] = nNotFound;
-    CmdSetTarget(CMDCONTEXT{Nth(0), nullptr, nullptr, cmd, Scene(), &Nth(0)});
+    CmdSetTarget(CMDCONTEXT{Nth(0), nullptr, nullptr, cmd, State(), &Nth(0)});
   }
   static bool Refers(const cGameObj& target, const cGameObj& holder, int32_t nSlot) {
     return std::any_of(target.m_vecRefBy.begin(), target.m_vecRefBy.end(),
@@ -87,7 +88,7 @@ TEST_F(TargetCommand, ATargetThatLeavesIsLetGoOfAndBadSlotsChangeNothing) {
   x.SetTarget(3, &Nth(3), 1);
   EXPECT_EQ(x.SetTarget(4, &Nth(3), 1), 0);
   EXPECT_EQ(x.SetTarget(-1, nullptr, 1), 0);
-  Scene().RemoveChara(Nth(3));
+  RemoveChara(State(), Nth(3));
   EXPECT_EQ(x.m_vecTargets[1], nullptr);
   EXPECT_EQ(x.m_vecTargets[3], nullptr);
   Run(10, 0, 0, 1, 0);  // target 4 was emptied: so is slot 1 now

@@ -82,7 +82,7 @@ class Conditions : public cPlayFixture {
     p.m_vecTargets[0] = m_pOther;
     m_pOther->AddRefBy(&p, 0);
   }
-  int Eval(const cCond& cond) { return Scene().EvalCondition(cond, &ThePlayerObj()); }
+  int Eval(const cCond& cond) { return EvalCondition(State(), cond, &ThePlayerObj()); }
   cGameObj* m_pOther = nullptr;
 };
 
@@ -269,7 +269,7 @@ TEST_F(Conditions, StatusOperationsByWidth) {
   cGameObj& o = *m_pOther;
   auto Op = [&](std::vector<std::pair<int, int32_t>> params) {
     cFlowCmd cmd = StatusOpCmd(std::move(params));
-    CmdStatusOp(CMDCONTEXT{p, nullptr, nullptr, cmd, Scene(), &p});
+    CmdStatusOp(CMDCONTEXT{p, nullptr, nullptr, cmd, State(), &p});
   };
   // (selector, start, operation, operand) on the player -> the value.
   struct CASE {

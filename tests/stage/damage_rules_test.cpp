@@ -1,12 +1,11 @@
 // What a hit does: the damage against defence, the triggers of victim and
 // attacker, the invincibility and immunity that follow, the knock-back.
-#include "stage/damage_rules.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "stage/combat_fixture.h"
+#include "stage/damage_rules.h"
 
 namespace {
 
@@ -124,7 +123,7 @@ TEST_F(DamageRulesPlay, KnockBackFollowsAShotsMotionOrASwingsFacing) {
     shot.m_nFacing = row.nFacing;
     shot.m_Def.m_nPower = 3;
     shot.m_Def.m_cImpact = 8;
-    EXPECT_EQ(rules.TakeShotHit(Scene(), c, shot), 0);
+    EXPECT_EQ(rules.TakeShotHit(State(), c, shot), 0);
     EXPECT_EQ(c.m_nHP, 7);
     EXPECT_EQ((c.m_dKnockX > 0) - (c.m_dKnockX < 0), row.nSign) << row.bIsShot << row.dVX;
     EXPECT_EQ(c.m_nKnocked, 1);

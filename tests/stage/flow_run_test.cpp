@@ -102,7 +102,7 @@ class FlowRun : public cPlayFixture {
   // pCurrentObj as for a command handed over while that character's flows
   // run.
   CMDCONTEXT Outside(cPlayerObj& player, cFlowCmd& cmd, const cGameObj* pCurrentObj = nullptr) {
-    return CMDCONTEXT{player, nullptr, nullptr, cmd, Scene(), pCurrentObj};
+    return CMDCONTEXT{player, nullptr, nullptr, cmd, State(), pCurrentObj};
   }
   void Keys(uint16_t wDir, uint16_t wButton, int nFrames) {
     for (int i = 0; i < nFrames; ++i) {
@@ -140,9 +140,9 @@ TEST_F(FlowRun, CommandsRunOneAfterAnotherOrAlongside) {
       run.m_vecCmds[i].m_pCmd = &flow.m_vecCmds[i];
       run.m_vecCmds[i].m_nDuration = c.cmds[i].first;
     }
-    run.Start(player, Scene());
+    run.Start(player, State());
     int nStep = 0;
-    while (!run.Step(player, Scene()) && nStep < 100) ++nStep;
+    while (!run.Step(player, State()) && nStep < 100) ++nStep;
     EXPECT_EQ(nStep, c.nEndStep) << c.szName;
     EXPECT_EQ(run.m_nStepCount, c.nEndStep) << c.szName;
     EXPECT_EQ(run.Stop(player), 1) << c.szName;
@@ -506,7 +506,7 @@ TEST_F(FlowRun, PathMovementsFollowTheirShapes) {
     StartPlaying();
     cPlayerObj& player = ThePlayerObj();
     const double x0 = player.m_dX, y0 = player.m_dY;
-    player.m_vecFlowStates[0].Start(player, Scene());
+    player.m_vecFlowStates[0].Start(player, State());
     auto Distance = [&] { return std::hypot(player.m_dX - x0, player.m_dY - y0); };
     Frames(60);
     EXPECT_NEAR(Distance(), c.dHalfWay, 0.5) << c.szName;
@@ -618,7 +618,7 @@ TEST_F(FlowRun, AnEarlyEndOfTheFlowStep) {
   cmds.push_back(std::move(hp));
   cmds.push_back(Cmd(1, 5));
   cPlayerObj& player = PlayerWith({Flow(22, std::move(cmds))});
-  player.m_vecFlowStates[0].Start(player, Scene());
+  player.m_vecFlowStates[0].Start(player, State());
   EXPECT_EQ(player.RunFlows(0), 1);
   EXPECT_EQ(player.m_nHP, 0);
 }
@@ -648,11 +648,11 @@ TEST_F(FlowRun, AFlowThatStartsItselfRunsAgainFromItsFirstCommand) {
     cFlowState& run = player.m_vecFlowStates[0];
     run.Stop(player);
     for (size_t i = 0; i < c.cmds.size(); ++i) run.m_vecCmds[i].m_nDuration = c.cmds[i].first;
-    run.Start(player, Scene());
+    run.Start(player, State());
     std::string strTrace;
     for (int nStep = 0; nStep < 12; ++nStep) {
       strTrace += static_cast<char>('0' + run.m_nCurrent);
-      if (run.Step(player, Scene())) {
+      if (run.Step(player, State())) {
         strTrace += 'E';
         break;
       }

@@ -88,7 +88,7 @@ TEST_F(ParamBinds, BindingsChangeTheirSettingWithinItsRange) {
       cmd.m_vecParams.At(c.nParam) = c.nBefore;
     else
       cmd.m_pShot->m_nPower = c.nBefore;
-    ApplyParamBind(Scene(), cmd, c.bind, player);
+    ApplyParamBind(State(), cmd, c.bind, player);
     EXPECT_EQ(c.nParam >= 0 ? cmd.m_vecParams.At(c.nParam) : cmd.m_pShot->m_nPower, c.nAfter)
         << c.szName;
   }
@@ -99,12 +99,12 @@ TEST_F(ParamBinds, BindingsChangeTheirSettingWithinItsRange) {
   cFlowCmd shot = ZeroedCmd(CMD_SHOT);
   NewEdShot(shot.m_pShot);
   shot.m_pShot->m_cFormation = 2;
-  ApplyParamBind(Scene(), shot, Bind(11, 2, 0, 2, 1), player);
+  ApplyParamBind(State(), shot, Bind(11, 2, 0, 2, 1), player);
   EXPECT_EQ(shot.m_pShot->m_sFormationParam[0], 180);
-  ApplyParamBind(Scene(), shot, Bind(11, 5, 0, 2, 1), player);
+  ApplyParamBind(State(), shot, Bind(11, 5, 0, 2, 1), player);
   EXPECT_EQ(shot.m_pShot->m_cShotCount, 127);
   // A setting the kind does not have goes through the checked access.
-  ApplyParamBind(Scene(), shot, Bind(11, 40, 0, 2, 1), player);
+  ApplyParamBind(State(), shot, Bind(11, 40, 0, 2, 1), player);
   EXPECT_GT(TakeCloses(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "base/trunc_int.h"
+#include "stage/block_collision.h"
 #include "stage_fixture.h"
 
 namespace {
@@ -113,7 +114,7 @@ TEST_F(Physics, AJumpRisesToItsHeightAndLandsBackOnTheCellBoundary) {
       o.MoveY();
       if (o.m_dVY < 0) ++nRising;
       dTop = std::min(dTop, o.m_dY);
-      Scene().TestBlocksY(o);
+      TestBlocksY(State(), o);
       ++nSteps;
     } while (!o.m_nTouchB && nSteps < 100000);
     // The discrete rise reaches the height and overshoots by at most g / 8.

@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "base/trunc_int.h"
+#include "draw/draw_context.h"
+#include "flow/flow_cmd.h"
+#include "palette/common_palette.h"
 #include "play_fixture.h"
 #include "play_state_hash.h"
+#include "stage/command_bodies.h"
+#include "stage/command_context.h"
+#include "stage/flow_state.h"
 #include "stage/shot_moves.h"
 #include "stage/shot_obj.h"
 #include "stage/shot_volley.h"
 #include "stage/summon_volley.h"
-#include "draw/draw_context.h"
-#include "flow/flow_cmd.h"
-#include "stage/command_bodies.h"
-#include "stage/command_context.h"
-#include "stage/flow_state.h"
-#include "palette/common_palette.h"
 
 namespace {
 
@@ -53,18 +53,18 @@ class Shots : public cPlayFixture {
   std::vector<cShotObj*> Fire(const cEdShot& def) {
     State().Objects().m_ShotList.clear();
     for (auto& g : State().Objects().m_ShotGroups) g.clear();
-    FireShotPattern(Scene(), Shooter(), nullptr, def);
+    FireShotPattern(State(), Shooter(), nullptr, def);
     std::vector<cShotObj*> v;
     for (cShotObj& s : State().Objects().m_ShotList) v.push_back(&s);
     return v;
   }
   // One update step of a shot as the play step runs it; 1 when it goes.
   int StepShot(cShotObj& s) {
-    if (s.Step(Scene())) return 1;
+    if (s.Step(State())) return 1;
     s.AddGravity();
     s.MoveY();
     s.MoveX();
-    return s.HitsBlock(Scene());
+    return s.HitsBlock(State());
   }
   // Steps until the shot asks to go (at most nMost); the step it did.
   int StepsToRemoval(cShotObj& s, int nMost) {
@@ -201,9 +201,9 @@ TEST_F(Shots, AimedAnglesTowardTheTargetSlot) {
   // No target (slot 1 holds the player itself until emptied): by the facing.
   p.m_vecTargets[0] = nullptr;
   p.m_nFacing = 1;
-  EXPECT_EQ(AimAngle(Scene(), x, y, p, def, launch), 180);
+  EXPECT_EQ(AimAngle(State(), x, y, p, def, launch), 180);
   p.m_nFacing = 0;
-  EXPECT_EQ(AimAngle(Scene(), x, y, p, def, launch), 0);
+  EXPECT_EQ(AimAngle(State(), x, y, p, def, launch), 0);
   struct ROW {
     double dx, dy;
     int32_t nAngle;
@@ -214,7 +214,7 @@ TEST_F(Shots, AimedAnglesTowardTheTargetSlot) {
     t.m_nScrLeft = x + TruncI32(r.dx) - 16;
     t.m_nScrTop = y + TruncI32(r.dy) - 16;
     p.m_vecTargets[0] = &t;
-    EXPECT_EQ(AimAngle(Scene(), x, y, p, def, launch), r.nAngle) << r.dx << "," << r.dy;
+    EXPECT_EQ(AimAngle(State(), x, y, p, def, launch), r.nAngle) << r.dx << "," << r.dy;
     p.m_vecTargets[0] = nullptr;
     g_CharaList.clear();
   }
@@ -346,9 +346,9 @@ TEST_F(Shots, BlocksStopShotsUnlessTheyPassThem) {
   s.ClampX(2);
   s.ClampY(2);
   EXPECT_EQ(s.m_nWidth, 48);
-  EXPECT_EQ(s.HitsBlock(Scene()), 0);
+  EXPECT_EQ(s.HitsBlock(State()), 0);
   g_BlockPalette.SetBlock(Cell(k + 1, 2), g_Stage.m_vecBlocks.front(), 1);
-  EXPECT_EQ(s.HitsBlock(Scene()), 1);
+  EXPECT_EQ(s.HitsBlock(State()), 1);
 }
 
 TEST_F(Shots, ShotsLeavePastTheScreenEdgeAndTheStage) {
@@ -387,7 +387,7 @@ TEST_F(Shots, SwordFramesFollowTheOwnerAndEndWithIt) {
   cEdShot def;
   def.m_cPassBlocks = 1;
   SHOTLAUNCH launch;
-  cShotObj* pSword = FireOne(Scene(), p, SHOTKIND_SWORD, def, launch);
+  cShotObj* pSword = FireOne(State(), p, SHOTKIND_SWORD, def, launch);
   ASSERT_NE(pSword, nullptr);
   EXPECT_EQ(pSword->m_nIsShot, 0);
   ASSERT_EQ(StepShot(*pSword), 0);
@@ -407,7 +407,7 @@ TEST_F(Shots, SwordFramesFollowTheOwnerAndEndWithIt) {
   EXPECT_EQ(pSword->m_dY, p.m_nScrTop + camY - 8);  // above now
   EXPECT_EQ(StepsToRemoval(*pSword, 50), 11);
   // An owner gone takes its sword in the next step.
-  cShotObj* pSecond = FireOne(Scene(), p, SHOTKIND_SWORD, def, launch);
+  cShotObj* pSecond = FireOne(State(), p, SHOTKIND_SWORD, def, launch);
   ASSERT_NE(pSecond, nullptr);
   pSecond->m_nOwnerId = 12345;
   EXPECT_EQ(StepShot(*pSecond), 1);
@@ -454,7 +454,7 @@ TEST_F(Shots, DefinitionsAskingTooMuchOrNothing) {
   flood.m_cCopies = 127;
   State().Objects().m_ShotList.clear();
   for (auto& g : State().Objects().m_ShotGroups) g.clear();
-  for (int i = 0; i < 3; ++i) FireShotPattern(Scene(), Shooter(), nullptr, flood);
+  for (int i = 0; i < 3; ++i) FireShotPattern(State(), Shooter(), nullptr, flood);
   EXPECT_EQ(State().Objects().m_ShotList.size(), kMostShotsInFlight);
   // Lightning of no columns, a ring of no radius: nothing, or all at the
   // centre.
@@ -484,7 +484,7 @@ TEST_F(Shots, DefinitionsAskingTooMuchOrNothing) {
   sword.m_cMoveType = 9;
   SHOTLAUNCH launch;
   TakeCloses();
-  ASSERT_NE(FireOne(Scene(), Shooter(), SHOTKIND_SWORD, sword, launch), nullptr);
+  ASSERT_NE(FireOne(State(), Shooter(), SHOTKIND_SWORD, sword, launch), nullptr);
   EXPECT_GE(TakeCloses(), 1);
   Database.m_vecSwordType.clear();
 }
@@ -498,8 +498,8 @@ TEST_F(Shots, AShotCommandFiresEveryTenthOfASecondASwordCommandOnce) {
   State().Objects().m_ShotList.clear();
   for (auto& g : State().Objects().m_ShotGroups) g.clear();
   cCmdState shots, sword;
-  const CMDCONTEXT shot{Shooter(), nullptr, &shots, cmd, Scene(), &Shooter()};
-  const CMDCONTEXT swing{Shooter(), nullptr, &sword, cmd, Scene(), &Shooter()};
+  const CMDCONTEXT shot{Shooter(), nullptr, &shots, cmd, State(), &Shooter()};
+  const CMDCONTEXT swing{Shooter(), nullptr, &sword, cmd, State(), &Shooter()};
   // Two update steps a frame: a volley at steps 0, 12 and 24.
   for (int i = 0; i < 25; ++i) CmdShot(shot);
   EXPECT_EQ(State().Objects().m_ShotList.size(), 6u);
@@ -531,7 +531,7 @@ TEST_F(Shots, SummonsLayOutPaletteEntriesAsAVolleyLaysOutShots) {
     def.m_cSummonPalette = 0;  // common
     def.m_sSummonIndex = r.sIndex;
     def.m_cSummonFaction = 1;  // the summoner's side
-    FireCharaSummon(Scene(), Shooter(), nullptr, def);
+    FireCharaSummon(State(), Shooter(), nullptr, def);
     EXPECT_EQ(g_CharaList.size(), r.nCharas) << r.sIndex;
     for (const cCharaObj& c : g_CharaList) {
       EXPECT_EQ(c.m_nGroup, Shooter().m_nGroup);
@@ -543,7 +543,7 @@ TEST_F(Shots, SummonsLayOutPaletteEntriesAsAVolleyLaysOutShots) {
   const size_t nItems = g_ItemList.size();
   cEdShot items = Def(FORMATION_EXPLOSION, 3);
   items.m_sSummonIndex = 1;
-  FireItemSummon(Scene(), Shooter(), nullptr, items);
+  FireItemSummon(State(), Shooter(), nullptr, items);
   EXPECT_EQ(g_ItemList.size(), nItems + 3);
   CommonPalette.m_vecChara = savedCharas;
   CommonPalette.m_vecItem = savedItems;

@@ -181,7 +181,7 @@ TEST_F(StageSetUp, ARestartLeavesNothingOfTheAttemptBefore) {
   latched.m_cLatch = 1;
   StartPlaying();
   const int32_t nCell = static_cast<int32_t>(g_BlockPalette.CellOf(5, 5));
-  EXPECT_EQ(Scene().CheckBlockCondition(nCell), 1);
+  EXPECT_EQ(CheckBlockCondition(State(), nCell), 1);
   EXPECT_EQ(g_BlockPalette.Cell(nCell).cLatch, 1);
   State().Objects().m_SummonedCells.push_back(nCell);
   State().Work().m_StageVar.At(0) = 5;

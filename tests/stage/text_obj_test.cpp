@@ -2,8 +2,6 @@
 // it follows or stays, keeping it on screen, its time (in play and while a
 // wait shows it), the refresh of its escapes, its grow-in, its surface, and
 // the message command's texts by ID.
-#include "stage/text_obj.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +16,8 @@
 #include "play_fixture.h"
 #include "scenes/message_surfaces.h"
 #include "scenes/scene_manager.h"
+#include "stage/message_texts.h"
+#include "stage/text_obj.h"
 #include "support/box_glyphs.h"
 #include "support/draw_setup.h"
 
@@ -429,7 +429,7 @@ TEST_F(TextDrawing, TheExtraLifeIconRisesAPixelEveryFourFrames) {
   player.m_dY = 300;
   player.m_nDrawW = 32;
   player.m_nDrawH = 32;
-  cTextObj& notice = m_pScene->ShowLifeNotice();
+  cTextObj& notice = ShowLifeNotice(m_pScene->State());
   // Above the player: x = 200 + 16 - 8, y = 300 - 16; counted while still.
   const int rises[] = {0, 0, 0, 1, 1, 1, 1, 2};
   for (int nFrame = 0; nFrame < 8; ++nFrame) {
@@ -472,7 +472,7 @@ class MessageCommand : public cPlayFixture {
   }
   cTextObj* Show(const cFlowCmd& cmd, int32_t bShown = 0) {
     int bWait = 0;
-    return Scene().ShowMessage(ThePlayerObj(), cmd, bShown, bWait);
+    return ShowMessage(State(), ThePlayerObj(), cmd, bShown, bWait);
   }
   std::vector<std::string> Texts() {
     std::vector<std::string> v;
@@ -542,7 +542,7 @@ TEST_F(MessageCommand, WaitsSetTheirRecordAndAFirstKeyWaitSounds) {
     cmd.m_vecParams[8] = 1;
     cmd.m_vecParams[17] = c.bOneFrame;
     int bWait = 0;
-    cTextObj* pText = Scene().ShowMessage(ThePlayerObj(), cmd, c.bShown, bWait);
+    cTextObj* pText = ShowMessage(State(), ThePlayerObj(), cmd, c.bShown, bWait);
     ASSERT_NE(pText, nullptr);
     EXPECT_EQ(bWait, 1);
     const WAITDATA& w = State().Wait().m_Wait;
@@ -553,7 +553,7 @@ TEST_F(MessageCommand, WaitsSetTheirRecordAndAFirstKeyWaitSounds) {
     EXPECT_EQ(static_cast<int>(Requests().vecSounds.size()), c.nSounds);
     EXPECT_EQ(pText->m_bCountWhenStill, 1) << "a waited-on text counts during its wait";
     EXPECT_EQ(pText->m_bGrowIn, c.nDispMode == TEXTSHOW_UNTIL_KEY && !c.bShown ? 1 : 0);
-    Scene().RemoveText(pText);
+    RemoveText(State(), pText);
   }
   EXPECT_TRUE(State().Screen().m_TextList.empty());
   EXPECT_TRUE(Off_Msg.empty());
@@ -573,7 +573,7 @@ TEST_F(MessageCommand, TheOwnerIsTheCharacterOrThePlayerByMode) {
     cFlowCmd cmd = Message("A", 0);
     cmd.m_vecParams[0] = nMode;
     int bWait = 0;
-    cTextObj* pText = Scene().ShowMessage(chara, cmd, 0, bWait);
+    cTextObj* pText = ShowMessage(State(), chara, cmd, 0, bWait);
     ASSERT_NE(pText, nullptr);
     EXPECT_EQ(pText->m_nOwnerId, owners[nMode]) << nMode;
   }

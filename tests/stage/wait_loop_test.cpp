@@ -17,16 +17,17 @@
 #include "base/thread.h"
 #include "database/database.h"
 #include "database/post_load_tables.h"
+#include "draw/built_in_tables.h"
 #include "flow/command_catalogue.h"
 #include "platform/fs/file_system.h"
 #include "play_fixture.h"
 #include "play_state_hash.h"
 #include "scenes/stage_start.h"
+#include "stage/message_texts.h"
 #include "stage/player_obj.h"
-#include "draw/built_in_tables.h"
+#include "stage/text_obj.h"
 #include "support/default_game.h"
 #include "support/draw_setup.h"
-#include "stage/text_obj.h"
 #include "window_thread.h"
 
 namespace {
@@ -568,7 +569,7 @@ TEST_F(WaitLoop, ACloseDuringAWaitEndsItAndThePlayClosesAgain) {
   // frame does nothing.
   EXPECT_EQ(ClosesTaken(), 1);
   m_nWaitFrames = 0;
-  Scene().GameWait(600);
+  GameWait(State(), 600);
   EXPECT_EQ(m_nWaitFrames, 0);
   const int32_t nFrame = State().Clock().m_nFrames;
   Frames(1);
@@ -621,7 +622,7 @@ TEST_F(WaitLoop, AWaitAskedForInsideAWaitIsLeftOut) {
   m_fnOnFrame = [&](int f) {
     if (f != 2) return;
     const int nOuter = m_nWaitFrames;
-    Scene().GameWait(100);  // from the pause thread itself
+    GameWait(State(), 100);  // from the pause thread itself
     nInner = m_nWaitFrames - nOuter;
   };
   State().Wait().m_Wait = WAITDATA{WAIT_GAME, 0, 0, 5, 0};

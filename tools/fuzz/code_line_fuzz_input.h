@@ -114,7 +114,7 @@ inline bool FuzzCodeLines(cCodePlay& play, const uint8_t* pData, size_t nSize) {
   while (nFrom <= all.size()) {
     size_t nTo = all.find('\n', nFrom);
     if (nTo == std::string_view::npos) nTo = all.size();
-    RunCode(scene, all.substr(nFrom, nTo - nFrom), player);
+    RunCode(scene.State(), all.substr(nFrom, nTo - nFrom), player);
     nFrom = nTo + 1;
   }
   auto InRange = [](int32_t v) { return v >= -999999 && v <= 999999; };
