@@ -5,7 +5,7 @@
 #include "base/logs.h"
 #include "files/stage_data.h"
 #include "stage/block_collision.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/stage_objects.h"
 
 namespace {

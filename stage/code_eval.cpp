@@ -13,7 +13,7 @@
 #include "files/play_data.h"
 #include "files/system_data.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
 #include "stage/stage_objects.h"
 #include "stage/status_refs.h"

@@ -15,7 +15,7 @@
 #include "stage/flow_engine.h"
 #include "stage/game_obj.h"
 #include "stage/object_removal.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
 #include "stage/stage_objects.h"
 

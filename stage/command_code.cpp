@@ -4,7 +4,7 @@
 #include "stage/code_eval.h"
 #include "stage/command_bodies.h"
 #include "stage/flow_state.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
 #include "stage/stage_objects.h"
 

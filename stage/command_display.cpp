@@ -23,7 +23,7 @@
 #include "stage/condition_lists.h"
 #include "stage/flow_state.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/stage_objects.h"
 #include "stage/stage_surfaces.h"
 

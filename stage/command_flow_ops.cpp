@@ -15,11 +15,12 @@
 #include "palette/common_palette.h"
 #include "stage/command_bodies.h"
 #include "stage/command_param.h"
+#include "stage/condition_lists.h"
 #include "stage/flow_engine.h"
 #include "stage/flow_state.h"
 #include "stage/game_obj.h"
 #include "stage/message_texts.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
 #include "stage/stage_objects.h"
 

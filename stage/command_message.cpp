@@ -4,7 +4,7 @@
 #include "stage/command_bodies.h"
 #include "stage/flow_state.h"
 #include "stage/message_texts.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 
 int CmdMessage(const CMDCONTEXT& ctx) {
   // A message opens plainly (no sound, no grow-in) after a waiting one of

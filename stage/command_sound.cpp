@@ -5,7 +5,7 @@
 #include "stage/command_bodies.h"
 #include "stage/command_param.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/stage_music.h"
 
 int CmdSound(const CMDCONTEXT& ctx) {

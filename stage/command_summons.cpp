@@ -9,7 +9,7 @@
 #include "stage/command_bodies.h"
 #include "stage/flow_state.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/stage_objects.h"
 #include "stage/summon_volley.h"
 

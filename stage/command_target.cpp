@@ -6,7 +6,7 @@
 #include "flow/flow_cmd.h"
 #include "stage/chara_search.h"
 #include "stage/command_bodies.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/stage_objects.h"
 
 namespace {

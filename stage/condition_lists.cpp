@@ -6,7 +6,7 @@
 #include "base/trunc_int.h"
 #include "files/play_data.h"
 #include "stage/flow_engine.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/stage_objects.h"
 
 int32_t PercentOf(int32_t a, int32_t b) {

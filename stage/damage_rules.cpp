@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "files/stage_data.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/shot_obj.h"
 #include "stage/stage_objects.h"
 

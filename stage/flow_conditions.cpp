@@ -14,7 +14,7 @@
 #include "stage/condition_lists.h"
 #include "stage/flow_engine.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/stage_objects.h"
 #include "stage/status_refs.h"
 

@@ -13,7 +13,7 @@
 #include "stage/flow_engine.h"
 #include "stage/game_obj.h"
 #include "stage/obj_root.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "palette/palette_lists.h"
 #include "stage/defeat.h"
 #include "stage/item_pickup.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/stage_objects.h"
 
 namespace {

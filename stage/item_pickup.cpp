@@ -4,7 +4,7 @@
 
 #include "base/window_requests.h"
 #include "stage/object_removal.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/stage_objects.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "flow/flow_cmd.h"
 #include "stage/flow_state.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
 #include "stage/status_refs.h"
 

@@ -21,8 +21,6 @@
 
 cPlayScene* g_PlayScene = nullptr;
 
-cPlayerObj& ThePlayer() { return g_Players.At(0); }
-
 cPlayScene::cPlayScene() : m_State(g_Stage) {
   m_State.SetHost(this);
   g_PlayScene = this;

@@ -235,6 +235,3 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
 // The play scene while it exists, null otherwise.
 extern cPlayScene* g_PlayScene;
 
-// The player: element 0 of the players (the checked access reports an empty
-// vector and gives a stand-in).
-cPlayerObj& ThePlayer();

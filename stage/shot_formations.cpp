@@ -8,7 +8,7 @@
 #include "files/system_data.h"
 #include "flow/ed_shot.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
 #include "stage/shot_volley.h"
 #include "stage/stage_objects.h"

@@ -7,7 +7,7 @@
 #include "files/system_data.h"
 #include "stage/chara_search.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
 #include "stage/shot_obj.h"
 #include "stage/stage_objects.h"

@@ -14,7 +14,7 @@
 #include "stage/block_collision.h"
 #include "stage/block_grid.h"
 #include "stage/object_removal.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/shot_moves.h"
 #include "stage/shot_obj.h"
 

@@ -10,7 +10,7 @@
 #include "stage/chara_search.h"
 #include "stage/flow_engine.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/rand_gen.h"
 #include "stage/shot_moves.h"
 #include "stage/shot_obj.h"

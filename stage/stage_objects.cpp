@@ -7,3 +7,5 @@
 GLOBAL_OBJECT(GLOBAL_PLAYERS) cSafeVector<cPlayerObj> g_Players;
 GLOBAL_OBJECT(GLOBAL_STAGE_LISTS) cSafeList<cCharaObj> g_CharaList;
 GLOBAL_OBJECT(GLOBAL_STAGE_LISTS) cSafeList<cItemObj> g_ItemList;
+
+cPlayerObj& ThePlayer() { return g_Players.At(0); }

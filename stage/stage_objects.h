@@ -12,3 +12,7 @@
 extern cSafeVector<cPlayerObj> g_Players;
 extern cSafeList<cCharaObj> g_CharaList;
 extern cSafeList<cItemObj> g_ItemList;
+
+// The player: element 0 of the players (the checked access reports an empty
+// vector and gives a stand-in).
+cPlayerObj& ThePlayer();

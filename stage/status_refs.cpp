@@ -7,7 +7,8 @@
 #include "files/stage_data.h"
 #include "stage/condition_lists.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_screen_layout.h"
+#include "stage/play_state.h"
 
 int32_t STATUSREF::Get() const {
   switch (cBits) {

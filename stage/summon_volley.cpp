@@ -4,7 +4,7 @@
 #include "palette/palette_lists.h"
 #include "stage/game_obj.h"
 #include "stage/placement.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/rand_gen.h"
 #include "stage/shot_volley.h"
 #include "stage/stage_objects.h"
