@@ -38,7 +38,6 @@ GLOBAL_OBJECT(GLOBAL_MAIN_WINDOW) cMainWindow g_MainWindow;
 // Built after them, and read by no constructor:
 // g_SceneManager: scenes/scene_manager.cpp, with the work times of its
 // frames and the colour-cycling state of the menu and play screens.
-// g_PlayScene: stage/play_scene.cpp, null while no play scene exists.
 // g_WindowPos: app/window_pos.cpp; g_BootData: app/boot_data.cpp;
 // SYSTEMINI: files/system_ini.cpp; the key configuration g_KeyConfig:
 // input/key_config.cpp.

@@ -113,8 +113,9 @@ void KeepEffects(cPlayScene& scene, int& nMade) {
   while (scene.State().Screen().m_EffectList.size() < static_cast<size_t>(kEffects)) {
     const int i = nMade++;
     scene.State().Screen().m_EffectList.emplace_back();
-    scene.State().Screen().m_EffectList.back().Init(1, scene.State().Screen().m_ScrollX.m_dPos + (i * 61) % 608,
-                                   scene.State().Screen().m_ScrollY.m_dPos + (i * 37) % 448, 32, 32, 0);
+    scene.State().Screen().m_EffectList.back().Init(
+        1, scene.State().Screen().m_ScrollX.m_dPos + (i * 61) % 608,
+        scene.State().Screen().m_ScrollY.m_dPos + (i * 37) % 448, 32, 32, 0);
   }
 }
 

@@ -55,7 +55,8 @@ class cCrowd {
     for (int16_t c = 0; c < 100; ++c) AddBlock(c, 39);
     for (int i = 0; i < 400; ++i)
       AddBlock(static_cast<int16_t>(rng() % 100), static_cast<int16_t>(rng() % 39));
-    cScrollAxis::SetUpAxes(m_Scene.State().Screen().m_ScrollX, m_Scene.State().Screen().m_ScrollY, g_Stage);
+    cScrollAxis::SetUpAxes(m_Scene.State().Screen().m_ScrollX, m_Scene.State().Screen().m_ScrollY,
+                           g_Stage);
     g_BlockPalette.Build(g_Stage);
     g_Players.clear();
     g_Players.resize(1);
@@ -64,11 +65,11 @@ class cCrowd {
       cEdChara def;
       def.m_cFlying = i % 5 == 0 ? 2 : 0;
       cCharaObj& c = g_CharaList.emplace_back();
-      c.SetUp(i + 1, def, nullptr, 0, 0, 0);
+      c.SetUp(m_Scene.State(), i + 1, def, nullptr, 0, 0, 0);
       c.m_dX = 320 + static_cast<double>(rng() % 3000);
       c.m_dY = 320 + static_cast<double>(rng() % 1200);
-      c.ClampX(2);
-      c.ClampY(2);
+      c.ClampX(m_Scene.State(), 2);
+      c.ClampY(m_Scene.State(), 2);
       c.m_nActive = 1;
       c.m_dPushVX = (rng() % 2) ? 1.5 : -1.5;
     }
@@ -84,10 +85,10 @@ class cCrowd {
     for (cCharaObj& c : g_CharaList) {
       c.ClearBlockContacts();
       c.m_dVX = 0;
-      c.MoveX();
+      c.MoveX(m_Scene.State());
       TestBlocksX(m_Scene.State(), c);
       c.ApplyGravity();
-      c.MoveY();
+      c.MoveY(m_Scene.State());
       TestBlocksY(m_Scene.State(), c);
       if (c.m_nTouchL || c.m_nTouchR) c.m_dPushVX = -c.m_dPushVX;
     }

@@ -58,7 +58,8 @@ int GetCellHitType(cPlayState& play, int32_t nCell, int32_t nGroup) {
   return cell.cHitType;
 }
 
-int32_t FindEdgeCell(cPlayState& play, cGameObj& obj, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+int32_t FindEdgeCell(cPlayState& play, cGameObj& obj, int32_t x1, int32_t y1, int32_t x2,
+                     int32_t y2) {
   const int32_t k = obj.GetScale();
   if (k < 0) return 0;
   const int32_t nSamples = k + 1;
@@ -117,7 +118,7 @@ int32_t FindFloorCell(cPlayState& play, cGameObj& obj) {
 }
 
 int32_t FindCornerCell(cPlayState& play, int32_t nColL, int32_t nRowT, int32_t nColR, int32_t nRowB,
-                                   int32_t nGroup) {
+                       int32_t nGroup) {
   const int32_t anCells[4] = {CellIndex(nColL, nRowT), CellIndex(nColR, nRowT),
                               CellIndex(nColL, nRowB), CellIndex(nColR, nRowB)};
   int nBest = -1;
@@ -143,29 +144,30 @@ int TestWallLeft(cPlayState& play, cGameObj& obj) {
   obj.m_dPushVX = 0;
   // To the next cell boundary on the right; the fraction stays.
   obj.m_dX += 32 - (x & 31);
-  obj.OnMovedX();
+  obj.OnMovedX(play);
   obj.m_nWallSide = 0;
-  obj.FireTrigger(9);
-  obj.FireTrigger(10);
-  obj.FireTrigger(11);
+  obj.FireTrigger(play, 9);
+  obj.FireTrigger(play, 10);
+  obj.FireTrigger(play, 11);
   return 0;
 }
 
 int TestWallRight(cPlayState& play, cGameObj& obj) {
   if (PassesThrough(obj)) return 0;
   const int32_t xr = TruncI32(obj.m_dRight);
-  const int32_t nCell = FindEdgeCell(play, obj, xr, TruncI32(obj.m_dY), xr, TruncI32(obj.m_dBottom));
+  const int32_t nCell =
+      FindEdgeCell(play, obj, xr, TruncI32(obj.m_dY), xr, TruncI32(obj.m_dBottom));
   const int nHit = GetCellHitType(play, nCell, obj.m_nGroup);
   if (!Stops(obj, nHit)) return nHit == 2 ? 2 : 0;
   if (DiesOnBlocks(obj)) return 2;
   obj.m_nTouchR = 1;
   obj.m_dPushVX = 0;
   obj.m_dX -= (xr & 31) + 1;
-  obj.OnMovedX();
+  obj.OnMovedX(play);
   obj.m_nWallSide = 1;
-  obj.FireTrigger(9);
-  obj.FireTrigger(10);
-  obj.FireTrigger(12);
+  obj.FireTrigger(play, 9);
+  obj.FireTrigger(play, 10);
+  obj.FireTrigger(play, 12);
   return 0;
 }
 
@@ -213,13 +215,13 @@ int TestFloor(cPlayState& play, cGameObj& obj) {
     if (RefusesLanding(obj)) return 0;
     if (obj.m_nControl == 0) obj.m_pFootCell = FindFloorCell(play, obj);
     obj.m_pLandCell = obj.m_pFootCell;
-    obj.LandOnBlock();
+    obj.LandOnBlock(play);
     return 0;
   }
   obj.m_pLandCell = obj.m_pFootCell;
   if (obj.m_nControl != 1 || DiesOnBlocks(obj)) return 2;
   if (RefusesLanding(obj)) return 0;
-  obj.LandOnBlock();
+  obj.LandOnBlock(play);
   return 0;
 }
 
@@ -230,7 +232,7 @@ int TestCeiling(cPlayState& play, cGameObj& obj) {
   const int nHit = GetCellHitType(play, nCell, obj.m_nGroup);
   if (Stops(obj, nHit)) {
     if (DiesOnBlocks(obj)) return 2;
-    obj.HitCeiling();
+    obj.HitCeiling(play);
     return 0;
   }
   return nHit == 2 ? 2 : 0;
@@ -261,42 +263,42 @@ int TestFloorAndCeiling(cPlayState& play, cGameObj& obj) {
     if (RefusesLanding(obj)) return 0;
     if (obj.m_nControl == 0) nCell = FindFloorCell(play, obj);
     obj.m_pFootCell = obj.m_pLandCell = nCell;
-    obj.LandOnBlock();
+    obj.LandOnBlock(play);
   } else if (nHit == 2) {
     if (obj.m_nControl == 0) nCell = FindFloorCell(play, obj);
     obj.m_pFootCell = obj.m_pLandCell = nCell;
     if (obj.m_nControl != 1 || DiesOnBlocks(obj)) return 2;
     if (RefusesLanding(obj)) return 0;
-    obj.LandOnBlock();
+    obj.LandOnBlock(play);
   }
   return TestCeiling(play, obj);
 }
 
 void KeepInScreenX(cPlayState& play, cGameObj& obj) {
   if (!play.Screen().m_ScrollX.m_bAuto && !obj.m_nFlying) return;
-  obj.cObjRoot::UpdateScreenRect();
+  obj.cObjRoot::UpdateScreenRect(play);
   if (obj.m_nScrLeft + obj.m_nDrawDX < 0) {
     obj.m_nTouchL = 1;
     obj.m_dX = play.Screen().m_ScrollX.m_dPos;
-    obj.OnMovedX();
+    obj.OnMovedX(play);
   } else if (obj.m_nScrRight - obj.m_nDrawDX + 1 >= 640) {
     obj.m_nTouchR = 1;
     obj.m_dX = play.Screen().m_ScrollX.m_dPos + 640 - obj.m_nWidth - 1;
-    obj.OnMovedX();
+    obj.OnMovedX(play);
   }
 }
 
 int KeepInScreenY(cPlayState& play, cGameObj& obj) {
   if (!play.Screen().m_ScrollY.m_bAuto && !obj.m_nFlying) return 0;
-  obj.cObjRoot::UpdateScreenRect();
+  obj.cObjRoot::UpdateScreenRect(play);
   if (obj.m_nScrTop + obj.m_nDrawDY < 0) {
     obj.m_nTouchT = 1;
     obj.m_dY = play.Screen().m_ScrollY.m_dPos;
-    obj.OnMovedY();
+    obj.OnMovedY(play);
   } else if (obj.m_nScrBottom - obj.m_nDrawDY + 1 >= 480) {
     obj.m_nTouchB = 1;
     obj.m_dY = play.Screen().m_ScrollY.m_dPos + 480 - obj.m_nHeight - 1;
-    obj.OnMovedY();
+    obj.OnMovedY(play);
     // Pressed against the bottom of the view: a walker is crushed.
     if (!obj.m_nFlying) return 2;
   }
@@ -323,8 +325,7 @@ int OverlapsBlockChara(cPlayState& /*play*/, cGameObj& obj, int32_t nSkipId) {
   return 0;
 }
 
-int cObjRoot::IsInBlock() {
-  cPlayState& play = g_PlayScene->State();
+int cObjRoot::IsInBlock(cPlayState& play) {
   const int32_t nCell = FindCornerCell(play, m_nColL, m_nRowT, m_nColR, m_nRowB, m_nGroup);
   return GetCellHitType(play, nCell, m_nGroup) != 0 ? 1 : 0;
 }

@@ -12,8 +12,8 @@ int GetCellHitType(cPlayState& play, int32_t nCell, int32_t nGroup);
 int32_t FindEdgeCell(cPlayState& play, cGameObj& obj, int32_t x1, int32_t y1, int32_t x2,
                      int32_t y2);
 int32_t FindFloorCell(cPlayState& play, cGameObj& obj);
-int32_t FindCornerCell(cPlayState& play, int32_t nColL, int32_t nRowT, int32_t nColR,
-                       int32_t nRowB, int32_t nGroup);
+int32_t FindCornerCell(cPlayState& play, int32_t nColL, int32_t nRowT, int32_t nColR, int32_t nRowB,
+                       int32_t nGroup);
 int TestBlocksX(cPlayState& play, cGameObj& obj);
 int TestBlocksXBoth(cPlayState& play, cGameObj& obj);
 int TestWallLeft(cPlayState& play, cGameObj& obj);

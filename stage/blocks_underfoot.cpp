@@ -93,7 +93,7 @@ int cPlayScene::CheckTileEvents(cPlayerObj& player) {
     if (def.m_cItemSrc != 0) {
       if (cEdItem* pDef = GetPaletteItem(def.m_cItemSrc, def.m_sItem)) {
         cItemObj item;
-        item.SetUp(0, *pDef, 0);
+        item.SetUp(m_State, 0, *pDef, 0);
         item.m_nActive = 1;
         const int r = GiveItem(m_State, &item, player, nullptr);
         if (r != 0) return r;

@@ -65,12 +65,12 @@ int32_t cGameObj::StepsToApex(double dSpeed) const {
   return TruncI32(g_Stage.m_dSteps - dSpeed / g);
 }
 
-int cGameObj::IsOnGround() {
-  if (m_pFootCell != NO_CELL && GetCellHitType(g_PlayScene->State(), m_pFootCell, m_nGroup) != 0) return 1;
+int cGameObj::IsOnGround(cPlayState& play) {
+  if (m_pFootCell != NO_CELL && GetCellHitType(play, m_pFootCell, m_nGroup) != 0) return 1;
   return m_nRiding ? 1 : 0;
 }
 
-void cGameObj::LandOnBlock() {
+void cGameObj::LandOnBlock(cPlayState& play) {
   m_dVY = 0;
   m_dPushVY = 0;
   m_nTouchB = 1;
@@ -82,13 +82,13 @@ void cGameObj::LandOnBlock() {
   if (m_nControl == 1) m_nJumpBlocked = 0;
   // Feet on the cell boundary; the fraction of y is kept.
   m_dY -= (TruncI32(m_dBottom) & 31) + 1;
-  OnMovedY();
-  FireTrigger(9);
-  FireTrigger(13);
-  FireTrigger(15);
+  OnMovedY(play);
+  FireTrigger(play, 9);
+  FireTrigger(play, 13);
+  FireTrigger(play, 15);
 }
 
-void cGameObj::HitCeiling() {
+void cGameObj::HitCeiling(cPlayState& play) {
   m_nJumpCut = 1;
   m_nJumping = 1;
   m_nTouchT = 1;
@@ -97,10 +97,10 @@ void cGameObj::HitCeiling() {
   m_dPushVY = 0;
   if (!g_SystemData.m_bCompat781) m_dKnockY = 0;
   m_dY += 32 - (TruncI32(m_dY) & 31);
-  OnMovedY();
-  FireTrigger(9);
-  FireTrigger(13);
-  FireTrigger(14);
+  OnMovedY(play);
+  FireTrigger(play, 9);
+  FireTrigger(play, 13);
+  FireTrigger(play, 14);
 }
 
 void cGameObj::StopFall(int bPushedAside) {
@@ -146,11 +146,10 @@ void cGameObj::ImpactFromBody(const cGameObj& attacker) {
   ApplyImpact(attacker.m_Def.m_cBodyImpact, attacker.m_dVX, dy);
 }
 
-void cGameObj::ApplyKnockY() {
+void cGameObj::ApplyKnockY(cPlayState& play) {
   if (m_dKnockY != 0) {
     const bool bStanding =
-        (m_pFootCell != NO_CELL && GetCellHitType(g_PlayScene->State(), m_pFootCell, m_nGroup) != 0) ||
-        m_nRiding;
+        (m_pFootCell != NO_CELL && GetCellHitType(play, m_pFootCell, m_nGroup) != 0) || m_nRiding;
     if (!m_nFlying && m_dKnockY > 0 && bStanding)
       m_dKnockY = 0;
     else if (!m_nFlying)
@@ -209,26 +208,26 @@ void cGameObj::StartSpGauge(int32_t nAmount) {
   StartGauge(m_SpGauge, nAmount, m_nSP, m_Def.m_nMaxSP);
 }
 
-int cGameObj::MoveCharaX() {
+int cGameObj::MoveCharaX(cPlayState& play) {
   if (m_dKnockX != 0) {
     m_dVX = m_dKnockX;
   } else if (m_dPushVX != 0) {
     DecaySpeed(m_dPushVX, m_nDecayX);
     m_dVX += m_dPushVX;
   }
-  const int r = AxisMoveX(2);
-  OnMovedX();
+  const int r = AxisMoveX(play, 2);
+  OnMovedX(play);
   return r == 3 ? 4 : r;
 }
 
-int cGameObj::MoveCharaY() {
-  ApplyKnockY();
+int cGameObj::MoveCharaY(cPlayState& play) {
+  ApplyKnockY(play);
   if (m_dKnockY == 0 && m_nFlying && m_dPushVY != 0) {
     DecaySpeed(m_dPushVY, m_nDecayY);
     m_dVY += m_dPushVY;
   }
-  const int r = AxisMoveY(2);
-  OnMovedY();
+  const int r = AxisMoveY(play, 2);
+  OnMovedY(play);
   if (m_nFlying) return (r == 3 || r == 6) ? 8 : r;
   return (r == 5 || r == 6) ? 7 : r;
 }

@@ -79,8 +79,11 @@ void DrawRanges(DDSURFACEDATA* pTarget, const COND_VECTOR& vecConds, const cGame
 void cPlayScene::DrawCharaRanges(DDSURFACEDATA* pTarget) {
   // The colour runs through the four shades of its cycling colour, except
   // where palette cycling turns the 8-bit palette itself.
-  if (!(g_SystemData.m_bPaletteCycle && g_DD.nBpp == 8)) m_State.Screen().m_nRangeCounter = (m_State.Screen().m_nRangeCounter + 1) & 31;
-  const auto TakesPart = [](const cGameObj* p) { return p && !p->m_nDying && p->IsOnScreen(); };
+  if (!(g_SystemData.m_bPaletteCycle && g_DD.nBpp == 8))
+    m_State.Screen().m_nRangeCounter = (m_State.Screen().m_nRangeCounter + 1) & 31;
+  const auto TakesPart = [this](const cGameObj* p) {
+    return p && !p->m_nDying && p->IsOnScreen(m_State);
+  };
   for (const std::list<cGameObj*>& group : m_State.Objects().m_CharaGroups)
     for (const cGameObj* p : group)
       if (TakesPart(p) && !(p->m_Def.m_cLatch && p->m_cCondLatch))

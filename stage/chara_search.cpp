@@ -85,9 +85,8 @@ bool SolveScrolledVelocity(double dx, double dy, double s, double Sx, double Sy,
   return true;
 }
 
-int StepToward(cGameObj& obj, cCmdState& state, const cObjRoot* pTarget, double tx, double ty,
-               double s, const STEPTOWARD& opt) {
-  const cPlayState& play = g_PlayScene->State();
+int StepToward(cPlayState& play, cGameObj& obj, cCmdState& state, const cObjRoot* pTarget,
+               double tx, double ty, double s, const STEPTOWARD& opt) {
   const double cx = obj.m_nScrLeft + obj.m_nDrawW / 2;
   const double cy = obj.m_nScrTop + obj.m_nDrawH / 2;
   const double dx = tx - cx;
@@ -134,7 +133,7 @@ int StepToward(cGameObj& obj, cCmdState& state, const cObjRoot* pTarget, double 
   Store();
   if (bDiagonal || !opt.bArrive) return 0;
   if (std::fabs(dx) > std::fabs(s) || std::fabs(dy) > std::fabs(s)) return 0;
-  if (opt.bStopAtTarget) obj.WarpCenter(tx, ty, state);
+  if (opt.bStopAtTarget) obj.WarpCenter(play, tx, ty, state);
   return 1;
 }
 
@@ -150,12 +149,12 @@ int StepTowardAxis(const cGameObj& obj, double& dV, double dCentre, double dTarg
 
 }  // namespace
 
-int StepTowardX(cGameObj& obj, cCmdState& state, double tx, double s) {
+int StepTowardX(cPlayState& play, cGameObj& obj, cCmdState& state, double tx, double s) {
   return StepTowardAxis(obj, state.m_dVX, obj.m_nScrLeft + obj.m_nDrawW / 2, tx, s,
-                        g_PlayScene->State().Screen().m_ScrollX);
+                        play.Screen().m_ScrollX);
 }
 
-int StepTowardY(cGameObj& obj, cCmdState& state, double ty, double s) {
+int StepTowardY(cPlayState& play, cGameObj& obj, cCmdState& state, double ty, double s) {
   return StepTowardAxis(obj, state.m_dVY, obj.m_nScrTop + obj.m_nDrawH / 2, ty, s,
-                        g_PlayScene->State().Screen().m_ScrollY);
+                        play.Screen().m_ScrollY);
 }

@@ -46,46 +46,46 @@ int Diagonals(const cGameObj& chara) {
   return g_SystemData.m_bCompat721 ? chara.m_nFlying : 1;
 }
 
-void MoveByX(cGameObj& chara, double dx) {
+void MoveByX(cPlayState& play, cGameObj& chara, double dx) {
   chara.m_dX += dx;
-  chara.OnMovedX();
+  chara.OnMovedX(play);
 }
-void MoveByY(cGameObj& chara, double dy) {
+void MoveByY(cPlayState& play, cGameObj& chara, double dy) {
   chara.m_dY += dy;
-  chara.OnMovedY();
+  chara.OnMovedY(play);
 }
 
 // A move of g pixels in the direction of a code: x first, then y.
-void MoveInDirection(cGameObj& chara, int nCode, double g) {
+void MoveInDirection(cPlayState& play, cGameObj& chara, int nCode, double g) {
   const double k = g * M_SQRT1_2;
   switch (nCode) {
     case DIR_LEFT:
-      MoveByX(chara, -g);
+      MoveByX(play, chara, -g);
       break;
     case DIR_RIGHT:
-      MoveByX(chara, g);
+      MoveByX(play, chara, g);
       break;
     case DIR_UP:
-      MoveByY(chara, -g);
+      MoveByY(play, chara, -g);
       break;
     case DIR_DOWN:
-      MoveByY(chara, g);
+      MoveByY(play, chara, g);
       break;
     case DIR_UP_LEFT:
-      MoveByX(chara, -k);
-      MoveByY(chara, -k);
+      MoveByX(play, chara, -k);
+      MoveByY(play, chara, -k);
       break;
     case DIR_DOWN_LEFT:
-      MoveByX(chara, -k);
-      MoveByY(chara, k);
+      MoveByX(play, chara, -k);
+      MoveByY(play, chara, k);
       break;
     case DIR_UP_RIGHT:
-      MoveByX(chara, k);
-      MoveByY(chara, -k);
+      MoveByX(play, chara, k);
+      MoveByY(play, chara, -k);
       break;
     case DIR_DOWN_RIGHT:
-      MoveByX(chara, k);
-      MoveByY(chara, k);
+      MoveByX(play, chara, k);
+      MoveByY(play, chara, k);
       break;
     default:
       break;
@@ -96,11 +96,11 @@ void MoveInDirection(cGameObj& chara, int nCode, double g) {
 double DrawCentreX(const cGameObj& c) { return c.m_dX - c.m_nDrawDX + (c.m_nDrawW >> 1); }
 double DrawCentreY(const cGameObj& c) { return c.m_dY - c.m_nDrawDY + (c.m_nDrawH >> 1); }
 
-void RefreshScreenRect(cGameObj& chara) {
+void RefreshScreenRect(cPlayState& play, cGameObj& chara) {
   if (!g_Players.empty() && &chara == &g_Players[0])
-    static_cast<cPlayerObj&>(chara).UpdateScreenRect();
+    static_cast<cPlayerObj&>(chara).UpdateScreenRect(play);
   else
-    chara.UpdateScreenRect();
+    chara.UpdateScreenRect(play);
 }
 
 // 1 when the move happened (0 when the command ends without one).
@@ -114,7 +114,7 @@ int WarpMove(const CMDCONTEXT& ctx, const cEdMove& move) {
   if (cMode == WARP_BY_DIRECTION) {
     const int nCode =
         ResolveMoveDirection(chara, ctx.m_pRun, move.m_cDirection, 1, 0, Diagonals(chara));
-    MoveInDirection(chara, nCode, g);
+    MoveInDirection(ctx.m_Play, chara, nCode, g);
     return 1;
   }
   if (cMode >= 1 && cMode <= 4) {
@@ -122,9 +122,9 @@ int WarpMove(const CMDCONTEXT& ctx, const cEdMove& move) {
     if (!pTarget) return 0;
     const int nCode =
         ResolveMoveDirection(*pTarget, nullptr, move.m_cDirection, 1, 0, Diagonals(*pTarget));
-    MoveByX(chara, DrawCentreX(*pTarget) - DrawCentreX(chara));
-    MoveByY(chara, DrawCentreY(*pTarget) - DrawCentreY(chara));
-    MoveInDirection(chara, nCode, g);
+    MoveByX(ctx.m_Play, chara, DrawCentreX(*pTarget) - DrawCentreX(chara));
+    MoveByY(ctx.m_Play, chara, DrawCentreY(*pTarget) - DrawCentreY(chara));
+    MoveInDirection(ctx.m_Play, chara, nCode, g);
     return 1;
   }
   if (cMode == WARP_TO_POINT) {
@@ -137,21 +137,21 @@ int WarpMove(const CMDCONTEXT& ctx, const cEdMove& move) {
     cPlayState& play = ctx.m_Play;
     switch (move.m_cCoordKind) {
       case WARP_RELATIVE:
-        MoveByX(chara, dx);
-        MoveByY(chara, dy);
+        MoveByX(play, chara, dx);
+        MoveByY(play, chara, dy);
         break;
       case WARP_STAGE_CELL:
         // Each placement runs its axis's moved operation itself.
-        chara.SetCellX(move.m_sTargetXBl);
-        chara.SetCellY(move.m_sTargetYBl);
-        MoveByX(chara, move.m_sTargetXDot);
-        MoveByY(chara, move.m_sTargetYDot);
+        chara.SetCellX(play, move.m_sTargetXBl);
+        chara.SetCellY(play, move.m_sTargetYBl);
+        MoveByX(play, chara, move.m_sTargetXDot);
+        MoveByY(play, chara, move.m_sTargetYDot);
         break;
       case WARP_SCREEN:
         chara.m_dX = play.Screen().m_ScrollX.m_dPos + dx + chara.m_nDrawDX;
-        chara.OnMovedX();
+        chara.OnMovedX(play);
         chara.m_dY = play.Screen().m_ScrollY.m_dPos + dy + chara.m_nDrawDY;
-        chara.OnMovedY();
+        chara.OnMovedY(play);
         break;
       default:
         break;
@@ -229,17 +229,17 @@ int CmdWarp(const CMDCONTEXT& ctx) {
   chara.m_nPinY = 0;
   const RECTD before{chara.m_dX, chara.m_dY, chara.m_dRight, chara.m_dBottom};
   if (!WarpMove(ctx, *pMove)) return 0;
-  RefreshScreenRect(chara);
+  RefreshScreenRect(ctx.m_Play, chara);
   chara.UpdateEdgeCols();
   chara.UpdateEdgeRows();
-  if (!chara.IsInsideStage(0) || IsPlaceBlocked(ctx.m_Play, chara)) {
+  if (!chara.IsInsideStage(ctx.m_Play, 0) || IsPlaceBlocked(ctx.m_Play, chara)) {
     chara.m_dX = before.dX;
     chara.m_dY = before.dY;
     chara.m_dRight = before.dRight;
     chara.m_dBottom = before.dBottom;
-    chara.OnMovedY();
-    chara.OnMovedX();
-    RefreshScreenRect(chara);
+    chara.OnMovedY(ctx.m_Play);
+    chara.OnMovedX(ctx.m_Play);
+    RefreshScreenRect(ctx.m_Play, chara);
     chara.UpdateEdgeCols();
     chara.UpdateEdgeRows();
   } else if (!chara.m_nFlying) {
@@ -291,7 +291,7 @@ int CmdStatus2(const CMDCONTEXT& ctx) {
       // character without a body, or one past any stage.
       const int32_t nScale = std::clamp(v, 1, 10);
       const int32_t nOld = c.GetScale();
-      c.SetScale(nScale, nOld);
+      c.SetScale(play, nScale, nOld);
       c.m_Def.m_cGiant = static_cast<uint8_t>(nScale);
       if (bPlayer)
         static_cast<cPlayerObj&>(c).RecalcSize(static_cast<int8_t>(c.m_Def.m_cFlying), 1);

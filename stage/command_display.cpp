@@ -148,7 +148,9 @@ int CmdScrEffect(const CMDCONTEXT& ctx) {
   const cFlowCmd& cmd = ctx.m_Cmd;
   cPlayState& play = ctx.m_Play;
   play.Screen().m_ScrEffect.Start(CmdParam(cmd, 0), CmdParam(cmd, 1), CmdParam(cmd, 2));
-  if (play.Screen().m_ScrEffect.m_nEffect == 0 && DDIsDirect3D() && g_DD.lpDTCon->bVirtualBackBuffer) DDSetVirtualBackBuffer(0);
+  if (play.Screen().m_ScrEffect.m_nEffect == 0 && DDIsDirect3D() &&
+      g_DD.lpDTCon->bVirtualBackBuffer)
+    DDSetVirtualBackBuffer(0);
   return 0;
 }
 
@@ -166,7 +168,8 @@ int CmdPicture(const CMDCONTEXT& ctx) {
   size_t nAt = play.Screen().m_PictureList.size();
   if (bIdMode) {
     size_t i = 0;
-    for (auto it = play.Screen().m_PictureList.begin(); it != play.Screen().m_PictureList.end(); ++it, ++i) {
+    for (auto it = play.Screen().m_PictureList.begin(); it != play.Screen().m_PictureList.end();
+         ++it, ++i) {
       if (!it->m_nCmdValue1 || it->m_nCmdValue2 != nId) continue;
       RemovePictureAt(play, i);
       nAt = i;
@@ -209,8 +212,8 @@ int CmdPicture(const CMDCONTEXT& ctx) {
   auto itPicture = play.Screen().m_PictureList.begin();
   std::advance(itPicture, std::min(nAt, play.Screen().m_PictureList.size()));
   cPictureObj& picture = *play.Screen().m_PictureList.emplace(itPicture);
-  picture.Setup(nPicture, x, y, w, h, CmdParam(cmd, 11), CmdParam(cmd, 6), nPercent, nDisplay, nFrames,
-                bWait, bIdMode, nId);
+  picture.Setup(play, nPicture, x, y, w, h, CmdParam(cmd, 11), CmdParam(cmd, 6), nPercent, nDisplay,
+                nFrames, bWait, bIdMode, nId);
   if (!bWait) return 0;
   if (nDisplay == SHOW_UNTIL_KEY)
     SetWaitData(play.Wait().m_Wait, WAIT_PICTURE, 1, 0, 0);
@@ -219,7 +222,8 @@ int CmdPicture(const CMDCONTEXT& ctx) {
   play.RunWait(0);
   // The picture goes with its wait, unless it ended by itself meanwhile.
   size_t i = 0;
-  for (auto it = play.Screen().m_PictureList.begin(); it != play.Screen().m_PictureList.end(); ++it, ++i) {
+  for (auto it = play.Screen().m_PictureList.begin(); it != play.Screen().m_PictureList.end();
+       ++it, ++i) {
     if (&*it != &picture) continue;
     RemovePictureAt(play, i);
     break;
@@ -229,7 +233,8 @@ int CmdPicture(const CMDCONTEXT& ctx) {
 
 void RemovePictureAt(cPlayState& play, size_t nAt) {
   if (nAt >= play.Screen().m_PictureList.size()) return;
-  play.Screen().m_PictureList.erase(std::next(play.Screen().m_PictureList.begin(), static_cast<ptrdiff_t>(nAt)));
+  play.Screen().m_PictureList.erase(
+      std::next(play.Screen().m_PictureList.begin(), static_cast<ptrdiff_t>(nAt)));
   if (nAt < g_PictureSurfaces.size()) {
     auto it = std::next(g_PictureSurfaces.begin(), static_cast<ptrdiff_t>(nAt));
     DDReleaseSurface(&*it);

@@ -249,7 +249,7 @@ int CmdGetItem(const CMDCONTEXT& ctx) {
   }
   cEdItem& item = pPalette->At(CmdParam(cmd, 1));
   ++s_nDepth;
-  const int r = g_Players[0].RunItemCommands(item.m_vecCmds, ctx.m_pCurrentObj);
+  const int r = g_Players[0].RunItemCommands(ctx.m_Play, item.m_vecCmds, ctx.m_pCurrentObj);
   --s_nDepth;
   ctx.m_Play.Clock().m_nStepResult = r;
   return 0;

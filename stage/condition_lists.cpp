@@ -55,7 +55,8 @@ int EvalCondition(cPlayState& play, const cCond& cond, cGameObj* pChara) {
       return CompareValues(g_PlayData.m_vVars.At(cond.m_sVarNum), cond.m_nConstant,
                            cond.m_cCompare);
     case 2:
-      return CompareValues(play.Work().m_StageVar.At(cond.m_sVarNum), cond.m_nConstant, cond.m_cCompare);
+      return CompareValues(play.Work().m_StageVar.At(cond.m_sVarNum), cond.m_nConstant,
+                           cond.m_cCompare);
     case 3:
       // A character variable of no character does not hold.
       if (!pChara) return 0;

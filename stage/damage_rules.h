@@ -23,8 +23,8 @@ class cDamageRules {
   int TakeShotHit(cPlayState& play, cGameObj& victim, const cShotObj& shot) const;
   // Triggers 1 and 18 for power, 2 and 19 for impact; the attacker's credited
   // parent (or the shot's credited shooter) is told it hit.
-  void FireDamageTriggers(cGameObj& victim, cGameObj& attacker) const;
-  void FireShotDamageTriggers(cGameObj& victim, const cShotObj& shot) const;
+  void FireDamageTriggers(cPlayState& play, cGameObj& victim, cGameObj& attacker) const;
+  void FireShotDamageTriggers(cPlayState& play, cGameObj& victim, const cShotObj& shot) const;
 
   // Invincible for the stage's frames of its side (player-operated or not).
   void SetInvincible(cGameObj& chara) const;

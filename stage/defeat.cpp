@@ -20,12 +20,11 @@ void cGameObj::StepHitImmunity() {
   m_ImmunityList.remove_if([](const IMMUNITY& entry) { return entry.nSteps <= 0; });
 }
 
-int cGameObj::Die() {
-  cPlayState& play = g_PlayScene->State();
+int cGameObj::Die(cPlayState& play) {
   play.Probe("Die", this);
-  FireTrigger(3);
+  FireTrigger(play, 3);
   // Only the death flows run, in this same step.
-  RunFlows(1);
+  RunFlows(play, 1);
   const int64_t nScore =
       static_cast<int64_t>(g_PlayData.m_nStageScore) + static_cast<int64_t>(m_Def.m_nScore);
   g_PlayData.m_nStageScore = static_cast<int32_t>(std::clamp<int64_t>(nScore, 0, 999999));
@@ -38,10 +37,10 @@ int cGameObj::Die() {
   return 0;
 }
 
-int HandleDefeat(cPlayState& /*play*/, cGameObj& chara) {
+int HandleDefeat(cPlayState& play, cGameObj& chara) {
   if (chara.m_nControl == 0) return STEP_PLAYER_DEFEATED;
   if (chara.m_nDying) return 0;
-  return chara.Die();
+  return chara.Die(play);
 }
 
 int OnCharaDefeated(cPlayState& play, cGameObj& chara) {
@@ -52,7 +51,7 @@ int OnCharaDefeated(cPlayState& play, cGameObj& chara) {
   }
   if (r == STEP_PLAYER_DEFEATED) {
     PlaySE(8);
-    if (ThePlayer().Die() == 1) {
+    if (ThePlayer().Die(play) == 1) {
       play.EndStage();
     }
     return r;
@@ -65,12 +64,13 @@ int CheckDefeats(cPlayState& play) {
   cPlayerObj& player = ThePlayer();
   if (player.m_nHP <= 0) {
     PlaySE(8);
-    if (player.Die() == 1) {
+    if (player.Die(play) == 1) {
       play.EndStage();
     }
     return 1;
   }
-  for (cListWalk<cCharaObj> walk(play.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+  for (cListWalk<cCharaObj> walk(play.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd();
+       walk.Next()) {
     cCharaObj& c = walk.Get();
     if (c.m_nVanish) {
       RemoveFromHitGroup(play, walk.It());

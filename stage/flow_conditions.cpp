@@ -59,7 +59,7 @@ int EvalFlagCond(cPlayState& /*play*/, const cCond& cond, cGameObj* pChara) {
   return CompareValues(v, cond.m_sVarNum, cond.m_cCompare);
 }
 
-int EvalStateCond(cPlayState& /*play*/, const cCond& cond, cGameObj* pChara) {
+int EvalStateCond(cPlayState& play, const cCond& cond, cGameObj* pChara) {
   const bool bSlot = cond.m_cObject >= 1 && cond.m_cObject <= 4;
   cGameObj* pObj = pChara;
   if (bSlot) pObj = pChara ? TargetSlot(*pChara, cond.m_cObject) : nullptr;
@@ -81,7 +81,7 @@ int EvalStateCond(cPlayState& /*play*/, const cCond& cond, cGameObj* pChara) {
           (pObj->m_nRiding != 0 || (pObj->m_nFalling == 0 && pObj->m_nJumping == 0));
       break;
     case 3:
-      r = pObj->m_nControl == 0 ? pObj->IsOnScreen() != 0 : pObj->m_nOnScreen != 0;
+      r = pObj->m_nControl == 0 ? pObj->IsOnScreen(play) != 0 : pObj->m_nOnScreen != 0;
       break;
     default:
       r = 0;
@@ -117,8 +117,8 @@ int EvalDistanceCond(cPlayState& play, const cCond& cond, cGameObj* pChara) {
   cGameObj& o = *pOther;
   const int64_t nRange64 = int64_t{cond.m_nConstant} * 16 + cond.m_sRightVarNum;
   const int32_t R = static_cast<int32_t>(std::clamp<int64_t>(nRange64, INT32_MIN / 4, INT32_MAX / 4));
-  chara.UpdateScreenRect();
-  if (RefreshesOther(play)) o.UpdateScreenRect();
+  chara.UpdateScreenRect(play);
+  if (RefreshesOther(play)) o.UpdateScreenRect(play);
   const bool bRight = chara.m_nFacing == 1;
   bool bHolds = false;
   switch (cond.m_cShape) {

@@ -113,14 +113,11 @@ void ExpandLoopCmds(CMD_VECTOR& vecCmds, UNROLLROOM& room) {
   vecCmds.swap(vecOut);
 }
 
-void ExpandPlayLoopCmds(CMD_VECTOR& vecCmds) {
-  UNROLLROOM outside{cFlowBounds::kUnrollSteps, cFlowBounds::kUnrolledCmds};
-  cPlayScene* pScene = g_PlayScene;
-  ExpandLoopCmds(vecCmds, pScene ? pScene->State().Work().m_FlowBounds.Unroll(pScene->State().Clock().m_nFrames) : outside);
+void ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds) {
+  ExpandLoopCmds(vecCmds, play.Work().m_FlowBounds.Unroll(play.Clock().m_nFrames));
 }
 
-void cGameObj::FireFlows(int8_t cKind, cGameObj* pPartner, int8_t cKey) {
-  cPlayState& play = g_PlayScene->State();
+void cGameObj::FireFlows(cPlayState& play, int8_t cKind, cGameObj* pPartner, int8_t cKey) {
   const bool bEarlyOnce = g_SystemData.m_bCompat744 && !g_SystemData.m_bCompat525;
   const bool bLateOnce = !g_SystemData.m_bCompat744 && !g_SystemData.m_bCompat525;
   // A player-operated character reads its own pad for the start direction,
@@ -160,7 +157,7 @@ void cGameObj::FireFlows(int8_t cKind, cGameObj* pPartner, int8_t cKey) {
   }
 }
 
-void cGameObj::FireTrigger(int8_t cKind) { FireFlows(cKind, nullptr, 0); }
+void cGameObj::FireTrigger(cPlayState& play, int8_t cKind) { FireFlows(play, cKind, nullptr, 0); }
 
 void cGameObj::ClearFlowFrameFlags() {
   for (cFlowState& state : m_vecFlowStates) {
@@ -205,8 +202,8 @@ void BuildFlowState(cFlowState& state, cFlow& flow, int32_t nIndex, cGameObj& ch
 
 }  // namespace
 
-int cGameObj::InsertFlows(FLOW_VECTOR& vecSource, bool bInsert, int nIndex) {
-  for (cFlow& flow : vecSource) ExpandPlayLoopCmds(flow.m_vecCmds);
+int cGameObj::InsertFlows(cPlayState& play, FLOW_VECTOR& vecSource, bool bInsert, int nIndex) {
+  for (cFlow& flow : vecSource) ExpandPlayLoopCmds(play, flow.m_vecCmds);
   FLOW_VECTOR& flows = m_Def.m_vecFlows;
   const int nCount = static_cast<int>(vecSource.size());
   if (bInsert) {
@@ -226,7 +223,7 @@ int cGameObj::InsertFlows(FLOW_VECTOR& vecSource, bool bInsert, int nIndex) {
   }
   for (int j = 0; j < nCount && static_cast<size_t>(nIndex + j) < flows.size(); ++j) {
     cFlowState& state = m_vecFlowStates[nIndex + j];
-    BuildFlowState(state, flows[nIndex + j], nIndex + j, *this, g_PlayScene->State());
+    BuildFlowState(state, flows[nIndex + j], nIndex + j, *this, play);
     // A key already held when the flow arrives must be let go first.
     if (bInsert) state.m_nKeyHeld = flows[nIndex + j].m_cKeyRepeat ? 0 : 1;
   }
@@ -352,19 +349,19 @@ int ItemCmdChangeFlow(const CMDCONTEXT& ctx) {
     player.m_vecPendingCmds.push_back(ctx.m_Cmd);
     return 0;
   }
-  ChangeFlows(player, ctx.m_Cmd);
+  ChangeFlows(ctx.m_Play, player, ctx.m_Cmd);
   return 0;
 }
 
-void ChangeFlows(cPlayerObj& player, cFlowCmd& cmd) {
+void ChangeFlows(cPlayState& play, cPlayerObj& player, cFlowCmd& cmd) {
   const int8_t cKey = static_cast<int8_t>(CmdParam(cmd, 1) & 0xff);
   switch (CmdParam(cmd, 0)) {
     case 0:
-      player.InsertFlows(cmd.m_vecFlows, true, -1);
+      player.InsertFlows(play, cmd.m_vecFlows, true, -1);
       break;
     case 1: {
       const int nAt = RemoveFlowsByKey(player, cKey);
-      player.InsertFlows(cmd.m_vecFlows, true, nAt);
+      player.InsertFlows(play, cmd.m_vecFlows, true, nAt);
       break;
     }
     case 2:

@@ -46,7 +46,7 @@ class cFlowHold {
 constexpr size_t kMaxUnrolledCmds = 16384;
 constexpr int64_t kMaxListUnrollSteps = int64_t{1} << 16;
 void ExpandLoopCmds(CMD_VECTOR& vecCmds, UNROLLROOM& room);
-void ExpandPlayLoopCmds(CMD_VECTOR& vecCmds);
+void ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds);
 
 // The conditions of kinds 4 to 7 for a character (null for a test of no
 // character: those needing one fail) and the key-input steps. EvalKeyCond:
@@ -112,13 +112,13 @@ void BuildFlowCues(cFlowState& state);
 // (flow_move_paths.cpp).
 void AvoidScreenEdge(const CMDCONTEXT& ctx, const cEdMove& move);
 // A step toward a point of the screen, on the axes the freeze flags leave.
-void StepToTargetPoint(cGameObj& chara, cCmdState& inst, const cEdMove& move,
+void StepToTargetPoint(cPlayState& play, cGameObj& chara, cCmdState& inst, const cEdMove& move,
                        const cGameObj* pTarget, double x, double y);
 
 // The change of the player's flows that an item's "フローの変更" makes (its
 // body waits with it while the player's own flows run, or while a caller
 // holds them); the player's flows must not be held.
-void ChangeFlows(cPlayerObj& player, cFlowCmd& cmd);
+void ChangeFlows(cPlayState& play, cPlayerObj& player, cFlowCmd& cmd);
 // Removes the flows whose ID is the key (key 0: every flow); the index of
 // the first one removed, -1 when none (0 for key 0).
 int RemoveFlowsByKey(cGameObj& chara, int8_t cKey);

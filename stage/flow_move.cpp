@@ -10,6 +10,7 @@
 #include "files/system_data.h"
 #include "input/input.h"
 #include "records/record.h"
+#include "scenes/scene_manager.h"
 #include "stage/block_collision.h"
 #include "stage/block_grid.h"
 #include "stage/command_bodies.h"
@@ -65,7 +66,7 @@ int InputToDirection(int nChannel, int bPlain, int nFacing) {
   const int nForward = nFacing == 1 ? 3 : 2;
   if (nChannel == 0) return nForward;
   if (nChannel == 9) {
-    const bool bReplay = g_PlayScene && g_PlayScene->IsReplay();
+    const bool bReplay = g_SceneManager.m_nGameMode == GAMEMODE_REPLAY;
     const int32_t nVersion = nFileVersion.load();
     if (bReplay && (nVersion == 778 || nVersion == 779)) return nForward;
     if (!bPlain && !(bReplay && nVersion <= 777)) return nForward;
@@ -471,7 +472,7 @@ int CmdJump(const CMDCONTEXT& ctx) {
   cGameObj& chara = ctx.m_Chara;
   cCmdState& inst = *ctx.m_pInst;
   ClearPins(chara);
-  chara.Jump(inst, ctx.m_pRun);
+  chara.Jump(ctx.m_Play, inst, ctx.m_pRun);
   ++inst.m_nCount;
   return 0;
 }

@@ -39,23 +39,24 @@ void TargetPoint(const cGameObj& target, const cCmdState& inst, double& x, doubl
 
 }  // namespace
 
-void StepToTargetPoint(cGameObj& chara, cCmdState& inst, const cEdMove& move,
+void StepToTargetPoint(cPlayState& play, cGameObj& chara, cCmdState& inst, const cEdMove& move,
                        const cGameObj* pTarget, double x, double y) {
   const double s = inst.m_dSpeed;
   if (move.m_cFreezeX && !move.m_cFreezeY) {
-    if (StepTowardY(chara, inst, y, s) && move.m_cStopAtTarget) chara.WarpCenterY(y, inst);
+    if (StepTowardY(play, chara, inst, y, s) && move.m_cStopAtTarget)
+      chara.WarpCenterY(play, y, inst);
     return;
   }
   if (!move.m_cFreezeX && !move.m_cFreezeY) {
     STEPTOWARD opt;
     opt.bArrive = 1;
     opt.bStopAtTarget = move.m_cStopAtTarget;
-    StepToward(chara, inst, pTarget, x, y, s, opt);
+    StepToward(play, chara, inst, pTarget, x, y, s, opt);
     return;
   }
-  if (StepTowardX(chara, inst, x, s)) {
+  if (StepTowardX(play, chara, inst, x, s)) {
     inst.m_nFaceResult = FacingResultOf(inst.m_dVX);
-    if (move.m_cStopAtTarget) chara.WarpCenterX(x, inst);
+    if (move.m_cStopAtTarget) chara.WarpCenterX(play, x, inst);
     return;
   }
   inst.m_nFaceResult = FacingResultOf(inst.m_dVX);
@@ -153,12 +154,12 @@ int CmdMoveCharge(const CMDCONTEXT& ctx) {
     if (bFly) {
       double x = 0, y = 0;
       TargetPoint(*pTarget, inst, x, y);
-      StepToTargetPoint(chara, inst, *pMove, pTarget, x, y);
+      StepToTargetPoint(ctx.m_Play, chara, inst, *pMove, pTarget, x, y);
     } else if (pMove->m_cFreezeX) {
       inst.m_dVX = 0;
     } else {
       const double x = pTarget->m_nScrLeft + pTarget->m_nDrawW / 2 + inst.m_nDX;
-      StepTowardX(chara, inst, x, s);
+      StepTowardX(ctx.m_Play, chara, inst, x, s);
       inst.m_nFaceResult = FacingResultOf(inst.m_dVX);
     }
     if (inst.m_nAngle != 0) {
@@ -202,9 +203,9 @@ int CmdMoveHoming(const CMDCONTEXT& ctx) {
   if (!bFly && pMove->m_cFreezeX) return 0;
   auto Aim = [&](double px, double py) {
     if (bFly) {
-      StepToTargetPoint(chara, inst, *pMove, pTarget, px, py);
+      StepToTargetPoint(ctx.m_Play, chara, inst, *pMove, pTarget, px, py);
     } else {
-      StepTowardX(chara, inst, px, inst.m_dSpeed);
+      StepTowardX(ctx.m_Play, chara, inst, px, inst.m_dSpeed);
       inst.m_nFaceResult = FacingResultOf(inst.m_dVX);
     }
   };

@@ -112,7 +112,8 @@ int cHitResolver::CheckAttackHits(cPlayState& play) {
   for (int g = 0; g < kHitGroups; ++g) m_bBreakableKnown[g] = m_bBreakable[g] = false;
   int r = 0;
   const int32_t nStep = play.Clock().m_nStepNo - 1;
-  const bool bFlagged = nStep < 0 || nStep >= static_cast<int32_t>(play.Clock().m_HitStepMask.size()) ||
+  const bool bFlagged = nStep < 0 ||
+                        nStep >= static_cast<int32_t>(play.Clock().m_HitStepMask.size()) ||
                         play.Clock().m_HitStepMask[static_cast<size_t>(nStep)] != 0;
   if (bFlagged) r = ShotsAgainstCharas(play);
   // The dead shots (spent ones among them) are out of every group list
@@ -143,16 +144,16 @@ int cHitResolver::VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& s
   const int8_t cItemPalette = def.m_cItemPalette;
   const int16_t sItemIndex = def.m_sItemIndex;
   if (bDamaging && cDamageRules::IsDamaged(chara)) return VISIT_ON;
-  chara.FireFlows(TRIG_SHOT_HIT, shot.m_pShooter, 0);
+  chara.FireFlows(play, TRIG_SHOT_HIT, shot.m_pShooter, 0);
   if (shot.m_pShooter && shot.m_nCredit)
-    shot.m_pShooter->FireFlows(TRIG_LANDED_ATTACK, &chara, shot.m_cKey);
+    shot.m_pShooter->FireFlows(play, TRIG_LANDED_ATTACK, &chara, shot.m_cKey);
   // A harmless shot only touches under the old rule.
   if (!bDamaging && g_SystemData.m_bCompat763b) return VISIT_ON;
 
   int v = VISIT_ON;
   const bool bBlock = chara.IsBlockChara();
   const int bDied = m_Damage.TakeShotHit(play, chara, shot);
-  m_Damage.FireShotDamageTriggers(chara, shot);
+  m_Damage.FireShotDamageTriggers(play, chara, shot);
   if (bDied) {
     if (chara.m_nControl != 0) PlaySE(kSoundDefeat);
     const int r = HandleDefeat(play, chara);
@@ -174,7 +175,7 @@ int cHitResolver::VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& s
   if (cItemPalette != 0) {
     if (const cEdItem* pDef = GetPaletteItem(static_cast<uint8_t>(cItemPalette), sItemIndex)) {
       cItemObj item;
-      item.SetUp(0, *pDef, 0);
+      item.SetUp(play, 0, *pDef, 0);
       item.m_nActive = 1;
       const int r = GiveItem(play, &item, ThePlayer(), nullptr);
       v = VISIT_CHANGED;
@@ -237,13 +238,13 @@ int cHitResolver::VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& n
   const int32_t nIdY = y.m_nId;
   const bool a = !cDamageRules::IsImmuneTo(w, nIdY);
   const bool b = !cDamageRules::IsImmuneTo(y, nIdW);
-  auto Touch = [](cGameObj& victim, cGameObj& other) {
+  auto Touch = [&play](cGameObj& victim, cGameObj& other) {
     if (other.m_pParent && other.m_nParentCredit) {
       cGameObj& parent = *other.m_pParent;
-      victim.FireFlows(TRIG_TOUCHED_CHARA, &parent, 0);
-      parent.FireFlows(TRIG_LANDED_ATTACK, &victim, other.m_cParentKey);
+      victim.FireFlows(play, TRIG_TOUCHED_CHARA, &parent, 0);
+      parent.FireFlows(play, TRIG_LANDED_ATTACK, &victim, other.m_cParentKey);
     } else {
-      victim.FireFlows(TRIG_TOUCHED_CHARA, &other, 0);
+      victim.FireFlows(play, TRIG_TOUCHED_CHARA, &other, 0);
     }
   };
   if (a) Touch(w, y);
@@ -254,16 +255,16 @@ int cHitResolver::VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& n
   if (a && HasBodyAttack(y)) {
     bHitW = true;
     bDiedW = m_Damage.TakeBodyHit(play, w, y);
-    if (bAtOnce) m_Damage.FireDamageTriggers(w, y);
+    if (bAtOnce) m_Damage.FireDamageTriggers(play, w, y);
   }
   if (b && HasBodyAttack(w)) {
     bHitY = true;
     bDiedY = m_Damage.TakeBodyHit(play, y, w);
-    if (bAtOnce) m_Damage.FireDamageTriggers(y, w);
+    if (bAtOnce) m_Damage.FireDamageTriggers(play, y, w);
   }
   if (!bAtOnce) {
-    if (bHitW) m_Damage.FireDamageTriggers(w, y);
-    if (bHitY) m_Damage.FireDamageTriggers(y, w);
+    if (bHitW) m_Damage.FireDamageTriggers(play, w, y);
+    if (bHitY) m_Damage.FireDamageTriggers(play, y, w);
   }
   if (!bHitW && !bHitY) return VISIT_ON;
   PlaySE(kSoundHit);

@@ -16,13 +16,13 @@ cItemObj::cItemObj() {
   m_Def.m_cLayer = 6;
 }
 
-void cItemObj::OnSizeChange(int32_t nNew, int32_t nOld) {
+void cItemObj::OnSizeChange(cPlayState& play, int32_t nNew, int32_t nOld) {
   // Keeps the item's bottom where it was.
   m_dY -= static_cast<double>((nNew - nOld) * (m_nBaseHeight + m_nBaseDrawDY));
-  ClampY(2);
+  ClampY(play, 2);
 }
 
-void cItemObj::SetUp(int32_t nId, const cEdItem& def, int bHeld) {
+void cItemObj::SetUp(cPlayState& play, int32_t nId, const cEdItem& def, int bHeld) {
   m_Def = def;
   if (m_Def.m_cGiant == 0) m_Def.m_cGiant = 1;
   const int32_t w = g_Stage.m_nItemW;
@@ -34,16 +34,16 @@ void cItemObj::SetUp(int32_t nId, const cEdItem& def, int bHeld) {
   if (bHeld)
     m_nActive = 1;
   else
-    SetScale(GetScale(), 1);
-  ExpandPlayLoopCmds(m_Def.m_vecCmds);
+    SetScale(play, GetScale(), 1);
+  ExpandPlayLoopCmds(play, m_Def.m_vecCmds);
 }
 
-int cItemObj::SetCell(int32_t nColumn, int32_t nRow) {
+int cItemObj::SetCell(cPlayState& play, int32_t nColumn, int32_t nRow) {
   m_dX = (static_cast<double>(nColumn) + 10) * 32 + m_nBaseDrawDX + 0.5;
   m_dY = (static_cast<double>(nRow) + 10) * 32 + m_nBaseDrawDY;
-  SetScale(GetScale(), 1);
-  ClampX(2);
-  return ClampY(2);
+  SetScale(play, GetScale(), 1);
+  ClampX(play, 2);
+  return ClampY(play, 2);
 }
 
 void cItemObj::Draw(DDSURFACEDATA* pTarget, int bStill) {

@@ -18,18 +18,20 @@ bool Overlaps(const cItemObj& item, const HITBOX& box) {
 
 }  // namespace
 
-int GiveItem(cPlayState& /*play*/, cItemObj* pItem, cPlayerObj& taker, const cGameObj* pCurrentObj) {
+int GiveItem(cPlayState& play, cItemObj* pItem, cPlayerObj& taker, const cGameObj* pCurrentObj) {
   if (!pItem || pItem->m_nKindValue == 0 || pItem->m_Def.m_cPickRule == PICK_NEVER ||
       !pItem->m_nActive)
     return 0;
   cEdItem& def = pItem->m_Def;
-  if (def.m_cPopup) taker.ShowPickupText(def.m_cGraphicKind, def.m_sGraphic, def.m_sGraphicCell);
+  if (def.m_cPopup)
+    taker.ShowPickupText(play, def.m_cGraphicKind, def.m_sGraphic, def.m_sGraphicCell);
   PlayDatabaseSE(def.m_sSound);
-  return taker.RunItemCommands(def.m_vecCmds, pCurrentObj);
+  return taker.RunItemCommands(play, def.m_vecCmds, pCurrentObj);
 }
 
 int CheckItemPickup(cPlayState& play, cPlayerObj& player) {
-  for (cListWalk<cItemObj> walk(play.Objects().m_ItemWalks, g_ItemList); !walk.AtEnd(); walk.Next()) {
+  for (cListWalk<cItemObj> walk(play.Objects().m_ItemWalks, g_ItemList); !walk.AtEnd();
+       walk.Next()) {
     cItemObj& item = walk.Get();
     const uint8_t cRule = item.m_Def.m_cPickRule;
     if (!item.m_nActive || item.m_bHeld || cRule == PICK_NEVER) continue;
@@ -37,7 +39,7 @@ int CheckItemPickup(cPlayState& play, cPlayerObj& player) {
       if (cRule == PICK_EVERY_TOUCH) player.ForgetTouch(item.m_nId);
       continue;
     }
-    player.FireTrigger(8);
+    player.FireTrigger(play, 8);
     if (walk.Left()) continue;
     if (cRule == PICK_EVERY_TOUCH) {
       // Once per touch: standing on it gives it once.

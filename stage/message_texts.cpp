@@ -44,7 +44,7 @@ int32_t Wrap32(int64_t n) { return static_cast<int32_t>(static_cast<uint32_t>(n)
 }  // namespace
 
 cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, int32_t bMessageShown,
-                                  int& bWait) {
+                      int& bWait) {
   bWait = 0;
   if (play.Wait().m_bCloseRequest.load()) return nullptr;
   auto P = [&cmd](int n) { return cmd.m_vecParams.At(n); };
@@ -53,9 +53,11 @@ cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, in
   // while a wait showed the screen is as good as gone.
   auto itPlace = play.Screen().m_TextList.end();
   if (P(MSG_ID_MODE)) {
-    itPlace = std::find_if(play.Screen().m_TextList.begin(), play.Screen().m_TextList.end(), [&](const cTextObj& text) {
-      return !text.m_bEnded && text.m_nCmdValue1 != 0 && text.m_nCmdValue2 == P(MSG_ID);
-    });
+    itPlace = std::find_if(play.Screen().m_TextList.begin(), play.Screen().m_TextList.end(),
+                           [&](const cTextObj& text) {
+                             return !text.m_bEnded && text.m_nCmdValue1 != 0 &&
+                                    text.m_nCmdValue2 == P(MSG_ID);
+                           });
   }
   if (P(MSG_ERASE)) {
     if (itPlace != play.Screen().m_TextList.end()) play.Screen().m_TextList.erase(itPlace);
@@ -64,7 +66,7 @@ cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, in
   bool bInPlace = false;
   if (itPlace != play.Screen().m_TextList.end()) {
     std::string strText = cmd.m_strText;
-    if (P(MSG_EXPAND)) ExpandTextVars(strText);
+    if (P(MSG_EXPAND)) ExpandTextVars(&play, strText);
     int32_t w = 0, h = 0;
     MeasureText(strText, &w, &h);
     w = std::min(w, kMaxTextSurface);
@@ -84,7 +86,7 @@ cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, in
     nOwner = ThePlayer().m_nId;
 
   cTextObj& text = bInPlace ? *itPlace : *play.Screen().m_TextList.emplace(itPlace);
-  text.Setup(TEXTKIND_TEXT, cmd.m_strText.c_str(), 0, 0, 0, nMode, P(MSG_COLUMN), P(MSG_ROW),
+  text.Setup(play, TEXTKIND_TEXT, cmd.m_strText.c_str(), 0, 0, 0, nMode, P(MSG_COLUMN), P(MSG_ROW),
              P(MSG_OFFSET_X), P(MSG_OFFSET_Y), P(MSG_KEEP_ON_SCREEN), P(MSG_FIXED), P(MSG_DISPLAY),
              nFrames, P(MSG_WAIT), nOwner, bMessageShown, P(MSG_EXPAND), P(MSG_REFRESH),
              P(MSG_REFRESH_INTERVAL), P(MSG_FRAMED), P(MSG_ID_MODE), P(MSG_ID), bInPlace ? 1 : 0);
@@ -117,22 +119,22 @@ void RemoveText(cPlayState& play, const cTextObj* pText) {
 cTextObj& ShowLifeNotice(cPlayState& play) {
   cTextObj& text = play.Screen().m_TextList.emplace_back();
   // Counted while the screen is still: the notice rises during its wait.
-  text.Setup(TEXTKIND_LIFE, nullptr, 0, 0, 0, TEXTPOS_ABOVE_PLAYER, 0, 0, 0, 0, 0, 1,
+  text.Setup(play, TEXTKIND_LIFE, nullptr, 0, 0, 0, TEXTPOS_ABOVE_PLAYER, 0, 0, 0, 0, 0, 1,
              TEXTSHOW_TIMED, kRisingFrames, 1, ThePlayer().m_nId, 1, 0, 0, 0, 0, 0, 0, 0);
   return text;
 }
 
-void cPlayerObj::ShowPickupText(int32_t nSheet, int32_t nGraphic, int32_t nVariant) {
-  if (!g_PlayScene) return;
-  cTextObj& text = g_PlayScene->State().Screen().m_TextList.emplace_back();
-  text.Setup(TEXTKIND_GRAPHIC, nullptr, nSheet, nGraphic, nVariant, TEXTPOS_ABOVE_PLAYER, 0, 0, 0,
-             0, 0, 1, TEXTSHOW_TIMED, kRisingFrames, 0, m_nId, 1, 0, 0, 0, 0, 0, 0, 0);
+void cPlayerObj::ShowPickupText(cPlayState& play, int32_t nSheet, int32_t nGraphic,
+                                int32_t nVariant) {
+  cTextObj& text = play.Screen().m_TextList.emplace_back();
+  text.Setup(play, TEXTKIND_GRAPHIC, nullptr, nSheet, nGraphic, nVariant, TEXTPOS_ABOVE_PLAYER, 0,
+             0, 0, 0, 0, 1, TEXTSHOW_TIMED, kRisingFrames, 0, m_nId, 1, 0, 0, 0, 0, 0, 0, 0);
 }
 
 void GameWait(cPlayState& play, int32_t nFrames) {
   // A bare timer of the wait's length stands in the texts meanwhile.
   cTextObj& timer = play.Screen().m_TextList.emplace_back();
-  timer.Setup(TEXTKIND_TIMER, nullptr, 0, 0, 0, TEXTPOS_SCREEN_CENTRE, 0, 0, 0, 0, 0, 0,
+  timer.Setup(play, TEXTKIND_TIMER, nullptr, 0, 0, 0, TEXTPOS_SCREEN_CENTRE, 0, 0, 0, 0, 0, 0,
               TEXTSHOW_TIMED, nFrames, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0);
   play.Wait().m_Wait = WAITDATA{WAIT_GAME, 0, 0, nFrames, 0};
   play.RunWait(0);

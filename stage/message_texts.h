@@ -14,8 +14,8 @@ class cTextObj;
 // command waits on its text: the wait record is then set (a text shown
 // until the stage ends leaves it as it was), the caller runs the wait and
 // then removes the text.
-cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd,
-                      int32_t bMessageShown, int& bWait);
+cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, int32_t bMessageShown,
+                      int& bWait);
 // The whole command: the text, and when it asks for it the wait on it,
 // after which the text goes.
 void RunMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, int32_t bMessageShown);

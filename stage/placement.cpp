@@ -37,70 +37,70 @@ int32_t Lifetime(const SUMMONRULES& rules) {
 
 }  // namespace
 
-void PlaceChara(CHARALIST& list, int32_t nColumn, int32_t nRow, int32_t& nSerial,
+void PlaceChara(cPlayState& play, CHARALIST& list, int32_t nColumn, int32_t nRow, int32_t& nSerial,
                 const cEdChara& placement, const cItemObj* pItem) {
   cEdChara def = placement;
   for (int i = 0; i <= def.m_cExtraCopies; ++i) {
     // Built where it will live: a copy that stays keeps its address.
     cCharaObj& c = list.emplace_back();
-    c.SetUp(nSerial, def, pItem, CellCentre(nColumn), CellCentre(nRow), static_cast<int16_t>(i));
-    c.PlaceOnCell(nColumn, nRow);
+    c.SetUp(play, nSerial, def, pItem, CellCentre(nColumn), CellCentre(nRow),
+            static_cast<int16_t>(i));
+    c.PlaceOnCell(play, nColumn, nRow);
     OffsetCopy(c, def, i);
-    if (!c.IsInsideStage(1)) {
+    if (!c.IsInsideStage(play, 1)) {
       list.pop_back();
       continue;
     }
-    c.OnMovedX();
-    c.OnMovedY();
-    c.UpdateScreenRect();
+    c.OnMovedX(play);
+    c.OnMovedY(play);
+    c.UpdateScreenRect(play);
     ++nSerial;
   }
 }
 
-void PlaceItem(ITEMLIST& list, int32_t nColumn, int32_t nRow, int32_t& nSerial,
+void PlaceItem(cPlayState& play, ITEMLIST& list, int32_t nColumn, int32_t nRow, int32_t& nSerial,
                const cEdItem& placement) {
   cItemObj& item = list.emplace_back();
-  item.SetUp(nSerial, placement, 0);
-  item.SetCell(nColumn, nRow);
+  item.SetUp(play, nSerial, placement, 0);
+  item.SetCell(play, nColumn, nRow);
   item.m_dX += placement.m_sWordA;
   item.m_dRight += placement.m_sWordA;
   item.m_dY += placement.m_sWordB;
   item.m_dBottom += placement.m_sWordB;
-  if (!item.IsInsideStage(1)) {
+  if (!item.IsInsideStage(play, 1)) {
     list.pop_back();
     return;
   }
-  item.ClampX(2);
-  item.ClampY(2);
-  item.UpdateScreenRect();
+  item.ClampX(play, 2);
+  item.ClampY(play, 2);
+  item.UpdateScreenRect(play);
   ++nSerial;
 }
 
-void SummonChara(CHARALIST& list, double x, double y, int32_t nFacing, int32_t nGroup,
-                 const SUMMONRULES& rules, const cEdChara& def, int32_t& nSerial,
+void SummonChara(cPlayState& play, CHARALIST& list, double x, double y, int32_t nFacing,
+                 int32_t nGroup, const SUMMONRULES& rules, const cEdChara& def, int32_t& nSerial,
                  cGameObj* pParent) {
-  cPlayState& play = g_PlayScene->State();
   for (int i = 0; i <= def.m_cExtraCopies; ++i) {
     cEdChara rec = def;
     rec.m_cMoveMirror = static_cast<uint8_t>(nFacing);
     rec.m_cFaction = static_cast<uint8_t>(nGroup);
     if (rules.bClearScore) rec.m_nScore = 0;
     cCharaObj& c = list.emplace_back();
-    c.SetUp(nSerial, rec, nullptr, x + 16, y + 16, static_cast<int16_t>(i));
+    c.SetUp(play, nSerial, rec, nullptr, x + 16, y + 16, static_cast<int16_t>(i));
     // Where a placed character would stand in a cell at this pixel.
     c.m_dX = x + c.m_nBaseDrawDX + 0.5;
     c.m_dY = y + c.m_nBaseDrawDY;
-    c.KeepCentreX(c.GetScale(), 1);
-    c.OnSizeChange(c.GetScale(), 1);
-    c.OnMovedX();
-    c.OnMovedY();
+    c.KeepCentreX(play, c.GetScale(), 1);
+    c.OnSizeChange(play, c.GetScale(), 1);
+    c.OnMovedX(play);
+    c.OnMovedY(play);
     OffsetCopy(c, rec, i);
-    if (!c.IsInsideStage(1)) {
+    if (!c.IsInsideStage(play, 1)) {
       list.pop_back();
       continue;
     }
-    c.OnMovedX();
-    c.OnMovedY();
+    c.OnMovedX(play);
+    c.OnMovedY(play);
     if (IsPlaceBlocked(play, c)) {
       // In a wall or another block character: gone in the same step.
       list.pop_back();
@@ -111,28 +111,28 @@ void SummonChara(CHARALIST& list, double x, double y, int32_t nFacing, int32_t n
     c.m_nParentCredit = rules.nCredit;
     c.m_cParentKey = rules.cKey;
     play.Objects().m_CharaGroups.At(c.m_nGroup).push_back(&c);
-    c.UpdateScreenRect();
+    c.UpdateScreenRect(play);
     ++nSerial;
   }
 }
 
-void SummonItem(ITEMLIST& list, double x, double y, const SUMMONRULES& rules, const cEdItem& def,
-                int32_t& nSerial) {
+void SummonItem(cPlayState& play, ITEMLIST& list, double x, double y, const SUMMONRULES& rules,
+                const cEdItem& def, int32_t& nSerial) {
   cItemObj& item = list.emplace_back();
-  item.SetUp(nSerial, def, 0);
+  item.SetUp(play, nSerial, def, 0);
   // Where a placed item would stand in a cell at this pixel.
   item.m_dX = x + item.m_nBaseDrawDX + 0.5 + def.m_sWordA;
   item.m_dY = y + item.m_nBaseDrawDY + def.m_sWordB;
   item.m_dRight = item.m_dX + item.m_nWidth - 1;
   item.m_dBottom = item.m_dY + item.m_nHeight - 1;
-  if (!item.IsInsideStage(1)) {
+  if (!item.IsInsideStage(play, 1)) {
     list.pop_back();
     return;
   }
-  item.ClampX(2);
-  item.ClampY(2);
+  item.ClampX(play, 2);
+  item.ClampY(play, 2);
   if (rules.bLifetime) item.m_nLife = Lifetime(rules);
-  item.UpdateScreenRect();
+  item.UpdateScreenRect(play);
   ++nSerial;
 }
 
@@ -147,16 +147,16 @@ bool IsProtectedCell(cPlayState& play, int32_t nCell) {
 
 // Places the block; false when a not-over rule refused it (the cell is as
 // it was).
-bool PlaceSummonedBlock(int32_t nCell, int32_t nColumn, int32_t nRow, const SUMMONRULES& rules,
-                        const cEdBlock& def, int64_t nDefKey) {
+bool PlaceSummonedBlock(cPlayState& play, int32_t nCell, int32_t nColumn, int32_t nRow,
+                        const SUMMONRULES& rules, const cEdBlock& def, int64_t nDefKey) {
   if (!rules.bNotOverPlayer && !rules.bNotOverChara) {
     g_BlockPalette.SetBlock(nCell, def, nDefKey);
-    CheckSummonCrush(nCell, nColumn, nRow, rules);
+    CheckSummonCrush(play, nCell, nColumn, nRow, rules);
     return true;
   }
   const BLOCKCELL old = g_BlockPalette.Cell(nCell);
   g_BlockPalette.SetBlock(nCell, def, nDefKey);
-  if (CheckSummonCrush(nCell, nColumn, nRow, rules) == 1) {
+  if (CheckSummonCrush(play, nCell, nColumn, nRow, rules) == 1) {
     g_BlockPalette.Cell(nCell) = old;
     return false;
   }
@@ -165,9 +165,8 @@ bool PlaceSummonedBlock(int32_t nCell, int32_t nColumn, int32_t nRow, const SUMM
 
 }  // namespace
 
-int SummonBlock(double x, double y, const SUMMONRULES& rules, const cEdBlock& def,
+int SummonBlock(cPlayState& play, double x, double y, const SUMMONRULES& rules, const cEdBlock& def,
                 int64_t nDefKey) {
-  cPlayState& play = g_PlayScene->State();
   const int32_t nColumn = TruncI32(x + 16.5) >> 5;
   const int32_t nRow = TruncI32(y + 16.5) >> 5;
   // Only the whole index is checked: a column past the row's end reaches
@@ -179,7 +178,7 @@ int SummonBlock(double x, double y, const SUMMONRULES& rules, const cEdBlock& de
   if (IsProtectedCell(play, nCell)) return 0;
   switch (rules.nBlockMode) {
     case 0:
-      PlaceSummonedBlock(nCell, nColumn, nRow, rules, def, nDefKey);
+      PlaceSummonedBlock(play, nCell, nColumn, nRow, rules, def, nDefKey);
       break;
     case 1:
       g_BlockPalette.EraseBlock(nCell);
@@ -190,7 +189,7 @@ int SummonBlock(double x, double y, const SUMMONRULES& rules, const cEdBlock& de
       if (g_BlockPalette.DefAt(nCell).m_sGraphic != 0 && CheckBlockCondition(play, nCell)) {
         g_BlockPalette.EraseBlock(nCell);
         cells.push_back(nCell);
-      } else if (PlaceSummonedBlock(nCell, nColumn, nRow, rules, def, nDefKey)) {
+      } else if (PlaceSummonedBlock(play, nCell, nColumn, nRow, rules, def, nDefKey)) {
         cells.push_back(nCell);
       }
       break;
@@ -201,8 +200,8 @@ int SummonBlock(double x, double y, const SUMMONRULES& rules, const cEdBlock& de
   return 0;
 }
 
-int CheckSummonCrush(int32_t nCell, int32_t nColumn, int32_t nRow, const SUMMONRULES& rules) {
-  cPlayState& play = g_PlayScene->State();
+int CheckSummonCrush(cPlayState& play, int32_t nCell, int32_t nColumn, int32_t nRow,
+                     const SUMMONRULES& rules) {
   const double dLeft = static_cast<double>(nColumn) * 32;
   const double dRight = dLeft + 32 - 0.1;
   const double dTop = static_cast<double>(nRow) * 32;

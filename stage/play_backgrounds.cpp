@@ -91,7 +91,8 @@ void cPlayScene::DrawBackgrounds(DDSURFACEDATA* pTarget, int nLayer) {
     if (!pImage || pImage->nWidth <= 0 || pImage->nHeight <= 0) continue;
     const int w = pImage->nWidth, h = pImage->nHeight;
     int32_t x = 0, y = 0;
-    BackgroundSourceOffset(bg, m_State.Screen().m_ScrollX.m_dPos, m_State.Screen().m_ScrollY.m_dPos, x, y);
+    BackgroundSourceOffset(bg, m_State.Screen().m_ScrollX.m_dPos, m_State.Screen().m_ScrollY.m_dPos,
+                           x, y);
     // The picture behind everything covers the screen whole; the ones over
     // it let it show through their key colour.
     const int nFlags = (nLayer == 0 && nDrawn == 0) ? 0 : 1;
@@ -130,8 +131,8 @@ void cPlayScene::DrawBlocks(DDSURFACEDATA* pTarget, int nLayer) {
       if (cell.nDef == 0) continue;
       const cEdBlock& def = grid.Def(cell);
       // A placed block may name block number 0, the empty block.
-      if (def.m_sGraphic == 0 || def.m_cLayer != nLayer || !::CheckBlockCondition(m_State, nIndex) ||
-          def.m_cHidden)
+      if (def.m_sGraphic == 0 || def.m_cLayer != nLayer ||
+          !::CheckBlockCondition(m_State, nIndex) || def.m_cHidden)
         continue;
       DrawBlockIcon(pTarget, def, c * 32 - nOffX, r * 32 - nOffY);
     }
@@ -142,10 +143,11 @@ void cPlayScene::DrawBlocks(DDSURFACEDATA* pTarget, int nLayer) {
 void cPlayScene::DrawPictures(DDSURFACEDATA* pTarget, int nLayer, int bStill) {
   auto itSurface = g_PictureSurfaces.begin();
   auto itImage = g_PictureImages.begin();
-  for (auto it = m_State.Screen().m_PictureList.begin(); it != m_State.Screen().m_PictureList.end();) {
+  for (auto it = m_State.Screen().m_PictureList.begin();
+       it != m_State.Screen().m_PictureList.end();) {
     const bool bHasSurface = itSurface != g_PictureSurfaces.end();
     DDSURFACEDATA* pSurface = bHasSurface ? &*itSurface : nullptr;
-    if (PictureLayer(*it) != nLayer || !it->Draw(pTarget, pSurface, bStill)) {
+    if (PictureLayer(*it) != nLayer || !it->Draw(m_State, pTarget, pSurface, bStill)) {
       ++it;
       if (bHasSurface) ++itSurface;
       if (itImage != g_PictureImages.end()) ++itImage;

@@ -67,9 +67,10 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
     DDBatchBegin(0);
     DDBatchRegister(&g_SurfaceTable[SURF_MARK]);
     for (cItemObj& item : g_ItemList) {
-      if (!InLayer(item.m_Def.m_cLayer, nLayer) || item.m_Def.m_cHidden || !item.IsOnScreen())
+      if (!InLayer(item.m_Def.m_cLayer, nLayer) || item.m_Def.m_cHidden ||
+          !item.IsOnScreen(m_State))
         continue;
-      item.UpdateScreenRect();
+      item.UpdateScreenRect(m_State);
       item.Draw(pBack, bStill);
     }
     DDBatchEnd();
@@ -93,7 +94,7 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
       // On screen as the last update step found it: a shot fired in this
       // frame's last step is not seen before the next.
       if (!shot.m_nOnScreen || !InLayer(ShotLayer(shot), nLayer)) continue;
-      shot.UpdateScreenRect();
+      shot.UpdateScreenRect(m_State);
       shot.Draw(pBack, bStill);
     }
     DDBatchEnd();
@@ -107,10 +108,10 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
 
   DDBatchBegin(0);
   for (auto it = m_State.Screen().m_EffectList.begin(); it != m_State.Screen().m_EffectList.end();)
-    it = it->Draw(pBack, bStill) ? m_State.Screen().m_EffectList.erase(it) : std::next(it);
+    it = it->Draw(m_State, pBack, bStill) ? m_State.Screen().m_EffectList.erase(it) : std::next(it);
   DDBatchEnd();
   for (auto it = m_State.Screen().m_TextList.begin(); it != m_State.Screen().m_TextList.end();)
-    it = it->Draw(pBack, bStill) ? m_State.Screen().m_TextList.erase(it) : std::next(it);
+    it = it->Draw(m_State, pBack, bStill) ? m_State.Screen().m_TextList.erase(it) : std::next(it);
 
   DrawScreenEffect(bStill);
   DrawStatusBar(pBack);
@@ -133,16 +134,16 @@ void cPlayScene::DrawPlayer(int bStill) {
   cPlayerObj& player = ThePlayer();
   Probe("DrawPlayer", &player);
   DDSURFACEDATA* pBack = &BackBuffer;
-  player.UpdateScreenRect();
+  player.UpdateScreenRect(m_State);
   if (player.m_nDying != 1) {
-    player.Draw(pBack, bStill);
+    player.Draw(m_State, pBack, bStill);
     player.DrawHpGauge(pBack);
     player.DrawSpGauge(pBack);
     return;
   }
   // The defeat waits for the death to have played, and for an advancing
   // frame: a still frame only shows it.
-  if (player.DrawDeath(pBack, bStill) && !bStill) FinishPlayerDefeat();
+  if (player.DrawDeath(m_State, pBack, bStill) && !bStill) FinishPlayerDefeat();
 }
 
 void cPlayScene::FinishPlayerDefeat() {
@@ -172,16 +173,16 @@ int cPlayScene::DrawChara(cCharaObj& chara, int bStill) {
   Probe("DrawChara", &chara);
   DDSURFACEDATA* pBack = &BackBuffer;
   if (chara.m_nDying) {
-    chara.cObjRoot::UpdateScreenRect();
-    return chara.DrawDeath(pBack, bStill) ? 1 : 0;
+    chara.cObjRoot::UpdateScreenRect(m_State);
+    return chara.DrawDeath(m_State, pBack, bStill) ? 1 : 0;
   }
   if (chara.m_nOnScreen) {
-    chara.cObjRoot::UpdateScreenRect();
+    chara.cObjRoot::UpdateScreenRect(m_State);
     if (chara.m_Def.m_cTransparent) {
       chara.StepAnims(bStill);
       chara.StepCharaEffect(bStill);
     } else {
-      chara.Draw(pBack, bStill);
+      chara.Draw(m_State, pBack, bStill);
     }
     chara.DrawHpGauge(pBack);
     chara.DrawSpGauge(pBack);
@@ -189,7 +190,7 @@ int cPlayScene::DrawChara(cCharaObj& chara, int bStill) {
     return 0;
   }
   if (chara.m_nActiveNow) {
-    chara.cObjRoot::UpdateScreenRect();
+    chara.cObjRoot::UpdateScreenRect(m_State);
     chara.StepAnims(bStill);
     chara.StepCharaEffect(bStill);
   }

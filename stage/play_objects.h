@@ -12,6 +12,7 @@
 #include "stage/list_walk.h"
 #include "stage/shot_obj.h"
 
+class cPlayState;
 class cGameObj;
 
 // Hit groups a character or a shot can be in.

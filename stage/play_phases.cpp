@@ -206,7 +206,8 @@ int cPlayScene::PhaseStageEnd() {
   } else {
     m_State.Clock().m_nPhaseFrames = 200;
   }
-  if (m_State.Clock().m_nPhaseFrames >= 200 && g_SceneManager.m_nModeFlag && !bNoResult) DrawResultPanel();
+  if (m_State.Clock().m_nPhaseFrames >= 200 && g_SceneManager.m_nModeFlag && !bNoResult)
+    DrawResultPanel();
   return 1;
 }
 

@@ -19,11 +19,8 @@
 #include "stage/stage_objects.h"
 #include "stage/stage_surfaces.h"
 
-cPlayScene* g_PlayScene = nullptr;
-
 cPlayScene::cPlayScene() : m_State(g_Stage) {
   m_State.SetHost(this);
-  g_PlayScene = this;
   const PHASEPROC table[PHASE_COUNT] = {&cPlayScene::CallFadeIn,      &cPlayScene::PhaseReady,
                                         &cPlayScene::PhasePlay,       &cPlayScene::PhasePause,
                                         &cPlayScene::PhaseStageEnd,   &cPlayScene::PhaseContinue,
@@ -38,11 +35,10 @@ cPlayScene::~cPlayScene() {
   // The warnings the play counted are written as it ends.
   FlushReportRepeats();
   ReleasePictures(m_State);
-  ReleaseMessageSurfaces();
+  ReleaseMessageSurfaces(m_State);
   // The objects of the stage go with the scene that played them.
   ClearObjects(m_State);
   g_Players.clear();
-  if (g_PlayScene == this) g_PlayScene = nullptr;
 }
 
 // The play scene reads raw input: no menu filters.

@@ -61,6 +61,7 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
   int FadeOut() override;
   void SetMeasuredFps(int nFps) override { m_State.Clock().m_nFps = nFps; }
   int GetFrameRate() const override { return m_State.Clock().m_nStageFrameRate; }
+  void AskClose() override { m_State.Wait().m_bCloseRequest = CLOSE_ASKED; }
 
   // Phases 1 to 6.
   int PhaseReady();
@@ -135,7 +136,6 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
   void LoadSwordImages();
   void LoadEffectImages();
   void BuildShotSheets();
-  void ReleaseMessageSurfaces();
 
   // The play screen's parts (play_draw.cpp, play_backgrounds.cpp,
   // play_status_bar.cpp, screen_color.cpp, screen_effects.cpp, sight.cpp).
@@ -156,7 +156,6 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
   // The characters' distance-condition ranges, where their display
   // settings ask for them (chara_ranges.cpp).
   void DrawCharaRanges(DDSURFACEDATA* pTarget);
-
 
   // Condition lists (all or any, the once latch), the single conditions and
   // the latched tests of a block cell (for the player), a character, an
@@ -209,7 +208,6 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
   cPlayState& State() { return m_State; }
   const cPlayState& State() const { return m_State; }
 
-
  private:
   cPlayState m_State;
 
@@ -231,7 +229,3 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
   void ResetPlayCounters();
   void BuildPauseMenu();
 };
-
-// The play scene while it exists, null otherwise.
-extern cPlayScene* g_PlayScene;
-

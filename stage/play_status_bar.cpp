@@ -120,10 +120,11 @@ void cPlayScene::DrawStatusBar(DDSURFACEDATA* pTarget) {
 
 void cPlayScene::DrawTime(DDSURFACEDATA* pTarget, int bTimeSound) {
   if (m_State.Clock().m_bNoTimeLimit) return;
-  DDDrawNumber(pTarget, 272, 24, 32, 32, &g_SurfaceTable[SURF_WORD], 0, 160, 1, m_State.Clock().m_nTime, 3, 1);
+  DDDrawNumber(pTarget, 272, 24, 32, 32, &g_SurfaceTable[SURF_WORD], 0, 160, 1,
+               m_State.Clock().m_nTime, 3, 1);
   // The warning sounds on the first frame of each second of the shared
   // frame count, and never once the time is out.
-  if (m_State.Clock().m_nTime > 0 && m_State.Clock().m_nTime <= g_Stage.m_nTimeWarning && FrameSkipCounter(2, m_State.Clock().m_nStageFrameRate) &&
-      bTimeSound)
+  if (m_State.Clock().m_nTime > 0 && m_State.Clock().m_nTime <= g_Stage.m_nTimeWarning &&
+      FrameSkipCounter(2, m_State.Clock().m_nStageFrameRate) && bTimeSound)
     PlaySE(13);
 }

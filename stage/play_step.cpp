@@ -30,7 +30,8 @@
 void cPlayScene::CountPlayTime() {
   if (m_State.Clock().m_nPlayTime > 599998) return;
   ++m_State.Clock().m_nPlayFrames;
-  m_State.Clock().m_nPlayTime = static_cast<int32_t>(static_cast<int64_t>(m_State.Clock().m_nPlayFrames) * 100 / 60);
+  m_State.Clock().m_nPlayTime =
+      static_cast<int32_t>(static_cast<int64_t>(m_State.Clock().m_nPlayFrames) * 100 / 60);
   if (m_State.Clock().m_nPlayTime > 599999) m_State.Clock().m_nPlayTime = 599999;
 }
 
@@ -58,33 +59,34 @@ void cPlayScene::BeginStep() {
   for (cCharaObj& c : g_CharaList) {
     if (::CheckCharaActive(m_State, c)) {
       c.m_nActive = 1;
-      c.m_nOnScreen = c.IsOnScreen();
-      c.UpdateVisibility(m_State.Work().m_GroupFlags);
+      c.m_nOnScreen = c.IsOnScreen(m_State);
+      c.UpdateVisibility(m_State, m_State.Work().m_GroupFlags);
     } else {
       c.m_nActive = c.m_nOnScreen = 0;
     }
   }
   // A group signal raised by any character counts for every character.
   for (cCharaObj& c : g_CharaList)
-    c.m_nActiveNow = c.m_nActive && c.UpdateActivation(m_State.Work().m_GroupFlags) ? 1 : 0;
+    c.m_nActiveNow =
+        c.m_nActive && c.UpdateActivation(m_State, m_State.Work().m_GroupFlags) ? 1 : 0;
   for (cItemObj& item : g_ItemList) {
     if (::CheckItemActive(m_State, item)) {
       item.m_nActive = 1;
-      item.m_nOnScreen = item.IsOnScreen();
+      item.m_nOnScreen = item.IsOnScreen(m_State);
     } else {
       item.m_nActive = item.m_nOnScreen = 0;
     }
   }
   for (cShotObj& shot : m_State.Objects().m_ShotList) {
     shot.m_nActive = 1;
-    shot.m_nOnScreen = shot.IsOnScreen();
+    shot.m_nOnScreen = shot.IsOnScreen(m_State);
   }
 }
 
 void cPlayScene::DefeatPlayer() {
   Probe("DefeatPlayer");
   PlaySE(8);
-  if (ThePlayer().Die() == 1) {
+  if (ThePlayer().Die(m_State) == 1) {
     StageEnd();
     m_nPhase = PLAYPHASE_STAGEEND;
   }
@@ -185,8 +187,8 @@ namespace {
 
 // The character a walk stands on leaves, unless something it called (a
 // death flow, a defeat pass) took it away already.
-void RemoveCurrent(cListWalk<cCharaObj>& walk) {
-  if (!walk.Left() && !walk.AtEnd()) RemoveFromHitGroup(g_PlayScene->State(), walk.It());
+void RemoveCurrent(cPlayState& play, cListWalk<cCharaObj>& walk) {
+  if (!walk.Left() && !walk.AtEnd()) RemoveFromHitGroup(play, walk.It());
 }
 
 }  // namespace
@@ -199,12 +201,14 @@ bool cPlayScene::RunUpdateStep(int32_t nStep) {
 
   Probe("Lifetimes");
   if (player.m_nDying == 0) {
-    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd();
+         walk.Next()) {
       cCharaObj& c = walk.Get();
       if (c.m_nDying != 0 || c.m_nLife == INT_MAX) continue;
-      if (--c.m_nLife < 0) RemoveCurrent(walk);
+      if (--c.m_nLife < 0) RemoveCurrent(m_State, walk);
     }
-    for (cListWalk<cItemObj> walk(m_State.Objects().m_ItemWalks, g_ItemList); !walk.AtEnd(); walk.Next()) {
+    for (cListWalk<cItemObj> walk(m_State.Objects().m_ItemWalks, g_ItemList); !walk.AtEnd();
+         walk.Next()) {
       cItemObj& item = walk.Get();
       if (item.m_nLife == INT_MAX) continue;
       if (--item.m_nLife < 0) RemoveItem(m_State, walk.It());
@@ -246,12 +250,13 @@ bool cPlayScene::RunUpdateStep(int32_t nStep) {
 }
 
 bool cPlayScene::StepBlockCharas() {
-  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd();
+       walk.Next()) {
     cCharaObj& c = walk.Get();
     if (!c.IsBlockChara() || c.m_nDying != 0 || !c.m_nActive || !c.m_nActiveNow) continue;
     Probe("RunFlows", &c);
-    c.FireTrigger(0);
-    const int nFlows = c.RunFlows(0);
+    c.FireTrigger(m_State, 0);
+    const int nFlows = c.RunFlows(m_State, 0);
     // A flow may have taken the character away altogether.
     if (walk.Left()) continue;
     if (nFlows) {
@@ -259,13 +264,13 @@ bool cPlayScene::StepBlockCharas() {
       const int r = OnCharaDefeated(m_State, c);
       if (g_SystemData.m_bOption272) {
         if (r == STEP_STAGE_OVER) {
-          RemoveCurrent(walk);
+          RemoveCurrent(m_State, walk);
           return false;
         }
         // It plays its death and the drawing removes it.
         PlaySE(9);
       } else {
-        RemoveCurrent(walk);
+        RemoveCurrent(m_State, walk);
       }
       if (r != 0) return false;
       continue;
@@ -275,25 +280,25 @@ bool cPlayScene::StepBlockCharas() {
     if (walk.Left()) continue;
     bool bRemove = false, bCrushed = false;
     Probe("MoveX", &c);
-    if (c.MoveX() == 4) bRemove = true;
+    if (c.MoveX(m_State) == 4) bRemove = true;
     if (TestBlocksX(m_State, c) == 2) bCrushed = true;
     c.ApplyGravity();
     Probe("MoveY", &c);
-    const int nMoveY = c.MoveY();
+    const int nMoveY = c.MoveY(m_State);
     if (nMoveY == 7) bCrushed = true;
     if (nMoveY == 8) bRemove = true;
     if (TestBlocksY(m_State, c) == 2 || bCrushed) {
       PlaySE(9);
       const int r = OnCharaDefeated(m_State, c);
       if (r == STEP_STAGE_OVER) {
-        RemoveCurrent(walk);
+        RemoveCurrent(m_State, walk);
         return false;
       }
       if (r != 0) return false;
       continue;
     }
     if (bRemove) {
-      RemoveCurrent(walk);
+      RemoveCurrent(m_State, walk);
     } else {
       c.DecayKnockX();
       c.DecayKnockY();
@@ -304,12 +309,13 @@ bool cPlayScene::StepBlockCharas() {
 
 bool cPlayScene::StepPlayer(cPlayerObj& player) {
   Probe("RunFlows", &player);
-  player.FireTrigger(0);
-  if (player.RunFlows(0)) {
+  player.FireTrigger(m_State, 0);
+  if (player.RunFlows(m_State, 0)) {
     DefeatPlayer();
     return false;
   }
-  if (m_State.Clock().m_nStepResult == STEP_STAGE_OVER || m_State.Clock().m_nStepResult == STEP_PLAYER_DEFEATED) {
+  if (m_State.Clock().m_nStepResult == STEP_STAGE_OVER ||
+      m_State.Clock().m_nStepResult == STEP_PLAYER_DEFEATED) {
     EndsFrame(m_State.Clock().m_nStepResult);
     return false;
   }
@@ -318,11 +324,11 @@ bool cPlayScene::StepPlayer(cPlayerObj& player) {
   if (EndsFrame(ApplySpecialTile(player))) return false;
   if (player.m_nRiding) {
     Probe("CarryRider", &player);
-    m_State.BlockCharas().CarryRider(player, g_CharaList);
+    m_State.BlockCharas().CarryRider(m_State, player, g_CharaList);
   }
 
   Probe("MoveX", &player);
-  player.MoveX();
+  player.MoveX(m_State);
   KeepInScreenX(m_State, player);
   if (TestBlocksX(m_State, player) == 2) {
     KillPlayer(player, "1", false);
@@ -332,7 +338,7 @@ bool cPlayScene::StepPlayer(cPlayerObj& player) {
 
   player.ApplyGravity();
   Probe("MoveY", &player);
-  if (player.MoveY() == 7) {
+  if (player.MoveY(m_State) == 7) {
     KillPlayer(player, "2", false);
     return false;
   }
@@ -356,8 +362,8 @@ bool cPlayScene::StepPlayer(cPlayerObj& player) {
     return false;
   }
   Probe("ResolveBlockCharas", &player);
-  if (m_State.BlockCharas().ResolveBlockCharas(m_State, player, g_CharaList) == 2 && player.m_nDying == 0 &&
-      player.m_nCrushGrace == 0) {
+  if (m_State.BlockCharas().ResolveBlockCharas(m_State, player, g_CharaList) == 2 &&
+      player.m_nDying == 0 && player.m_nCrushGrace == 0) {
     KillPlayer(player, "6", false);
     return false;
   }
@@ -381,29 +387,30 @@ bool cPlayScene::StepPlayer(cPlayerObj& player) {
 }
 
 bool cPlayScene::StepOtherCharas() {
-  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd();
+       walk.Next()) {
     cCharaObj& c = walk.Get();
     if (c.IsBlockChara() || c.m_nDying != 0 || !c.m_nActive || !c.m_nActiveNow) continue;
     Probe("RunFlows", &c);
-    c.FireTrigger(0);
-    const int nFlows = c.RunFlows(0);
+    c.FireTrigger(m_State, 0);
+    const int nFlows = c.RunFlows(m_State, 0);
     // A flow may have taken the character away altogether.
     if (walk.Left()) continue;
     if (nFlows) {
       if (c.m_nVanish) {
         // Vanished: gone without a defeat.
-        RemoveCurrent(walk);
+        RemoveCurrent(m_State, walk);
         continue;
       }
       const int r = OnCharaDefeated(m_State, c);
       if (g_SystemData.m_bOption272) {
         if (r == STEP_STAGE_OVER) {
-          RemoveCurrent(walk);
+          RemoveCurrent(m_State, walk);
           return false;
         }
         PlaySE(9);
       } else {
-        RemoveCurrent(walk);
+        RemoveCurrent(m_State, walk);
       }
       if (r != 0) return false;
       continue;
@@ -412,15 +419,15 @@ bool cPlayScene::StepOtherCharas() {
     if (walk.Left()) continue;
     if (c.m_nRiding) {
       Probe("CarryRider", &c);
-      m_State.BlockCharas().CarryRider(c, g_CharaList);
+      m_State.BlockCharas().CarryRider(m_State, c, g_CharaList);
     }
     bool bRemove = false, bCrushed = false;
     Probe("MoveX", &c);
-    if (c.MoveX() == 4) bRemove = true;
+    if (c.MoveX(m_State) == 4) bRemove = true;
     if (TestBlocksX(m_State, c) == 2) bCrushed = true;
     c.ApplyGravity();
     Probe("MoveY", &c);
-    const int nMoveY = c.MoveY();
+    const int nMoveY = c.MoveY(m_State);
     if (nMoveY == 7) bCrushed = true;
     if (nMoveY == 8) bRemove = true;
     if (TestBlocksY(m_State, c) == 2) bCrushed = true;
@@ -433,12 +440,12 @@ bool cPlayScene::StepOtherCharas() {
       PlaySE(9);
       const int r = OnCharaDefeated(m_State, c);
       if (r == STEP_STAGE_OVER) {
-        RemoveCurrent(walk);
+        RemoveCurrent(m_State, walk);
         return false;
       }
       if (r != 0) return false;
     } else if (bRemove) {
-      RemoveCurrent(walk);
+      RemoveCurrent(m_State, walk);
     } else {
       c.DecayKnockX();
       c.DecayKnockY();
@@ -450,22 +457,26 @@ bool cPlayScene::StepOtherCharas() {
 void cPlayScene::RunRemovalPasses() {
   Probe("RemovalPasses");
   if (m_State.Objects().m_bRemoveCharaOut) {
-    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd();
+         walk.Next()) {
       cCharaObj& c = walk.Get();
-      if (!c.IsBlockChara() && c.m_nDying == 0 && c.m_nActive && c.IsOutOfRange(RULE_CHARAS))
-        RemoveCurrent(walk);
+      if (!c.IsBlockChara() && c.m_nDying == 0 && c.m_nActive &&
+          c.IsOutOfRange(m_State, RULE_CHARAS))
+        RemoveCurrent(m_State, walk);
     }
   }
   if (m_State.Objects().m_bRemoveBlockCharaOut) {
-    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd();
+         walk.Next()) {
       cCharaObj& c = walk.Get();
-      if (c.IsBlockChara() && c.m_nDying == 0 && c.m_nActive && c.IsOutOfRange(RULE_BLOCK_CHARAS))
-        RemoveCurrent(walk);
+      if (c.IsBlockChara() && c.m_nDying == 0 && c.m_nActive &&
+          c.IsOutOfRange(m_State, RULE_BLOCK_CHARAS))
+        RemoveCurrent(m_State, walk);
     }
   }
   if (m_State.Objects().m_bRemoveItemOut) {
-    for (cListWalk<cItemObj> walk(m_State.Objects().m_ItemWalks, g_ItemList); !walk.AtEnd(); walk.Next())
-      if (walk.Get().IsOutOfRange(RULE_ITEMS)) RemoveItem(m_State, walk.It());
+    for (cListWalk<cItemObj> walk(m_State.Objects().m_ItemWalks, g_ItemList); !walk.AtEnd();
+         walk.Next())
+      if (walk.Get().IsOutOfRange(m_State, RULE_ITEMS)) RemoveItem(m_State, walk.It());
   }
 }
-

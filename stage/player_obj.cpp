@@ -14,7 +14,8 @@
 #include "stage/param_binds.h"
 #include "stage/play_scene.h"
 
-void cPlayerObj::SetUp(cEdChara& def, double dCentreX, double dCentreY, int16_t sFlag) {
+void cPlayerObj::SetUp(cPlayState& play, cEdChara& def, double dCentreX, double dCentreY,
+                       int16_t sFlag) {
   if (def.m_cGiant == 0) def.m_cGiant = 1;
   ResetFlowState(&def, dCentreX, dCentreY, sFlag);
   int32_t nOffX = 0, nOffY = 0, w = 0, h = 0;
@@ -23,7 +24,7 @@ void cPlayerObj::SetUp(cEdChara& def, double dCentreX, double dCentreY, int16_t 
        nOffX, nOffY, w, h, 32, 32, def.m_cMoveMirror, def.m_cFlying, sFlag);
   m_pInput = &g_Input.At(m_nSetupValue);
   RecalcSize(static_cast<int8_t>(m_Def.m_cFlying), 0);
-  SetScale(GetScale(), 1);
+  SetScale(play, GetScale(), 1);
   m_nFacing = m_Def.m_cMoveMirror;
   m_nJumpBlocked = 0;
   m_nNoJump = 0;
@@ -36,7 +37,7 @@ void cPlayerObj::SetUp(cEdChara& def, double dCentreX, double dCentreY, int16_t 
   m_nTileWait = 0;
   SortParts();
   m_lstTouching.clear();
-  InsertFlows(m_Def.m_vecFlows, false, 0);
+  InsertFlows(play, m_Def.m_vecFlows, false, 0);
 }
 
 void cPlayerObj::GetPlacement(int32_t& nOffX, int32_t& nOffY, int32_t& nWidth,
@@ -158,21 +159,21 @@ void cPlayerObj::UpdateHitRectY() {
   m_ShotBox.PlaceY(y);
 }
 
-void cPlayerObj::OnMovedX() {
-  g_PlayScene->State().Screen().m_ScrollX.Follow(m_dX, m_nWidth);
-  ClampX(m_nFlying ? 0 : 1);
+void cPlayerObj::OnMovedX(cPlayState& play) {
+  play.Screen().m_ScrollX.Follow(m_dX, m_nWidth);
+  ClampX(play, m_nFlying ? 0 : 1);
   m_dRight = m_dX + m_nWidth - 1;
 }
 
-void cPlayerObj::OnMovedY() {
-  g_PlayScene->State().Screen().m_ScrollY.Follow(m_dY, m_nHeight);
-  ClampY(m_nFlying ? 0 : 1);
+void cPlayerObj::OnMovedY(cPlayState& play) {
+  play.Screen().m_ScrollY.Follow(m_dY, m_nHeight);
+  ClampY(play, m_nFlying ? 0 : 1);
   m_dBottom = m_dY + m_nHeight - 1;
 }
 
-void cPlayerObj::UpdateScreenRect() {
-  const cScrollAxis& sx = g_PlayScene->State().Screen().m_ScrollX;
-  const cScrollAxis& sy = g_PlayScene->State().Screen().m_ScrollY;
+void cPlayerObj::UpdateScreenRect(const cPlayState& play) {
+  const cScrollAxis& sx = play.Screen().m_ScrollX;
+  const cScrollAxis& sy = play.Screen().m_ScrollY;
   if (sx.IsScrolling())
     m_nScrLeft = TruncI32(m_dX) - TruncI32(sx.m_dPos) - m_nDrawDX;
   else
@@ -185,7 +186,7 @@ void cPlayerObj::UpdateScreenRect() {
   m_nScrBottom = m_nScrTop + m_nDrawH - 1;
 }
 
-int cPlayerObj::MoveX() {
+int cPlayerObj::MoveX(cPlayState& play) {
   if (m_dKnockX != 0) {
     m_dVX = m_dKnockX;
   } else {
@@ -208,24 +209,23 @@ int cPlayerObj::MoveX() {
   else if (m_dVX < -dLimit)
     m_dVX = -dLimit;
   m_dX += m_dVX;
-  OnMovedX();
+  OnMovedX(play);
   return 0;
 }
 
-int cPlayerObj::MoveY() {
-  ApplyKnockY();
+int cPlayerObj::MoveY(cPlayState& play) {
+  ApplyKnockY(play);
   if (m_dKnockY == 0 && m_nFlying && m_dPushVY != 0) {
     DecaySpeed(m_dPushVY, m_nDecayY);
     m_dVY += m_dPushVY;
   }
-  const int r = AxisMoveY(m_nFlying ? 0 : 2);
-  OnMovedY();
+  const int r = AxisMoveY(play, m_nFlying ? 0 : 2);
+  OnMovedY(play);
   if (!m_nFlying && (r == 5 || r == 6)) return 7;
   return r;
 }
 
-int cPlayerObj::RunFlows(int bDeathOnly) {
-  cPlayState& play = g_PlayScene->State();
+int cPlayerObj::RunFlows(cPlayState& play, int bDeathOnly) {
   play.Clock().m_bCheckDefeats = 0;
   const cScrollAxis& sx = play.Screen().m_ScrollX;
   const cScrollAxis& sy = play.Screen().m_ScrollY;
@@ -251,7 +251,7 @@ int cPlayerObj::RunFlows(int bDeathOnly) {
   StartFlowAnims();
   play.Probe("Flows", this);
   if (StepFlowStates(play, bDeathOnly, false)) return 1;
-  for (cFlowCmd& cmd : m_vecPendingCmds) ChangeFlows(*this, cmd);
+  for (cFlowCmd& cmd : m_vecPendingCmds) ChangeFlows(play, *this, cmd);
   m_vecPendingCmds.clear();
   FinishFlowStep();
   if (!m_nMovedByCmd && m_dPushVX == 0 && m_dPushVY == 0) m_Anim.Change(m_nFlying ? 2 : 0, 1);
@@ -263,9 +263,8 @@ int cPlayerObj::RunFlows(int bDeathOnly) {
   return m_nHP <= 0 ? 1 : 0;
 }
 
-void cPlayerObj::Jump(cCmdState& state, const cFlowState* pRun) {
+void cPlayerObj::Jump(cPlayState& play, cCmdState& state, const cFlowState* pRun) {
   if (m_nFlying || m_nJumpChecked) return;
-  const cPlayState& play = g_PlayScene->State();
   const int32_t n = g_Stage.m_nSteps;
   const cFlowCmd* pCmd = state.m_pCmd;
   auto Param = [pCmd](int i) -> int32_t {
@@ -333,7 +332,7 @@ void cPlayerObj::Jump(cCmdState& state, const cFlowState* pRun) {
     m_nJumpBlocked = 0;
   }
 
-  if (IsOnGround() && m_dVY >= 0 && (!bKeyConds || !bHeld)) {
+  if (IsOnGround(play) && m_dVY >= 0 && (!bKeyConds || !bHeld)) {
     m_nJumpHold = 0;
     m_nJumpReady = 1;
     m_nJumpBlocked = 0;
@@ -348,8 +347,8 @@ void cPlayerObj::Jump(cCmdState& state, const cFlowState* pRun) {
   m_nJumpChecked = 1;
 }
 
-void cPlayerObj::Draw(DDSURFACEDATA* pTarget, int bStill) {
-  cGameObj::Draw(pTarget, bStill);
+void cPlayerObj::Draw(cPlayState& play, DDSURFACEDATA* pTarget, int bStill) {
+  cGameObj::Draw(play, pTarget, bStill);
   DrawHitAreas(pTarget);
 }
 
@@ -359,8 +358,8 @@ int cPlayerObj::IsNewTouch(int32_t nItemId) const {
 
 void cPlayerObj::ForgetTouch(int32_t nItemId) { m_lstTouching.remove(nItemId); }
 
-int cPlayerObj::RunItemCommands(CMD_VECTOR& vecCmds, const cGameObj* pCurrentObj) {
-  cPlayState& play = g_PlayScene->State();
+int cPlayerObj::RunItemCommands(cPlayState& play, CMD_VECTOR& vecCmds,
+                                const cGameObj* pCurrentObj) {
   play.Work().m_bItemMessage = 0;
   for (cFlowCmd& cmd : vecCmds) {
     if (cmd.m_cKind != ItemCmdKind(CMD_ARRANGE)) {

@@ -24,7 +24,8 @@ struct SHOOTERRECT {
 };
 
 SHOOTERRECT RectOf(const cGameObj& obj, const cPlayState& play) {
-  const int32_t x = TruncI32(play.Screen().m_ScrollX.m_dPos), y = TruncI32(play.Screen().m_ScrollY.m_dPos);
+  const int32_t x = TruncI32(play.Screen().m_ScrollX.m_dPos),
+                y = TruncI32(play.Screen().m_ScrollY.m_dPos);
   SHOOTERRECT r;
   r.L = obj.m_nScrLeft + x;
   r.T = obj.m_nScrTop + y;
@@ -110,10 +111,10 @@ void Rows(cPlayState& play, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L
   } else {
     // Turned: the row stands across the angle of fire, out from the
     // shooter's centre by its half size and the shot's.
-    const int32_t nBase =
-        def.m_cAim ? AimAngle(play, shooter.m_nScrLeft + shooter.m_nDrawW / 2,
-                              shooter.m_nScrTop + shooter.m_nDrawH / 2, shooter, def, L)
-                   : BaseAngleOfCode(nCode);
+    const int32_t nBase = def.m_cAim
+                              ? AimAngle(play, shooter.m_nScrLeft + shooter.m_nDrawW / 2,
+                                         shooter.m_nScrTop + shooter.m_nDrawH / 2, shooter, def, L)
+                              : BaseAngleOfCode(nCode);
     const double a = (nBase + L.nAngle) * kRadians;
     const double ux = -std::cos(a), uy = -std::sin(a);
     const double dOut = std::fabs(ux) * (shooter.m_nDrawW / 2 + L.nWidth / 2) +
@@ -145,10 +146,10 @@ void Fan(cPlayState& play, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L,
   const SHOOTERRECT r = RectOf(shooter, play);
   double x, y, dx, dy;
   RowLayout(FORMATION_ROW_CENTRED, L.nDirection, r, shooter, 1, 0, L, x, y, dx, dy);
-  const int32_t nBase =
-      def.m_cAim ? AimAngle(play, shooter.m_nScrLeft + shooter.m_nDrawW / 2,
-                            shooter.m_nScrTop + shooter.m_nDrawH / 2, shooter, def, L)
-                 : BaseAngleOfCode(L.nDirection);
+  const int32_t nBase = def.m_cAim
+                            ? AimAngle(play, shooter.m_nScrLeft + shooter.m_nDrawW / 2,
+                                       shooter.m_nScrTop + shooter.m_nDrawH / 2, shooter, def, L)
+                            : BaseAngleOfCode(L.nDirection);
   const double dHalf = c % 2 ? c / 2 : c / 2 - 0.5;
   const double h = nBase + L.nAngle - f * dHalf;
   for (int32_t j = 0; j < c; ++j) {

@@ -35,8 +35,8 @@ cGameObj* NearestOfGroup(const cShotObj& shot, cPlayState& play, int32_t nGroup)
   f.bNoInvincible2 = 1;
   const int32_t x = shot.m_nScrLeft + shot.m_nDrawW / 2;
   const int32_t y = shot.m_nScrTop + shot.m_nDrawH / 2;
-  return FindNearestChara(x, y, play.Objects().m_CharaGroups.At(nGroup), g_Stage.m_bOnScreenHits ? 2 : 0,
-                          f);
+  return FindNearestChara(x, y, play.Objects().m_CharaGroups.At(nGroup),
+                          g_Stage.m_bOnScreenHits ? 2 : 0, f);
 }
 
 cGameObj* LiveTarget(const cShotObj& shot) {
@@ -48,7 +48,7 @@ void AimOnce(cShotObj& shot, cPlayState& play, int nKind) {
   const double S = shot.m_dMoveSpeed;
   if (shot.m_nMoveCount == 0) shot.m_nTurnStep = (m1 != 0 && S != 0) ? StepsFor(m1, S) : 0;
   if (shot.m_nMoveCount != shot.m_nTurnStep) return;
-  shot.UpdateScreenRect();
+  shot.UpdateScreenRect(play);
   cGameObj* pTarget = nullptr;
   if (nKind == SHOTMOVE_AIM_PLAYER)
     pTarget = PlayerOrNull();
@@ -76,7 +76,7 @@ void Home(cShotObj& shot, cPlayState& play, int nKind) {
     return;
   }
   if (shot.m_nMoveCount < shot.m_nTurnStep) return;
-  shot.UpdateScreenRect();
+  shot.UpdateScreenRect(play);
   cGameObj* pTarget = nullptr;
   if (nKind == SHOTMOVE_HOME_PLAYER)
     pTarget = PlayerOrNull();
@@ -147,8 +147,8 @@ void SplitAccel(cShotObj& shot, double vx, double vy) {
   }
 }
 
-void VelocityToward(const cShotObj& shot, const cGameObj& chara, const cPlayState& play,
-                    double& vx, double& vy) {
+void VelocityToward(const cShotObj& shot, const cGameObj& chara, const cPlayState& play, double& vx,
+                    double& vy) {
   const double s = shot.m_dMoveSpeed;
   const double dx = (chara.m_nScrLeft + chara.m_nDrawW / 2) - (shot.m_nScrLeft + shot.m_nDrawW / 2);
   const double dy = (chara.m_nScrTop + chara.m_nDrawH / 2) - (shot.m_nScrTop + shot.m_nDrawH / 2);

@@ -30,5 +30,5 @@ void SplitAccel(cShotObj& shot, double vx, double vy);
 // The velocity of the shot's movement speed from its centre toward a
 // character's centre (both on the screen), compensated for the auto
 // scroll when the shot moves with it.
-void VelocityToward(const cShotObj& shot, const cGameObj& chara, const cPlayState& play,
-                    double& vx, double& vy);
+void VelocityToward(const cShotObj& shot, const cGameObj& chara, const cPlayState& play, double& vx,
+                    double& vy);

@@ -33,20 +33,20 @@ class cShotObj : public cObjRoot {
 
   // Slots 3 to 6 of the root.
   void ScaleHitBoxes(int32_t nScale) override;
-  void OnSizeChange(int32_t nNew, int32_t nOld) override;
+  void OnSizeChange(cPlayState& play, int32_t nNew, int32_t nOld) override;
   void UpdateHitRectX() override;
   void UpdateHitRectY() override;
 
   // Set-up from the shooter, the command kind (shot or sword), the
   // definition and the launch record.
-  void Init(int32_t nId, cGameObj& shooter, int32_t nKind, const cEdShot& def,
+  void Init(cPlayState& play, int32_t nId, cGameObj& shooter, int32_t nKind, const cEdShot& def,
             const SHOTLAUNCH& launch);
   // One update step; 1 when the shot is to be removed.
   int Step(cPlayState& play);
   int SwordStep(cPlayState& play);
   // One step of motion on each axis.
-  int MoveX();
-  int MoveY();
+  int MoveX(cPlayState& play);
+  int MoveY(cPlayState& play);
   // 1 when the shot touches a block that stops it.
   int HitsBlock(cPlayState& play);
   void Draw(DDSURFACEDATA* pTarget, int bStill);

@@ -35,8 +35,8 @@ int32_t StepCount(double d) {
 
 }  // namespace
 
-void cShotObj::Init(int32_t nId, cGameObj& shooter, int32_t nKind, const cEdShot& def,
-                    const SHOTLAUNCH& launch) {
+void cShotObj::Init(cPlayState& play, int32_t nId, cGameObj& shooter, int32_t nKind,
+                    const cEdShot& def, const SHOTLAUNCH& launch) {
   const cStageData& stage = g_Stage;
   const double n = stage.m_dSteps;
   m_Def = def;
@@ -77,12 +77,12 @@ void cShotObj::Init(int32_t nId, cGameObj& shooter, int32_t nKind, const cEdShot
     const int32_t bh = bPlayers ? stage.m_nPlayerShotHitH : stage.m_nOtherShotHitH;
     m_HitBox.Set(8 - (bw >> 1), 8 - (bh >> 1), bw, bh);
   }
-  SetScale(nScale, 1);
+  SetScale(play, nScale, 1);
 
   m_dX = launch.nX;
-  ClampX(2);
+  ClampX(play, 2);
   m_dY = launch.nY;
-  ClampY(2);
+  ClampY(play, 2);
 
   m_dBaseVX = launch.dVX / n;
   m_dBaseVY = launch.dVY / n;
@@ -205,7 +205,7 @@ int cShotObj::SwordStep(cPlayState& play) {
   }
 
   // Around the owner's drawing rectangle, in stage pixels.
-  owner.UpdateScreenRect();
+  owner.UpdateScreenRect(play);
   const int32_t nCamX = TruncI32(play.Screen().m_ScrollX.m_dPos);
   const int32_t nCamY = TruncI32(play.Screen().m_ScrollY.m_dPos);
   const int32_t L = owner.m_nScrLeft + nCamX, R = owner.m_nScrRight + nCamX;
@@ -237,8 +237,8 @@ int cShotObj::SwordStep(cPlayState& play) {
   if (bRight && frame.m_bFlipY) oy = -oy;
   m_dX = x + ox;
   m_dY = y + oy;
-  ClampX(2);
-  ClampY(2);
+  ClampX(play, 2);
+  ClampY(play, 2);
 
   ++m_nSubStep;
   if (m_nSubStep >= StepCount(frame.m_nTime * g_Stage.m_dSteps * 6)) {
@@ -248,17 +248,17 @@ int cShotObj::SwordStep(cPlayState& play) {
   return 0;
 }
 
-int cShotObj::MoveX() {
+int cShotObj::MoveX(cPlayState& play) {
   if (m_dPushVX != 0) m_dVX += m_dPushVX;
-  if (m_dVX != 0) AxisMoveX(2);
+  if (m_dVX != 0) AxisMoveX(play, 2);
   return 0;
 }
 
-int cShotObj::MoveY() {
+int cShotObj::MoveY(cPlayState& play) {
   if (m_dPushVY != 0) m_dVY += m_dPushVY;
   // The vertical move ends in the clamp (a second clamp at the same place
   // would change nothing).
-  if (m_dVY != 0) AxisMoveY(2);
+  if (m_dVY != 0) AxisMoveY(play, 2);
   return 0;
 }
 
@@ -288,19 +288,20 @@ int cShotObj::HitsBlock(cPlayState& play) {
 
 void StepShots(cPlayState& play, int32_t nStep) {
   play.Probe("Shots");
-  for (cListWalk<cShotObj> walk(play.Objects().m_ShotWalks, play.Objects().m_ShotList); !walk.AtEnd(); walk.Next()) {
+  for (cListWalk<cShotObj> walk(play.Objects().m_ShotWalks, play.Objects().m_ShotList);
+       !walk.AtEnd(); walk.Next()) {
     cShotObj& shot = walk.Get();
     if (shot.Step(play)) {
       RemoveShot(play, walk.It());
       continue;
     }
     shot.AddGravity();
-    shot.MoveY();
-    shot.MoveX();
+    shot.MoveY(play);
+    shot.MoveX(play);
     // Shots leave by the removal rules only in a frame's first step; sword
     // swings never do.
     if (nStep == 1 && shot.m_nIsShot == 1 &&
-        shot.IsOutOfRange(shot.m_nControl == 0 ? RULE_PLAYER_SHOTS : RULE_OTHER_SHOTS)) {
+        shot.IsOutOfRange(play, shot.m_nControl == 0 ? RULE_PLAYER_SHOTS : RULE_OTHER_SHOTS)) {
       RemoveShot(play, walk.It());
       continue;
     }

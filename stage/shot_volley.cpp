@@ -134,7 +134,8 @@ int32_t AimAngle(cPlayState& play, int32_t x, int32_t y, cGameObj& shooter, cons
   if (!pTarget) return shooter.m_nFacing == 1 ? 180 : 0;
   const double tx = pTarget->m_nScrLeft + pTarget->m_nDrawW / 2;
   const double ty = pTarget->m_nScrTop + pTarget->m_nDrawH / 2;
-  const bool bScrolling = play.Screen().m_ScrollX.IsScrolling() || play.Screen().m_ScrollY.IsScrolling();
+  const bool bScrolling =
+      play.Screen().m_ScrollX.IsScrolling() || play.Screen().m_ScrollY.IsScrolling();
   if (!bScrolling || def.m_cScrollSync != 1 || pTarget->m_nScrollSync != 1)
     return TruncI32(std::atan2(ty - y, tx - x) * kDegrees + 180 + 0.5);
   // Shot and target move with the scroll: the world speed that meets it.
@@ -167,7 +168,7 @@ cShotObj* FireOne(cPlayState& play, cGameObj& shooter, int32_t nKind, const cEdS
                   const SHOTLAUNCH& launch) {
   if (play.Objects().m_ShotList.size() >= kMostShotsInFlight) return nullptr;
   cShotObj shot;
-  shot.Init(play.Objects().m_nShotSerial, shooter, nKind, def, launch);
+  shot.Init(play, play.Objects().m_nShotSerial, shooter, nKind, def, launch);
   cShotObj& added = AddShot(play, shot);
   ++play.Objects().m_nShotSerial;
   // Only the copy in the list is known to the characters it points at.
@@ -186,10 +187,10 @@ int32_t FireShotPattern(cPlayState& play, cGameObj& shooter, const cFlowState* p
                         const cEdShot& def) {
   const int32_t nScale = def.m_cScale < 1 ? 1 : def.m_cScale;
   const int nCode = ShotDirectionCode(shooter, pRun, def);
-  if (shooter.m_nControl != 0) shooter.UpdateScreenRect();
+  if (shooter.m_nControl != 0) shooter.UpdateScreenRect(play);
   for (int8_t cSlot : {def.m_cTargetSlot, def.m_cTargetSlot2}) {
     cGameObj* p = SlotTarget(shooter, cSlot);
-    if (p && p->m_nControl != 0) p->UpdateScreenRect();
+    if (p && p->m_nControl != 0) p->UpdateScreenRect(play);
   }
 
   cShotSink sink(play, shooter, def);

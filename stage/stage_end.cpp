@@ -50,10 +50,12 @@ void cPlayScene::StageEnd() {
   m_State.End().m_RankPos.assign(kRankTables, -1);
   // Only the last part of a chain offers its results (a stage opened
   // directly from its file always does).
-  if (!bCommandLineStage && !(g_SceneManager.m_nModeFlag && IsLastStage(m_State.End().m_nNextStage))) return;
+  if (!bCommandLineStage &&
+      !(g_SceneManager.m_nModeFlag && IsLastStage(m_State.End().m_nNextStage)))
+    return;
   const cPlayData& play = g_PlayData;
-  m_State.End().m_RankValue = {play.m_nTotalScore, play.m_nTimeSum, play.m_nPlayTimeSum, play.m_nHPSum,
-                 play.m_nSPSum};
+  m_State.End().m_RankValue = {play.m_nTotalScore, play.m_nTimeSum, play.m_nPlayTimeSum,
+                               play.m_nHPSum, play.m_nSPSum};
   if (bTestPlay) return;
   // A table counts when the kind of play ranks it and the stage takes part.
   const cSafeVector<uint8_t>& vCriteria =
@@ -63,7 +65,8 @@ void cPlayScene::StageEnd() {
     if (static_cast<size_t>(i) >= vCriteria.size() || vCriteria[static_cast<size_t>(i)] == 0)
       continue;
     if (static_cast<size_t>(i) >= vStage.size() || vStage[static_cast<size_t>(i)] == 0) continue;
-    m_State.End().m_RankPos.At(i) = g_Ranking.m_vTables.At(i).GetRankPos(m_State.End().m_RankValue.At(i));
+    m_State.End().m_RankPos.At(i) =
+        g_Ranking.m_vTables.At(i).GetRankPos(m_State.End().m_RankValue.At(i));
     if (m_State.End().m_RankPos.At(i) != -1) m_State.End().m_bRankReached = 1;
   }
 }
@@ -72,7 +75,8 @@ void cPlayScene::AddStageResults() {
   cPlayData& play = g_PlayData;
   const int32_t nOldTotal = play.m_nTotalScore;
   play.m_nTotalScore = Add32(play.m_nTotalScore, play.m_nStageScore);
-  if (!m_State.Clock().m_bNoTimeLimit) play.m_nTimeSum = Add32(play.m_nTimeSum, m_State.Clock().m_nTime);
+  if (!m_State.Clock().m_bNoTimeLimit)
+    play.m_nTimeSum = Add32(play.m_nTimeSum, m_State.Clock().m_nTime);
   play.m_nPlayTimeSum = Add32(play.m_nPlayTimeSum, m_State.Clock().m_nPlayTime);
   const cPlayerObj& player = ThePlayer();
   play.m_nHPSum = Add32(play.m_nHPSum, player.m_nHP);
@@ -130,8 +134,8 @@ int cPlayScene::FinishStage() {
     for (int i = 0; i < static_cast<int>(g_Players.size()); ++i) {
       cPlayerObj& p = g_Players.At(i);
       play.StoreCharaStatus(i, p.m_Def, p.m_nHP, p.m_nSP, p.m_Def.m_sAppearEffect,
-                            p.m_Def.m_cAppearVariant, p.m_Def.m_cAppearSetting, m_State.Clock().m_nTime,
-                            play.m_nLives, play.m_nBgm);
+                            p.m_Def.m_cAppearVariant, p.m_Def.m_cAppearSetting,
+                            m_State.Clock().m_nTime, play.m_nLives, play.m_nBgm);
     }
   }
   const int32_t nPart = play.m_nPartNo;
@@ -193,7 +197,8 @@ int cPlayScene::FinishStage() {
 }
 
 void cPlayScene::RankingEntry() {
-  if (!g_SceneManager.m_nModeFlag || !m_State.End().m_bRankReached || m_State.End().m_bRankEntered) return;
+  if (!g_SceneManager.m_nModeFlag || !m_State.End().m_bRankReached || m_State.End().m_bRankEntered)
+    return;
   cPlayData& play = g_PlayData;
   const int32_t nMode = g_Option.m_nRankMode;
   if (nMode == 1 || nMode == 3) {
@@ -201,7 +206,7 @@ void cPlayScene::RankingEntry() {
   } else {
     // The name box edits the scene's ranking name on the window thread.
     m_State.End().m_strRankName = play.m_strPlayerName;
-    RequestNameDialog();
+    RequestNameDialog(&m_State.End().m_strRankName);
     play.m_strPlayerName = m_State.End().m_strRankName;
   }
   PlaySE(16);

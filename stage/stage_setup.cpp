@@ -150,7 +150,8 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
 
   // The next menu scene starts its music again.
   g_SceneManager.m_nMusicNo = 0;
-  m_State.Objects().m_nCharaSerial = m_State.Objects().m_nItemSerial = m_State.Objects().m_nShotSerial = 0;
+  m_State.Objects().m_nCharaSerial = m_State.Objects().m_nItemSerial =
+      m_State.Objects().m_nShotSerial = 0;
 
   g_Stage.SetHitLevel(g_Stage.m_nHitLevel);
   cScrollAxis::SetUpAxes(m_State.Screen().m_ScrollX, m_State.Screen().m_ScrollY, g_Stage);
@@ -173,13 +174,13 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
     if (play.m_bStartOverride) place.m_cMoveMirror = static_cast<uint8_t>(play.m_nOverrideDir);
     cPlayerObj& player = g_Players.At(i);
     player.m_nId = m_State.Objects().m_nCharaSerial++;
-    player.SetUp(place, (static_cast<double>(place.m_sColumn) + 10) * 32 + 16,
+    player.SetUp(m_State, place, (static_cast<double>(place.m_sColumn) + 10) * 32 + 16,
                  (static_cast<double>(place.m_sRow) + 10) * 32 + 16, 0);
     if (play.m_bStartOverride) {
       place.m_sColumn = static_cast<int16_t>(play.m_nOverrideX);
       place.m_sRow = static_cast<int16_t>(play.m_nOverrideY);
     }
-    player.SetCell(place.m_sColumn, place.m_sRow);
+    player.SetCell(m_State, place.m_sColumn, place.m_sRow);
     const double ox = place.GetPosX(0, place.m_cMoveMirror);
     const double oy = place.GetPosY(0, place.m_cMoveMirror);
     player.m_dX += ox;
@@ -197,7 +198,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   m_State.Screen().m_ScrollX.ClampPosition();
   m_State.Screen().m_ScrollY.m_dPos = player.m_dY + player.m_nHeight / 2 - 240;
   m_State.Screen().m_ScrollY.ClampPosition();
-  player.UpdateScreenRect();
+  player.UpdateScreenRect(m_State);
   if (player.m_Def.m_cSightShape != 0) CreateSightSurfaces();
   m_State.Work().m_StageVar.assign(kStageVars, 0);
 
@@ -207,19 +208,23 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
     // Only the computer's characters are placed; the player is made above.
     if (place.m_cOperator != 1) continue;
     if (place.m_nCarriedItem == -1) {
-      PlaceChara(g_CharaList, place.m_sColumn, place.m_sRow, m_State.Objects().m_nCharaSerial, place, nullptr);
+      PlaceChara(m_State, g_CharaList, place.m_sColumn, place.m_sRow,
+                 m_State.Objects().m_nCharaSerial, place, nullptr);
       continue;
     }
     cItemObj item;
-    item.SetUp(m_State.Objects().m_nItemSerial++, g_Stage.m_vecItems.At(place.m_nCarriedItem), 1);
-    PlaceChara(g_CharaList, place.m_sColumn, place.m_sRow, m_State.Objects().m_nCharaSerial, place, &item);
+    item.SetUp(m_State, m_State.Objects().m_nItemSerial++,
+               g_Stage.m_vecItems.At(place.m_nCarriedItem), 1);
+    PlaceChara(m_State, g_CharaList, place.m_sColumn, place.m_sRow,
+               m_State.Objects().m_nCharaSerial, place, &item);
     if (static_cast<size_t>(place.m_nCarriedItem) < vecCarried.size())
       vecCarried[static_cast<size_t>(place.m_nCarriedItem)] = 1;
   }
   for (size_t i = 0; i < g_Stage.m_vecItems.size(); ++i) {
     if (vecCarried[i]) continue;
     const cEdItem& place = g_Stage.m_vecItems[i];
-    PlaceItem(g_ItemList, place.m_sColumn, place.m_sRow, m_State.Objects().m_nItemSerial, place);
+    PlaceItem(m_State, g_ItemList, place.m_sColumn, place.m_sRow, m_State.Objects().m_nItemSerial,
+              place);
   }
   DebugLogF("11");
   DebugLogF("12");
@@ -230,7 +235,8 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   for (cCharaObj& c : g_CharaList) m_State.Objects().m_CharaGroups.At(c.m_nGroup).push_back(&c);
 
   m_State.Objects().m_bRemoveCharaOut = RuleHasSide(g_Stage.m_aRules[RULE_CHARAS]) ? 1 : 0;
-  m_State.Objects().m_bRemoveBlockCharaOut = RuleHasSide(g_Stage.m_aRules[RULE_BLOCK_CHARAS]) ? 1 : 0;
+  m_State.Objects().m_bRemoveBlockCharaOut =
+      RuleHasSide(g_Stage.m_aRules[RULE_BLOCK_CHARAS]) ? 1 : 0;
   m_State.Objects().m_bRemoveItemOut = RuleHasSide(g_Stage.m_aRules[RULE_ITEMS]) ? 1 : 0;
 
   m_State.Screen().m_TextList.clear();
@@ -239,7 +245,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   m_State.Screen().m_ScreenColor.Reset();
   m_State.Wait().m_Wait.nReserved = 0;
   ReleasePictures(m_State);
-  ReleaseMessageSurfaces();
+  ReleaseMessageSurfaces(m_State);
   // A place-or-erase summon of an earlier attempt leaves no trace.
   m_State.Objects().m_SummonedCells.clear();
 
@@ -290,11 +296,12 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   // the new one only on those active after a first activation pass.
   const bool bOldRule = g_SystemData.m_bCompat697 != 0;
   if (!bOldRule) BeginStep();
-  player.FireTrigger(21);
-  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+  player.FireTrigger(m_State, 21);
+  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd();
+       walk.Next()) {
     cCharaObj& c = walk.Get();
     if (!bOldRule && !c.m_nActive) continue;
-    c.FireTrigger(21);
+    c.FireTrigger(m_State, 21);
     if (walk.Left()) continue;
     if (c.m_nVanish) {
       RemoveFromHitGroup(m_State, walk.It());

@@ -112,10 +112,10 @@ int32_t* SystemValue(cPlayState& play, int nSelector) {
 void ReapplyAutoScroll(cPlayState& play, int nSelector) {
   if (nSelector == SYSVAL_SCROLL_X)
     play.Screen().m_ScrollX.SetAutoScroll(g_Stage.m_nScrollKindX == 1, g_Stage.m_nAutoSpeedX,
-                                  g_Stage.m_dSteps);
+                                          g_Stage.m_dSteps);
   else if (nSelector == SYSVAL_SCROLL_Y)
     play.Screen().m_ScrollY.SetAutoScroll(g_Stage.m_nScrollKindY == 1, g_Stage.m_nAutoSpeedY,
-                                  g_Stage.m_dSteps);
+                                          g_Stage.m_dSteps);
 }
 
 void ApplySightChange(cPlayState& play, cGameObj& chara) {

@@ -51,7 +51,7 @@ void RunSummonFormation(cPlayState& play, cGameObj& shooter, const cFlowState* p
   launch.nLife = def.m_sLife;
   launch.nOffX = static_cast<int32_t>(def.GetPosX(0, shooter.m_nFacing));
   launch.nOffY = static_cast<int32_t>(def.GetPosY(0, shooter.m_nFacing));
-  if (shooter.m_nControl != 0) shooter.UpdateScreenRect();
+  if (shooter.m_nControl != 0) shooter.UpdateScreenRect(play);
   RunFormation(play, shooter, def, launch, sink);
 }
 
@@ -69,7 +69,7 @@ class cCharaSink : public cLaunchSink {
     int32_t nGroup = m_Entry.m_cFaction;
     if (m_Def.m_cSummonFaction == 1) nGroup = m_Shooter.m_nGroup;
     if (m_Def.m_cSummonFaction == 2) nGroup = static_cast<uint8_t>(m_Def.m_cFaction);
-    SummonChara(g_CharaList, L.nX, L.nY, nFacing, nGroup, m_Rules, m_Entry,
+    SummonChara(m_Play, g_CharaList, L.nX, L.nY, nFacing, nGroup, m_Rules, m_Entry,
                 m_Play.Objects().m_nCharaSerial, &m_Shooter);
     return true;
   }
@@ -87,7 +87,7 @@ class cItemSink : public cLaunchSink {
   cItemSink(cPlayState& play, const cEdShot& def, const cEdItem& entry)
       : m_Play(play), m_Entry(entry), m_Rules(RulesOf(def)) {}
   bool Launch(const SHOTLAUNCH& L) override {
-    SummonItem(g_ItemList, L.nX, L.nY, m_Rules, m_Entry, m_Play.Objects().m_nItemSerial);
+    SummonItem(m_Play, g_ItemList, L.nX, L.nY, m_Rules, m_Entry, m_Play.Objects().m_nItemSerial);
     return true;
   }
 
@@ -99,16 +99,19 @@ class cItemSink : public cLaunchSink {
 
 class cBlockSink : public cLaunchSink {
  public:
-  cBlockSink(const cEdShot& def, const cEdBlock& entry)
-      : m_Entry(entry), m_Rules(RulesOf(def)),
+  cBlockSink(cPlayState& play, const cEdShot& def, const cEdBlock& entry)
+      : m_Play(play),
+        m_Entry(entry),
+        m_Rules(RulesOf(def)),
         m_nKey((static_cast<int64_t>(def.m_cSummonPalette) << 32) |
                static_cast<uint16_t>(def.m_sSummonIndex)) {}
   bool Launch(const SHOTLAUNCH& L) override {
-    SummonBlock(L.nX, L.nY, m_Rules, m_Entry, m_nKey);
+    SummonBlock(m_Play, L.nX, L.nY, m_Rules, m_Entry, m_nKey);
     return true;
   }
 
  private:
+  cPlayState& m_Play;
   const cEdBlock& m_Entry;
   SUMMONRULES m_Rules;
   int64_t m_nKey;
@@ -141,6 +144,6 @@ void FireBlockSummon(cPlayState& play, cGameObj& shooter, const cFlowState* pRun
   const cEdBlock* pEntry = SummonEntry<cEdBlock>(def);
   if (!pEntry) return;
   const cEdBlock entry = *pEntry;
-  cBlockSink sink(def, entry);
+  cBlockSink sink(play, def, entry);
   RunSummonFormation(play, shooter, pRun, def, 32, sink);
 }

@@ -31,7 +31,8 @@ constexpr int32_t kCloseGraceMs = 2000;
 }  // namespace
 
 void cPlayScene::RunWait(int bPostStart) {
-  if (!m_State.Wait().m_bCloseRequest.load()) RunNestedLoop(thPause, &cPlayScene::WaitLoopProc, this, bPostStart);
+  if (!m_State.Wait().m_bCloseRequest.load())
+    RunNestedLoop(thPause, &cPlayScene::WaitLoopProc, this, bPostStart);
   // A close that came too late for the loop to see (the wait had just ended
   // on its own) is told all the same: the play may leave its play phase
   // after the wait, and only the play phase looks at the request itself.
@@ -124,4 +125,3 @@ int cPlayScene::StepWait(WAITDATA& wait, const cInput& input) {
   --wait.nFrames;
   return 0;
 }
-

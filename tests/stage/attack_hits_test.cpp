@@ -160,7 +160,9 @@ TEST_F(AttackHits, BreakableShotsDestroyEachOtherByStrength) {
     for (const cShotObj& s : scene.State().Objects().m_ShotList) left.insert(s.m_nId);
     EXPECT_EQ(left.count(nP) == 0, row.bPGone);
     EXPECT_EQ(left.count(nY) == 0, row.bYGone);
-    EXPECT_EQ(scene.State().Objects().m_ShotGroups.At(3).size() + scene.State().Objects().m_ShotGroups.At(5).size(), left.size());
+    EXPECT_EQ(scene.State().Objects().m_ShotGroups.At(3).size() +
+                  scene.State().Objects().m_ShotGroups.At(5).size(),
+              left.size());
     delete m_pScene;
     m_pScene = nullptr;
     g_Stage.Reset();
@@ -289,7 +291,8 @@ uint64_t FightDigest(cPlayScene& scene) {
   }
   for (const auto& g : scene.State().Objects().m_ShotGroups)
     for (const cShotObj* s : g) Add(s->m_nId);
-  Add(g_PlayData.m_nStageScore), Add(static_cast<double>(scene.State().Screen().m_EffectList.size()));
+  Add(g_PlayData.m_nStageScore),
+      Add(static_cast<double>(scene.State().Screen().m_EffectList.size()));
   for (int v : Requests().vecSounds) Add(v);
   return h;
 }

@@ -30,7 +30,7 @@ class BlockCharas : public cCombatFixture {
     return scene;
   }
   // Where an object stood when the step began, and where it stands now.
-  static void Move(cGameObj& c, double x0, double y0, double x1, double y1) {
+  void Move(cGameObj& c, double x0, double y0, double x1, double y1) {
     Put(c, x0, y0);
     c.SavePosition();
     Put(c, x1, y1);
@@ -165,13 +165,13 @@ TEST_F(BlockCharas, ARiderGainsItsPlatformsMotion) {
   Put(b, 486, 597);
   player.m_dVX = 1;
   player.m_dVY = 0;
-  EXPECT_EQ(scene.State().BlockCharas().CarryRider(player, g_CharaList), 0);
+  EXPECT_EQ(scene.State().BlockCharas().CarryRider(State(), player, g_CharaList), 0);
   EXPECT_DOUBLE_EQ(player.m_dVX, 7);
   EXPECT_DOUBLE_EQ(player.m_dVY, -3);  // the platform flies
   EXPECT_EQ(Fired(b), (std::set<int>{16, 17}));
   // A ride that has lost its platform carries nothing.
   player.m_nRideId = 12345;
-  scene.State().BlockCharas().CarryRider(player, g_CharaList);
+  scene.State().BlockCharas().CarryRider(State(), player, g_CharaList);
   EXPECT_DOUBLE_EQ(player.m_dVX, 7);
 }
 
@@ -201,7 +201,9 @@ TEST_F(BlockCharas, AFlyingCharacterWithBlockModeTwoDiesOnContact) {
   for (int8_t cMode : {0, 1, 2}) {
     k.m_cBlockMode = cMode;
     Move(k, 480 + w - 4, 600, 480 + w - 4, 600);
-    EXPECT_EQ(scene.State().BlockCharas().ResolveBlockCharas(scene.State(), k, g_CharaList), cMode == 2 ? 2 : 0) << int{cMode};
+    EXPECT_EQ(scene.State().BlockCharas().ResolveBlockCharas(scene.State(), k, g_CharaList),
+              cMode == 2 ? 2 : 0)
+        << int{cMode};
   }
 }
 

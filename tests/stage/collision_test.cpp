@@ -544,7 +544,7 @@ TEST_F(Collision, AnObjectOffTheGridIsAReportedFaultNotACrash) {
     TestBlocksY(State(), o);
     TestFloorAndCeiling(State(), o);
     IsPlaceBlocked(State(), o);
-    o.IsInBlock();
+    o.IsInBlock(State());
   }
   TakeCloses();
 }

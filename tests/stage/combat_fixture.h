@@ -38,11 +38,11 @@ class cCombatFixture : public cPlayFixture {
   static void Calm(cGameObj& c) {
     for (cFlowState& r : c.m_vecFlowStates) r.m_nRunning = 0;
   }
-  static void Put(cGameObj& c, double x, double y) {
+  void Put(cGameObj& c, double x, double y) {
     c.m_dX = x;
     c.m_dY = y;
-    c.OnMovedX();
-    c.OnMovedY();
+    c.OnMovedX(State());
+    c.OnMovedY(State());
   }
   // The nth computer character of the list.
   static cCharaObj& Nth(int n) {

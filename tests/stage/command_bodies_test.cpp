@@ -2,6 +2,8 @@
 // sound, called as the executor calls them on a play under way: each
 // command's effect on the play state, item commands by kind, and commands
 // that name what is not there.
+#include "stage/command_bodies.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,7 +15,6 @@
 #include "flow/ed_move.h"
 #include "play_fixture.h"
 #include "scenes/play_surfaces.h"
-#include "stage/command_bodies.h"
 #include "stage/command_context.h"
 #include "stage/command_display.h"
 #include "stage/command_table.h"
@@ -383,7 +384,8 @@ TEST_F(Commands, DisplayCommandsChangeWhatIsShown) {
        [&] { return State().Screen().m_ScrEffect.m_nEffect == 1; }},
       {"a screen colour", BodyCmd(CMD_SCREEN_COLOR, {255, 0, 0, 50, 0, 10, 0, 0}),
        [&] {
-         return State().Screen().m_ScreenColor.m_cRed == 255 && State().Screen().m_ScreenColor.m_nStrength == 50;
+         return State().Screen().m_ScreenColor.m_cRed == 255 &&
+                State().Screen().m_ScreenColor.m_nStrength == 50;
        }},
       {"a character effect", BodyCmd(CMD_CHARA_EFFECT, {1, 0, 0}),
        [&] { return chara.m_CharaEffect.m_nEffect == 1; }},
@@ -518,18 +520,24 @@ TEST_F(Commands, ItemCommandsRunTheBodiesOfTheirKinds) {
        {Item(CMD_STAGE_CLEAR, {3, 0, 0, 0, 0, 0, 0, 0, 0}), Item(CMD_STATUS_OP2, {0, 1, 1})},
        1,
        [&] { return player.m_Def.m_cTransparent == 0 && State().End().m_nNextStage == 0; }},
-      {"a second status operation", {Item(CMD_STATUS_OP2, {0, 4, 1})}, 0,
+      {"a second status operation",
+       {Item(CMD_STATUS_OP2, {0, 4, 1})},
+       0,
        [&] { return player.m_Def.m_cInvincible == 1; }},
-      {"a background", {Item(CMD_BACKGROUND, {1, 1})}, 0,
+      {"a background",
+       {Item(CMD_BACKGROUND, {1, 1})},
+       0,
        [&] { return g_Stage.m_vecBgs[0].m_bShown == 0; }},
-      {"a graphic", {Item(CMD_GRAPHIC, {3, 9, 0})}, 0,
+      {"a graphic",
+       {Item(CMD_GRAPHIC, {3, 9, 0})},
+       0,
        [&] { return player.m_Def.m_cGraphicKind == 3; }},
       {"a loop does nothing", {Item(CMD_LOOP, {2, 1})}, 0, [] { return true; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.szName);
     CMD_VECTOR cmds = c.cmds;
-    EXPECT_EQ(player.RunItemCommands(cmds, nullptr), c.nWant);
+    EXPECT_EQ(player.RunItemCommands(State(), cmds, nullptr), c.nWant);
     EXPECT_TRUE(c.check());
   }
 }

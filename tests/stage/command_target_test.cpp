@@ -23,7 +23,7 @@ class TargetCommand : public cCombatFixture {
     StartPlaying();
     for (cCharaObj& c : g_CharaList) {
       c.m_nActive = c.m_nOnScreen = 1;
-      c.UpdateScreenRect();
+      c.UpdateScreenRect(State());
     }
   }
   // Runs the command for X with choice nChoice into slot 0.

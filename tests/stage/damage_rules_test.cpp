@@ -1,11 +1,12 @@
 // What a hit does: the damage against defence, the triggers of victim and
 // attacker, the invincibility and immunity that follow, the knock-back.
+#include "stage/damage_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "stage/combat_fixture.h"
-#include "stage/damage_rules.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(DamageRulesPlay, DamageTriggersNameTheCreditedParentOrTheAttacker) {
     attacker.m_Def.m_nBodyPower = row.nPower;
     attacker.m_Def.m_cBodyImpact = row.cImpact;
     attacker.m_nParentCredit = row.bCredit;
-    rules.FireDamageTriggers(victim, attacker);
+    rules.FireDamageTriggers(State(), victim, attacker);
     EXPECT_EQ(Fired(victim), row.victimFires);
     EXPECT_EQ(Fired(parent), row.parentFires);
     EXPECT_EQ(Fired(attacker), row.attackerFires);

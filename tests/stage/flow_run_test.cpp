@@ -274,7 +274,7 @@ TEST_F(FlowRun, TriggerGatesPickTheFlowsThatStart) {
   Frames(1);
   EXPECT_EQ(player.m_vecFlowStates[0].m_nRunning, 1);
   EXPECT_EQ(player.m_vecFlowStates[1].m_nRunning, 0);
-  player.FireFlows(9, nullptr, 3);
+  player.FireFlows(State(), 9, nullptr, 3);
   EXPECT_EQ(player.m_vecFlowStates[2].m_nRunning, 1);
   EXPECT_EQ(player.m_vecFlowStates[3].m_nRunning, 0);
 }
@@ -619,7 +619,7 @@ TEST_F(FlowRun, AnEarlyEndOfTheFlowStep) {
   cmds.push_back(Cmd(1, 5));
   cPlayerObj& player = PlayerWith({Flow(22, std::move(cmds))});
   player.m_vecFlowStates[0].Start(player, State());
-  EXPECT_EQ(player.RunFlows(0), 1);
+  EXPECT_EQ(player.RunFlows(State(), 0), 1);
   EXPECT_EQ(player.m_nHP, 0);
 }
 

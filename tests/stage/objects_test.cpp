@@ -22,11 +22,11 @@ class Objects : public cStageFixture {
   }
   cCharaObj& Chara(cEdChara def, double x, double y) {
     cCharaObj& c = g_CharaList.emplace_back();
-    c.SetUp(static_cast<int32_t>(g_CharaList.size()), def, nullptr, x + 16, y + 16, 0);
+    c.SetUp(State(), static_cast<int32_t>(g_CharaList.size()), def, nullptr, x + 16, y + 16, 0);
     c.m_dX = x;
     c.m_dY = y;
-    c.ClampX(2);
-    c.ClampY(2);
+    c.ClampX(State(), 2);
+    c.ClampY(State(), 2);
     return c;
   }
 };
@@ -57,7 +57,7 @@ TEST_F(Objects, CharacterSetUpFromItsDefinitionAndTheStageSizes) {
     def.m_nMaxHP = 25;
     def.m_sStopEase = 50;
     cCharaObj chara;
-    chara.SetUp(9, def, nullptr, 0, 0, 2);
+    chara.SetUp(State(), 9, def, nullptr, 0, 0, 2);
     EXPECT_EQ(def.m_cGiant, 1);
     EXPECT_EQ(chara.m_nWidth, c.w);
     EXPECT_EQ(chara.m_nHeight, c.h);
@@ -112,10 +112,10 @@ TEST_F(Objects, ScaleChangesKeepTheCentreAndClampsReportWhereTheObjectStood) {
   cEdChara def;
   def.m_cBlockLike = 1;
   cCharaObj& c = Chara(def, 400, 400);
-  c.SetScale(1, 1);
+  c.SetScale(State(), 1, 1);
   EXPECT_EQ(c.m_dX, 400);
   EXPECT_EQ(c.m_nWidth, 32);
-  c.SetScale(2, 1);
+  c.SetScale(State(), 2, 1);
   EXPECT_EQ(c.m_dX, 384);
   EXPECT_EQ(c.m_dY, 368);  // the feet stay
   EXPECT_EQ(c.m_nWidth, 64);
@@ -135,7 +135,7 @@ TEST_F(Objects, ScaleChangesKeepTheCentreAndClampsReportWhereTheObjectStood) {
   };
   for (const Case& k : cases) {
     c.m_dX = k.x;
-    EXPECT_EQ(c.ClampX(k.nMode), k.nResult) << k.x << " mode " << k.nMode;
+    EXPECT_EQ(c.ClampX(State(), k.nMode), k.nResult) << k.x << " mode " << k.nMode;
     EXPECT_EQ(c.m_dX, k.xAfter) << k.x << " mode " << k.nMode;
     EXPECT_EQ(c.m_dRight, c.m_dX + 63);
     EXPECT_EQ(c.m_nColL, static_cast<int32_t>(c.m_dX) >> 5);
@@ -151,9 +151,9 @@ TEST_F(Objects, RemovalTestAtTheStageEdge) {
     c.m_dX = x;
     c.m_dRight = x + 15;
     c.m_nOnScreen = 0;
-    EXPECT_EQ(c.IsOutOfRange(0), nOut) << x;
+    EXPECT_EQ(c.IsOutOfRange(State(), 0), nOut) << x;
     c.m_nOnScreen = 1;
-    EXPECT_EQ(c.IsOutOfRange(0), 0) << x;
+    EXPECT_EQ(c.IsOutOfRange(State(), 0), 0) << x;
   }
   // A rule's side flag with a margin of 2 blocks.
   g_Stage.m_aRules[0].m_bLeft = 1;
@@ -161,10 +161,10 @@ TEST_F(Objects, RemovalTestAtTheStageEdge) {
   c.m_nOnScreen = 0;
   c.m_dX = 500;
   c.m_dRight = 576;
-  EXPECT_EQ(c.IsOutOfRange(0), 1);
+  EXPECT_EQ(c.IsOutOfRange(State(), 0), 1);
   c.m_dRight = 576.5;
-  EXPECT_EQ(c.IsOutOfRange(0), 0);
-  EXPECT_EQ(c.IsOutOfRange(7), 0);  // no such rule
+  EXPECT_EQ(c.IsOutOfRange(State(), 0), 0);
+  EXPECT_EQ(c.IsOutOfRange(State(), 7), 0);  // no such rule
 }
 
 TEST_F(Objects, AFlyerOnAVerticallyScrollingStageIsDrawnOnePixelLower) {
@@ -179,8 +179,8 @@ TEST_F(Objects, AFlyerOnAVerticallyScrollingStageIsDrawnOnePixelLower) {
   fly.m_cFlying = 2;
   cCharaObj& w = Chara(walk, 400, 500.5);
   cCharaObj& f = Chara(fly, 400, 500.5);
-  w.UpdateScreenRect();
-  f.UpdateScreenRect();
+  w.UpdateScreenRect(State());
+  f.UpdateScreenRect(State());
   EXPECT_EQ(f.m_nScrTop, w.m_nScrTop + 1);
   EXPECT_EQ(w.m_nScrTop, 500 - 8 - 400);
   EXPECT_EQ(w.m_nScrBottom, w.m_nScrTop + 31);
@@ -209,12 +209,12 @@ TEST_F(Objects, ActivityRangeGroupSignalsAndActivationModes) {
     def.m_cActMode = k.cMode;
     def.m_cFlying = 1;  // so falling does not keep it going
     cCharaObj& c = Chara(def, k.x, k.y);
-    c.UpdateVisibility(flags);
-    EXPECT_EQ(c.UpdateActivation(flags), k.nActs) << int(k.cRange) << " " << int(k.cMode);
+    c.UpdateVisibility(State(), flags);
+    EXPECT_EQ(c.UpdateActivation(State(), flags), k.nActs) << int(k.cRange) << " " << int(k.cMode);
     c.m_dX = c.m_dY = 1100;
     c.m_dRight = c.m_dBottom = 1115;
-    c.UpdateVisibility(flags);
-    EXPECT_EQ(c.UpdateActivation(flags), k.nActsAfterLeaving)
+    c.UpdateVisibility(State(), flags);
+    EXPECT_EQ(c.UpdateActivation(State(), flags), k.nActsAfterLeaving)
         << int(k.cRange) << " " << int(k.cMode);
   }
   // A group signal raised by one character in range wakes another out of it.
@@ -224,14 +224,14 @@ TEST_F(Objects, ActivityRangeGroupSignalsAndActivationModes) {
   cCharaObj& a = Chara(caller, 400, 400);
   cCharaObj& b = Chara(sleeper, 1200, 1000);
   b.m_nFalling = 0;
-  b.UpdateVisibility(flags);
-  EXPECT_EQ(b.UpdateActivation(flags), 0);
-  a.UpdateVisibility(flags);
+  b.UpdateVisibility(State(), flags);
+  EXPECT_EQ(b.UpdateActivation(State(), flags), 0);
+  a.UpdateVisibility(State(), flags);
   EXPECT_EQ(flags[5], 1);
-  EXPECT_EQ(b.UpdateActivation(flags), 1);
+  EXPECT_EQ(b.UpdateActivation(State(), flags), 1);
   // A signal number beyond the table is a fault of the data.
   a.m_Def.m_sActGroup = 600;
-  a.UpdateVisibility(flags);
+  a.UpdateVisibility(State(), flags);
   EXPECT_GT(TakeCloses(), 0);
 }
 
@@ -255,7 +255,7 @@ TEST_F(Objects, EveryStepStartsWithTheSpeedsOfTheScroll) {
     c.m_dVY = 7;
     c.m_nCrushGrace = 2;
     c.m_Anim.Set(1, 1);
-    EXPECT_EQ(c.RunFlows(0), 0);
+    EXPECT_EQ(c.RunFlows(State(), 0), 0);
     EXPECT_EQ(c.m_dVX, k.vx);
     EXPECT_EQ(c.m_dVY, k.vy);
     EXPECT_EQ(c.m_nCrushGrace, 1);
@@ -268,10 +268,10 @@ TEST_F(Objects, EveryStepStartsWithTheSpeedsOfTheScroll) {
   cEdChara def;
   def.m_cScrollSync = 1;
   cCharaObj& c = Chara(def, 400, 400);
-  c.RunFlows(0);
+  c.RunFlows(State(), 0);
   EXPECT_EQ(c.m_dVX, 0);
   c.m_nHP = 0;
-  EXPECT_EQ(c.RunFlows(0), 1);
+  EXPECT_EQ(c.RunFlows(State(), 0), 1);
 }
 
 TEST_F(Objects, PlayerSetUpSizesAndOverlays) {
@@ -285,7 +285,7 @@ TEST_F(Objects, PlayerSetUpSizesAndOverlays) {
   def.m_cGiant = 0;
   cPlayerObj& p = g_Players[0];
   p.m_nId = 0;
-  p.SetUp(def, 400, 400, 0);
+  p.SetUp(State(), def, 400, 400, 0);
   EXPECT_EQ(def.m_cGiant, 1);
   EXPECT_EQ(p.m_nWidth, 16);
   EXPECT_EQ(p.m_nHeight, 24);
@@ -331,18 +331,18 @@ TEST_F(Objects, PlayerFollowedByTheCameraAndFallingOutOfTheStage) {
   cEdChara def;
   def.m_cOperator = 0;
   cPlayerObj& p = g_Players[0];
-  p.SetUp(def, 0, 0, 0);
-  p.SetCell(40, 5);
+  p.SetUp(State(), def, 0, 0, 0);
+  p.SetCell(State(), 40, 5);
   EXPECT_DOUBLE_EQ(p.m_dX, 50 * 32 + 8.5);
   EXPECT_DOUBLE_EQ(State().Screen().m_ScrollX.m_dPos, p.m_dX - (320 - 8));
   // Below the stage: a walker falls out, a flyer does not.
   p.m_dVY = 6;
   p.m_dY = (15 + 10) * 32 - 20;
-  EXPECT_EQ(p.MoveY(), 7);
+  EXPECT_EQ(p.MoveY(State()), 7);
   p.RecalcSize(2, 0);
   p.m_dVY = 6;
   p.m_dY = (15 + 10) * 32 - 20;
-  EXPECT_NE(p.MoveY(), 7);
+  EXPECT_NE(p.MoveY(State()), 7);
 }
 
 TEST_F(Objects, PlayerJumpStartsOnceWithinTheFrameAndComputerJumpGivesUpAfterFourFrames) {
@@ -352,8 +352,8 @@ TEST_F(Objects, PlayerJumpStartsOnceWithinTheFrameAndComputerJumpGivesUpAfterFou
   cEdChara def;
   def.m_cOperator = 0;
   cPlayerObj& p = g_Players[0];
-  p.SetUp(def, 0, 0, 0);
-  p.SetCell(5, 3);
+  p.SetUp(State(), def, 0, 0, 0);
+  p.SetCell(State(), 5, 3);
   p.m_nFalling = 0;
   p.m_pFootCell = Cell(5, 4);
   cFlowCmd cmd;
@@ -363,12 +363,12 @@ TEST_F(Objects, PlayerJumpStartsOnceWithinTheFrameAndComputerJumpGivesUpAfterFou
   jump.m_nDuration = 20;
   jump.m_dSpeed = -5;
   p.m_nJumpChecked = 0;
-  p.Jump(jump, nullptr);
+  p.Jump(State(), jump, nullptr);
   EXPECT_EQ(p.m_dVY, -5);
   EXPECT_EQ(p.m_nJumping, 1);
   EXPECT_EQ(jump.m_nJumpDone, 1);
   p.m_dVY = 0;
-  p.Jump(jump, nullptr);  // handled once per step
+  p.Jump(State(), jump, nullptr);  // handled once per step
   EXPECT_EQ(p.m_dVY, 0);
 
   cEdChara cdef;
@@ -378,10 +378,10 @@ TEST_F(Objects, PlayerJumpStartsOnceWithinTheFrameAndComputerJumpGivesUpAfterFou
   cjump.m_nRemain = 10;
   cjump.m_dSpeed = -4;
   for (cjump.m_nCount = 0; cjump.m_nCount < 4; ++cjump.m_nCount) {
-    c.Jump(cjump, nullptr);
+    c.Jump(State(), cjump, nullptr);
     EXPECT_EQ(cjump.m_nStarted, 0);
   }
-  c.Jump(cjump, nullptr);
+  c.Jump(State(), cjump, nullptr);
   EXPECT_EQ(cjump.m_nStarted, 1);
   EXPECT_EQ(cjump.m_nRemain, 0);
   EXPECT_EQ(c.m_dVY, 0);
@@ -392,7 +392,7 @@ TEST_F(Objects, ItemsHeldOrLyingOnACell) {
   def.m_cGiant = 2;
   def.m_sGraphic = 12;
   cItemObj held;
-  held.SetUp(3, def, 1);
+  held.SetUp(State(), 3, def, 1);
   EXPECT_EQ(held.m_nActive, 1);
   EXPECT_EQ(held.m_nWidth, 28);
   EXPECT_EQ(held.m_nKindValue, 12);
@@ -400,9 +400,9 @@ TEST_F(Objects, ItemsHeldOrLyingOnACell) {
   EXPECT_EQ(held.m_Anim.m_vecAnims.size(), 1u);
 
   cItemObj& lying = g_ItemList.emplace_back();
-  lying.SetUp(4, def, 0);
+  lying.SetUp(State(), 4, def, 0);
   EXPECT_EQ(lying.m_nActive, 0);
-  lying.SetCell(1, 1);
+  lying.SetCell(State(), 1, 1);
   EXPECT_EQ(lying.m_nWidth, 56);
   EXPECT_EQ(lying.m_nDrawW, 64);
   EXPECT_DOUBLE_EQ(lying.m_dX, 11 * 32 + 2 + 0.5 - 14);
@@ -410,7 +410,7 @@ TEST_F(Objects, ItemsHeldOrLyingOnACell) {
   EXPECT_DOUBLE_EQ(lying.m_dBottom, lying.m_dY + 55);
   def.m_cGiant = 0;
   cItemObj zero;
-  zero.SetUp(5, def, 0);
+  zero.SetUp(State(), 5, def, 0);
   EXPECT_EQ(zero.m_Def.m_cGiant, 1);
   EXPECT_EQ(zero.m_nWidth, 28);
 }

@@ -167,7 +167,7 @@ TEST_F(ParamBinds, AnItemsArrangementBindsItsNextCommand) {
   op.m_vecParams.At(6) = 1;
   op.m_vecParams.At(9) = 40;
   cmds.push_back(op);
-  EXPECT_EQ(player.RunItemCommands(cmds, nullptr), 0);
+  EXPECT_EQ(player.RunItemCommands(State(), cmds, nullptr), 0);
   EXPECT_EQ(State().Work().m_StageVar.At(6), 40);
   EXPECT_EQ(cmds[1].m_vecParams.At(8), 40);
   EXPECT_TRUE(player.m_lstBinds.empty());

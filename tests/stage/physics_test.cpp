@@ -47,8 +47,8 @@ class Physics : public cStageFixture {
     o.m_nHeight = o.m_nBaseHeight = 24;
     o.m_dX = 480;
     o.m_dY = 448 - 24;  // feet at the top of stage row 4
-    o.ClampX(2);
-    o.ClampY(2);
+    o.ClampX(State(), 2);
+    o.ClampY(State(), 2);
     return o;
   }
 };
@@ -111,7 +111,7 @@ TEST_F(Physics, AJumpRisesToItsHeightAndLandsBackOnTheCellBoundary) {
     do {
       o.ClearBlockContacts();
       o.ApplyGravity();
-      o.MoveY();
+      o.MoveY(State());
       if (o.m_dVY < 0) ++nRising;
       dTop = std::min(dTop, o.m_dY);
       TestBlocksY(State(), o);
@@ -177,10 +177,10 @@ TEST_F(Physics, SpeedsAreCutToTheStepLimitBeforeMoving) {
     o.m_dX = 800;
     o.m_dY = 400;
     o.m_dVX = 100;
-    o.MoveX();
+    o.MoveX(State());
     EXPECT_DOUBLE_EQ(o.m_dX, 800 + c.dLimit) << c.nLevel;
     o.m_dVY = -100;
-    o.MoveY();
+    o.MoveY(State());
     EXPECT_DOUBLE_EQ(o.m_dY, 400 - c.dLimit) << c.nLevel;
     g_CharaList.clear();
   }
@@ -281,8 +281,8 @@ TEST_F(Physics, LandingAndCeilingResponses) {
   o.m_dVY = 3;
   o.m_dPushVY = 1;
   o.m_dY = 425.6;  // bottom 448.6 in the floor row
-  o.ClampY(2);
-  o.LandOnBlock();
+  o.ClampY(State(), 2);
+  o.LandOnBlock(State());
   EXPECT_DOUBLE_EQ(o.m_dY, 424.6);
   EXPECT_EQ(o.m_nJumping + o.m_nJumpCut + o.m_nKnocked + o.m_nJumpBlocked + o.m_nFalling, 0);
   EXPECT_EQ(o.m_nNoFloorSteps, 0);
@@ -290,7 +290,7 @@ TEST_F(Physics, LandingAndCeilingResponses) {
   // A player's character keeps its jump block on landing.
   o.m_nControl = 0;
   o.m_nJumpBlocked = 1;
-  o.LandOnBlock();
+  o.LandOnBlock(State());
   EXPECT_EQ(o.m_nJumpBlocked, 1);
 
   for (int bCompat781 : {0, 1}) {
@@ -298,7 +298,7 @@ TEST_F(Physics, LandingAndCeilingResponses) {
     o.m_dY = 335.5;
     o.m_dKnockY = -2;
     o.m_dVY = -4;
-    o.HitCeiling();
+    o.HitCeiling(State());
     EXPECT_DOUBLE_EQ(o.m_dY, 352.5);
     EXPECT_EQ(o.m_dVY, 0);
     EXPECT_EQ(o.m_dKnockY, bCompat781 ? -2 : 0);

@@ -77,7 +77,8 @@ TEST_F(PlayScreen, ACharacterWhoseDeathHasPlayedGoesOnlyInAnAdvancingFrame) {
   EXPECT_EQ(g_CharaList.size(), 1u);
   Scene().Draw(1, 0, 1, 1);
   EXPECT_EQ(g_CharaList.size(), 0u);
-  EXPECT_TRUE(State().Objects().m_CharaGroups.At(0).empty() || State().Objects().m_CharaGroups.At(0).size() == 1u);
+  EXPECT_TRUE(State().Objects().m_CharaGroups.At(0).empty() ||
+              State().Objects().m_CharaGroups.At(0).size() == 1u);
   EXPECT_EQ(TakeCloses(), 0);
 }
 
@@ -439,7 +440,7 @@ TEST_F(PlayScreenDrawn, DistanceRangesShowWhereTheirSettingsAskForThem) {
   StartPlaying();
   cPlayerObj& player = ThePlayerObj();
   player.m_nFacing = 1;
-  player.UpdateScreenRect();
+  player.UpdateScreenRect(State());
   const int32_t x0 = player.m_nScrLeft;
   const int32_t w = player.m_nDrawW;
   struct Case {

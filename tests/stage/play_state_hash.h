@@ -47,14 +47,18 @@ class cStateHash {
     for (int32_t v : c.m_vecCharaVar) Add(v);
   }
   void Scene(const cPlayScene& s) {
-    Add(s.m_nPhase), Add(s.State().Clock().m_nFrames), Add(s.State().Clock().m_nStepCount), Add(s.State().Clock().m_nStepResult);
-    Add(s.State().Clock().m_nTime), Add(s.State().Clock().m_nPlayFrames), Add(s.State().Clock().m_nPlayTime), Add(s.State().Work().m_Rand.m_nState);
+    Add(s.m_nPhase), Add(s.State().Clock().m_nFrames), Add(s.State().Clock().m_nStepCount),
+        Add(s.State().Clock().m_nStepResult);
+    Add(s.State().Clock().m_nTime), Add(s.State().Clock().m_nPlayFrames),
+        Add(s.State().Clock().m_nPlayTime), Add(s.State().Work().m_Rand.m_nState);
     Add(s.State().Screen().m_ScrollX.m_dPos), Add(s.State().Screen().m_ScrollX.m_bAtLimit);
     Add(s.State().Screen().m_ScrollY.m_dPos), Add(s.State().Screen().m_ScrollY.m_bAtLimit);
-    Add(s.State().Objects().m_nCharaSerial), Add(s.State().Objects().m_nItemSerial), Add(s.State().Objects().m_nShotSerial);
+    Add(s.State().Objects().m_nCharaSerial), Add(s.State().Objects().m_nItemSerial),
+        Add(s.State().Objects().m_nShotSerial);
     for (int32_t v : s.State().Work().m_StageVar) Add(v);
     for (uint8_t v : s.State().Work().m_GroupFlags) Add(v);
-    for (int g = 0; g < kHitGroups; ++g) Add(static_cast<uint32_t>(s.State().Objects().m_CharaGroups.At(g).size()));
+    for (int g = 0; g < kHitGroups; ++g)
+      Add(static_cast<uint32_t>(s.State().Objects().m_CharaGroups.At(g).size()));
     const cPlayData& p = g_PlayData;
     Add(p.m_nStageScore), Add(p.m_nTotalScore), Add(p.m_nLives);
     for (const cPlayerObj& player : g_Players) {

@@ -53,7 +53,7 @@ class cFakeJump {
   }
   // The flow starts on a press of button 1 and runs its jump every step,
   // for its time (kind 0) or until the player stands again with the key up.
-  void Step(cGameObj& obj) {
+  void Step(cPlayState& play, cGameObj& obj) {
     if (obj.m_nControl != 0) return;
     cPlayerObj& player = static_cast<cPlayerObj&>(obj);
     const bool bDown = (g_Input.At(0).m_wButton & 1) != 0;
@@ -69,7 +69,7 @@ class cFakeJump {
       m_Jump.m_nRemain = m_nSteps;
     }
     if (!m_bRunning) return;
-    player.Jump(m_Jump, &m_State);
+    player.Jump(play, m_Jump, &m_State);
     ++m_nCount;
     const int nLimit = m_Cmd.m_vecParams[0] == 0 ? m_nSteps : 4 * m_nSteps;
     if (m_Jump.m_nRemain == 0 || m_nCount >= nLimit) m_bRunning = false;
@@ -205,7 +205,7 @@ TEST_F(PlayStep, JumpsRiseToTheirHeightAndLand) {
   const double y0 = p.m_dY;
   const double v = p.JumpSpeedFromHeight(64);
   cFakeJump jump(0, 40, v);
-  m_Probe.m_fnFlows = [&jump](cGameObj& o) { jump.Step(o); };
+  m_Probe.m_fnFlows = [this, &jump](cGameObj& o) { jump.Step(State(), o); };
   g_Input.At(0).m_wButton = 1;
   const double dPeak = PeakOver(120);
   // A player's jump is a little lower than the height asked for.
@@ -230,7 +230,7 @@ TEST_F(PlayStep, HeightByTheKeyAndByTheRunningSpeed) {
     cPlayerObj& p = ThePlayerObj();
     const double y0 = p.m_dY;
     cFakeJump jump(1, 20, p.JumpSpeedFromHeight(80));
-    m_Probe.m_fnFlows = [&jump](cGameObj& o) { jump.Step(o); };
+    m_Probe.m_fnFlows = [this, &jump](cGameObj& o) { jump.Step(State(), o); };
     double dTop = y0;
     for (int f = 0; f < 100; ++f) {
       g_Input.At(0).m_wButton = f < nHoldFrames ? 1 : 0;
@@ -253,9 +253,9 @@ TEST_F(PlayStep, HeightByTheKeyAndByTheRunningSpeed) {
     cPlayerObj& p = ThePlayerObj();
     const double y0 = p.m_dY;
     cFakeJump jump(2, 30, 0, {20, 6, 5, 2});
-    m_Probe.m_fnFlows = [&jump, dPush](cGameObj& o) {
+    m_Probe.m_fnFlows = [this, &jump, dPush](cGameObj& o) {
       o.m_dPushVX = dPush;
-      jump.Step(o);
+      jump.Step(State(), o);
     };
     double dTop = y0;
     for (int f = 0; f < 60; ++f) {
@@ -281,7 +281,7 @@ TEST_F(PlayStep, CeilingsStopTheRise) {
   cPlayerObj& p = ThePlayerObj();
   cFakeJump jump(0, 40, p.JumpSpeedFromHeight(64));
   bool bTouched = false;
-  m_Probe.m_fnFlows = [&jump](cGameObj& o) { jump.Step(o); };
+  m_Probe.m_fnFlows = [this, &jump](cGameObj& o) { jump.Step(State(), o); };
   g_Input.At(0).m_wButton = 1;
   double dTop = p.m_dY;
   for (int f = 0; f < 60; ++f) {

@@ -45,7 +45,7 @@ class cScriptedFlows {
     m_Flow.m_vecKeys.push_back(key);
     m_State.m_pFlow = &m_Flow;
   }
-  void Step(cGameObj& obj) {
+  void Step(cPlayState& play, cGameObj& obj) {
     if (obj.m_nControl != 0) return;
     cPlayerObj& player = static_cast<cPlayerObj&>(obj);
     const cInput& input = *player.m_pInput;
@@ -66,7 +66,7 @@ class cScriptedFlows {
     }
     m_bWasDown = bDown;
     if (!m_bRunning) return;
-    player.Jump(m_State.m_vecCmds.At(0), &m_State);
+    player.Jump(play, m_State.m_vecCmds.At(0), &m_State);
     if (m_State.m_vecCmds.At(0).m_nRemain == 0) m_bRunning = false;
   }
 
@@ -95,7 +95,7 @@ class Replay : public cPlayFixture {
   void SetUp() override {
     cPlayFixture::SetUp();
     BuildStage();
-    m_Probe.m_fnFlows = [this](cGameObj& o) { m_pFlows->Step(o); };
+    m_Probe.m_fnFlows = [this](cGameObj& o) { m_pFlows->Step(State(), o); };
   }
 
   // A stage of everything that moves without a flow: platforms, a gap, a

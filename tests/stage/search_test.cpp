@@ -83,18 +83,18 @@ TEST_F(Search, StepTowardAPoint) {
   cCmdState st;
   STEPTOWARD direct;
   direct.bArrive = 1;
-  EXPECT_EQ(StepToward(o, st, nullptr, 130, 140, 5, direct), 0);
+  EXPECT_EQ(StepToward(State(), o, st, nullptr, 130, 140, 5, direct), 0);
   EXPECT_DOUBLE_EQ(st.m_dVX, 3);
   EXPECT_DOUBLE_EQ(st.m_dVY, 4);
   EXPECT_EQ(st.m_nFaceResult, 2);
   // A negative speed moves away.
-  StepToward(o, st, nullptr, 130, 140, -5, direct);
+  StepToward(State(), o, st, nullptr, 130, 140, -5, direct);
   EXPECT_DOUBLE_EQ(st.m_dVX, -3);
   EXPECT_EQ(st.m_nFaceResult, 1);
   // Arrival within one step's speed on both axes.
-  EXPECT_EQ(StepToward(o, st, nullptr, 104, 95, 5, direct), 1);
+  EXPECT_EQ(StepToward(State(), o, st, nullptr, 104, 95, 5, direct), 1);
   // On the point itself: no direction, no division by 0.
-  StepToward(o, st, nullptr, 100, 100, 5, direct);
+  StepToward(State(), o, st, nullptr, 100, 100, 5, direct);
   EXPECT_EQ(st.m_dVX, 0);
   EXPECT_EQ(st.m_dVY, 0);
   EXPECT_EQ(st.m_nFaceResult, 0);
@@ -102,14 +102,14 @@ TEST_F(Search, StepTowardAPoint) {
   STEPTOWARD flee;
   flee.bDirect = 0;
   flee.bArrive = 1;
-  EXPECT_EQ(StepToward(o, st, nullptr, 101, 101, -2, flee), 0);
+  EXPECT_EQ(StepToward(State(), o, st, nullptr, 101, 101, -2, flee), 0);
   EXPECT_DOUBLE_EQ(st.m_dVX, -2 * 0.7071067811865476);
   EXPECT_DOUBLE_EQ(st.m_dVY, -2 * 0.7071067811865476);
 
   // One axis: arrival when the speed exceeds the distance.
-  EXPECT_EQ(StepTowardX(o, st, 104, 5), 1);
+  EXPECT_EQ(StepTowardX(State(), o, st, 104, 5), 1);
   EXPECT_EQ(st.m_dVX, 5);
-  EXPECT_EQ(StepTowardY(o, st, 90, 5), 0);
+  EXPECT_EQ(StepTowardY(State(), o, st, 90, 5), 0);
   EXPECT_EQ(st.m_dVY, -5);
 }
 
@@ -126,7 +126,7 @@ TEST_F(Search, StepTowardAScrollingTargetOnAScrollingScreen) {
   target.m_nScrollSync = 1;
   cCmdState st;
   STEPTOWARD opt;
-  StepToward(o, st, &target, 100, 300, 5, opt);
+  StepToward(State(), o, st, &target, 100, 300, 5, opt);
   // A world speed of 5 whose motion against the screen points straight down.
   EXPECT_NEAR(std::hypot(st.m_dVX, st.m_dVY), 5, 1e-12);
   EXPECT_DOUBLE_EQ(st.m_dVX, 2);
@@ -135,12 +135,12 @@ TEST_F(Search, StepTowardAScrollingTargetOnAScrollingScreen) {
   // taken off.
   target.m_nScrollSync = 0;
   opt.bScreen = 1;
-  StepToward(o, st, &target, 100, 300, 5, opt);
+  StepToward(State(), o, st, &target, 100, 300, 5, opt);
   EXPECT_DOUBLE_EQ(st.m_dVX, -2);
   EXPECT_DOUBLE_EQ(st.m_dVY, 5);
   // The old rule adds the scroll to every step.
   g_SystemData.m_bCompat214 = 1;
-  StepToward(o, st, &target, 100, 300, 5, opt);
+  StepToward(State(), o, st, &target, 100, 300, 5, opt);
   EXPECT_DOUBLE_EQ(st.m_dVX, 2);
 }
 

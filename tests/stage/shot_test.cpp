@@ -32,7 +32,7 @@ class Shots : public cPlayFixture {
     Floor(14);
     Player(8, 13);
     StartPlaying();
-    Shooter().UpdateScreenRect();
+    Shooter().UpdateScreenRect(State());
   }
   cPlayerObj& Shooter() { return ThePlayerObj(); }
   static int32_t Cell(int32_t c, int32_t r) {
@@ -62,8 +62,8 @@ class Shots : public cPlayFixture {
   int StepShot(cShotObj& s) {
     if (s.Step(State())) return 1;
     s.AddGravity();
-    s.MoveY();
-    s.MoveX();
+    s.MoveY(State());
+    s.MoveX(State());
     return s.HitsBlock(State());
   }
   // Steps until the shot asks to go (at most nMost); the step it did.
@@ -88,7 +88,7 @@ class Shots : public cPlayFixture {
     c.m_nHeight = c.m_nDrawH = 32;
     c.m_nFlying = 1;
     c.m_nActive = 1;
-    c.UpdateScreenRect();
+    c.UpdateScreenRect(State());
     return c;
   }
 };
@@ -343,8 +343,8 @@ TEST_F(Shots, BlocksStopShotsUnlessTheyPassThem) {
   const int32_t k = 20;
   s.m_dX = (k + 10) * 32.0 + 20;  // cells k, k + 1, k + 2 along x
   s.m_dY = (2 + 10) * 32.0 + 20;  // rows 2, 3, 4
-  s.ClampX(2);
-  s.ClampY(2);
+  s.ClampX(State(), 2);
+  s.ClampY(State(), 2);
   EXPECT_EQ(s.m_nWidth, 48);
   EXPECT_EQ(s.HitsBlock(State()), 0);
   g_BlockPalette.SetBlock(Cell(k + 1, 2), g_Stage.m_vecBlocks.front(), 1);
@@ -391,7 +391,7 @@ TEST_F(Shots, SwordFramesFollowTheOwnerAndEndWithIt) {
   ASSERT_NE(pSword, nullptr);
   EXPECT_EQ(pSword->m_nIsShot, 0);
   ASSERT_EQ(StepShot(*pSword), 0);
-  p.UpdateScreenRect();
+  p.UpdateScreenRect(State());
   const int32_t camX = TruncI32(State().Screen().m_ScrollX.m_dPos);
   const int32_t camY = TruncI32(State().Screen().m_ScrollY.m_dPos);
   EXPECT_EQ(pSword->m_dX, p.m_nScrRight + camX + 1);
@@ -473,7 +473,7 @@ TEST_F(Shots, DefinitionsAskingTooMuchOrNothing) {
   // Graphics beyond the shot image draw nothing, and nothing breaks.
   for (int32_t g : {-1, 119, 120, 30000}) {
     h.m_nKindValue = g;
-    h.UpdateScreenRect();
+    h.UpdateScreenRect(State());
     h.Draw(&BackBuffer, 0);
     h.Draw(&BackBuffer, 1);
   }

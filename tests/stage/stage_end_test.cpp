@@ -242,12 +242,15 @@ TEST_F(StageEndTest, WhereTheResultsReachInTheRankings) {
     ThePlayerObj().m_nHP = 5;
     ThePlayerObj().m_nSP = 0;
     scene.StageEnd();
-    EXPECT_EQ(std::vector<int32_t>(scene.State().End().m_RankPos.begin(), scene.State().End().m_RankPos.end()), c.vPos)
+    EXPECT_EQ(std::vector<int32_t>(scene.State().End().m_RankPos.begin(),
+                                   scene.State().End().m_RankPos.end()),
+              c.vPos)
         << c.szWhat;
     const bool bReached = std::count(c.vPos.begin(), c.vPos.end(), -1) < 5;
     EXPECT_EQ(scene.State().End().m_bRankReached, bReached ? 1 : 0) << c.szWhat;
     if (c.vPos != kNone) {
-      EXPECT_EQ(std::vector<int32_t>(scene.State().End().m_RankValue.begin(), scene.State().End().m_RankValue.end()),
+      EXPECT_EQ(std::vector<int32_t>(scene.State().End().m_RankValue.begin(),
+                                     scene.State().End().m_RankValue.end()),
                 (std::vector<int32_t>{500, 30, 1234, 5, 0}))
           << c.szWhat;
     }

@@ -57,7 +57,8 @@ class cStageFixture : public ::testing::Test {
 
   // The axes and the grid from the stage as it stands; the player anew.
   void Rebuild() {
-    cScrollAxis::SetUpAxes(m_pScene->State().Screen().m_ScrollX, m_pScene->State().Screen().m_ScrollY, g_Stage);
+    cScrollAxis::SetUpAxes(m_pScene->State().Screen().m_ScrollX,
+                           m_pScene->State().Screen().m_ScrollY, g_Stage);
     ASSERT_EQ(g_BlockPalette.Build(g_Stage), 1);
     g_Players.clear();
     g_Players.resize(1);

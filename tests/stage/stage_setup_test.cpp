@@ -120,7 +120,9 @@ TEST_F(StageSetUp, HitTestsPerFrameSpreadOverTheSteps) {
     g_Stage.SetHitLevel(c.nLevel);
     cPlayScene scene;
     scene.BuildHitStepMask();
-    EXPECT_EQ(std::vector<int32_t>(scene.State().Clock().m_HitStepMask.begin(), scene.State().Clock().m_HitStepMask.end()), c.mask)
+    EXPECT_EQ(std::vector<int32_t>(scene.State().Clock().m_HitStepMask.begin(),
+                                   scene.State().Clock().m_HitStepMask.end()),
+              c.mask)
         << c.nLevel << " " << c.nTests;
   }
 }

@@ -35,7 +35,7 @@ TEST_F(Summons, ACharacterTakesTheNextSerialUnlessItsPlaceIsBlocked) {
   int32_t& nSerial = State().Objects().m_nCharaSerial;
   const int32_t nFirst = nSerial;
   cGameObj& player = ThePlayerObj();
-  SummonChara(g_CharaList, CellX(4), CellY(13), 1, 3, rules, def, nSerial, &player);
+  SummonChara(State(), g_CharaList, CellX(4), CellY(13), 1, 3, rules, def, nSerial, &player);
   ASSERT_EQ(g_CharaList.size(), 2u);
   EXPECT_EQ(nSerial, nFirst + 2);
   const cCharaObj& c = g_CharaList.front();
@@ -51,7 +51,8 @@ TEST_F(Summons, ACharacterTakesTheNextSerialUnlessItsPlaceIsBlocked) {
   EXPECT_EQ(c.m_cParentKey, 4);
   EXPECT_EQ(State().Objects().m_CharaGroups.At(3).size(), 2u);
   // In the wall at column 10: gone at once, its serial not used.
-  SummonChara(g_CharaList, CellX(10), CellY(12), 0, 1, SUMMONRULES{}, cEdChara{}, nSerial, nullptr);
+  SummonChara(State(), g_CharaList, CellX(10), CellY(12), 0, 1, SUMMONRULES{}, cEdChara{}, nSerial,
+              nullptr);
   EXPECT_EQ(g_CharaList.size(), 2u);
   EXPECT_EQ(nSerial, nFirst + 2);
   // Its lifetime runs out after 12 steps: six frames.
@@ -70,36 +71,36 @@ TEST_F(Summons, BlocksOverThePlayerAndOncePerCell) {
   cPlayerObj& player = ThePlayerObj();
   // Not over the player: the player's cell stays as it was.
   rules.bNotOverPlayer = 1;
-  SummonBlock(x, y, rules, block, 1);
+  SummonBlock(State(), x, y, rules, block, 1);
   EXPECT_EQ(g_BlockPalette.DefAt(CellAt(2, 13)).m_sGraphic, 0);
   // The cell above its head is no concern of that rule.
-  SummonBlock(x, CellY(12), rules, block, 1);
+  SummonBlock(State(), x, CellY(12), rules, block, 1);
   EXPECT_EQ(g_BlockPalette.DefAt(CellAt(2, 12)).m_sGraphic, 7);
   // Over the player: placed, and the player is spared being squeezed.
   rules.bNotOverPlayer = 0;
   player.m_nCrushGrace = 0;
-  SummonBlock(x, y, rules, block, 1);
+  SummonBlock(State(), x, y, rules, block, 1);
   EXPECT_EQ(g_BlockPalette.DefAt(CellAt(2, 13)).m_sGraphic, 7);
   EXPECT_EQ(player.m_nCrushGrace, 2);
   // Erase.
   rules = SUMMONRULES{};
   rules.nBlockMode = 1;
-  SummonBlock(x, y, rules, block, 1);
+  SummonBlock(State(), x, y, rules, block, 1);
   EXPECT_EQ(g_BlockPalette.DefAt(CellAt(2, 13)).m_sGraphic, 0);
   // Place or erase, once per cell.
   rules.nBlockMode = 2;
-  SummonBlock(CellX(6), CellY(8), rules, block, 1);
+  SummonBlock(State(), CellX(6), CellY(8), rules, block, 1);
   EXPECT_EQ(g_BlockPalette.DefAt(CellAt(6, 8)).m_sGraphic, 7);
-  SummonBlock(CellX(6), CellY(8), rules, block, 1);
+  SummonBlock(State(), CellX(6), CellY(8), rules, block, 1);
   EXPECT_EQ(g_BlockPalette.DefAt(CellAt(6, 8)).m_sGraphic, 7);
-  SummonBlock(CellX(10), CellY(12), rules, block, 1);  // an existing block goes
+  SummonBlock(State(), CellX(10), CellY(12), rules, block, 1);  // an existing block goes
   EXPECT_EQ(g_BlockPalette.DefAt(CellAt(10, 12)).m_sGraphic, 0);
   // Refused by a not-over rule, a cell may be tried again.
   rules.bNotOverPlayer = 1;
-  SummonBlock(CellX(2), CellY(13), rules, block, 1);
+  SummonBlock(State(), CellX(2), CellY(13), rules, block, 1);
   EXPECT_EQ(g_BlockPalette.DefAt(CellAt(2, 13)).m_sGraphic, 0);
   rules.bNotOverPlayer = 0;
-  SummonBlock(CellX(2), CellY(13), rules, block, 1);
+  SummonBlock(State(), CellX(2), CellY(13), rules, block, 1);
   EXPECT_EQ(g_BlockPalette.DefAt(CellAt(2, 13)).m_sGraphic, 7);
   EXPECT_EQ(State().Objects().m_SummonedCells.size(), 3u);
 }
@@ -110,9 +111,9 @@ TEST_F(Summons, CellsThatRefuseOrLieOutside) {
   SUMMONRULES rules;
   // y = -49: row -1, a negative cell for every column in the grid's width.
   const int32_t nBefore = g_BlockPalette.Size();
-  for (int c = -10; c < 40; ++c) SummonBlock(c * 32.0, -49, rules, block, 1);
-  SummonBlock(1e12, 1e12, rules, block, 1);
-  SummonBlock(-1e12, 0, rules, block, 1);
+  for (int c = -10; c < 40; ++c) SummonBlock(State(), c * 32.0, -49, rules, block, 1);
+  SummonBlock(State(), 1e12, 1e12, rules, block, 1);
+  SummonBlock(State(), -1e12, 0, rules, block, 1);
   EXPECT_EQ(g_BlockPalette.Size(), nBefore);
   EXPECT_EQ(TakeCloses(), 0);
   // A block that refuses summons keeps its cell, placed or erased.
@@ -123,7 +124,7 @@ TEST_F(Summons, CellsThatRefuseOrLieOutside) {
   g_BlockPalette.SetBlock(nCell, proof, 99);
   for (int nMode : {0, 1, 2}) {
     rules.nBlockMode = nMode;
-    SummonBlock(CellX(5), CellY(14), rules, block, 1);
+    SummonBlock(State(), CellX(5), CellY(14), rules, block, 1);
     EXPECT_EQ(g_BlockPalette.DefAt(nCell).m_sGraphic, 3) << nMode;
   }
 }

@@ -205,7 +205,9 @@ TEST_F(WaitLoop, AMessageWaitHoldsItsStepAndTheFlowGoesOnInIt) {
     m_Down.clear();
     if (c.nDown) Down(c.nDown, c.nDown);
     int32_t nTextsInWait = -1;
-    m_fnOnFrame = [&](int) { nTextsInWait = static_cast<int32_t>(State().Screen().m_TextList.size()); };
+    m_fnOnFrame = [&](int) {
+      nTextsInWait = static_cast<int32_t>(State().Screen().m_TextList.size());
+    };
     StartPlaying();
     cWindowThread::TakeSounds();
     m_nWaitFrames = 0;
@@ -258,7 +260,7 @@ TEST_F(WaitLoop, AnItemsMessagesOpenOnceAList) {
       if ((nFrame == 1 || nFrame == 16) && !State().Screen().m_TextList.empty())
         growIns.push_back(State().Screen().m_TextList.back().m_bGrowIn);
     };
-    EXPECT_EQ(ThePlayerObj().RunItemCommands(cmds, nullptr), 0);
+    EXPECT_EQ(ThePlayerObj().RunItemCommands(State(), cmds, nullptr), 0);
     EXPECT_GT(GetFramesRun(), nBefore);
     EXPECT_EQ(growIns, (std::vector<int32_t>{1, 0}));
     const std::vector<int> sounds = cWindowThread::TakeSounds();

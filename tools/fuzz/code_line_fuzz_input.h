@@ -120,7 +120,8 @@ inline bool FuzzCodeLines(cCodePlay& play, const uint8_t* pData, size_t nSize) {
   auto InRange = [](int32_t v) { return v >= -999999 && v <= 999999; };
   for (const cGameObj* p : {static_cast<cGameObj*>(&player), &other})
     for (int32_t v : p->m_vecCharaVar) fuzz::Check(InRange(v), "a character variable in range");
-  for (int32_t v : scene.State().Work().m_StageVar) fuzz::Check(InRange(v), "a stage variable in range");
+  for (int32_t v : scene.State().Work().m_StageVar)
+    fuzz::Check(InRange(v), "a stage variable in range");
   for (int32_t v : g_PlayData.m_vVars) fuzz::Check(InRange(v), "a common variable in range");
   // What the lines asked of the window (close requests after a bad index)
   // is dropped; the play goes on.
