@@ -32,7 +32,7 @@ void RunHitPasses(benchmark::State& state, bool bBroad) {
     }
   }
   state.counters["shots"] = static_cast<double>(scene.State().Objects().m_ShotList.size());
-  state.counters["characters"] = static_cast<double>(g_CharaList.size());
+  state.counters["characters"] = static_cast<double>(scene.State().Objects().m_CharaList.size());
 }
 
 void BM_AttackHits300x1500Binned(benchmark::State& state) { RunHitPasses(state, true); }

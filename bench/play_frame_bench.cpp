@@ -28,7 +28,7 @@
 #include "scenes/scene_manager.h"
 #include "stage/nested_loop.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "stage/stage_surfaces.h"
 
 namespace {
@@ -208,7 +208,7 @@ void PlayFrames(benchmark::State& state, eFrame eKind) {
           break;
       }
     }
-    state.counters["characters"] = static_cast<double>(g_CharaList.size());
+    state.counters["characters"] = static_cast<double>(scene.State().Objects().m_CharaList.size());
     int nShown = 0;
     for (const cEffectObj& e : scene.State().Screen().m_EffectList) nShown += e.m_nEffect == 1;
     state.counters["effects"] = nShown;

@@ -45,7 +45,7 @@ void BM_CombatFrame300x1500(benchmark::State& state) {
     scene.Run();
   }
   state.counters["shots"] = static_cast<double>(scene.State().Objects().m_ShotList.size());
-  state.counters["characters"] = static_cast<double>(g_CharaList.size());
+  state.counters["characters"] = static_cast<double>(scene.State().Objects().m_CharaList.size());
   state.counters["steps"] = g_Stage.m_nSteps;
 }
 BENCHMARK(BM_CombatFrame300x1500)->Unit(benchmark::kMicrosecond);
@@ -68,7 +68,7 @@ void BM_CombatUpdate300x1500(benchmark::State& state) {
       scene.Run();
   }
   state.counters["shots"] = static_cast<double>(scene.State().Objects().m_ShotList.size());
-  state.counters["characters"] = static_cast<double>(g_CharaList.size());
+  state.counters["characters"] = static_cast<double>(scene.State().Objects().m_CharaList.size());
   state.counters["steps"] = g_Stage.m_nSteps;
 }
 BENCHMARK(BM_CombatUpdate300x1500)->Unit(benchmark::kMicrosecond);

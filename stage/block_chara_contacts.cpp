@@ -6,7 +6,6 @@
 #include "files/stage_data.h"
 #include "stage/block_collision.h"
 #include "stage/play_state.h"
-#include "stage/stage_objects.h"
 
 namespace {
 

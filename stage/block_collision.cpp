@@ -12,7 +12,7 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ bool RefusesLanding(const cGameObj& obj) {
   return !g_SystemData.m_bCompat677 && !obj.m_nFlying && obj.m_dVY < 0;
 }
 
-int32_t CellIndex(int32_t nColumn, int32_t nRow) {
+int32_t CellIndex(cPlayState& play, int32_t nColumn, int32_t nRow) {
   return static_cast<int32_t>(static_cast<uint32_t>(nColumn) +
-                              (static_cast<uint32_t>(nRow) << g_BlockPalette.Shift()));
+                              (static_cast<uint32_t>(nRow) << play.Blocks().Shift()));
 }
 
 // The sample that wins along a horizontal edge: the greatest hit type, and
@@ -52,7 +52,7 @@ struct HORIZONTALBEST {
 }  // namespace
 
 int GetCellHitType(cPlayState& play, int32_t nCell, int32_t nGroup) {
-  BLOCKCELL& cell = g_BlockPalette.Cell(nCell);
+  BLOCKCELL& cell = play.Blocks().Cell(nCell);
   if (cell.bConds && !CheckBlockCondition(play, nCell)) return 0;
   if (static_cast<int8_t>(cell.cExempt) == nGroup) return 0;
   return cell.cHitType;
@@ -70,7 +70,7 @@ int32_t FindEdgeCell(cPlayState& play, cGameObj& obj, int32_t x1, int32_t y1, in
     for (int32_t i = 0; i < nSamples; ++i) {
       const int32_t y = static_cast<int32_t>(
           static_cast<uint32_t>(y1) + static_cast<uint32_t>(i) * static_cast<uint32_t>(nStride));
-      const int32_t nCell = g_BlockPalette.CellAt(x1, y);
+      const int32_t nCell = play.Blocks().CellAt(x1, y);
       const int nHit = GetCellHitType(play, nCell, obj.m_nGroup);
       if (nHit > nBest) {
         nBest = nHit;
@@ -86,7 +86,7 @@ int32_t FindEdgeCell(cPlayState& play, cGameObj& obj, int32_t x1, int32_t y1, in
     for (int32_t i = 0; i < nSamples; ++i) {
       const int32_t x = static_cast<int32_t>(
           static_cast<uint32_t>(x1) + static_cast<uint32_t>(i) * static_cast<uint32_t>(nStride));
-      const int32_t nCell = g_BlockPalette.CellAt(x, y1);
+      const int32_t nCell = play.Blocks().CellAt(x, y1);
       best.Offer(GetCellHitType(play, nCell, obj.m_nGroup), x, nMid, nCell);
     }
     return best.nCell;
@@ -111,7 +111,7 @@ int32_t FindFloorCell(cPlayState& play, cGameObj& obj) {
             ? xr
             : static_cast<int32_t>(static_cast<uint32_t>(x0) +
                                    static_cast<uint32_t>(i) * static_cast<uint32_t>(nStep));
-    const int32_t nCell = g_BlockPalette.CellAt(x, y);
+    const int32_t nCell = play.Blocks().CellAt(x, y);
     best.Offer(GetCellHitType(play, nCell, obj.m_nGroup), x, nMid, nCell);
   }
   return best.nCell;
@@ -119,8 +119,8 @@ int32_t FindFloorCell(cPlayState& play, cGameObj& obj) {
 
 int32_t FindCornerCell(cPlayState& play, int32_t nColL, int32_t nRowT, int32_t nColR, int32_t nRowB,
                        int32_t nGroup) {
-  const int32_t anCells[4] = {CellIndex(nColL, nRowT), CellIndex(nColR, nRowT),
-                              CellIndex(nColL, nRowB), CellIndex(nColR, nRowB)};
+  const int32_t anCells[4] = {CellIndex(play, nColL, nRowT), CellIndex(play, nColR, nRowT),
+                              CellIndex(play, nColL, nRowB), CellIndex(play, nColR, nRowB)};
   int nBest = -1;
   int32_t nBestCell = 0;
   for (int32_t nCell : anCells) {
@@ -205,7 +205,7 @@ int TestFloor(cPlayState& play, cGameObj& obj) {
         obj.m_nFalling = 1;
       } else if (!obj.m_nRiding) {
         obj.m_nFalling = 1;
-        if (!g_Players.empty()) g_Players[0].m_nJumpReady = 1;
+        if (!play.Objects().m_Players.empty()) play.Objects().m_Players[0].m_nJumpReady = 1;
       }
     }
     return 0;
@@ -313,9 +313,9 @@ int IsPlaceBlocked(cPlayState& play, cGameObj& obj) {
   return OverlapsBlockChara(play, obj);
 }
 
-int OverlapsBlockChara(cPlayState& /*play*/, cGameObj& obj, int32_t nSkipId) {
+int OverlapsBlockChara(cPlayState& play, cGameObj& obj, int32_t nSkipId) {
   if (PassesThrough(obj)) return 0;
-  for (cCharaObj& c : g_CharaList) {
+  for (cCharaObj& c : play.Objects().m_CharaList) {
     if (!c.IsBlockChara() || c.m_nDying || !c.m_nActive) continue;
     if (c.m_nId == obj.m_nId || c.m_nId == nSkipId) continue;
     if (c.m_dX <= obj.m_dRight && c.m_dRight >= obj.m_dX && c.m_dY <= obj.m_dBottom &&

@@ -9,7 +9,7 @@
 #include "stage/block_collision.h"
 #include "stage/item_pickup.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ int cPlayScene::ApplySpecialTile(cPlayerObj& player) {
   const int32_t n = g_Stage.m_nSteps;
   if (player.m_pFootCell != NO_CELL && player.m_nTileSteps == 0 &&
       GetCellHitType(m_State, player.m_pFootCell, player.m_nGroup) != 0) {
-    const cEdBlock& def = g_BlockPalette.DefAt(player.m_pFootCell);
+    const cEdBlock& def = m_State.Blocks().DefAt(player.m_pFootCell);
     const int32_t nKind = static_cast<int8_t>(def.m_cSpecial);
     const int32_t nParam = def.m_nSpecialParam;
     switch (nKind) {
@@ -89,7 +89,7 @@ int cPlayScene::CheckTileEvents(cPlayerObj& player) {
   bool bHanded = false;
   if (player.m_pFootCell != NO_CELL && player.m_nTileWait == 0 &&
       GetCellHitType(m_State, player.m_pFootCell, player.m_nGroup) != 0) {
-    const cEdBlock& def = g_BlockPalette.DefAt(player.m_pFootCell);
+    const cEdBlock& def = m_State.Blocks().DefAt(player.m_pFootCell);
     if (def.m_cItemSrc != 0) {
       if (cEdItem* pDef = GetPaletteItem(def.m_cItemSrc, def.m_sItem)) {
         cItemObj item;

@@ -7,8 +7,8 @@
 #include "draw/built_in_tables.h"
 #include "files/system_data.h"
 #include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/sprite_source.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -128,10 +128,10 @@ void cGameObj::DrawSpGauge(DDSURFACEDATA* pTarget) {
   DrawGauge(pTarget, *this, m_SpGauge, 1, m_nSP, m_Def.m_nMaxSP);
 }
 
-cGameObj* FindObjEntry(int32_t nId) {
-  for (cPlayerObj& p : g_Players)
+cGameObj* FindObjEntry(cPlayState& play, int32_t nId) {
+  for (cPlayerObj& p : play.Objects().m_Players)
     if (p.m_nId == nId) return &p;
-  for (cCharaObj& c : g_CharaList)
+  for (cCharaObj& c : play.Objects().m_CharaList)
     if (c.m_nId == nId) return &c;
   return nullptr;
 }

@@ -15,7 +15,6 @@
 #include "stage/game_obj.h"
 #include "stage/play_state.h"
 #include "stage/player_obj.h"
-#include "stage/stage_objects.h"
 #include "stage/status_refs.h"
 
 namespace {
@@ -269,7 +268,7 @@ int32_t cCodeEval::EvalCodeTokens(std::string_view text) {
         pObj = TargetSlot(m_Chara, nPrefix == 1 ? 1 : nPrefix - 1);
         if (!pObj) return Fail();  // an empty target slot ends the line without a message
       } else if (nPrefix == PREFIX_PLAYER) {
-        pObj = &ThePlayer();
+        pObj = &m_Play.Objects().Player();
       } else if (nPrefix == PREFIX_SYSTEM) {
         pObj = nullptr;
       }

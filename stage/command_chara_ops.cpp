@@ -17,7 +17,6 @@
 #include "stage/object_removal.h"
 #include "stage/play_state.h"
 #include "stage/player_obj.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -97,7 +96,7 @@ double DrawCentreX(const cGameObj& c) { return c.m_dX - c.m_nDrawDX + (c.m_nDraw
 double DrawCentreY(const cGameObj& c) { return c.m_dY - c.m_nDrawDY + (c.m_nDrawH >> 1); }
 
 void RefreshScreenRect(cPlayState& play, cGameObj& chara) {
-  if (!g_Players.empty() && &chara == &g_Players[0])
+  if (!play.Objects().m_Players.empty() && &chara == &play.Objects().m_Players[0])
     static_cast<cPlayerObj&>(chara).UpdateScreenRect(play);
   else
     chara.UpdateScreenRect(play);
@@ -268,7 +267,8 @@ int CmdStatus2(const CMDCONTEXT& ctx) {
   cGameObj* pChara = nSubject == 0 ? &ctx.m_Chara : TargetOf(ctx.m_Chara, nSubject);
   if (!pChara) return 0;
   cGameObj& c = *pChara;
-  const bool bPlayer = !g_Players.empty() && &c == &g_Players[0];
+  const bool bPlayer =
+      !ctx.m_Play.Objects().m_Players.empty() && &c == &ctx.m_Play.Objects().m_Players[0];
   const uint8_t cValue = static_cast<uint8_t>(v);
   switch (nFlag) {
     case 0:

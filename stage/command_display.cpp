@@ -24,7 +24,6 @@
 #include "stage/flow_state.h"
 #include "stage/game_obj.h"
 #include "stage/play_state.h"
-#include "stage/stage_objects.h"
 #include "stage/stage_surfaces.h"
 
 namespace {
@@ -59,7 +58,7 @@ void ShowPosition(double& x, double& y, int32_t w, int32_t h, const cGameObj& ch
       OnChara(chara);
       return;
     case SHOWPOS_PLAYER:
-      OnChara(ThePlayer());
+      OnChara(play.Objects().Player());
       return;
     case SHOWPOS_SCREEN_CELL:
       x = dCamX + static_cast<double>(nColumn) * 32 + nOffX;

@@ -22,7 +22,6 @@
 #include "stage/message_texts.h"
 #include "stage/play_state.h"
 #include "stage/player_obj.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -210,7 +209,7 @@ int CmdStageClear(const CMDCONTEXT& ctx) {
     g_PlayData.m_nOverrideX = CmdParam(cmd, 6);
     g_PlayData.m_nOverrideY = CmdParam(cmd, 7);
     const int32_t nFacing = CmdParam(cmd, 8);
-    g_PlayData.m_nOverrideDir = nFacing == 2 ? ThePlayer().m_nFacing : nFacing;
+    g_PlayData.m_nOverrideDir = nFacing == 2 ? ctx.m_Play.Objects().Player().m_nFacing : nFacing;
   } else {
     g_PlayData.m_bStartOverride = 0;
   }
@@ -239,7 +238,7 @@ int CmdGetItem(const CMDCONTEXT& ctx) {
     default:
       return 0;  // no palette is named: no item, and the step goes on
   }
-  if (g_Players.empty()) return 0;
+  if (ctx.m_Play.Objects().m_Players.empty()) return 0;
   static int s_nDepth = 0;
   if (s_nDepth >= kMaxNestedItems) {
     ReportRepeatF(
@@ -249,7 +248,8 @@ int CmdGetItem(const CMDCONTEXT& ctx) {
   }
   cEdItem& item = pPalette->At(CmdParam(cmd, 1));
   ++s_nDepth;
-  const int r = g_Players[0].RunItemCommands(ctx.m_Play, item.m_vecCmds, ctx.m_pCurrentObj);
+  const int r = ctx.m_Play.Objects().m_Players[0].RunItemCommands(ctx.m_Play, item.m_vecCmds,
+                                                                  ctx.m_pCurrentObj);
   --s_nDepth;
   ctx.m_Play.Clock().m_nStepResult = r;
   return 0;

@@ -10,7 +10,6 @@
 #include "stage/flow_state.h"
 #include "stage/game_obj.h"
 #include "stage/play_state.h"
-#include "stage/stage_objects.h"
 #include "stage/summon_volley.h"
 
 namespace {

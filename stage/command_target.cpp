@@ -7,7 +7,6 @@
 #include "stage/chara_search.h"
 #include "stage/command_bodies.h"
 #include "stage/play_state.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ cGameObj* Choose(const CMDCONTEXT& ctx) {
   cSafeVector<std::list<cGameObj*>>& groups = ctx.m_Play.Objects().m_CharaGroups;
   switch (nChoice) {
     case CHOOSE_PLAYER:
-      return &ThePlayer();
+      return &ctx.m_Play.Objects().Player();
     case CHOOSE_SELF:
       return &self;
     case CHOOSE_NEAREST: {

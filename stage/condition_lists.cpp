@@ -7,7 +7,6 @@
 #include "files/play_data.h"
 #include "stage/flow_engine.h"
 #include "stage/play_state.h"
-#include "stage/stage_objects.h"
 
 int32_t PercentOf(int32_t a, int32_t b) {
   const int32_t nProduct =
@@ -31,7 +30,9 @@ int LatchedTest(cPlayState& play, const COND_VECTOR& vecConds, int nMode, int bO
   return 1;
 }
 
-cGameObj* Player() { return g_Players.empty() ? nullptr : &g_Players[0]; }
+cGameObj* Player(cPlayState& play) {
+  return play.Objects().m_Players.empty() ? nullptr : &play.Objects().m_Players[0];
+}
 
 }  // namespace
 
@@ -76,9 +77,10 @@ int EvalCondition(cPlayState& play, const cCond& cond, cGameObj* pChara) {
 }
 
 int CheckBlockCondition(cPlayState& play, int32_t nCell) {
-  BLOCKCELL& cell = g_BlockPalette.Cell(nCell);
-  const cEdBlock& def = g_BlockPalette.Def(cell);
-  return LatchedTest(play, def.m_vecConds, def.m_cCondMode, def.m_cLatch, cell.cLatch, Player());
+  BLOCKCELL& cell = play.Blocks().Cell(nCell);
+  const cEdBlock& def = play.Blocks().Def(cell);
+  return LatchedTest(play, def.m_vecConds, def.m_cCondMode, def.m_cLatch, cell.cLatch,
+                     Player(play));
 }
 
 int CheckCharaActive(cPlayState& play, cCharaObj& chara) {
@@ -90,7 +92,7 @@ int CheckCharaActive(cPlayState& play, cCharaObj& chara) {
 int CheckItemActive(cPlayState& play, cItemObj& item) {
   const cEdItem& def = item.m_Def;
   return LatchedTest(play, def.m_vecConds, def.m_cCondMode, def.m_cLatch, item.m_cCondLatch,
-                     Player());
+                     Player(play));
 }
 
 int CheckFlowCondition(cPlayState& play, cFlowState& state, cGameObj& chara) {

@@ -5,7 +5,6 @@
 #include "files/stage_data.h"
 #include "stage/play_state.h"
 #include "stage/shot_obj.h"
-#include "stage/stage_objects.h"
 
 namespace {
 

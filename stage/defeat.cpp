@@ -12,7 +12,7 @@
 #include "stage/item_pickup.h"
 #include "stage/object_removal.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 
 void cGameObj::StepHitImmunity() {
   if (m_nInvincible > 0) --m_nInvincible;
@@ -29,7 +29,8 @@ int cGameObj::Die(cPlayState& play) {
       static_cast<int64_t>(g_PlayData.m_nStageScore) + static_cast<int64_t>(m_Def.m_nScore);
   g_PlayData.m_nStageScore = static_cast<int32_t>(std::clamp<int64_t>(nScore, 0, 999999));
   int nResult = 0;
-  if (cItemObj* pItem = GetCarriedItem()) nResult = GiveItem(play, pItem, ThePlayer(), nullptr);
+  if (cItemObj* pItem = GetCarriedItem())
+    nResult = GiveItem(play, pItem, play.Objects().Player(), nullptr);
   if (play.Clock().m_nStepResult == STEP_STAGE_OVER || nResult == STEP_STAGE_OVER) return 1;
   ReleaseRefs();
   m_nDying = 1;
@@ -51,7 +52,7 @@ int OnCharaDefeated(cPlayState& play, cGameObj& chara) {
   }
   if (r == STEP_PLAYER_DEFEATED) {
     PlaySE(8);
-    if (ThePlayer().Die(play) == 1) {
+    if (play.Objects().Player().Die(play) == 1) {
       play.EndStage();
     }
     return r;
@@ -61,7 +62,7 @@ int OnCharaDefeated(cPlayState& play, cGameObj& chara) {
 
 int CheckDefeats(cPlayState& play) {
   play.Probe("CheckDefeats");
-  cPlayerObj& player = ThePlayer();
+  cPlayerObj& player = play.Objects().Player();
   if (player.m_nHP <= 0) {
     PlaySE(8);
     if (player.Die(play) == 1) {
@@ -69,8 +70,8 @@ int CheckDefeats(cPlayState& play) {
     }
     return 1;
   }
-  for (cListWalk<cCharaObj> walk(play.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd();
-       walk.Next()) {
+  for (cListWalk<cCharaObj> walk(play.Objects().m_CharaWalks, play.Objects().m_CharaList);
+       !walk.AtEnd(); walk.Next()) {
     cCharaObj& c = walk.Get();
     if (c.m_nVanish) {
       RemoveFromHitGroup(play, walk.It());

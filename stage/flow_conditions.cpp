@@ -15,7 +15,6 @@
 #include "stage/flow_engine.h"
 #include "stage/game_obj.h"
 #include "stage/play_state.h"
-#include "stage/stage_objects.h"
 #include "stage/status_refs.h"
 
 int EvalFlagCond(cPlayState& /*play*/, const cCond& cond, cGameObj* pChara) {
@@ -111,7 +110,9 @@ int EvalDistanceCond(cPlayState& play, const cCond& cond, cGameObj* pChara) {
   } else {
     // Subject 0 is the player; a subject the editor does not offer is read
     // as the character itself.
-    pOther = cond.m_cObject == 0 ? (g_Players.empty() ? nullptr : &g_Players[0]) : &chara;
+    pOther = cond.m_cObject == 0
+                 ? (play.Objects().m_Players.empty() ? nullptr : &play.Objects().m_Players[0])
+                 : &chara;
     if (!pOther) return 0;
   }
   cGameObj& o = *pOther;

@@ -14,8 +14,8 @@
 #include "stage/command_param.h"
 #include "stage/game_obj.h"
 #include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -32,8 +32,9 @@ void PutTarget(cGameObj& chara, size_t nSlot, cGameObj* pTarget) {
 }
 
 // The input the key conditions read: the first player's.
-const cInput* KeyInput() {
-  if (!g_Players.empty() && g_Players[0].m_pInput) return g_Players[0].m_pInput;
+const cInput* KeyInput(cPlayState& play) {
+  if (!play.Objects().m_Players.empty() && play.Objects().m_Players[0].m_pInput)
+    return play.Objects().m_Players[0].m_pInput;
   return g_Input.empty() ? nullptr : &g_Input.At(0);
 }
 
@@ -145,11 +146,11 @@ void cGameObj::FireFlows(cPlayState& play, int8_t cKind, cGameObj* pPartner, int
       const size_t nSlot = f.m_cPartnerSlot;
       cGameObj* pOld = nSlot < m_vecTargets.size() ? m_vecTargets[nSlot] : nullptr;
       PutTarget(*this, nSlot, pPartner);
-      if (!CheckFlowCondition(play, r, *this) || !CheckKeyConds(*this, r, KeyInput())) {
+      if (!CheckFlowCondition(play, r, *this) || !CheckKeyConds(*this, r, KeyInput(play))) {
         PutTarget(*this, nSlot, pOld);
         continue;
       }
-    } else if (!CheckFlowCondition(play, r, *this) || !CheckKeyConds(*this, r, KeyInput())) {
+    } else if (!CheckFlowCondition(play, r, *this) || !CheckKeyConds(*this, r, KeyInput(play))) {
       continue;
     }
     r.m_nInputDir = nPad < g_Input.size() ? GetInputDirection(g_Input[nPad]) : 0;
@@ -345,7 +346,9 @@ int ItemCmdChangeFlow(const CMDCONTEXT& ctx) {
   // While the player's own flows run, the change waits for their end; so it
   // does while another's command starts one of them (the player's flows
   // are held then), until the player's next flow step ends.
-  if ((!g_Players.empty() && ctx.m_pCurrentObj == &g_Players[0]) || player.m_nFlowHolds > 0) {
+  if ((!ctx.m_Play.Objects().m_Players.empty() &&
+       ctx.m_pCurrentObj == &ctx.m_Play.Objects().m_Players[0]) ||
+      player.m_nFlowHolds > 0) {
     player.m_vecPendingCmds.push_back(ctx.m_Cmd);
     return 0;
   }

@@ -19,7 +19,7 @@
 #include "stage/flow_engine.h"
 #include "stage/game_obj.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -305,7 +305,7 @@ void TurnAroundStep(const CMDCONTEXT& ctx) {
     const bool bRight = chara.m_nFacing == 1;
     inst.m_nFaceResult = bRight ? 1 : 2;
     inst.m_dVX = -inst.m_dVX;
-    for (const cCharaObj& c : g_CharaList) {
+    for (const cCharaObj& c : ctx.m_Play.Objects().m_CharaList) {
       if (c.m_nId != chara.m_nRideId) continue;
       const double d = c.m_dX - chara.m_RideSnap.dX;
       if ((bRight && d < 0) || (!bRight && d > 0))
@@ -318,14 +318,14 @@ void TurnAroundStep(const CMDCONTEXT& ctx) {
     return;
   }
   cPlayState& play = ctx.m_Play;
-  const int32_t nRows = g_BlockPalette.Rows();
+  const int32_t nRows = ctx.m_Play.Blocks().Rows();
   int32_t nRow = TruncI32(chara.m_dBottom + 1.1) >> 5;
   if (nRow >= nRows) nRow = nRows - 1;
   if (nRow < 0) nRow = 0;
   auto Ground = [&](int32_t nCol) {
     const int64_t nCell =
-        static_cast<int64_t>(nCol) + (static_cast<int64_t>(nRow) << g_BlockPalette.Shift());
-    if (nCol < 0 || nCell < 0 || nCell >= g_BlockPalette.Size()) return false;
+        static_cast<int64_t>(nCol) + (static_cast<int64_t>(nRow) << ctx.m_Play.Blocks().Shift());
+    if (nCol < 0 || nCell < 0 || nCell >= ctx.m_Play.Blocks().Size()) return false;
     return GetCellHitType(play, static_cast<int32_t>(nCell), chara.m_nGroup) != 0;
   };
   const bool bLeft = Ground(chara.m_nColL), bRight = Ground(chara.m_nColR);

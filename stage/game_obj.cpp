@@ -5,8 +5,8 @@
 #include "database/database.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
+#include "stage/play_state.h"
 #include "stage/shot_links.h"
-#include "stage/stage_objects.h"
 
 cGameObj::cGameObj() {
   m_vecTargets.assign(kTargetSlots, nullptr);
@@ -181,10 +181,10 @@ void cGameObj::RemoveRefBy(cGameObj* pChara, int32_t nSlot) {
   if (it != m_vecRefBy.end()) m_vecRefBy.erase(it);
 }
 
-void cGameObj::SetParent(cGameObj* pParent) {
+void cGameObj::SetParent(cPlayState& play, cGameObj* pParent) {
   if (m_vecTargets.size() < kTargetSlots) m_vecTargets.resize(kTargetSlots, nullptr);
-  if (!g_Players.empty()) {
-    cGameObj& player = g_Players[0];
+  if (!play.Objects().m_Players.empty()) {
+    cGameObj& player = play.Objects().m_Players[0];
     m_vecTargets[0] = &player;
     player.AddRefBy(this, 0);
   }

@@ -189,7 +189,7 @@ class cGameObj : public cObjRoot {
   void SetHitOffsets(int bBottom, int32_t nWidth, int32_t nHeight);
 
   // References between characters.
-  void SetParent(cGameObj* pParent);
+  void SetParent(cPlayState& play, cGameObj* pParent);
   // Target slot n (0..3) takes pTarget; with bReplace (or a target) the old
   // one lets go first, so replacing with nothing empties the slot and
   // keeping with nothing leaves it. 1 when the slot exists.
@@ -332,4 +332,4 @@ class cGameObj : public cObjRoot {
 };
 
 // The player or the character with this id (the players first), or null.
-cGameObj* FindObjEntry(int32_t nId);
+cGameObj* FindObjEntry(cPlayState& play, int32_t nId);

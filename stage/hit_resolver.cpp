@@ -11,7 +11,6 @@
 #include "stage/defeat.h"
 #include "stage/item_pickup.h"
 #include "stage/play_state.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -177,7 +176,7 @@ int cHitResolver::VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& s
       cItemObj item;
       item.SetUp(play, 0, *pDef, 0);
       item.m_nActive = 1;
-      const int r = GiveItem(play, &item, ThePlayer(), nullptr);
+      const int r = GiveItem(play, &item, play.Objects().Player(), nullptr);
       v = VISIT_CHANGED;
       if (r != 0) {
         nResult = r;
@@ -286,7 +285,7 @@ int cHitResolver::VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& n
   };
   if (bHitW && Settle(w, bDiedW, nIdY)) return VISIT_STOP;
   if (bHitY) {
-    if (v == VISIT_CHANGED && FindObjEntry(nIdY) != &y) return v;
+    if (v == VISIT_CHANGED && FindObjEntry(play, nIdY) != &y) return v;
     if (Settle(y, bDiedY, nIdW)) return VISIT_STOP;
   }
   return v;

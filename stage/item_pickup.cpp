@@ -5,7 +5,6 @@
 #include "base/window_requests.h"
 #include "stage/object_removal.h"
 #include "stage/play_state.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -30,8 +29,8 @@ int GiveItem(cPlayState& play, cItemObj* pItem, cPlayerObj& taker, const cGameOb
 }
 
 int CheckItemPickup(cPlayState& play, cPlayerObj& player) {
-  for (cListWalk<cItemObj> walk(play.Objects().m_ItemWalks, g_ItemList); !walk.AtEnd();
-       walk.Next()) {
+  for (cListWalk<cItemObj> walk(play.Objects().m_ItemWalks, play.Objects().m_ItemList);
+       !walk.AtEnd(); walk.Next()) {
     cItemObj& item = walk.Get();
     const uint8_t cRule = item.m_Def.m_cPickRule;
     if (!item.m_nActive || item.m_bHeld || cRule == PICK_NEVER) continue;

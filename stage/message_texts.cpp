@@ -9,7 +9,7 @@
 #include "base/window_requests.h"
 #include "flow/flow_cmd.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "stage/text_obj.h"
 
 namespace {
@@ -83,7 +83,7 @@ cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, in
   if (nMode >= TEXTPOS_ABOVE_SELF && nMode <= TEXTPOS_CENTRE_SELF)
     nOwner = chara.m_nId;
   else if (nMode >= TEXTPOS_ABOVE_PLAYER && nMode <= TEXTPOS_CENTRE_PLAYER)
-    nOwner = ThePlayer().m_nId;
+    nOwner = play.Objects().Player().m_nId;
 
   cTextObj& text = bInPlace ? *itPlace : *play.Screen().m_TextList.emplace(itPlace);
   text.Setup(play, TEXTKIND_TEXT, cmd.m_strText.c_str(), 0, 0, 0, nMode, P(MSG_COLUMN), P(MSG_ROW),
@@ -120,7 +120,8 @@ cTextObj& ShowLifeNotice(cPlayState& play) {
   cTextObj& text = play.Screen().m_TextList.emplace_back();
   // Counted while the screen is still: the notice rises during its wait.
   text.Setup(play, TEXTKIND_LIFE, nullptr, 0, 0, 0, TEXTPOS_ABOVE_PLAYER, 0, 0, 0, 0, 0, 1,
-             TEXTSHOW_TIMED, kRisingFrames, 1, ThePlayer().m_nId, 1, 0, 0, 0, 0, 0, 0, 0);
+             TEXTSHOW_TIMED, kRisingFrames, 1, play.Objects().Player().m_nId, 1, 0, 0, 0, 0, 0, 0,
+             0);
   return text;
 }
 

@@ -5,7 +5,6 @@
 #include "stage/object_removal.h"
 
 #include "stage/play_state.h"
-#include "stage/stage_objects.h"
 
 CHARALIST::iterator RemoveFromHitGroup(cPlayState& play, CHARALIST::iterator it) {
   cCharaObj& c = *it;
@@ -20,11 +19,11 @@ CHARALIST::iterator RemoveFromHitGroup(cPlayState& play, CHARALIST::iterator it)
     }
   }
   play.Objects().m_CharaWalks.OnErase(it);
-  return g_CharaList.erase(it);
+  return play.Objects().m_CharaList.erase(it);
 }
 
 void RemoveChara(cPlayState& play, cCharaObj& chara) {
-  for (auto it = g_CharaList.begin(); it != g_CharaList.end(); ++it) {
+  for (auto it = play.Objects().m_CharaList.begin(); it != play.Objects().m_CharaList.end(); ++it) {
     if (&*it == &chara) {
       RemoveFromHitGroup(play, it);
       return;
@@ -34,7 +33,7 @@ void RemoveChara(cPlayState& play, cCharaObj& chara) {
 
 ITEMLIST::iterator RemoveItem(cPlayState& play, ITEMLIST::iterator it) {
   play.Objects().m_ItemWalks.OnErase(it);
-  return g_ItemList.erase(it);
+  return play.Objects().m_ItemList.erase(it);
 }
 
 SHOTLIST::iterator RemoveShot(cPlayState& play, SHOTLIST::iterator it) {
@@ -61,7 +60,7 @@ void ClearObjects(cPlayState& play) {
   play.Objects().m_CharaWalks.OnClear();
   // From the back: each character leaves the player's reference list at
   // its end, where the search for it begins.
-  while (!g_CharaList.empty()) g_CharaList.pop_back();
+  while (!play.Objects().m_CharaList.empty()) play.Objects().m_CharaList.pop_back();
   play.Objects().m_ItemWalks.OnClear();
-  g_ItemList.clear();
+  play.Objects().m_ItemList.clear();
 }

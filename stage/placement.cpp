@@ -8,7 +8,7 @@
 #include "palette/ed_block.h"
 #include "stage/block_collision.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ void SummonChara(cPlayState& play, CHARALIST& list, double x, double y, int32_t 
       list.pop_back();
       continue;
     }
-    c.SetParent(pParent);
+    c.SetParent(play, pParent);
     if (rules.bLifetime) c.m_nLife = Lifetime(rules);
     c.m_nParentCredit = rules.nCredit;
     c.m_cParentKey = rules.cKey;
@@ -140,7 +140,7 @@ namespace {
 
 // A block that meets its conditions and refuses summons keeps its cell.
 bool IsProtectedCell(cPlayState& play, int32_t nCell) {
-  const cEdBlock& cur = g_BlockPalette.DefAt(nCell);
+  const cEdBlock& cur = play.Blocks().DefAt(nCell);
   if (g_SystemData.m_bCompat637) return cur.m_cSummonProof != 0;
   return cur.m_sGraphic != 0 && CheckBlockCondition(play, nCell) && cur.m_cSummonProof != 0;
 }
@@ -150,14 +150,14 @@ bool IsProtectedCell(cPlayState& play, int32_t nCell) {
 bool PlaceSummonedBlock(cPlayState& play, int32_t nCell, int32_t nColumn, int32_t nRow,
                         const SUMMONRULES& rules, const cEdBlock& def, int64_t nDefKey) {
   if (!rules.bNotOverPlayer && !rules.bNotOverChara) {
-    g_BlockPalette.SetBlock(nCell, def, nDefKey);
+    play.Blocks().SetBlock(nCell, def, nDefKey);
     CheckSummonCrush(play, nCell, nColumn, nRow, rules);
     return true;
   }
-  const BLOCKCELL old = g_BlockPalette.Cell(nCell);
-  g_BlockPalette.SetBlock(nCell, def, nDefKey);
+  const BLOCKCELL old = play.Blocks().Cell(nCell);
+  play.Blocks().SetBlock(nCell, def, nDefKey);
   if (CheckSummonCrush(play, nCell, nColumn, nRow, rules) == 1) {
-    g_BlockPalette.Cell(nCell) = old;
+    play.Blocks().Cell(nCell) = old;
     return false;
   }
   return true;
@@ -172,8 +172,8 @@ int SummonBlock(cPlayState& play, double x, double y, const SUMMONRULES& rules, 
   // Only the whole index is checked: a column past the row's end reaches
   // into the next row, as the grid is laid out.
   const int64_t nIndex = static_cast<int64_t>(nColumn) +
-                         static_cast<int64_t>(nRow) * (int64_t{1} << g_BlockPalette.Shift());
-  if (nIndex < 0 || nIndex >= g_BlockPalette.Size()) return 0;
+                         static_cast<int64_t>(nRow) * (int64_t{1} << play.Blocks().Shift());
+  if (nIndex < 0 || nIndex >= play.Blocks().Size()) return 0;
   const int32_t nCell = static_cast<int32_t>(nIndex);
   if (IsProtectedCell(play, nCell)) return 0;
   switch (rules.nBlockMode) {
@@ -181,13 +181,13 @@ int SummonBlock(cPlayState& play, double x, double y, const SUMMONRULES& rules, 
       PlaceSummonedBlock(play, nCell, nColumn, nRow, rules, def, nDefKey);
       break;
     case 1:
-      g_BlockPalette.EraseBlock(nCell);
+      play.Blocks().EraseBlock(nCell);
       break;
     case 2: {
       cSafeVector<int32_t>& cells = play.Objects().m_SummonedCells;
       if (std::find(cells.begin(), cells.end(), nCell) != cells.end()) break;
-      if (g_BlockPalette.DefAt(nCell).m_sGraphic != 0 && CheckBlockCondition(play, nCell)) {
-        g_BlockPalette.EraseBlock(nCell);
+      if (play.Blocks().DefAt(nCell).m_sGraphic != 0 && CheckBlockCondition(play, nCell)) {
+        play.Blocks().EraseBlock(nCell);
         cells.push_back(nCell);
       } else if (PlaceSummonedBlock(play, nCell, nColumn, nRow, rules, def, nDefKey)) {
         cells.push_back(nCell);
@@ -209,12 +209,12 @@ int CheckSummonCrush(cPlayState& play, int32_t nCell, int32_t nColumn, int32_t n
   auto Under = [&](const cGameObj& o) {
     return o.m_dX <= dRight && o.m_dRight >= dLeft && o.m_dY <= dBottom && o.m_dBottom >= dTop;
   };
-  for (cPlayerObj& p : g_Players) {
+  for (cPlayerObj& p : play.Objects().m_Players) {
     if (p.m_nDying != 0 || GetCellHitType(play, nCell, p.m_nGroup) == 0 || !Under(p)) continue;
     p.m_nCrushGrace = 2;
     if (rules.bNotOverPlayer) return 1;
   }
-  for (cCharaObj& c : g_CharaList) {
+  for (cCharaObj& c : play.Objects().m_CharaList) {
     if (c.m_nDying != 0 || !c.m_nActive) continue;
     if (GetCellHitType(play, nCell, c.m_nGroup) == 0 || !Under(c)) continue;
     c.m_nCrushGrace = 2;

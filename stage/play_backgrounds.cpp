@@ -12,8 +12,8 @@
 #include "files/stage_data.h"
 #include "stage/play_scene.h"
 #include "stage/play_screen_layout.h"
+#include "stage/play_state.h"
 #include "stage/sprite_source.h"
-#include "stage/stage_objects.h"
 #include "stage/stage_surfaces.h"
 
 namespace {
@@ -119,7 +119,7 @@ void cPlayScene::DrawBlocks(DDSURFACEDATA* pTarget, int nLayer) {
   const int32_t nScrY = TruncI32(std::floor(m_State.Screen().m_ScrollY.m_dPos));
   const int64_t nCol0 = nScrX / 32, nRow0 = nScrY / 32;
   const int32_t nOffX = nScrX % 32, nOffY = nScrY % 32;
-  cBlockGrid& grid = g_BlockPalette;
+  cBlockGrid& grid = m_State.Blocks();
   DDBatchBegin(0);
   DDBatchRegister(&g_SurfaceTable[SURF_MARK]);
   for (int r = 0; r < 16; ++r) {

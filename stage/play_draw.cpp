@@ -17,7 +17,7 @@
 #include "scenes/scene_manager.h"
 #include "stage/object_removal.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "stage/stage_surfaces.h"
 
 namespace {
@@ -62,11 +62,13 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
   const bool bLayers = g_Stage.m_bLayers != 0;
   for (int nPass = 0; nPass < (bLayers ? 8 : 1); ++nPass) {
     const int nLayer = bLayers ? nPass : -1;
-    if (!g_Players.empty() && InLayer(ThePlayer().m_Def.m_cLayer, nLayer)) DrawPlayer(bStill);
+    if (!m_State.Objects().m_Players.empty() &&
+        InLayer(m_State.Objects().Player().m_Def.m_cLayer, nLayer))
+      DrawPlayer(bStill);
 
     DDBatchBegin(0);
     DDBatchRegister(&g_SurfaceTable[SURF_MARK]);
-    for (cItemObj& item : g_ItemList) {
+    for (cItemObj& item : m_State.Objects().m_ItemList) {
       if (!InLayer(item.m_Def.m_cLayer, nLayer) || item.m_Def.m_cHidden ||
           !item.IsOnScreen(m_State))
         continue;
@@ -78,7 +80,8 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
     // A character whose death has played goes in the frame it ends in; a
     // still frame may be drawn while the play is parked inside a walk over
     // the characters, so there it stays until the next advancing frame.
-    for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
+    for (auto it = m_State.Objects().m_CharaList.begin();
+         it != m_State.Objects().m_CharaList.end();) {
       if (!InLayer(it->m_Def.m_cLayer, nLayer)) {
         ++it;
         continue;
@@ -103,7 +106,8 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
   DrawBlocks(pBack, 1);
   DrawBackgrounds(pBack, 1);
   DrawCharaRanges(pBack);
-  if (!g_Players.empty() && ThePlayer().m_Def.m_cSightShape != 0) DrawSightMask(pBack, ThePlayer());
+  if (!m_State.Objects().m_Players.empty() && m_State.Objects().Player().m_Def.m_cSightShape != 0)
+    DrawSightMask(pBack, m_State.Objects().Player());
   DrawPictures(pBack, 1, bStill);
 
   DDBatchBegin(0);
@@ -131,7 +135,7 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
 }
 
 void cPlayScene::DrawPlayer(int bStill) {
-  cPlayerObj& player = ThePlayer();
+  cPlayerObj& player = m_State.Objects().Player();
   Probe("DrawPlayer", &player);
   DDSURFACEDATA* pBack = &BackBuffer;
   player.UpdateScreenRect(m_State);

@@ -1,15 +1,19 @@
-// The object lists of the running stage that the play keeps besides the
-// players, characters and items: the shots, the hit groups of characters and
-// shots, the walks in progress over the lists, the serial numbers handed to
-// new objects, the removal rules of the stage's settings and the summons'
-// bookkeeping.
+// The objects of the running stage: the players (element 0 is the player),
+// the computer's characters, the items and the shots, each held by value so
+// an object keeps its address for as long as it lives; the hit groups of
+// characters and shots, the walks in progress over the lists, the serial
+// numbers handed to new objects, the removal rules of the stage's settings
+// and the summons' bookkeeping.
 #pragma once
 
 #include <cstdint>
 #include <list>
 
 #include "base/safe_vector.h"
+#include "stage/chara_obj.h"
+#include "stage/item_obj.h"
 #include "stage/list_walk.h"
+#include "stage/player_obj.h"
 #include "stage/shot_obj.h"
 
 class cPlayState;
@@ -25,6 +29,16 @@ class cPlayObjects {
     m_ShotGroups.resize(kHitGroups);
   }
 
+  // The player: element 0 of the players (the checked access reports an
+  // empty vector and gives a stand-in).
+  cPlayerObj& Player() { return m_Players.At(0); }
+  const cPlayerObj& Player() const { return m_Players.At(0); }
+
+  // Characters hold references to the player: the players come first so
+  // that the characters go before them.
+  cSafeVector<cPlayerObj> m_Players;
+  CHARALIST m_CharaList;
+  ITEMLIST m_ItemList;
   SHOTLIST m_ShotList;
   // Characters (the player among them) and shots of each hit group.
   cSafeVector<std::list<cGameObj*>> m_CharaGroups;

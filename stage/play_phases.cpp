@@ -14,7 +14,7 @@
 #include "scenes/menu_cursor.h"
 #include "scenes/scene_manager.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ int cPlayScene::PhaseReady() {
       }
     }
   }
-  cPlayerObj& player = ThePlayer();
+  cPlayerObj& player = m_State.Objects().Player();
   player.m_Anim.Set(player.m_nFlying ? 2 : 0, 1);
   m_State.Clock().m_nPhaseFrames = 0;
   m_nPhase = PLAYPHASE_PLAY;

@@ -16,7 +16,7 @@
 #include "scenes/scene_manager.h"
 #include "scenes/stage_start.h"
 #include "stage/object_removal.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "stage/stage_surfaces.h"
 
 cPlayScene::cPlayScene() : m_State(g_Stage) {
@@ -38,7 +38,7 @@ cPlayScene::~cPlayScene() {
   ReleaseMessageSurfaces(m_State);
   // The objects of the stage go with the scene that played them.
   ClearObjects(m_State);
-  g_Players.clear();
+  m_State.Objects().m_Players.clear();
 }
 
 // The play scene reads raw input: no menu filters.

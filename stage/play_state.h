@@ -7,6 +7,7 @@
 #pragma once
 
 #include "stage/block_chara_contacts.h"
+#include "stage/block_grid.h"
 #include "stage/flow_work.h"
 #include "stage/hit_resolver.h"
 #include "stage/play_clock.h"
@@ -48,6 +49,9 @@ class cPlayState {
   const cFlowWork& Work() const { return m_Work; }
   cStageEndRecord& End() { return m_End; }
   const cStageEndRecord& End() const { return m_End; }
+  // The stage's block grid: the placed blocks' cells and their latches.
+  cBlockGrid& Blocks() { return m_Blocks; }
+  const cBlockGrid& Blocks() const { return m_Blocks; }
   cPlayWait& Wait() { return m_Wait; }
   const cPlayWait& Wait() const { return m_Wait; }
   // Combat: who hits whom, and what a hit does (its damage rules).
@@ -72,6 +76,7 @@ class cPlayState {
 
  private:
   cStageData& m_Stage;
+  cBlockGrid m_Blocks;
   cPlayObjects m_Objects;
   cPlayScreen m_Screen;
   cPlayClock m_Clock;

@@ -12,7 +12,7 @@
 #include "files/system_data.h"
 #include "stage/play_scene.h"
 #include "stage/play_screen_layout.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "stage/stage_surfaces.h"
 
 namespace {
@@ -81,7 +81,8 @@ void cPlayScene::DrawStatusBar(DDSURFACEDATA* pTarget) {
   int32_t anX[BAR_ENTRIES], anWidth[BAR_ENTRIES];
   if (LayoutStatusBar(items, anX, anWidth) == 0) return;
   DDBlt(pTarget, 0, 0, 640, 20, &g_SurfaceTable[SURF_STATUS_BAR], 0, 0, 1);
-  const cPlayerObj* pPlayer = g_Players.empty() ? nullptr : &g_Players[0];
+  const cPlayerObj* pPlayer =
+      m_State.Objects().m_Players.empty() ? nullptr : &m_State.Objects().m_Players[0];
   const bool bUnlimited = g_PlayData.m_nLives == kUnlimitedLives;
   for (int n = 0; n < BAR_ENTRIES; ++n) {
     if (anWidth[n] == 0 && anX[n] == 0) continue;

@@ -24,8 +24,8 @@
 #include "stage/item_pickup.h"
 #include "stage/object_removal.h"
 #include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/shot_step.h"
-#include "stage/stage_objects.h"
 
 void cPlayScene::CountPlayTime() {
   if (m_State.Clock().m_nPlayTime > 599998) return;
@@ -52,11 +52,11 @@ int cPlayScene::CountDownTime(int nDelta) {
 
 void cPlayScene::BeginStep() {
   Probe("BeginStep");
-  cPlayerObj& player = ThePlayer();
+  cPlayerObj& player = m_State.Objects().Player();
   player.m_nActive = 1;
   player.m_nOnScreen = 1;
   m_State.Work().m_GroupFlags.Fill(0);
-  for (cCharaObj& c : g_CharaList) {
+  for (cCharaObj& c : m_State.Objects().m_CharaList) {
     if (::CheckCharaActive(m_State, c)) {
       c.m_nActive = 1;
       c.m_nOnScreen = c.IsOnScreen(m_State);
@@ -66,10 +66,10 @@ void cPlayScene::BeginStep() {
     }
   }
   // A group signal raised by any character counts for every character.
-  for (cCharaObj& c : g_CharaList)
+  for (cCharaObj& c : m_State.Objects().m_CharaList)
     c.m_nActiveNow =
         c.m_nActive && c.UpdateActivation(m_State, m_State.Work().m_GroupFlags) ? 1 : 0;
-  for (cItemObj& item : g_ItemList) {
+  for (cItemObj& item : m_State.Objects().m_ItemList) {
     if (::CheckItemActive(m_State, item)) {
       item.m_nActive = 1;
       item.m_nOnScreen = item.IsOnScreen(m_State);
@@ -86,7 +86,7 @@ void cPlayScene::BeginStep() {
 void cPlayScene::DefeatPlayer() {
   Probe("DefeatPlayer");
   PlaySE(8);
-  if (ThePlayer().Die(m_State) == 1) {
+  if (m_State.Objects().Player().Die(m_State) == 1) {
     StageEnd();
     m_nPhase = PLAYPHASE_STAGEEND;
   }
@@ -166,16 +166,16 @@ bool cPlayScene::UpdateFrame() {
 
   CountPlayTime();
   if (CountDownTime(-1)) {
-    if (ThePlayer().m_nDying == 0) DefeatPlayer();
+    if (m_State.Objects().Player().m_nDying == 0) DefeatPlayer();
     return false;
   }
 
   Probe("ClearFrameFlags");
-  cPlayerObj& player = ThePlayer();
+  cPlayerObj& player = m_State.Objects().Player();
   player.ClearFlowFrameFlags();
-  for (cCharaObj& c : g_CharaList)
+  for (cCharaObj& c : m_State.Objects().m_CharaList)
     if (c.m_nDying == 0) c.ClearFlowFrameFlags();
-  for (cCharaObj& c : g_CharaList) c.m_nPinX = c.m_nPinY = 0;
+  for (cCharaObj& c : m_State.Objects().m_CharaList) c.m_nPinX = c.m_nPinY = 0;
   player.m_nPinX = player.m_nPinY = 0;
 
   for (int32_t nStep = 1; nStep <= g_Stage.m_nSteps; ++nStep)
@@ -197,18 +197,18 @@ bool cPlayScene::RunUpdateStep(int32_t nStep) {
   m_State.Clock().m_nStepNo = nStep;
   ++m_State.Clock().m_nStepCount;
   BeginStep();
-  cPlayerObj& player = ThePlayer();
+  cPlayerObj& player = m_State.Objects().Player();
 
   Probe("Lifetimes");
   if (player.m_nDying == 0) {
-    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd();
-         walk.Next()) {
+    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, m_State.Objects().m_CharaList);
+         !walk.AtEnd(); walk.Next()) {
       cCharaObj& c = walk.Get();
       if (c.m_nDying != 0 || c.m_nLife == INT_MAX) continue;
       if (--c.m_nLife < 0) RemoveCurrent(m_State, walk);
     }
-    for (cListWalk<cItemObj> walk(m_State.Objects().m_ItemWalks, g_ItemList); !walk.AtEnd();
-         walk.Next()) {
+    for (cListWalk<cItemObj> walk(m_State.Objects().m_ItemWalks, m_State.Objects().m_ItemList);
+         !walk.AtEnd(); walk.Next()) {
       cItemObj& item = walk.Get();
       if (item.m_nLife == INT_MAX) continue;
       if (--item.m_nLife < 0) RemoveItem(m_State, walk.It());
@@ -216,7 +216,7 @@ bool cPlayScene::RunUpdateStep(int32_t nStep) {
   }
 
   Probe("Contacts");
-  for (cCharaObj& c : g_CharaList) {
+  for (cCharaObj& c : m_State.Objects().m_CharaList) {
     c.StepHitImmunity();
     c.ClearBlockContacts();
     c.SavePosition();
@@ -250,8 +250,8 @@ bool cPlayScene::RunUpdateStep(int32_t nStep) {
 }
 
 bool cPlayScene::StepBlockCharas() {
-  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd();
-       walk.Next()) {
+  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, m_State.Objects().m_CharaList);
+       !walk.AtEnd(); walk.Next()) {
     cCharaObj& c = walk.Get();
     if (!c.IsBlockChara() || c.m_nDying != 0 || !c.m_nActive || !c.m_nActiveNow) continue;
     Probe("RunFlows", &c);
@@ -324,7 +324,7 @@ bool cPlayScene::StepPlayer(cPlayerObj& player) {
   if (EndsFrame(ApplySpecialTile(player))) return false;
   if (player.m_nRiding) {
     Probe("CarryRider", &player);
-    m_State.BlockCharas().CarryRider(m_State, player, g_CharaList);
+    m_State.BlockCharas().CarryRider(m_State, player, m_State.Objects().m_CharaList);
   }
 
   Probe("MoveX", &player);
@@ -362,7 +362,8 @@ bool cPlayScene::StepPlayer(cPlayerObj& player) {
     return false;
   }
   Probe("ResolveBlockCharas", &player);
-  if (m_State.BlockCharas().ResolveBlockCharas(m_State, player, g_CharaList) == 2 &&
+  if (m_State.BlockCharas().ResolveBlockCharas(m_State, player, m_State.Objects().m_CharaList) ==
+          2 &&
       player.m_nDying == 0 && player.m_nCrushGrace == 0) {
     KillPlayer(player, "6", false);
     return false;
@@ -387,8 +388,8 @@ bool cPlayScene::StepPlayer(cPlayerObj& player) {
 }
 
 bool cPlayScene::StepOtherCharas() {
-  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd();
-       walk.Next()) {
+  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, m_State.Objects().m_CharaList);
+       !walk.AtEnd(); walk.Next()) {
     cCharaObj& c = walk.Get();
     if (c.IsBlockChara() || c.m_nDying != 0 || !c.m_nActive || !c.m_nActiveNow) continue;
     Probe("RunFlows", &c);
@@ -419,7 +420,7 @@ bool cPlayScene::StepOtherCharas() {
     if (walk.Left()) continue;
     if (c.m_nRiding) {
       Probe("CarryRider", &c);
-      m_State.BlockCharas().CarryRider(m_State, c, g_CharaList);
+      m_State.BlockCharas().CarryRider(m_State, c, m_State.Objects().m_CharaList);
     }
     bool bRemove = false, bCrushed = false;
     Probe("MoveX", &c);
@@ -432,7 +433,8 @@ bool cPlayScene::StepOtherCharas() {
     if (nMoveY == 8) bRemove = true;
     if (TestBlocksY(m_State, c) == 2) bCrushed = true;
     Probe("ResolveBlockCharas", &c);
-    if (m_State.BlockCharas().ResolveBlockCharas(m_State, c, g_CharaList) == 2) bCrushed = true;
+    if (m_State.BlockCharas().ResolveBlockCharas(m_State, c, m_State.Objects().m_CharaList) == 2)
+      bCrushed = true;
     TestBlocksXBoth(m_State, c);
     TestFloorAndCeiling(m_State, c);
     const bool bSqueezed = (c.m_nTouchL && c.m_nTouchR) || (c.m_nTouchT && c.m_nTouchB);
@@ -457,8 +459,8 @@ bool cPlayScene::StepOtherCharas() {
 void cPlayScene::RunRemovalPasses() {
   Probe("RemovalPasses");
   if (m_State.Objects().m_bRemoveCharaOut) {
-    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd();
-         walk.Next()) {
+    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, m_State.Objects().m_CharaList);
+         !walk.AtEnd(); walk.Next()) {
       cCharaObj& c = walk.Get();
       if (!c.IsBlockChara() && c.m_nDying == 0 && c.m_nActive &&
           c.IsOutOfRange(m_State, RULE_CHARAS))
@@ -466,8 +468,8 @@ void cPlayScene::RunRemovalPasses() {
     }
   }
   if (m_State.Objects().m_bRemoveBlockCharaOut) {
-    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd();
-         walk.Next()) {
+    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, m_State.Objects().m_CharaList);
+         !walk.AtEnd(); walk.Next()) {
       cCharaObj& c = walk.Get();
       if (c.IsBlockChara() && c.m_nDying == 0 && c.m_nActive &&
           c.IsOutOfRange(m_State, RULE_BLOCK_CHARAS))
@@ -475,8 +477,8 @@ void cPlayScene::RunRemovalPasses() {
     }
   }
   if (m_State.Objects().m_bRemoveItemOut) {
-    for (cListWalk<cItemObj> walk(m_State.Objects().m_ItemWalks, g_ItemList); !walk.AtEnd();
-         walk.Next())
+    for (cListWalk<cItemObj> walk(m_State.Objects().m_ItemWalks, m_State.Objects().m_ItemList);
+         !walk.AtEnd(); walk.Next())
       if (walk.Get().IsOutOfRange(m_State, RULE_ITEMS)) RemoveItem(m_State, walk.It());
   }
 }

@@ -11,7 +11,6 @@
 #include "stage/play_state.h"
 #include "stage/player_obj.h"
 #include "stage/shot_volley.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -161,14 +160,14 @@ void Fan(cPlayState& play, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L,
 
 // The object lightning and a ring are laid out around: the aiming slot's
 // character, the player or the shooter.
-const cGameObj* FormationTarget(const cGameObj& shooter, const cEdShot& def) {
+const cGameObj* FormationTarget(cPlayState& play, const cGameObj& shooter, const cEdShot& def) {
   switch (def.m_cRefObject) {
     case 0: {
       const uint8_t n = static_cast<uint8_t>(def.m_cTargetSlot);
       return n < shooter.m_vecTargets.size() ? shooter.m_vecTargets[n] : nullptr;
     }
     case 1:
-      return g_Players.empty() ? nullptr : &ThePlayer();
+      return play.Objects().m_Players.empty() ? nullptr : &play.Objects().Player();
     case 2:
       return &shooter;
     default:
@@ -178,7 +177,7 @@ const cGameObj* FormationTarget(const cGameObj& shooter, const cEdShot& def) {
 
 void Lightning(cPlayState& play, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L,
                cLaunchSink& sink) {
-  const cGameObj* pTarget = FormationTarget(shooter, def);
+  const cGameObj* pTarget = FormationTarget(play, shooter, def);
   const int32_t c = def.m_cShotCount;
   const int32_t nColumns = def.m_sFormationParam[1];
   if (!pTarget || nColumns <= 0) return;
@@ -249,7 +248,7 @@ void Explosion(cPlayState& play, cGameObj& shooter, const cEdShot& def, SHOTLAUN
 
 void Surround(cPlayState& play, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L,
               cLaunchSink& sink) {
-  const cGameObj* pTarget = FormationTarget(shooter, def);
+  const cGameObj* pTarget = FormationTarget(play, shooter, def);
   if (!pTarget) return;
   const int32_t c = def.m_cShotCount;
   const SHOOTERRECT t = RectOf(*pTarget, play);

@@ -10,7 +10,6 @@
 #include "stage/play_state.h"
 #include "stage/player_obj.h"
 #include "stage/shot_obj.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -25,7 +24,9 @@ int32_t StepsFor(int32_t nHbl, double dSpeed) {
   return TruncI32(d);
 }
 
-cGameObj* PlayerOrNull() { return g_Players.empty() ? nullptr : &ThePlayer(); }
+cGameObj* PlayerOrNull(cPlayState& play) {
+  return play.Objects().m_Players.empty() ? nullptr : &play.Objects().Player();
+}
 
 // The nearest character of a hit group to the shot's centre, as the hit
 // passes would see it (on screen only under the on-screen option).
@@ -51,7 +52,7 @@ void AimOnce(cShotObj& shot, cPlayState& play, int nKind) {
   shot.UpdateScreenRect(play);
   cGameObj* pTarget = nullptr;
   if (nKind == SHOTMOVE_AIM_PLAYER)
-    pTarget = PlayerOrNull();
+    pTarget = PlayerOrNull(play);
   else if (nKind == SHOTMOVE_AIM_NEAREST)
     pTarget = NearestOfGroup(shot, play, shot.m_Def.m_sMoveParam[1]);
   else
@@ -79,7 +80,7 @@ void Home(cShotObj& shot, cPlayState& play, int nKind) {
   shot.UpdateScreenRect(play);
   cGameObj* pTarget = nullptr;
   if (nKind == SHOTMOVE_HOME_PLAYER)
-    pTarget = PlayerOrNull();
+    pTarget = PlayerOrNull(play);
   else if (nKind == SHOTMOVE_HOME_TARGET)
     pTarget = LiveTarget(shot);
   else

@@ -187,7 +187,7 @@ int cShotObj::Step(cPlayState& play) {
 }
 
 int cShotObj::SwordStep(cPlayState& play) {
-  cGameObj* pOwner = FindObjEntry(m_nOwnerId);
+  cGameObj* pOwner = FindObjEntry(play, m_nOwnerId);
   if (!pOwner) return 1;
   cGameObj& owner = *pOwner;
   m_nFacing = owner.m_nFacing;
@@ -267,7 +267,7 @@ int cShotObj::HitsBlock(cPlayState& play) {
   const int32_t L = TruncI32(m_dX), T = TruncI32(m_dY);
   const int32_t R = TruncI32(m_dRight), B = TruncI32(m_dBottom);
   auto Solid = [&](int32_t x, int32_t y) {
-    return GetCellHitType(play, g_BlockPalette.CellAt(x, y), m_nGroup) != 0;
+    return GetCellHitType(play, play.Blocks().CellAt(x, y), m_nGroup) != 0;
   };
   if (m_nWidth > 32) {
     // Every cell under the rectangle, at 32-pixel steps, the last step

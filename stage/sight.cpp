@@ -12,7 +12,6 @@
 #include "files/system_data.h"
 #include "stage/play_screen_layout.h"
 #include "stage/play_state.h"
-#include "stage/stage_objects.h"
 #include "stage/stage_surfaces.h"
 
 void SightWindow(int32_t nMaskW, int32_t nMaskH, int32_t nScrLeft, int32_t nScrTop, int32_t nDrawW,
@@ -25,10 +24,11 @@ void SightWindow(int32_t nMaskW, int32_t nMaskH, int32_t nScrLeft, int32_t nScrT
   sy = static_cast<int32_t>(std::clamp<int64_t>(y, 0, std::max(nMaskH - 480, 0)));
 }
 
-void CreateSightSurfaces(const cPlayState& /*play*/) {
+void CreateSightSurfaces(const cPlayState& play) {
   DDSURFACEDATA* pMask = &g_SurfaceTable[SURF_SIGHT_MASK];
   DDSURFACEDATA* pHole = &g_SurfaceTable[SURF_SIGHT_HOLE];
-  const cPlayerObj* pPlayer = g_Players.empty() ? nullptr : &g_Players[0];
+  const cPlayerObj* pPlayer =
+      play.Objects().m_Players.empty() ? nullptr : &play.Objects().m_Players[0];
   // A negative range from the data is no sight at all, never a negative hole.
   const int32_t n = pPlayer ? std::clamp(pPlayer->m_nSightRange, 0, 0x3FFFFFFF / 2 - 960) : 0;
   DDReleaseSurface(pMask);

@@ -27,7 +27,7 @@
 #include "stage/message_texts.h"
 #include "stage/nested_loop.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "stage/text_obj.h"
 
 namespace {
@@ -78,7 +78,7 @@ void cPlayScene::AddStageResults() {
   if (!m_State.Clock().m_bNoTimeLimit)
     play.m_nTimeSum = Add32(play.m_nTimeSum, m_State.Clock().m_nTime);
   play.m_nPlayTimeSum = Add32(play.m_nPlayTimeSum, m_State.Clock().m_nPlayTime);
-  const cPlayerObj& player = ThePlayer();
+  const cPlayerObj& player = m_State.Objects().Player();
   play.m_nHPSum = Add32(play.m_nHPSum, player.m_nHP);
   play.m_nSPSum = Add32(play.m_nSPSum, player.m_nSP);
 
@@ -131,8 +131,8 @@ int cPlayScene::IsLastStage(int32_t n) {
 int cPlayScene::FinishStage() {
   cPlayData& play = g_PlayData;
   if (g_Stage.m_bStoreStatus) {
-    for (int i = 0; i < static_cast<int>(g_Players.size()); ++i) {
-      cPlayerObj& p = g_Players.At(i);
+    for (int i = 0; i < static_cast<int>(m_State.Objects().m_Players.size()); ++i) {
+      cPlayerObj& p = m_State.Objects().m_Players.At(i);
       play.StoreCharaStatus(i, p.m_Def, p.m_nHP, p.m_nSP, p.m_Def.m_sAppearEffect,
                             p.m_Def.m_cAppearVariant, p.m_Def.m_cAppearSetting,
                             m_State.Clock().m_nTime, play.m_nLives, play.m_nBgm);

@@ -25,8 +25,8 @@
 #include "stage/object_removal.h"
 #include "stage/placement.h"
 #include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/stage_music.h"
-#include "stage/stage_objects.h"
 #include "stage/stage_surfaces.h"
 
 namespace {
@@ -92,8 +92,8 @@ void cPlayScene::SetStage(int bLoadStage, int nSecond) {
   } catch (const std::bad_alloc&) {
     // What was built goes first: the report and the close need memory too.
     ClearObjects(m_State);
-    g_Players.clear();
-    g_BlockPalette.Clear();
+    m_State.Objects().m_Players.clear();
+    m_State.Blocks().Clear();
     ReportSetUpOutOfMemory();
     m_bFailed = 1;
   }
@@ -155,7 +155,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
 
   g_Stage.SetHitLevel(g_Stage.m_nHitLevel);
   cScrollAxis::SetUpAxes(m_State.Screen().m_ScrollX, m_State.Screen().m_ScrollY, g_Stage);
-  if (!g_BlockPalette.Build(g_Stage)) {
+  if (!m_State.Blocks().Build(g_Stage)) {
     ReportSetUpOutOfMemory();
     // Half set up, the stage is not played while the close comes.
     m_bFailed = 1;
@@ -163,8 +163,8 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   }
 
   m_State.Objects().m_nPlayerCount = 1;
-  g_Players.clear();
-  g_Players.resize(static_cast<size_t>(m_State.Objects().m_nPlayerCount));
+  m_State.Objects().m_Players.clear();
+  m_State.Objects().m_Players.resize(static_cast<size_t>(m_State.Objects().m_nPlayerCount));
   DebugLogF("A");
   for (int i = 0; i < m_State.Objects().m_nPlayerCount; ++i) {
     // A stage without a player never gets here (its load is refused); the
@@ -172,7 +172,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
     cEdChara& place = g_Stage.m_vecCharas.At(g_Stage.FindPlayer());
     cPlayData& play = g_PlayData;
     if (play.m_bStartOverride) place.m_cMoveMirror = static_cast<uint8_t>(play.m_nOverrideDir);
-    cPlayerObj& player = g_Players.At(i);
+    cPlayerObj& player = m_State.Objects().m_Players.At(i);
     player.m_nId = m_State.Objects().m_nCharaSerial++;
     player.SetUp(m_State, place, (static_cast<double>(place.m_sColumn) + 10) * 32 + 16,
                  (static_cast<double>(place.m_sRow) + 10) * 32 + 16, 0);
@@ -193,7 +193,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   }
 
   DebugLogF("B");
-  cPlayerObj& player = ThePlayer();
+  cPlayerObj& player = m_State.Objects().Player();
   m_State.Screen().m_ScrollX.m_dPos = player.m_dX + player.m_nWidth / 2 - 320;
   m_State.Screen().m_ScrollX.ClampPosition();
   m_State.Screen().m_ScrollY.m_dPos = player.m_dY + player.m_nHeight / 2 - 240;
@@ -208,14 +208,14 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
     // Only the computer's characters are placed; the player is made above.
     if (place.m_cOperator != 1) continue;
     if (place.m_nCarriedItem == -1) {
-      PlaceChara(m_State, g_CharaList, place.m_sColumn, place.m_sRow,
+      PlaceChara(m_State, m_State.Objects().m_CharaList, place.m_sColumn, place.m_sRow,
                  m_State.Objects().m_nCharaSerial, place, nullptr);
       continue;
     }
     cItemObj item;
     item.SetUp(m_State, m_State.Objects().m_nItemSerial++,
                g_Stage.m_vecItems.At(place.m_nCarriedItem), 1);
-    PlaceChara(m_State, g_CharaList, place.m_sColumn, place.m_sRow,
+    PlaceChara(m_State, m_State.Objects().m_CharaList, place.m_sColumn, place.m_sRow,
                m_State.Objects().m_nCharaSerial, place, &item);
     if (static_cast<size_t>(place.m_nCarriedItem) < vecCarried.size())
       vecCarried[static_cast<size_t>(place.m_nCarriedItem)] = 1;
@@ -223,8 +223,8 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   for (size_t i = 0; i < g_Stage.m_vecItems.size(); ++i) {
     if (vecCarried[i]) continue;
     const cEdItem& place = g_Stage.m_vecItems[i];
-    PlaceItem(m_State, g_ItemList, place.m_sColumn, place.m_sRow, m_State.Objects().m_nItemSerial,
-              place);
+    PlaceItem(m_State, m_State.Objects().m_ItemList, place.m_sColumn, place.m_sRow,
+              m_State.Objects().m_nItemSerial, place);
   }
   DebugLogF("11");
   DebugLogF("12");
@@ -232,7 +232,8 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   DebugLogF("D");
 
   m_State.Objects().m_CharaGroups.At(player.m_nGroup).push_back(&player);
-  for (cCharaObj& c : g_CharaList) m_State.Objects().m_CharaGroups.At(c.m_nGroup).push_back(&c);
+  for (cCharaObj& c : m_State.Objects().m_CharaList)
+    m_State.Objects().m_CharaGroups.At(c.m_nGroup).push_back(&c);
 
   m_State.Objects().m_bRemoveCharaOut = RuleHasSide(g_Stage.m_aRules[RULE_CHARAS]) ? 1 : 0;
   m_State.Objects().m_bRemoveBlockCharaOut =
@@ -289,16 +290,16 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   m_State.Clock().m_nStageFrameRate = std::max<int32_t>(g_Stage.m_nFps, 1);
   g_SceneManager.m_nFrameRate = m_State.Clock().m_nStageFrameRate;
 
-  player.SetParent(nullptr);
-  for (cCharaObj& c : g_CharaList) c.SetParent(nullptr);
+  player.SetParent(m_State, nullptr);
+  for (cCharaObj& c : m_State.Objects().m_CharaList) c.SetParent(m_State, nullptr);
 
   // "Before the stage starts": the old rule fires it on every character,
   // the new one only on those active after a first activation pass.
   const bool bOldRule = g_SystemData.m_bCompat697 != 0;
   if (!bOldRule) BeginStep();
   player.FireTrigger(m_State, 21);
-  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, g_CharaList); !walk.AtEnd();
-       walk.Next()) {
+  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, m_State.Objects().m_CharaList);
+       !walk.AtEnd(); walk.Next()) {
     cCharaObj& c = walk.Get();
     if (!bOldRule && !c.m_nActive) continue;
     c.FireTrigger(m_State, 21);

@@ -7,7 +7,6 @@
 #include "stage/play_state.h"
 #include "stage/rand_gen.h"
 #include "stage/shot_volley.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -69,7 +68,7 @@ class cCharaSink : public cLaunchSink {
     int32_t nGroup = m_Entry.m_cFaction;
     if (m_Def.m_cSummonFaction == 1) nGroup = m_Shooter.m_nGroup;
     if (m_Def.m_cSummonFaction == 2) nGroup = static_cast<uint8_t>(m_Def.m_cFaction);
-    SummonChara(m_Play, g_CharaList, L.nX, L.nY, nFacing, nGroup, m_Rules, m_Entry,
+    SummonChara(m_Play, m_Play.Objects().m_CharaList, L.nX, L.nY, nFacing, nGroup, m_Rules, m_Entry,
                 m_Play.Objects().m_nCharaSerial, &m_Shooter);
     return true;
   }
@@ -87,7 +86,8 @@ class cItemSink : public cLaunchSink {
   cItemSink(cPlayState& play, const cEdShot& def, const cEdItem& entry)
       : m_Play(play), m_Entry(entry), m_Rules(RulesOf(def)) {}
   bool Launch(const SHOTLAUNCH& L) override {
-    SummonItem(m_Play, g_ItemList, L.nX, L.nY, m_Rules, m_Entry, m_Play.Objects().m_nItemSerial);
+    SummonItem(m_Play, m_Play.Objects().m_ItemList, L.nX, L.nY, m_Rules, m_Entry,
+               m_Play.Objects().m_nItemSerial);
     return true;
   }
 

@@ -16,8 +16,8 @@
 #include "platform/msg/messages.h"
 #include "scenes/message_surfaces.h"
 #include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/sprite_source.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -159,12 +159,12 @@ int cTextObj::End(int bStill) {
   return 0;
 }
 
-bool cTextObj::PlaceOnScreen(const cPlayState& play, int32_t& x, int32_t& y) {
+bool cTextObj::PlaceOnScreen(cPlayState& play, int32_t& x, int32_t& y) {
   const int64_t w = m_nWidth, h = m_nHeight;
   const double dCamX = play.Screen().CameraX(), dCamY = play.Screen().CameraY();
   const int32_t nMode = m_nPosMode;
   if (nMode >= TEXTPOS_ABOVE_SELF && nMode <= TEXTPOS_CENTRE_PLAYER) {
-    const cGameObj* pOwner = FindObjEntry(m_nOwnerId);
+    const cGameObj* pOwner = FindObjEntry(play, m_nOwnerId);
     if (!pOwner) {
       x = m_nLastX;
       y = m_nLastY;
@@ -236,7 +236,7 @@ void cTextObj::KeepOnScreen(int32_t& x, int32_t& y) const {
   if (y <= 19) y = 20;
 }
 
-int cTextObj::Draw(const cPlayState& play, DDSURFACEDATA* pTarget, int bStill) {
+int cTextObj::Draw(cPlayState& play, DDSURFACEDATA* pTarget, int bStill) {
   if (m_bEnded) return bStill ? 0 : 1;
 
   if (m_nDispMode == TEXTSHOW_TIMED && (!bStill || m_bCountWhenStill)) {

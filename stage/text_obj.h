@@ -73,7 +73,7 @@ class cTextObj {
   // whose owner goes while the screen is drawn still (a wait is showing
   // something) only hides; it reports its end when play draws again, so
   // whoever waits on it still finds it.
-  int Draw(const cPlayState& play, DDSURFACEDATA* pTarget, int bStill);
+  int Draw(cPlayState& play, DDSURFACEDATA* pTarget, int bStill);
 
   // A surface at the text's size: a new one at the end of the message
   // surfaces, or entry n made again.
@@ -91,7 +91,7 @@ class cTextObj {
 
   // The screen position of this frame before it is kept on screen; false
   // when the owner the text follows is gone.
-  bool PlaceOnScreen(const cPlayState& play, int32_t& x, int32_t& y);
+  bool PlaceOnScreen(cPlayState& play, int32_t& x, int32_t& y);
   void KeepOnScreen(int32_t& x, int32_t& y) const;
 
   DDSURFACEDATA* m_pSurface = nullptr;

@@ -283,8 +283,8 @@ uint64_t FightDigest(cPlayScene& scene) {
     for (const cFlowState& r : c.m_vecFlowStates) Add(r.m_nRunning);
     for (const cGameObj* t : c.m_vecTargets) Add(t ? t->m_nId : -1);
   };
-  Chara(ThePlayer());
-  for (const cCharaObj& c : g_CharaList) Chara(c);
+  Chara(scene.State().Objects().Player());
+  for (const cCharaObj& c : scene.State().Objects().m_CharaList) Chara(c);
   for (const cShotObj& s : scene.State().Objects().m_ShotList) {
     Add(s.m_nId), Add(s.m_nDead);
     for (int32_t id : s.m_lstHit) Add(id);
@@ -328,10 +328,10 @@ class RandomFights : public AttackHits {
     // A crowded corner of the stage.
     auto Spot = [&] { return std::uniform_real_distribution<double>(400, 800)(rng); };
     auto SpotY = [&] { return std::uniform_real_distribution<double>(400, 700)(rng); };
-    for (cCharaObj& c : g_CharaList) Put(c, Spot(), SpotY());
+    for (cCharaObj& c : State().Objects().m_CharaList) Put(c, Spot(), SpotY());
     std::vector<uint64_t> digests;
     for (int nStep = 0; nStep < 40; ++nStep) {
-      for (cCharaObj& c : g_CharaList) {
+      for (cCharaObj& c : State().Objects().m_CharaList) {
         c.StepHitImmunity();
         Put(c, c.m_dX + step(rng), c.m_dY + step(rng));
         if (rng() % 40 == 0) Put(c, Spot(), SpotY());
@@ -361,7 +361,7 @@ class RandomFights : public AttackHits {
       digests.push_back(FightDigest(scene));
     }
     int nDead = 0;
-    for (const cCharaObj& c : g_CharaList) nDead += c.m_nDying;
+    for (const cCharaObj& c : State().Objects().m_CharaList) nDead += c.m_nDying;
     m_nDeaths += nDead;
     m_nSounds += static_cast<int>(Requests().vecSounds.size());
     delete m_pScene;

@@ -14,8 +14,8 @@
 #include "stage/effect_obj.h"
 #include "stage/picture_obj.h"
 #include "stage/play_fixture.h"
+#include "stage/play_state.h"
 #include "stage/sprite_source.h"
-#include "stage/stage_objects.h"
 #include "support/draw_setup.h"
 
 namespace {
@@ -273,15 +273,15 @@ TEST_F(ScreenObjects, LookupByIdPlayerFirst) {
   MakeStage(20, 15, 1);
   Player(3, 5);
   Start();
-  ASSERT_FALSE(g_Players.empty());
-  const int32_t nPlayerId = g_Players[0].m_nId;
-  g_CharaList.emplace_back();
-  g_CharaList.back().m_nId = nPlayerId;
-  g_CharaList.emplace_back();
-  g_CharaList.back().m_nId = 4242;
-  EXPECT_EQ(FindObjEntry(nPlayerId), &g_Players[0]);
-  EXPECT_EQ(FindObjEntry(4242), &g_CharaList.back());
-  EXPECT_EQ(FindObjEntry(-99), nullptr);
+  ASSERT_FALSE(State().Objects().m_Players.empty());
+  const int32_t nPlayerId = State().Objects().m_Players[0].m_nId;
+  State().Objects().m_CharaList.emplace_back();
+  State().Objects().m_CharaList.back().m_nId = nPlayerId;
+  State().Objects().m_CharaList.emplace_back();
+  State().Objects().m_CharaList.back().m_nId = 4242;
+  EXPECT_EQ(FindObjEntry(State(), nPlayerId), &State().Objects().m_Players[0]);
+  EXPECT_EQ(FindObjEntry(State(), 4242), &State().Objects().m_CharaList.back());
+  EXPECT_EQ(FindObjEntry(State(), -99), nullptr);
 }
 
 TEST_F(ScreenObjects, EffectLastsItsFramesAndBadNumbersEndAtOnce) {

@@ -95,8 +95,8 @@ class CodeLines : public cPlayFixture {
     Chara(8, 13).m_nMaxHP = 40;
     StartPlaying();
     cPlayerObj& player = ThePlayerObj();
-    ASSERT_FALSE(g_CharaList.empty());
-    m_pOther = &g_CharaList.front();
+    ASSERT_FALSE(State().Objects().m_CharaList.empty());
+    m_pOther = &State().Objects().m_CharaList.front();
     player.m_vecTargets.assign(4, nullptr);
     player.m_vecTargets[0] = m_pOther;
     m_pOther->AddRefBy(&player, 0);

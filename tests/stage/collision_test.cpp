@@ -45,8 +45,8 @@ struct ROW {
 class Collision : public cStageFixture {
  protected:
   cCharaObj& MakeObj(const OBJSPEC& s) {
-    cCharaObj& o = g_CharaList.emplace_back();
-    o.m_nId = static_cast<int32_t>(g_CharaList.size());
+    cCharaObj& o = State().Objects().m_CharaList.emplace_back();
+    o.m_nId = static_cast<int32_t>(State().Objects().m_CharaList.size());
     o.m_Def.m_cGiant = static_cast<uint8_t>(s.nScale);
     o.m_nBaseWidth = s.w;
     o.m_nBaseHeight = s.h;
@@ -450,7 +450,7 @@ TEST_F(Collision, Rows) {
   for (const ROW& row : rows) {
     g_SystemData.m_bCompat677 = row.bCompat677;
     Blocks(row.blocks);
-    g_CharaList.clear();
+    State().Objects().m_CharaList.clear();
     cCharaObj& o = MakeObj(row.obj);
     EXPECT_EQ(RunTest(row.nTest, o), row.nResult) << row.szName;
     EXPECT_DOUBLE_EQ(o.m_dX, row.x) << row.szName;
@@ -473,16 +473,16 @@ TEST_F(Collision, WalkingOffAnEdgeCountsAfterEightFrames) {
   for (int32_t n = 1; n <= 3; ++n) {
     MakeStage(20, 15, n);
     for (int32_t nControl : {1, 0}) {
-      g_CharaList.clear();
+      State().Objects().m_CharaList.clear();
       cCharaObj& o = MakeObj({352, 352, 16, 24, 1, nControl, 0, 0, 1, 1});
       o.m_nFalling = 0;
-      g_Players[0].m_nJumpReady = 0;
+      State().Objects().m_Players[0].m_nJumpReady = 0;
       for (int32_t nStep = 1; nStep <= 8 * n + 2; ++nStep) {
         EXPECT_EQ(TestFloor(State(), o), 0);
         EXPECT_EQ(o.m_nFalling, nStep >= 8 * n ? 1 : 0) << "n " << n << " step " << nStep;
         EXPECT_EQ(o.m_nNoFloorSteps, nStep);
       }
-      EXPECT_EQ(g_Players[0].m_nJumpReady, nControl == 0 ? 1 : 0);
+      EXPECT_EQ(State().Objects().m_Players[0].m_nJumpReady, nControl == 0 ? 1 : 0);
       // Riding a block character, a player's character does not fall.
       o.m_nFalling = 0;
       o.m_nRiding = 1;
@@ -520,7 +520,7 @@ TEST_F(Collision, ConditionsOfACellDecideWhetherItIsThereAndMayLatch) {
 TEST_F(Collision, FloorSearchOfAScaleZeroOrNegativeStillSamplesBothEnds) {
   Blocks({{1, 3, 1, NX}, {2, 3, 1, NX}});
   for (uint8_t cScale : {0, 255, 128}) {
-    g_CharaList.clear();
+    State().Objects().m_CharaList.clear();
     cCharaObj& o = MakeObj({376, 417, 16, 24, 1, 0, 0, 0, 1, 1});
     o.m_Def.m_cGiant = cScale;
     EXPECT_EQ(FindFloorCell(State(), o), Cell(2, 3)) << int(cScale);
@@ -538,7 +538,7 @@ TEST_F(Collision, AnObjectOffTheGridIsAReportedFaultNotACrash) {
       {352, 352, 0, 0, 1, 1, 0, 0, 1, 1},         {352, 352, 100000, 100000, 127, 1, 0, 0, 1, 1},
   };
   for (const OBJSPEC& s : specs) {
-    g_CharaList.clear();
+    State().Objects().m_CharaList.clear();
     cCharaObj& o = MakeObj(s);
     TestBlocksX(State(), o);
     TestBlocksY(State(), o);

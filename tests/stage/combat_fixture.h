@@ -45,8 +45,8 @@ class cCombatFixture : public cPlayFixture {
     c.OnMovedY(State());
   }
   // The nth computer character of the list.
-  static cCharaObj& Nth(int n) {
-    auto it = g_CharaList.begin();
+  cCharaObj& Nth(int n) {
+    auto it = State().Objects().m_CharaList.begin();
     std::advance(it, n);
     return *it;
   }

@@ -66,7 +66,7 @@ class Commands : public cPlayFixture {
     Chara(10, 13).m_vecFlows = std::move(charaFlows);
     StartPlaying();
   }
-  cGameObj& TheChara() { return g_CharaList.front(); }
+  cGameObj& TheChara() { return State().Objects().m_CharaList.front(); }
   int Run(cGameObj& chara, cFlowCmd& cmd, cFlowState* pRun = nullptr) {
     return g_CmdTable[cmd.m_cKind].pfnBody(CMDCONTEXT{chara, pRun, nullptr, cmd, State(), &chara});
   }
@@ -286,10 +286,10 @@ TEST_F(Commands, VanishingReachesChildrenAndTheirChildren) {
     for (int16_t col : {5, 7, 9, 11}) Chara(col, 13);
     StartPlaying();
     std::vector<cGameObj*> c4;
-    for (cCharaObj& ch : g_CharaList) c4.push_back(&ch);
+    for (cCharaObj& ch : State().Objects().m_CharaList) c4.push_back(&ch);
     ASSERT_EQ(c4.size(), 4u);
-    c4[1]->SetParent(c4[0]);
-    c4[2]->SetParent(c4[1]);
+    c4[1]->SetParent(State(), c4[0]);
+    c4[2]->SetParent(State(), c4[1]);
     for (cGameObj* p : c4) p->m_nGroup = 3;
     State().Objects().m_CharaGroups.At(3).assign(c4.begin(), c4.end());
     cFlowCmd cmd = BodyCmd(CMD_VANISH, {c.nWhat, 3, 1});

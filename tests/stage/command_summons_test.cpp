@@ -48,8 +48,8 @@ TEST_F(SummonCommands, ACommandLastingASecondSummonsTenTimes) {
   cCmdState inst;
   for (int i = 0; i < 60; ++i)
     CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, &inst, cmd, State(), &ThePlayerObj()});
-  EXPECT_EQ(g_CharaList.size(), 10u);
-  for (const cCharaObj& c : g_CharaList) EXPECT_EQ(c.m_pParent, &ThePlayerObj());
+  EXPECT_EQ(State().Objects().m_CharaList.size(), 10u);
+  for (const cCharaObj& c : State().Objects().m_CharaList) EXPECT_EQ(c.m_pParent, &ThePlayerObj());
 }
 
 TEST_F(SummonCommands, MissingEntriesSummonNothing) {
@@ -64,7 +64,7 @@ TEST_F(SummonCommands, MissingEntriesSummonNothing) {
   cFlowCmd bare;  // no shot part at all
   bare.m_cKind = 14;
   CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, bare, State(), &ThePlayerObj()});
-  EXPECT_TRUE(g_CharaList.empty());
+  EXPECT_TRUE(State().Objects().m_CharaList.empty());
   EXPECT_EQ(TakeCloses(), 0);
 }
 
@@ -72,13 +72,13 @@ TEST_F(SummonCommands, AFrameSummonsAThousandCharactersAtMost) {
   cFlowCmd cmd = Summon(127, 1);
   for (int i = 0; i < 12; ++i)
     CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, cmd, State(), &ThePlayerObj()});
-  const size_t nFirst = g_CharaList.size();
+  const size_t nFirst = State().Objects().m_CharaList.size();
   EXPECT_GE(nFirst, 1000u);
   EXPECT_LT(nFirst, 1000u + 127);
   // The next frame may summon again.
   ++State().Clock().m_nFrames;
   CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, cmd, State(), &ThePlayerObj()});
-  EXPECT_GT(g_CharaList.size(), nFirst);
+  EXPECT_GT(State().Objects().m_CharaList.size(), nFirst);
 }
 
 }  // namespace

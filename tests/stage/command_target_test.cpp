@@ -21,7 +21,7 @@ class TargetCommand : public cCombatFixture {
     Chara(16, 13).m_cFaction = 2;  // far, another group
     Chara(12, 13).m_cFaction = 2;  // nearer, that group
     StartPlaying();
-    for (cCharaObj& c : g_CharaList) {
+    for (cCharaObj& c : State().Objects().m_CharaList) {
       c.m_nActive = c.m_nOnScreen = 1;
       c.UpdateScreenRect(State());
     }
@@ -47,9 +47,9 @@ class TargetCommand : public cCombatFixture {
 
 TEST_F(TargetCommand, EachChoiceFindsItsCharacter) {
   cCharaObj& x = Nth(0);
-  Nth(3).SetParent(&x);  // X's child
-  Nth(1).SetParent(&x);  // and its newest
-  x.SetParent(&Nth(2));  // X's parent
+  Nth(3).SetParent(State(), &x);  // X's child
+  Nth(1).SetParent(State(), &x);  // and its newest
+  x.SetParent(State(), &Nth(2));  // X's parent
   x.SetTarget(2, &Nth(3), 1);
   struct ROW {
     int32_t nChoice, nGroup, bAll;
@@ -69,7 +69,7 @@ TEST_F(TargetCommand, EachChoiceFindsItsCharacter) {
 
 TEST_F(TargetCommand, NothingFoundEmptiesTheSlotOrKeepsIt) {
   cCharaObj& x = Nth(0);
-  for (cCharaObj& c : g_CharaList) c.m_nOnScreen = 0;
+  for (cCharaObj& c : State().Objects().m_CharaList) c.m_nOnScreen = 0;
   struct ROW {
     int32_t nNotFound;
     bool bKept;

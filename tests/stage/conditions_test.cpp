@@ -76,7 +76,7 @@ class Conditions : public cPlayFixture {
     Chara(5, 13).m_nMaxHP = 20;
     StartPlaying();
     Frames(10);  // everyone has landed
-    m_pOther = &g_CharaList.front();
+    m_pOther = &State().Objects().m_CharaList.front();
     cPlayerObj& p = ThePlayerObj();
     p.m_vecTargets.assign(4, nullptr);
     p.m_vecTargets[0] = m_pOther;

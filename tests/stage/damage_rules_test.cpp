@@ -67,7 +67,7 @@ TEST_F(DamageRulesPlay, DamageTriggersNameTheCreditedParentOrTheAttacker) {
   cCharaObj& victim = Nth(0);
   cCharaObj& attacker = Nth(1);
   cCharaObj& parent = Nth(2);
-  attacker.SetParent(&parent);
+  attacker.SetParent(State(), &parent);
   struct ROW {
     int32_t nPower;
     int8_t cImpact;

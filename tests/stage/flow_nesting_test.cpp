@@ -79,7 +79,7 @@ class FlowNesting : public cPlayFixture {
     State().Work().m_StageVar.At(0) = 1;
   }
   cPlayerObj& Player() { return ThePlayerObj(); }
-  cGameObj& Chara() { return g_CharaList.front(); }
+  cGameObj& Chara() { return State().Objects().m_CharaList.front(); }
 };
 
 // The player's running flow A starts the character's flow B of the stage's

@@ -21,8 +21,9 @@ class Objects : public cStageFixture {
     g_Input.resize(1);
   }
   cCharaObj& Chara(cEdChara def, double x, double y) {
-    cCharaObj& c = g_CharaList.emplace_back();
-    c.SetUp(State(), static_cast<int32_t>(g_CharaList.size()), def, nullptr, x + 16, y + 16, 0);
+    cCharaObj& c = State().Objects().m_CharaList.emplace_back();
+    c.SetUp(State(), static_cast<int32_t>(State().Objects().m_CharaList.size()), def, nullptr,
+            x + 16, y + 16, 0);
     c.m_dX = x;
     c.m_dY = y;
     c.ClampX(State(), 2);
@@ -283,7 +284,7 @@ TEST_F(Objects, PlayerSetUpSizesAndOverlays) {
   def.m_cOperator = 0;
   def.m_cMoveMirror = 1;
   def.m_cGiant = 0;
-  cPlayerObj& p = g_Players[0];
+  cPlayerObj& p = State().Objects().m_Players[0];
   p.m_nId = 0;
   p.SetUp(State(), def, 400, 400, 0);
   EXPECT_EQ(def.m_cGiant, 1);
@@ -330,7 +331,7 @@ TEST_F(Objects, PlayerFollowedByTheCameraAndFallingOutOfTheStage) {
   MakeStage(100, 15, 1);
   cEdChara def;
   def.m_cOperator = 0;
-  cPlayerObj& p = g_Players[0];
+  cPlayerObj& p = State().Objects().m_Players[0];
   p.SetUp(State(), def, 0, 0, 0);
   p.SetCell(State(), 40, 5);
   EXPECT_DOUBLE_EQ(p.m_dX, 50 * 32 + 8.5);
@@ -351,7 +352,7 @@ TEST_F(Objects, PlayerJumpStartsOnceWithinTheFrameAndComputerJumpGivesUpAfterFou
   Rebuild();
   cEdChara def;
   def.m_cOperator = 0;
-  cPlayerObj& p = g_Players[0];
+  cPlayerObj& p = State().Objects().m_Players[0];
   p.SetUp(State(), def, 0, 0, 0);
   p.SetCell(State(), 5, 3);
   p.m_nFalling = 0;
@@ -399,7 +400,7 @@ TEST_F(Objects, ItemsHeldOrLyingOnACell) {
   EXPECT_EQ(held.m_nFlying, 1);
   EXPECT_EQ(held.m_Anim.m_vecAnims.size(), 1u);
 
-  cItemObj& lying = g_ItemList.emplace_back();
+  cItemObj& lying = State().Objects().m_ItemList.emplace_back();
   lying.SetUp(State(), 4, def, 0);
   EXPECT_EQ(lying.m_nActive, 0);
   lying.SetCell(State(), 1, 1);
@@ -417,12 +418,12 @@ TEST_F(Objects, ItemsHeldOrLyingOnACell) {
 
 TEST_F(Objects, ReferencesAreReleasedWithTheCharacterThatHoldsThem) {
   cEdChara def;
-  cPlayerObj& p = g_Players[0];
+  cPlayerObj& p = State().Objects().m_Players[0];
   cCharaObj& parent = Chara(def, 400, 400);
   cCharaObj& child = Chara(def, 500, 400);
-  parent.SetParent(nullptr);
-  child.SetParent(&parent);
-  child.SetParent(&parent);  // once only
+  parent.SetParent(State(), nullptr);
+  child.SetParent(State(), &parent);
+  child.SetParent(State(), &parent);  // once only
   EXPECT_EQ(child.m_vecTargets[0], &p);
   EXPECT_EQ(child.m_pParent, &parent);
   ASSERT_EQ(parent.m_vecRefBy.size(), 1u);
@@ -437,11 +438,11 @@ TEST_F(Objects, ReferencesAreReleasedWithTheCharacterThatHoldsThem) {
   copy.m_nIsTrialCopy = 1;
 
   // The parent goes: the child no longer points at it.
-  g_CharaList.pop_front();
+  State().Objects().m_CharaList.pop_front();
   EXPECT_EQ(child.m_pParent, nullptr);
   EXPECT_EQ(p.m_vecRefBy.size(), 1u);
   // The child goes: the player forgets it.
-  g_CharaList.pop_front();
+  State().Objects().m_CharaList.pop_front();
   EXPECT_EQ(p.m_vecRefBy.size(), 0u);
 }
 
@@ -458,7 +459,7 @@ TEST_F(Objects, MissingDefinitionsAreReportedNotFollowed) {
 }
 
 TEST_F(Objects, TouchItemsAreRememberedUntilLeft) {
-  cPlayerObj& p = g_Players[0];
+  cPlayerObj& p = State().Objects().m_Players[0];
   EXPECT_EQ(p.IsNewTouch(4), 1);
   p.m_lstTouching.push_back(4);
   p.m_lstTouching.push_back(4);

@@ -39,7 +39,7 @@ class Physics : public cStageFixture {
     g_Stage.m_vecBlocks.clear();
     for (int16_t c = 0; c < 20; ++c) PlaceBlock(c, 4, 1);
     Rebuild();
-    cCharaObj& o = g_CharaList.emplace_back();
+    cCharaObj& o = State().Objects().m_CharaList.emplace_back();
     o.m_Def.m_cGiant = 1;
     o.m_nControl = nControl;
     o.SetFlightKind(FLIGHT_OFF);
@@ -79,21 +79,21 @@ TEST_F(Physics, JumpSpeedsAndTheStepsToTheTopForOneToTenStepsPerFrame) {
     MakeStage(20, 15, row.n);
     EXPECT_DOUBLE_EQ(g_Stage.m_dStepGravity, row.g) << row.n;
     EXPECT_DOUBLE_EQ(g_Stage.m_dStepSpeedLimit, 6.0) << row.n;
-    cCharaObj& o = g_CharaList.emplace_back();
+    cCharaObj& o = State().Objects().m_CharaList.emplace_back();
     o.m_nControl = 1;
     EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(32), row.v) << row.n;
     EXPECT_DOUBLE_EQ(o.JumpSpeedFromHbl(2), row.v) << row.n;
     EXPECT_EQ(o.StepsToApex(row.v), row.nApex) << row.n;
     o.m_nControl = 0;
     EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(32), row.vPlayer) << row.n;
-    g_CharaList.clear();
+    State().Objects().m_CharaList.clear();
   }
   // Gravity 2 at one step per frame: the player's 64-pixel jump is 0.94 of
   // the computer's.
   MakeStage(20, 15, 1);
   g_Stage.m_dGravity = 2;
   g_Stage.SetHitLevel(1);
-  cCharaObj& o = g_CharaList.emplace_back();
+  cCharaObj& o = State().Objects().m_CharaList.emplace_back();
   o.m_nControl = 1;
   EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(64), -17.0312195418814);
   o.m_nControl = 0;
@@ -125,13 +125,13 @@ TEST_F(Physics, AJumpRisesToItsHeightAndLandsBackOnTheCellBoundary) {
     EXPECT_EQ(nRising, row.nApex - row.n) << row.n;
     EXPECT_EQ(TruncI32(o.m_dBottom), 447) << row.n;
     EXPECT_EQ(o.m_dVY, 0) << row.n;
-    g_CharaList.clear();
+    State().Objects().m_CharaList.clear();
   }
 }
 
 TEST_F(Physics, BadHeightsAndNoGravityGiveNumbersNotNaN) {
   MakeStage(20, 15, 2);
-  cCharaObj& o = g_CharaList.emplace_back();
+  cCharaObj& o = State().Objects().m_CharaList.emplace_back();
   o.m_nControl = 1;
   // A negative height (a spring byte above 127) jumps as from height 0.
   EXPECT_DOUBLE_EQ(o.JumpSpeedFromHbl(static_cast<int8_t>(200)), -0.1 / 2);
@@ -171,7 +171,7 @@ TEST_F(Physics, SpeedsAreCutToTheStepLimitBeforeMoving) {
   } cases[] = {{1, 6}, {3, 6}, {10, 6}, {11, 60}, {15, 12}, {19, 60.0 / 9}};
   for (const Case& c : cases) {
     MakeStage(60, 15, c.nLevel);
-    cCharaObj& o = g_CharaList.emplace_back();
+    cCharaObj& o = State().Objects().m_CharaList.emplace_back();
     o.m_nWidth = o.m_nBaseWidth = 16;
     o.m_nHeight = o.m_nBaseHeight = 24;
     o.m_dX = 800;
@@ -182,7 +182,7 @@ TEST_F(Physics, SpeedsAreCutToTheStepLimitBeforeMoving) {
     o.m_dVY = -100;
     o.MoveY(State());
     EXPECT_DOUBLE_EQ(o.m_dY, 400 - c.dLimit) << c.nLevel;
-    g_CharaList.clear();
+    State().Objects().m_CharaList.clear();
   }
 }
 

@@ -59,7 +59,7 @@ TEST_F(PlayScreen, EightLayersDrawEachLayersPlayerFirstThenItsObjects) {
     delete m_pScene;
     m_pScene = nullptr;
     StartPlaying();
-    g_CharaList.front().m_nOnScreen = 1;
+    State().Objects().m_CharaList.front().m_nOnScreen = 1;
     EXPECT_EQ(DrawOrder(), c.order) << c.nPlayerLayer << " " << c.bLayers;
   }
 }
@@ -69,14 +69,14 @@ TEST_F(PlayScreen, ACharacterWhoseDeathHasPlayedGoesOnlyInAnAdvancingFrame) {
   Player(2, 13);
   Chara(5, 13);
   StartPlaying();
-  ASSERT_EQ(g_CharaList.size(), 1u);
-  g_CharaList.front().m_nDying = 1;
+  ASSERT_EQ(State().Objects().m_CharaList.size(), 1u);
+  State().Objects().m_CharaList.front().m_nDying = 1;
   // A still frame may be drawn while the play is parked in a walk over the
   // characters: the character stays until play goes on.
   Scene().Draw(0, 1, 0, 1);
-  EXPECT_EQ(g_CharaList.size(), 1u);
+  EXPECT_EQ(State().Objects().m_CharaList.size(), 1u);
   Scene().Draw(1, 0, 1, 1);
-  EXPECT_EQ(g_CharaList.size(), 0u);
+  EXPECT_EQ(State().Objects().m_CharaList.size(), 0u);
   EXPECT_TRUE(State().Objects().m_CharaGroups.At(0).empty() ||
               State().Objects().m_CharaGroups.At(0).size() == 1u);
   EXPECT_EQ(TakeCloses(), 0);

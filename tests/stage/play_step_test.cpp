@@ -141,11 +141,11 @@ TEST_F(PlayStep, TheStepStopsWhereThePlayerIsDefeated) {
   EXPECT_EQ(Requests().vecSounds, std::vector<int>{8});
   // Nothing moves on while the player dies (until its death has played and
   // the stage starts again).
-  const double y = g_CharaList.front().m_dY;
+  const double y = State().Objects().m_CharaList.front().m_dY;
   for (int i = 0; i < 5; ++i) {
     Frames(1);
     if (ThePlayerObj().m_nDying != 1) break;
-    EXPECT_EQ(g_CharaList.front().m_dY, y);
+    EXPECT_EQ(State().Objects().m_CharaList.front().m_dY, y);
   }
 }
 
@@ -335,7 +335,7 @@ TEST_F(PlayStep, ItemsAreTakenOnceOrOncePerTouch) {
   Requests().vecSounds.clear();
   Frames(1);
   EXPECT_EQ(Requests().vecSounds, std::vector<int>{5 + 16});
-  EXPECT_EQ(g_ItemList.size(), 2u);
+  EXPECT_EQ(State().Objects().m_ItemList.size(), 2u);
   // Over the second, off, and back; over the third.
   std::vector<int> sounds;
   for (double dSpeed : {2.0, -2.0, 2.0, 2.0}) {
@@ -345,7 +345,7 @@ TEST_F(PlayStep, ItemsAreTakenOnceOrOncePerTouch) {
     sounds.insert(sounds.end(), Requests().vecSounds.begin(), Requests().vecSounds.end());
   }
   EXPECT_EQ(sounds, (std::vector<int>{6 + 16, 6 + 16}));
-  EXPECT_EQ(g_ItemList.size(), 2u);
+  EXPECT_EQ(State().Objects().m_ItemList.size(), 2u);
 }
 
 TEST_F(PlayStep, SpringsLaunchAndMovingFloorsCarry) {
@@ -414,12 +414,12 @@ TEST_F(PlayStep, CharactersActByRangeAndByGroupSignals) {
   Chara(52, 5);  // far off, alone
   StartPlaying();
   std::vector<double> y0;
-  for (const cCharaObj& c : g_CharaList) y0.push_back(c.m_dY);
+  for (const cCharaObj& c : State().Objects().m_CharaList) y0.push_back(c.m_dY);
   Frames(5);
   std::vector<int> moved;
   std::vector<int> now;
   size_t i = 0;
-  for (const cCharaObj& c : g_CharaList) {
+  for (const cCharaObj& c : State().Objects().m_CharaList) {
     moved.push_back(c.m_dY != y0[i++]);
     now.push_back(c.m_nActiveNow);
   }

@@ -12,8 +12,8 @@ class Search : public cStageFixture {
  protected:
   // A character whose screen centre is (cx, cy).
   cCharaObj& At(int32_t cx, int32_t cy, int bOnScreen) {
-    cCharaObj& c = g_CharaList.emplace_back();
-    c.m_nId = static_cast<int32_t>(g_CharaList.size());
+    cCharaObj& c = State().Objects().m_CharaList.emplace_back();
+    c.m_nId = static_cast<int32_t>(State().Objects().m_CharaList.size());
     c.m_nDrawW = c.m_nDrawH = 32;
     c.m_nScrLeft = cx - 16;
     c.m_nScrTop = cy - 16;
@@ -29,20 +29,20 @@ TEST_F(Search, NearestPrefersCharactersOnScreenAndKeepsTheFirstOfATie) {
   cCharaObj& tie2 = At(100, 110, 1);
   cCharaObj& off = At(100, 100, 0);
   CHARAFILTER f;
-  EXPECT_EQ(FindNearestChara(100, 100, g_CharaList, 0, f), &tie1);
-  EXPECT_EQ(FindNearestChara(100, 100, g_CharaList, 1, f), &off);
-  EXPECT_EQ(FindNearestChara(100, 100, g_CharaList, 2, f), &tie1);
+  EXPECT_EQ(FindNearestChara(100, 100, State().Objects().m_CharaList, 0, f), &tie1);
+  EXPECT_EQ(FindNearestChara(100, 100, State().Objects().m_CharaList, 1, f), &off);
+  EXPECT_EQ(FindNearestChara(100, 100, State().Objects().m_CharaList, 2, f), &tie1);
   tie1.m_nDying = 1;  // never found
   tie2.m_Def.m_cInvincible = 2;
   f.bNoInvincible2 = 1;
-  EXPECT_EQ(FindNearestChara(100, 100, g_CharaList, 0, f), &far);
+  EXPECT_EQ(FindNearestChara(100, 100, State().Objects().m_CharaList, 0, f), &far);
   far.m_Def.m_cBlockLike = 1;
   f.bNoBlockChara = 1;
   // Nothing on screen passes: the off-screen one.
-  EXPECT_EQ(FindNearestChara(100, 100, g_CharaList, 0, f), &off);
-  EXPECT_EQ(FindNearestChara(100, 100, g_CharaList, 2, f), nullptr);
+  EXPECT_EQ(FindNearestChara(100, 100, State().Objects().m_CharaList, 0, f), &off);
+  EXPECT_EQ(FindNearestChara(100, 100, State().Objects().m_CharaList, 2, f), nullptr);
   off.m_nActive = 0;
-  EXPECT_EQ(FindNearestChara(100, 100, g_CharaList, 0, f), nullptr);
+  EXPECT_EQ(FindNearestChara(100, 100, State().Objects().m_CharaList, 0, f), nullptr);
 }
 
 TEST_F(Search, FiltersOnIdSelfAndCharacterVariables) {
@@ -62,12 +62,12 @@ TEST_F(Search, FiltersOnIdSelfAndCharacterVariables) {
     f.nVarIndex = 4;
     f.nVarOp = k.nOp;
     f.nVarConst = k.c;
-    EXPECT_EQ(FindCharaInList(g_CharaList, f), k.pFirst) << k.nOp << " " << k.c;
+    EXPECT_EQ(FindCharaInList(State().Objects().m_CharaList, f), k.pFirst) << k.nOp << " " << k.c;
   }
   CHARAFILTER f;
   f.bNotSelf = 1;
   f.pSearcher = &a;
-  EXPECT_EQ(FindCharaInList(g_CharaList, f), &b);
+  EXPECT_EQ(FindCharaInList(State().Objects().m_CharaList, f), &b);
   f = CHARAFILTER{};
   f.bCharaId = 1;
   f.nCharaId = 9;

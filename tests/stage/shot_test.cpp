@@ -35,9 +35,7 @@ class Shots : public cPlayFixture {
     Shooter().UpdateScreenRect(State());
   }
   cPlayerObj& Shooter() { return ThePlayerObj(); }
-  static int32_t Cell(int32_t c, int32_t r) {
-    return static_cast<int32_t>(g_BlockPalette.CellOf(c, r));
-  }
+  int32_t Cell(int32_t c, int32_t r) { return static_cast<int32_t>(State().Blocks().CellOf(c, r)); }
 
   // A straight shot definition fired left: n shots of formation f.
   static cEdShot Def(int8_t cFormation, int8_t cCount, int16_t f1 = 0) {
@@ -79,8 +77,8 @@ class Shots : public cPlayFixture {
   }
   // A character of the stage list standing at a stage pixel.
   cCharaObj& CharaAt(double x, double y) {
-    g_CharaList.emplace_back();
-    cCharaObj& c = g_CharaList.back();
+    State().Objects().m_CharaList.emplace_back();
+    cCharaObj& c = State().Objects().m_CharaList.back();
     c.m_nId = 900;
     c.m_dX = x;
     c.m_dY = y;
@@ -216,7 +214,7 @@ TEST_F(Shots, AimedAnglesTowardTheTargetSlot) {
     p.m_vecTargets[0] = &t;
     EXPECT_EQ(AimAngle(State(), x, y, p, def, launch), r.nAngle) << r.dx << "," << r.dy;
     p.m_vecTargets[0] = nullptr;
-    g_CharaList.clear();
+    State().Objects().m_CharaList.clear();
   }
 }
 
@@ -328,7 +326,7 @@ TEST_F(Shots, WhereAFlightEnds) {
 
 TEST_F(Shots, BlocksStopShotsUnlessTheyPassThem) {
   // A wall two columns left of the player.
-  g_BlockPalette.SetBlock(Cell(6, 13), g_Stage.m_vecBlocks.front(), 1);
+  State().Blocks().SetBlock(Cell(6, 13), g_Stage.m_vecBlocks.front(), 1);
   for (int bPass : {0, 1}) {
     cEdShot def = Def(FORMATION_ROW_CENTRED, 1);
     def.m_cPassBlocks = static_cast<int8_t>(bPass);
@@ -347,7 +345,7 @@ TEST_F(Shots, BlocksStopShotsUnlessTheyPassThem) {
   s.ClampY(State(), 2);
   EXPECT_EQ(s.m_nWidth, 48);
   EXPECT_EQ(s.HitsBlock(State()), 0);
-  g_BlockPalette.SetBlock(Cell(k + 1, 2), g_Stage.m_vecBlocks.front(), 1);
+  State().Blocks().SetBlock(Cell(k + 1, 2), g_Stage.m_vecBlocks.front(), 1);
   EXPECT_EQ(s.HitsBlock(State()), 1);
 }
 
@@ -525,26 +523,26 @@ TEST_F(Shots, SummonsLayOutPaletteEntriesAsAVolleyLaysOutShots) {
     size_t nCharas;
   } rows[] = {{1, 2}, {2, 0}, {9, 0}, {-1, 0}};
   for (const ROW& r : rows) {
-    g_CharaList.clear();
+    State().Objects().m_CharaList.clear();
     cEdShot def = Def(FORMATION_ROW_CENTRED, 2);
     def.m_cDirection = 6;  // a row over the shooter's head
     def.m_cSummonPalette = 0;  // common
     def.m_sSummonIndex = r.sIndex;
     def.m_cSummonFaction = 1;  // the summoner's side
     FireCharaSummon(State(), Shooter(), nullptr, def);
-    EXPECT_EQ(g_CharaList.size(), r.nCharas) << r.sIndex;
-    for (const cCharaObj& c : g_CharaList) {
+    EXPECT_EQ(State().Objects().m_CharaList.size(), r.nCharas) << r.sIndex;
+    for (const cCharaObj& c : State().Objects().m_CharaList) {
       EXPECT_EQ(c.m_nGroup, Shooter().m_nGroup);
       EXPECT_EQ(c.m_pParent, &Shooter());
       EXPECT_EQ(c.m_nFacing, Shooter().m_nFacing);  // fired upward: the summoner's
     }
   }
-  g_CharaList.clear();
-  const size_t nItems = g_ItemList.size();
+  State().Objects().m_CharaList.clear();
+  const size_t nItems = State().Objects().m_ItemList.size();
   cEdShot items = Def(FORMATION_EXPLOSION, 3);
   items.m_sSummonIndex = 1;
   FireItemSummon(State(), Shooter(), nullptr, items);
-  EXPECT_EQ(g_ItemList.size(), nItems + 3);
+  EXPECT_EQ(State().Objects().m_ItemList.size(), nItems + 3);
   CommonPalette.m_vecChara = savedCharas;
   CommonPalette.m_vecItem = savedItems;
 }
@@ -584,7 +582,6 @@ class ShotFlows : public cPlayFixture {
     }
     delete m_pScene;
     m_pScene = nullptr;
-    g_BlockPalette.Clear();
     Database.m_vecSwordType.clear();
     return vecDigests;
   }

@@ -15,7 +15,7 @@
 #include "files/system_data.h"
 #include "platform/msg/window.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "support/temp_folder.h"
 
 class cStageFixture : public ::testing::Test {
@@ -32,11 +32,8 @@ class cStageFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    g_CharaList.clear();
-    g_ItemList.clear();
-    g_Players.clear();
+    // The objects and the grid go with the play state.
     delete m_pScene;
-    g_BlockPalette.Clear();
     g_SystemData = m_SavedSystem;
     g_Stage.Reset();
     g_hMainWnd = nullptr;
@@ -59,9 +56,9 @@ class cStageFixture : public ::testing::Test {
   void Rebuild() {
     cScrollAxis::SetUpAxes(m_pScene->State().Screen().m_ScrollX,
                            m_pScene->State().Screen().m_ScrollY, g_Stage);
-    ASSERT_EQ(g_BlockPalette.Build(g_Stage), 1);
-    g_Players.clear();
-    g_Players.resize(1);
+    ASSERT_EQ(State().Blocks().Build(g_Stage), 1);
+    State().Objects().m_Players.clear();
+    State().Objects().m_Players.resize(1);
   }
 
   // A placed block at a stage cell (the margin not counted).
@@ -75,8 +72,8 @@ class cStageFixture : public ::testing::Test {
     return g_Stage.m_vecBlocks.back();
   }
 
-  static int32_t Cell(int32_t nColumn, int32_t nRow) {
-    return static_cast<int32_t>(g_BlockPalette.CellOf(nColumn, nRow));
+  int32_t Cell(int32_t nColumn, int32_t nRow) {
+    return static_cast<int32_t>(State().Blocks().CellOf(nColumn, nRow));
   }
 
   int TakeCloses() {

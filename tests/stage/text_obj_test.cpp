@@ -113,8 +113,8 @@ class TextPlaces : public ::testing::Test {
     m_pPlay = new cPlayState(g_Stage);
     m_pPlay->Screen().m_ScrollX.m_nMarginCells = 10;
     m_pPlay->Screen().m_ScrollY.m_nMarginCells = 10;
-    g_Players.resize(1);
-    cPlayerObj& player = g_Players.At(0);
+    State().Objects().m_Players.resize(1);
+    cPlayerObj& player = State().Objects().m_Players.At(0);
     player.m_nId = 7;
     player.m_nDrawDX = 4;
     player.m_nDrawDY = 6;
@@ -130,8 +130,8 @@ class TextPlaces : public ::testing::Test {
   void Move(double dCamX, double dCamY, double x, double y) {
     m_pPlay->Screen().m_ScrollX.m_dPos = dCamX;
     m_pPlay->Screen().m_ScrollY.m_dPos = dCamY;
-    g_Players.At(0).m_dX = x;
-    g_Players.At(0).m_dY = y;
+    State().Objects().m_Players.At(0).m_dX = x;
+    State().Objects().m_Players.At(0).m_dY = y;
   }
   cHeadlessDrawing m_Drawing;  // the surface of writing
   cPlayState& State() { return *m_pPlay; }
@@ -217,7 +217,7 @@ TEST_F(TextPlaces, AnOwnerThatGoesEndsWritingAndLeavesAPictureWhereItWas) {
   const int32_t xSeen = x, ySeen = y;
   EXPECT_EQ(picture.Draw(State(), nullptr, 0), 0);
   EXPECT_EQ(writing.Draw(State(), nullptr, 0), 0);
-  g_Players.At(0).m_nId = 8;
+  State().Objects().m_Players.At(0).m_nId = 8;
   EXPECT_FALSE(picture.PlaceOnScreen(State(), x, y));
   EXPECT_EQ(x, xSeen);
   EXPECT_EQ(y, ySeen);
@@ -429,8 +429,8 @@ TEST_F(TextDrawing, TheExtraLifeIconRisesAPixelEveryFourFrames) {
   ASSERT_TRUE(DDCreateSurface(&sheet, 64, 64, 1, 0, 0, 0, 0));
   DDFillRect(&sheet, 0, 0, 64, 64, 0);
   DDFillRect(&sheet, 0, 48, 16, 16, 241);
-  g_Players.resize(1);
-  cPlayerObj& player = g_Players.At(0);
+  State().Objects().m_Players.resize(1);
+  cPlayerObj& player = State().Objects().m_Players.At(0);
   player.m_nId = 3;
   player.m_dX = 200;
   player.m_dY = 300;
@@ -570,8 +570,8 @@ TEST_F(MessageCommand, WaitsSetTheirRecordAndAFirstKeyWaitSounds) {
 // sound, its grow-in), those after it plainly; the next item's list starts
 // afresh.
 TEST_F(MessageCommand, TheOwnerIsTheCharacterOrThePlayerByMode) {
-  ASSERT_EQ(g_CharaList.size(), 1u);
-  cCharaObj& chara = g_CharaList.front();
+  ASSERT_EQ(State().Objects().m_CharaList.size(), 1u);
+  cCharaObj& chara = State().Objects().m_CharaList.front();
   const int32_t nPlayer = ThePlayerObj().m_nId;
   ASSERT_NE(chara.m_nId, nPlayer);
   const int32_t owners[] = {0, chara.m_nId, chara.m_nId, chara.m_nId, nPlayer, nPlayer, nPlayer, 0,

@@ -24,8 +24,8 @@
 #include "stage/block_grid.h"
 #include "stage/code_eval.h"
 #include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
-#include "stage/stage_objects.h"
 #include "tools/fuzz/fuzz_check.h"
 
 namespace code_fuzz {
@@ -82,7 +82,6 @@ class cCodePlay {
   }
   ~cCodePlay() {
     delete m_pScene;
-    g_BlockPalette.Clear();
     g_Stage.Reset();
     g_StageCopy.Reset();
     g_PlayData.Reset();
@@ -104,9 +103,10 @@ class cCodePlay {
 // Runs every line of the input; true when the play stood ready for them.
 inline bool FuzzCodeLines(cCodePlay& play, const uint8_t* pData, size_t nSize) {
   cPlayScene& scene = play.Scene();
-  if (g_Players.empty() || g_CharaList.empty()) return false;
-  cPlayerObj& player = g_Players[0];
-  cGameObj& other = g_CharaList.front();
+  if (scene.State().Objects().m_Players.empty() || scene.State().Objects().m_CharaList.empty())
+    return false;
+  cPlayerObj& player = scene.State().Objects().m_Players[0];
+  cGameObj& other = scene.State().Objects().m_CharaList.front();
   player.m_vecTargets.assign(4, nullptr);
   player.m_vecTargets[0] = &other;
   const std::string_view all(reinterpret_cast<const char*>(pData), nSize);

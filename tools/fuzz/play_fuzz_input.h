@@ -96,7 +96,6 @@ inline bool FuzzPlayInput(const uint8_t* pData, size_t nSize) {
       if (g_SceneManager.m_nCurrentScene != SCENE_PLAY) break;
     }
   }
-  g_BlockPalette.Clear();
   g_Stage.Reset();
   g_StageCopy.Reset();
   g_KeyLog.Reset();
