@@ -111,16 +111,16 @@ int WarpMove(const CMDCONTEXT& ctx, const cEdMove& move) {
       16.0;
   const int8_t cMode = move.m_cMode;
   if (cMode == WARP_BY_DIRECTION) {
-    const int nCode =
-        ResolveMoveDirection(chara, ctx.m_pRun, move.m_cDirection, 1, 0, Diagonals(chara));
+    const int nCode = ResolveMoveDirection(ctx.m_Play, chara, ctx.m_pRun, move.m_cDirection, 1, 0,
+                                           Diagonals(chara));
     MoveInDirection(ctx.m_Play, chara, nCode, g);
     return 1;
   }
   if (cMode >= 1 && cMode <= 4) {
     cGameObj* pTarget = TargetOf(chara, cMode);
     if (!pTarget) return 0;
-    const int nCode =
-        ResolveMoveDirection(*pTarget, nullptr, move.m_cDirection, 1, 0, Diagonals(*pTarget));
+    const int nCode = ResolveMoveDirection(ctx.m_Play, *pTarget, nullptr, move.m_cDirection, 1, 0,
+                                           Diagonals(*pTarget));
     MoveByX(ctx.m_Play, chara, DrawCentreX(*pTarget) - DrawCentreX(chara));
     MoveByY(ctx.m_Play, chara, DrawCentreY(*pTarget) - DrawCentreY(chara));
     MoveInDirection(ctx.m_Play, chara, nCode, g);

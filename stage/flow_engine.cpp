@@ -33,9 +33,10 @@ void PutTarget(cGameObj& chara, size_t nSlot, cGameObj* pTarget) {
 
 // The input the key conditions read: the first player's.
 const cInput* KeyInput(cPlayState& play) {
-  if (!play.Objects().m_Players.empty() && play.Objects().m_Players[0].m_pInput)
-    return play.Objects().m_Players[0].m_pInput;
-  return g_Input.empty() ? nullptr : &g_Input.At(0);
+  if (!play.Objects().m_Players.empty()) {
+    if (const cInput* pInput = play.Objects().m_Players[0].Input(play)) return pInput;
+  }
+  return play.Input().empty() ? nullptr : &play.Input().At(0);
 }
 
 }  // namespace
@@ -153,7 +154,7 @@ void cGameObj::FireFlows(cPlayState& play, int8_t cKind, cGameObj* pPartner, int
     } else if (!CheckFlowCondition(play, r, *this) || !CheckKeyConds(*this, r, KeyInput(play))) {
       continue;
     }
-    r.m_nInputDir = nPad < g_Input.size() ? GetInputDirection(g_Input[nPad]) : 0;
+    r.m_nInputDir = nPad < play.Input().size() ? GetInputDirection(play.Input()[nPad]) : 0;
     r.Start(*this, play);
   }
 }

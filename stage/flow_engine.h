@@ -89,8 +89,8 @@ int RunItemCmd(const CMDCONTEXT& ctx);
 
 // What the movement commands share (flow_move.cpp). A direction of the
 // input (code 12) is the one the run started with, or the current one.
-int ResolveMoveDirection(cGameObj& chara, const cFlowState* pRun, int nCode, int bCurrentInput,
-                         int bPlain, int bDiagonals);
+int ResolveMoveDirection(cPlayState& play, cGameObj& chara, const cFlowState* pRun, int nCode,
+                         int bCurrentInput, int bPlain, int bDiagonals);
 int InputToDirection(int nChannel, int bPlain, int nFacing);
 void SetDirVelocity(const CMDCONTEXT& ctx, double v, int nCode);
 void SetAngleVelocity(const CMDCONTEXT& ctx, double v, int nCode, int32_t nAngle);

@@ -76,8 +76,8 @@ int InputToDirection(int nChannel, int bPlain, int nFacing) {
   return kCodes[nChannel];
 }
 
-int ResolveMoveDirection(cGameObj& chara, const cFlowState* pRun, int nCode, int bCurrentInput,
-                         int bPlain, int bDiagonals) {
+int ResolveMoveDirection(cPlayState& play, cGameObj& chara, const cFlowState* pRun, int nCode,
+                         int bCurrentInput, int bPlain, int bDiagonals) {
   const bool bRight = chara.m_nFacing == 1;
   switch (nCode) {
     case 0:
@@ -91,7 +91,7 @@ int ResolveMoveDirection(cGameObj& chara, const cFlowState* pRun, int nCode, int
     case 12: {
       int nChannel = 0;
       if (bCurrentInput)
-        nChannel = GetInputDirection(g_Input.At(0));
+        nChannel = GetInputDirection(play.Input().At(0));
       else if (pRun)
         nChannel = pRun->m_nInputDir;
       int nResult = InputToDirection(nChannel, bPlain, chara.m_nFacing);
@@ -111,7 +111,7 @@ void SetDirVelocity(const CMDCONTEXT& ctx, double v, int nCode) {
   cCmdState& inst = *ctx.m_pInst;
   inst.m_dVX = inst.m_dVY = 0;
   const bool bFly = chara.m_nFlying != 0;
-  nCode = ResolveMoveDirection(chara, ctx.m_pRun, nCode, 0, 1, chara.m_nFlying);
+  nCode = ResolveMoveDirection(ctx.m_Play, chara, ctx.m_pRun, nCode, 0, 1, chara.m_nFlying);
   if (nCode < 2 || nCode > 11) return;
   const double d = v * kDiagonal;
   switch (nCode) {
@@ -152,7 +152,7 @@ void SetDirVelocity(const CMDCONTEXT& ctx, double v, int nCode) {
 void SetAngleVelocity(const CMDCONTEXT& ctx, double v, int nCode, int32_t nAngle) {
   cGameObj& chara = ctx.m_Chara;
   cCmdState& inst = *ctx.m_pInst;
-  nCode = ResolveMoveDirection(chara, ctx.m_pRun, nCode, 0, 1, chara.m_nFlying);
+  nCode = ResolveMoveDirection(ctx.m_Play, chara, ctx.m_pRun, nCode, 0, 1, chara.m_nFlying);
   int32_t nBase = 0;
   switch (nCode) {
     case 2:

@@ -6,6 +6,8 @@
 // takes the state.
 #pragma once
 
+#include "base/safe_vector.h"
+#include "input/input.h"
 #include "stage/block_chara_contacts.h"
 #include "stage/block_grid.h"
 #include "stage/flow_work.h"
@@ -68,6 +70,11 @@ class cPlayState {
     if (m_pHost) m_pHost->EndStage();
   }
 
+  // The frame's input records, as the scene took them for the frame (or the
+  // set-up): the player's step and the flows' key conditions read them here.
+  const cSafeVector<cInput>& Input() const { return m_Input; }
+  void TakeInput(const cSafeVector<cInput>& input) { m_Input = input; }
+
   void SetProbe(cPlayProbe* pProbe) { m_pProbe = pProbe; }
   cPlayProbe* GetProbe() const { return m_pProbe; }
   void Probe(const char* szStep, cGameObj* pObj = nullptr) {
@@ -85,6 +92,7 @@ class cPlayState {
   cPlayWait m_Wait;
   cHitResolver m_Hits;
   cBlockCharaContacts m_BlockCharas;
+  cSafeVector<cInput> m_Input;
   cPlayHost* m_pHost = nullptr;
   cPlayProbe* m_pProbe = nullptr;
 };

@@ -162,6 +162,8 @@ bool cPlayScene::UpdateFrame() {
     input.PushHistory();
     input.UpdateLogs();
   }
+  // The frame's steps read its input from the state.
+  m_State.TakeInput(g_Input);
   Probe("Input");
 
   CountPlayTime();

@@ -22,7 +22,11 @@ void cPlayerObj::SetUp(cPlayState& play, cEdChara& def, double dCentreX, double 
   GetPlacement(nOffX, nOffY, w, h);
   Init(m_nId, def.m_cOperator, def.m_cInputPlayer, def.m_cFaction, def.m_sGraphic, nullptr, 0,
        nOffX, nOffY, w, h, 32, 32, def.m_cMoveMirror, def.m_cFlying, sFlag);
-  m_pInput = &g_Input.At(m_nSetupValue);
+  // A record the input has not (a bad number in the data) is reported, and
+  // the first one read instead.
+  const cSafeVector<cInput>& input = play.Input();
+  const cInput* pInput = &input.At(m_nSetupValue);
+  m_nInput = input.empty() ? -1 : static_cast<int32_t>(pInput - input.data());
   RecalcSize(static_cast<int8_t>(m_Def.m_cFlying), 0);
   SetScale(play, GetScale(), 1);
   m_nFacing = m_Def.m_cMoveMirror;
@@ -171,6 +175,10 @@ void cPlayerObj::OnMovedY(cPlayState& play) {
   m_dBottom = m_dY + m_nHeight - 1;
 }
 
+const cInput* cPlayerObj::Input(const cPlayState& play) const {
+  return m_nInput < 0 ? nullptr : &play.Input().At(m_nInput);
+}
+
 void cPlayerObj::UpdateScreenRect(const cPlayState& play) {
   const cScrollAxis& sx = play.Screen().m_ScrollX;
   const cScrollAxis& sy = play.Screen().m_ScrollY;
@@ -275,7 +283,7 @@ void cPlayerObj::Jump(cPlayState& play, cCmdState& state, const cFlowState* pRun
   const cFlow* pFlow = pRun ? pRun->m_pFlow : nullptr;
   const bool bKeyConds = pFlow && !pFlow->m_vecKeys.empty();
   bool bHeld = true;
-  if (nKind != 0) bHeld = bKeyConds && EvalKeyCond(*this, pFlow->m_vecKeys.back(), m_pInput);
+  if (nKind != 0) bHeld = bKeyConds && EvalKeyCond(*this, pFlow->m_vecKeys.back(), Input(play));
 
   if (nKind == 2) {
     // The height follows the inertial speed between two settings.

@@ -55,6 +55,8 @@ class cPlayerObj : public cGameObj {
   void SortParts();
   // The player's own screen rectangle (objects of every class have the
   // root's under the same name).
+  // Its input record of the frame, or null before its set-up.
+  const cInput* Input(const cPlayState& play) const;
   void UpdateScreenRect(const cPlayState& play);
   // The hit-area overlays over the drawn player, largest first.
   void DrawHitAreas(DDSURFACEDATA* pTarget);
@@ -80,6 +82,8 @@ class cPlayerObj : public cGameObj {
   std::vector<HITAREADATA> m_vecHitAreas;
   CMD_VECTOR m_vecPendingCmds;
   std::list<cSafeVector<int32_t>> m_lstBinds;
-  cInput* m_pInput = nullptr;  // the record its key conditions read
+  // The frame's input record its key conditions read (of the play state's
+  // records); -1 before its set-up.
+  int32_t m_nInput = -1;
   int32_t m_nJumpHold = 0;     // update steps the jump key has been held
 };

@@ -67,8 +67,10 @@ class cShotSink : public cLaunchSink {
 
 }  // namespace
 
-int ShotDirectionCode(const cGameObj& shooter, const cFlowState* pRun, const cEdShot& def) {
-  return ResolveMoveDirection(const_cast<cGameObj&>(shooter), pRun, def.m_cDirection, 0, 0, 1);
+int ShotDirectionCode(cPlayState& play, const cGameObj& shooter, const cFlowState* pRun,
+                      const cEdShot& def) {
+  return ResolveMoveDirection(play, const_cast<cGameObj&>(shooter), pRun, def.m_cDirection, 0, 0,
+                              1);
 }
 
 int BaseAngleOfCode(int nCode) {
@@ -186,7 +188,7 @@ cShotObj* FireOne(cPlayState& play, cGameObj& shooter, int32_t nKind, const cEdS
 int32_t FireShotPattern(cPlayState& play, cGameObj& shooter, const cFlowState* pRun,
                         const cEdShot& def) {
   const int32_t nScale = def.m_cScale < 1 ? 1 : def.m_cScale;
-  const int nCode = ShotDirectionCode(shooter, pRun, def);
+  const int nCode = ShotDirectionCode(play, shooter, pRun, def);
   if (shooter.m_nControl != 0) shooter.UpdateScreenRect(play);
   for (int8_t cSlot : {def.m_cTargetSlot, def.m_cTargetSlot2}) {
     cGameObj* p = SlotTarget(shooter, cSlot);

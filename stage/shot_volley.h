@@ -42,7 +42,8 @@ class cLaunchSink {
 
 // The direction code a definition fires in for a shooter (0 and 1 by its
 // facing, 4 and 5 vertically by it, 12 by the run's input direction).
-int ShotDirectionCode(const cGameObj& shooter, const cFlowState* pRun, const cEdShot& def);
+int ShotDirectionCode(cPlayState& play, const cGameObj& shooter, const cFlowState* pRun,
+                      const cEdShot& def);
 // Degrees of a direction code: 2 left 0, 6 up 90, 3 right 180, 7 down 270.
 int BaseAngleOfCode(int nCode);
 // Velocity of speed v at an angle (degrees): 0 left, 90 up.

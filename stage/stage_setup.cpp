@@ -105,6 +105,8 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   DebugLogF("In SetStage bLoadStage = %d", bLoadStage);
   m_State.Clock().m_nFrames = 0;
   m_State.Work().m_FlowBounds.NewStage();
+  // The players take their input records from the state's.
+  m_State.TakeInput(g_Input);
 
   m_State.Objects().m_ShotGroups.resize(kHitGroups);
   m_State.Objects().m_CharaGroups.resize(kHitGroups);
@@ -277,6 +279,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
     input.ClearHistory();
     input.TrimLogs();
   }
+  m_State.TakeInput(g_Input);
   g_Cursor.Reset();
   FrameSkipCounter(0, 0);
   for (cStageBg& bg : g_Stage.m_vecBgs) bg.m_dOffsetX = bg.m_dOffsetY = 0;

@@ -41,7 +41,7 @@ void RunSummonFormation(cPlayState& play, cGameObj& shooter, const cFlowState* p
   launch.nIndex = 0;
   launch.dSpeed = 1.0;
   launch.nWidth = launch.nHeight = nSize;
-  launch.nDirection = ShotDirectionCode(shooter, pRun, def);
+  launch.nDirection = ShotDirectionCode(play, shooter, pRun, def);
   int32_t a = def.m_sAngle;
   if (def.m_cMirrorAngle && shooter.m_nFacing == 1) a = 360 - a;
   if (def.m_sSpread != 0) a += RandRange(play.Work().m_Rand, -def.m_sSpread, def.m_sSpread);

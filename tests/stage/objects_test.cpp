@@ -286,6 +286,7 @@ TEST_F(Objects, PlayerSetUpSizesAndOverlays) {
   def.m_cGiant = 0;
   cPlayerObj& p = State().Objects().m_Players[0];
   p.m_nId = 0;
+  State().TakeInput(g_Input);
   p.SetUp(State(), def, 400, 400, 0);
   EXPECT_EQ(def.m_cGiant, 1);
   EXPECT_EQ(p.m_nWidth, 16);
@@ -295,7 +296,7 @@ TEST_F(Objects, PlayerSetUpSizesAndOverlays) {
   EXPECT_EQ(p.m_BodyBox.nOffY, 0);
   EXPECT_EQ(p.m_ShotBox.nOffX, 16 - 6 - 8);
   EXPECT_EQ(p.m_PickBox.nWidth, 40);
-  EXPECT_EQ(p.m_pInput, &g_Input[0]);
+  EXPECT_EQ(p.Input(State()), &State().Input()[0]);
   EXPECT_EQ(p.m_nFacing, 1);
   EXPECT_EQ(p.m_nJumpReady, 1);
   EXPECT_DOUBLE_EQ(p.m_dTileAccelBase, 4.0);

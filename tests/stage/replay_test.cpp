@@ -48,7 +48,7 @@ class cScriptedFlows {
   void Step(cPlayState& play, cGameObj& obj) {
     if (obj.m_nControl != 0) return;
     cPlayerObj& player = static_cast<cPlayerObj&>(obj);
-    const cInput& input = *player.m_pInput;
+    const cInput& input = *player.Input(play);
     const double dDir = (input.m_wDir & DIR_RIGHT) ? 1 : (input.m_wDir & DIR_LEFT) ? -1 : 0;
     if (input.m_wButton & 2)
       player.m_dPushVX = dDir * 1.5;

@@ -371,9 +371,9 @@ TEST_F(WaitLoop, PlaysWithWaitsReplayAndRunHeadlessAlike) {
   flow.m_vecCmds.push_back(Command(CMD_GAME_WAIT, {3}));
   Chara(8, 13).m_vecFlows.push_back(flow);
   // The player walks by its input, as its flows would move it.
-  m_Probe.m_fnFlows = [](cGameObj& o) {
+  m_Probe.m_fnFlows = [this](cGameObj& o) {
     if (o.m_nControl != 0) return;
-    const cInput& input = *static_cast<cPlayerObj&>(o).m_pInput;
+    const cInput& input = *static_cast<cPlayerObj&>(o).Input(State());
     o.m_dVX = (input.m_wDir & DIR_RIGHT) ? 2 : (input.m_wDir & DIR_LEFT) ? -2 : 0;
   };
   // Every wait's press comes on the 12th frame of the wait.
