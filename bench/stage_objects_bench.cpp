@@ -87,7 +87,7 @@ class cCrowd {
       c.m_dVX = 0;
       c.MoveX(m_Scene.State());
       TestBlocksX(m_Scene.State(), c);
-      c.ApplyGravity();
+      c.ApplyGravity(State());
       c.MoveY(m_Scene.State());
       TestBlocksY(m_Scene.State(), c);
       if (c.m_nTouchL || c.m_nTouchR) c.m_dPushVX = -c.m_dPushVX;

@@ -227,7 +227,7 @@ void cBlockCharaContacts::PutUnderUpperBlock(cPlayState& play, cGameObj& k, CHAR
 }
 
 int cBlockCharaContacts::ResolveWalking(cPlayState& play, cGameObj& k, CHARALIST& list) {
-  const double n = g_Stage.m_dSteps;
+  const double n = play.Stage().m_dSteps;
   const double w = k.m_nWidth, h = k.m_nHeight;
   const int32_t nHalf = k.m_nHeight >> 1;
   const BOX kb = BoxOf(k);

@@ -200,7 +200,7 @@ int TestFloor(cPlayState& play, cGameObj& obj) {
     obj.m_pFootCell = NO_CELL;
     obj.m_nNoFloorSteps += 1;
     // 8 frames without a floor: walked off an edge.
-    if (obj.m_nNoFloorSteps >= g_Stage.m_nSteps8) {
+    if (obj.m_nNoFloorSteps >= play.Stage().m_nSteps8) {
       if (obj.m_nControl == 1) {
         obj.m_nFalling = 1;
       } else if (!obj.m_nRiding) {

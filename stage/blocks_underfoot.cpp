@@ -25,7 +25,7 @@ enum : int32_t {
 
 int cPlayScene::ApplySpecialTile(cPlayerObj& player) {
   if (player.m_nFlying) return 0;
-  const int32_t n = g_Stage.m_nSteps;
+  const int32_t n = m_State.Stage().m_nSteps;
   if (player.m_pFootCell != NO_CELL && player.m_nTileSteps == 0 &&
       GetCellHitType(m_State, player.m_pFootCell, player.m_nGroup) != 0) {
     const cEdBlock& def = m_State.Blocks().DefAt(player.m_pFootCell);
@@ -35,11 +35,11 @@ int cPlayScene::ApplySpecialTile(cPlayerObj& player) {
       case TILE_SPRING:
         PlaySE(10);
         // The height in 16-pixel units, a signed byte.
-        player.m_dVY = player.JumpSpeedFromHbl(static_cast<int8_t>(nParam & 0xff));
+        player.m_dVY = player.JumpSpeedFromHbl(m_State, static_cast<int8_t>(nParam & 0xff));
         player.m_nJumping = 1;
         player.m_nJumpCut = 1;
         player.m_nJumpReady = 0;
-        player.m_nJumpHold = player.StepsToApex(player.m_dVY);
+        player.m_nJumpHold = player.StepsToApex(m_State, player.m_dVY);
         break;
       case TILE_NO_JUMP:
         player.m_nNoJump = 1;
@@ -98,7 +98,7 @@ int cPlayScene::CheckTileEvents(cPlayerObj& player) {
         const int r = GiveItem(m_State, &item, player, nullptr);
         if (r != 0) return r;
         // Again only after a second of standing on it, or on landing anew.
-        player.m_nTileWait = g_Stage.m_nSteps * 60;
+        player.m_nTileWait = m_State.Stage().m_nSteps * 60;
         bHanded = true;
       }
     }

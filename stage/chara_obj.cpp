@@ -33,9 +33,9 @@ void cCharaObj::UpdateHitRectY() {
 void cCharaObj::SetUp(cPlayState& play, int32_t nId, cEdChara& def, const cItemObj* pItem,
                       double dCentreX, double dCentreY, int16_t sClone) {
   if (def.m_cGiant == 0) def.m_cGiant = 1;
-  ResetFlowState(&def, dCentreX, dCentreY, sClone);
+  ResetFlowState(play, &def, dCentreX, dCentreY, sClone);
 
-  const cStageData& stage = g_Stage;
+  const cStageData& stage = play.Stage();
   const bool bBlock = def.m_cBlockLike != 0;
   const bool bFlying = def.m_cFlying != FLIGHT_OFF;
   int32_t nDX = 0, nDY = 0, w = 32, h = 32;
@@ -158,7 +158,7 @@ void cCharaObj::Jump(cPlayState& play, cCmdState& state, const cFlowState* /*pRu
     }
     if (bCannotJump) {
       // Not able to jump for 4 frames: the command gives up without a jump.
-      if (state.m_nCount >= 4 * g_Stage.m_nSteps) {
+      if (state.m_nCount >= 4 * play.Stage().m_nSteps) {
         state.m_nStarted = 1;
         m_nJumpBlocked = 0;
         m_nKnocked = 0;

@@ -38,31 +38,31 @@ void TowardZero(double& v, double d) {
 
 }  // namespace
 
-void cGameObj::ApplyGravity() {
+void cGameObj::ApplyGravity(cPlayState& play) {
   if (m_nFlying || m_nRiding || m_nHeld || m_dKnockY < 0) return;
-  m_dVY += g_Stage.m_dStepGravity;
+  m_dVY += play.Stage().m_dStepGravity;
 }
 
-double cGameObj::JumpSpeedFromHeight(double dHeight) const {
-  const double g = g_Stage.m_dStepGravity;
+double cGameObj::JumpSpeedFromHeight(cPlayState& play, double dHeight) const {
+  const double g = play.Stage().m_dStepGravity;
   // A negative height (a spring's byte above 127, a negative jump setting)
   // would take the root of a negative number; it jumps as from height 0.
   double dRoot = g * (g + 8 * dHeight);
   if (!(dRoot >= 0)) dRoot = 0;
   double v = (-g - std::sqrt(dRoot)) / 2;
-  if (m_nControl == 0) v *= 0.99 - 0.025 * g_Stage.m_dGravity;
+  if (m_nControl == 0) v *= 0.99 - 0.025 * play.Stage().m_dGravity;
   return v;
 }
 
-double cGameObj::JumpSpeedFromHbl(int8_t cHeight) const {
-  return JumpSpeedFromHeight(static_cast<double>(cHeight) * 16);
+double cGameObj::JumpSpeedFromHbl(cPlayState& play, int8_t cHeight) const {
+  return JumpSpeedFromHeight(play, static_cast<double>(cHeight) * 16);
 }
 
-int32_t cGameObj::StepsToApex(double dSpeed) const {
-  const double g = g_Stage.m_dStepGravity;
+int32_t cGameObj::StepsToApex(cPlayState& play, double dSpeed) const {
+  const double g = play.Stage().m_dStepGravity;
   // Without gravity pulling down there is no top of the jump.
   if (!(g > 0)) return std::numeric_limits<int32_t>::min();
-  return TruncI32(g_Stage.m_dSteps - dSpeed / g);
+  return TruncI32(play.Stage().m_dSteps - dSpeed / g);
 }
 
 int cGameObj::IsOnGround(cPlayState& play) {
@@ -120,7 +120,7 @@ void cGameObj::RestorePosition() {
   m_dBottom = m_SavedPos.dBottom;
 }
 
-void cGameObj::ApplyImpact(int8_t cImpact, double dx, double dy) {
+void cGameObj::ApplyImpact(cPlayState& play, int8_t cImpact, double dx, double dy) {
   if (cImpact == 0) return;
   const int32_t r = static_cast<int8_t>(m_Def.m_cImpactResist);
   int32_t s = cImpact;
@@ -133,17 +133,18 @@ void cGameObj::ApplyImpact(int8_t cImpact, double dx, double dy) {
     if (s < 0) s = 0;
     if (s > 20) s = 20;
   }
-  CalcLaunchSpeed(dx, dy, static_cast<int8_t>(s), m_dKnockX, m_dKnockY);
+  CalcLaunchSpeed(play, dx, dy, static_cast<int8_t>(s), m_dKnockX, m_dKnockY);
   if (m_dPushVX != 0 && Opposed(m_dPushVX, m_dKnockX)) m_dPushVX = 0;
   if (m_dPushVY != 0 && Opposed(m_dPushVY, m_dKnockY)) m_dPushVY = 0;
   if (Opposed(m_dVY, m_dKnockY)) m_dVY = 0;
   m_nKnocked = 1;
 }
 
-void cGameObj::ImpactFromBody(const cGameObj& attacker) {
+void cGameObj::ImpactFromBody(cPlayState& play, const cGameObj& attacker) {
   double dy = attacker.m_dVY;
-  if (!attacker.m_nFlying && attacker.m_dVY < g_Stage.m_nSteps8 * g_Stage.m_dStepGravity) dy = 0;
-  ApplyImpact(attacker.m_Def.m_cBodyImpact, attacker.m_dVX, dy);
+  if (!attacker.m_nFlying && attacker.m_dVY < play.Stage().m_nSteps8 * play.Stage().m_dStepGravity)
+    dy = 0;
+  ApplyImpact(play, attacker.m_Def.m_cBodyImpact, attacker.m_dVX, dy);
 }
 
 void cGameObj::ApplyKnockY(cPlayState& play) {
@@ -160,8 +161,8 @@ void cGameObj::ApplyKnockY(cPlayState& play) {
   m_dPrevKnockY = m_dKnockY;
 }
 
-void cGameObj::DecayKnockX() { TowardZero(m_dKnockX, 1 / g_Stage.m_dSteps); }
-void cGameObj::DecayKnockY() { TowardZero(m_dKnockY, 1 / g_Stage.m_dSteps); }
+void cGameObj::DecayKnockX(cPlayState& play) { TowardZero(m_dKnockX, 1 / play.Stage().m_dSteps); }
+void cGameObj::DecayKnockY(cPlayState& play) { TowardZero(m_dKnockY, 1 / play.Stage().m_dSteps); }
 
 int cGameObj::ChangeHP(int32_t nAmount, int bForced, int bGauge) {
   if (!bForced && nAmount < 1 && m_Def.m_cInvincible != 0) return 0;

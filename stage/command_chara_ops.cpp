@@ -259,9 +259,11 @@ int CmdStatus2(const CMDCONTEXT& ctx) {
   const int32_t nSubject = CmdParam(cmd, 0), nFlag = CmdParam(cmd, 1), v = CmdParam(cmd, 2);
   if (nSubject == 5) {
     if (nFlag == 0)
-      play.Screen().m_ScrollX.SetAutoScroll(v, g_Stage.m_nAutoSpeedX, g_Stage.m_dSteps);
+      play.Screen().m_ScrollX.SetAutoScroll(v, ctx.m_Play.Stage().m_nAutoSpeedX,
+                                            ctx.m_Play.Stage().m_dSteps);
     else if (nFlag == 1)
-      play.Screen().m_ScrollY.SetAutoScroll(v, g_Stage.m_nAutoSpeedY, g_Stage.m_dSteps);
+      play.Screen().m_ScrollY.SetAutoScroll(v, ctx.m_Play.Stage().m_nAutoSpeedY,
+                                            ctx.m_Play.Stage().m_dSteps);
     return 0;
   }
   cGameObj* pChara = nSubject == 0 ? &ctx.m_Chara : TargetOf(ctx.m_Chara, nSubject);
@@ -281,7 +283,7 @@ int CmdStatus2(const CMDCONTEXT& ctx) {
       c.m_Def.m_cFixedDir = cValue;
       break;
     case 3:
-      if (bPlayer) static_cast<cPlayerObj&>(c).RecalcSize(static_cast<int8_t>(v), 1);
+      if (bPlayer) static_cast<cPlayerObj&>(c).RecalcSize(play, static_cast<int8_t>(v), 1);
       break;
     case 4:
       c.m_Def.m_cInvincible = cValue;
@@ -294,7 +296,7 @@ int CmdStatus2(const CMDCONTEXT& ctx) {
       c.SetScale(play, nScale, nOld);
       c.m_Def.m_cGiant = static_cast<uint8_t>(nScale);
       if (bPlayer)
-        static_cast<cPlayerObj&>(c).RecalcSize(static_cast<int8_t>(c.m_Def.m_cFlying), 1);
+        static_cast<cPlayerObj&>(c).RecalcSize(play, static_cast<int8_t>(c.m_Def.m_cFlying), 1);
       break;
     }
     case 6:

@@ -253,8 +253,8 @@ int CmdScreenColor(const CMDCONTEXT& ctx) {
 int CmdBackground(const CMDCONTEXT& ctx) {
   const cFlowCmd& cmd = ctx.m_Cmd;
   const uint32_t nIndex = static_cast<uint32_t>(CmdParam(cmd, 0)) - 1u;
-  if (nIndex >= g_Stage.m_vecBgs.size()) return 0;
-  int32_t& bShown = g_Stage.m_vecBgs[nIndex].m_bShown;
+  if (nIndex >= ctx.m_Play.Stage().m_vecBgs.size()) return 0;
+  int32_t& bShown = ctx.m_Play.Stage().m_vecBgs[nIndex].m_bShown;
   switch (CmdParam(cmd, 1)) {
     case 0:
       bShown = 1;

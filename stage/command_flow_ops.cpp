@@ -233,7 +233,7 @@ int CmdGetItem(const CMDCONTEXT& ctx) {
       pPalette = &CommonPalette.m_vecItem;
       break;
     case 1:
-      pPalette = &g_Stage.m_vecPalItems;
+      pPalette = &ctx.m_Play.Stage().m_vecPalItems;
       break;
     default:
       return 0;  // no palette is named: no item, and the step goes on

@@ -10,6 +10,7 @@
 #include "stage/command_context.h"
 #include "stage/flow_state.h"
 #include "stage/game_obj.h"
+#include "stage/play_state.h"
 #include "stage/shot_obj.h"
 #include "stage/shot_volley.h"
 
@@ -29,7 +30,7 @@ int CmdShot(const CMDCONTEXT& ctx) {
     PlayCmdSound(ctx);
     if (ctx.m_Cmd.m_pShot) FireShotPattern(ctx.m_Play, ctx.m_Chara, ctx.m_pRun, *ctx.m_Cmd.m_pShot);
   }
-  if (pInst && ++pInst->m_nCount >= 6 * g_Stage.m_nSteps) pInst->m_nCount = 0;
+  if (pInst && ++pInst->m_nCount >= 6 * ctx.m_Play.Stage().m_nSteps) pInst->m_nCount = 0;
   return 0;
 }
 

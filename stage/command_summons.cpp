@@ -30,7 +30,7 @@ int RunSummon(const CMDCONTEXT& ctx, FIRESUMMON pfnFire) {
     PlayCmdSound(ctx);
     if (ctx.m_Cmd.m_pShot) pfnFire(ctx.m_Play, ctx.m_Chara, ctx.m_pRun, *ctx.m_Cmd.m_pShot);
   }
-  if (pInst && ++pInst->m_nCount >= 6 * g_Stage.m_nSteps) pInst->m_nCount = 0;
+  if (pInst && ++pInst->m_nCount >= 6 * ctx.m_Play.Stage().m_nSteps) pInst->m_nCount = 0;
   return 0;
 }
 
@@ -54,7 +54,8 @@ int CmdSummonChara(const CMDCONTEXT& ctx) {
       ReportRepeatF("more than %d characters summoned in one frame: the rest are not",
                     kMostPerFrame);
     budget.bReported = 1;
-    if (ctx.m_pInst && ++ctx.m_pInst->m_nCount >= 6 * g_Stage.m_nSteps) ctx.m_pInst->m_nCount = 0;
+    if (ctx.m_pInst && ++ctx.m_pInst->m_nCount >= 6 * ctx.m_Play.Stage().m_nSteps)
+      ctx.m_pInst->m_nCount = 0;
     return 0;
   }
   return RunSummon(ctx, FireCharaSummon);

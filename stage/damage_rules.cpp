@@ -18,8 +18,8 @@ enum : int8_t {
 RECTD RectOf(const HITBOX& box) { return RECTD{box.dLeft, box.dTop, box.dRight, box.dBottom}; }
 
 // Stage frames times the update steps of a frame, kept within 32 bits.
-int32_t StepsOf(int32_t nFrames) {
-  const int64_t n = static_cast<int64_t>(nFrames) * g_Stage.m_nSteps;
+int32_t StepsOf(const cPlayState& play, int32_t nFrames) {
+  const int64_t n = static_cast<int64_t>(nFrames) * play.Stage().m_nSteps;
   return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }
 
@@ -50,7 +50,7 @@ int cDamageRules::TakeBodyHit(cPlayState& play, cGameObj& victim, const cGameObj
     effect.InitScaled(play, attacker.m_Def.m_sBodyHitEffect, RectOf(victim.m_BodyBox),
                       RectOf(attacker.m_BodyBox), attacker.GetScale());
   }
-  victim.ImpactFromBody(attacker);
+  victim.ImpactFromBody(play, attacker);
   return bDied;
 }
 
@@ -62,7 +62,7 @@ int cDamageRules::TakeShotHit(cPlayState& play, cGameObj& victim, const cShotObj
     effect.InitScaled(play, shot.m_Def.m_sHitEffect, RectOf(victim.m_ShotBox),
                       RectOf(shot.m_HitBox), shot.GetScale());
   }
-  victim.ImpactFromShot(shot);
+  victim.ImpactFromShot(play, shot);
   return bDied;
 }
 
@@ -91,16 +91,16 @@ void cDamageRules::FireShotDamageTriggers(cPlayState& play, cGameObj& victim,
              shot.m_cKey);
 }
 
-void cDamageRules::SetInvincible(cGameObj& chara) const {
-  chara.m_nInvincible =
-      StepsOf(chara.m_nControl == 0 ? g_Stage.m_nPlayerInvincible : g_Stage.m_nOtherInvincible);
+void cDamageRules::SetInvincible(cPlayState& play, cGameObj& chara) const {
+  chara.m_nInvincible = StepsOf(play, chara.m_nControl == 0 ? play.Stage().m_nPlayerInvincible
+                                                            : play.Stage().m_nOtherInvincible);
 }
 
-void cDamageRules::AddHitImmunity(cGameObj& chara, int32_t nAttackerId) const {
-  SetInvincible(chara);
-  chara.m_ImmunityList.push_back(IMMUNITY{
-      nAttackerId,
-      StepsOf(chara.m_nControl == 0 ? g_Stage.m_nPlayerImmunity : g_Stage.m_nOtherImmunity)});
+void cDamageRules::AddHitImmunity(cPlayState& play, cGameObj& chara, int32_t nAttackerId) const {
+  SetInvincible(play, chara);
+  chara.m_ImmunityList.push_back(
+      IMMUNITY{nAttackerId, StepsOf(play, chara.m_nControl == 0 ? play.Stage().m_nPlayerImmunity
+                                                                : play.Stage().m_nOtherImmunity)});
 }
 
 bool cDamageRules::IsDamaged(const cGameObj& chara) { return chara.m_nInvincible > 0; }

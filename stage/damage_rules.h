@@ -27,9 +27,9 @@ class cDamageRules {
   void FireShotDamageTriggers(cPlayState& play, cGameObj& victim, const cShotObj& shot) const;
 
   // Invincible for the stage's frames of its side (player-operated or not).
-  void SetInvincible(cGameObj& chara) const;
+  void SetInvincible(cPlayState& play, cGameObj& chara) const;
   // That, and immune to the attacker with this id for the stage's frames.
-  void AddHitImmunity(cGameObj& chara, int32_t nAttackerId) const;
+  void AddHitImmunity(cPlayState& play, cGameObj& chara, int32_t nAttackerId) const;
   static bool IsDamaged(const cGameObj& chara);
   static bool IsImmuneTo(const cGameObj& chara, int32_t nAttackerId);
 };

@@ -17,13 +17,13 @@
 #include "stage/play_state.h"
 #include "stage/status_refs.h"
 
-int EvalFlagCond(cPlayState& /*play*/, const cCond& cond, cGameObj* pChara) {
+int EvalFlagCond(cPlayState& play, const cCond& cond, cGameObj* pChara) {
   int32_t v = 0;
   if (cond.m_cObject == 5) {
     if (cond.m_cStatus == 0)
-      v = g_Stage.m_nScrollKindX;
+      v = play.Stage().m_nScrollKindX;
     else if (cond.m_cStatus == 1)
-      v = g_Stage.m_nScrollKindY;
+      v = play.Stage().m_nScrollKindY;
     else
       return 0;
     return CompareValues(v, cond.m_sVarNum, cond.m_cCompare);

@@ -181,7 +181,7 @@ void BuildFlowState(cFlowState& state, cFlow& flow, int32_t nIndex, cGameObj& ch
   state.m_nSerial = nSerial++;
   state.m_pFlow = &flow;
   for (cKeyCond& key : flow.m_vecKeys) state.m_vecKeys.push_back(&key);
-  const int32_t n = g_Stage.m_nSteps;
+  const int32_t n = play.Stage().m_nSteps;
   state.m_vecCmds.resize(flow.m_vecCmds.size());
   for (size_t j = 0; j < flow.m_vecCmds.size(); ++j) {
     cFlowCmd& cmd = flow.m_vecCmds[j];
@@ -231,7 +231,7 @@ int cGameObj::InsertFlows(cPlayState& play, FLOW_VECTOR& vecSource, bool bInsert
   }
   if (bInsert) RelinkFlowStates();
   for (int j = 0; j < nCount && static_cast<size_t>(nIndex + j) < m_vecFlowStates.size(); ++j)
-    BuildFlowCues(m_vecFlowStates[nIndex + j]);
+    BuildFlowCues(play, m_vecFlowStates[nIndex + j]);
   return nCount;
 }
 

@@ -95,18 +95,18 @@ int InputToDirection(int nChannel, int bPlain, int nFacing);
 void SetDirVelocity(const CMDCONTEXT& ctx, double v, int nCode);
 void SetAngleVelocity(const CMDCONTEXT& ctx, double v, int nCode, int32_t nAngle);
 void AimAtTarget(const CMDCONTEXT& ctx, double v, int32_t dx, int32_t dy);
-void ApplyMoveVelocity(cGameObj& chara, double vx, double vy, int32_t nFaceResult, cCmdState& inst,
-                       int bForce);
+void ApplyMoveVelocity(cPlayState& play, cGameObj& chara, double vx, double vy, int32_t nFaceResult,
+                       cCmdState& inst, int bForce);
 void ComputeCmdAngle(cGameObj& chara, cCmdState& inst);
 void ComputeTargetOffset(cGameObj& chara, cCmdState& inst);
 void TurnAroundStep(const CMDCONTEXT& ctx);
 void ComputeMoveTiming(cCmdState& inst, const cFlowCmd& cmd, int16_t sClone);
 // Tenths of a second a jump of cHeight hbl takes to its top, plus one.
-int32_t JumpTimeFromHeight(const cGameObj& chara, int32_t nHeight);
+int32_t JumpTimeFromHeight(cPlayState& play, const cGameObj& chara, int32_t nHeight);
 
 // The animation cues of a run state whose commands are in place
 // (flow_cues.cpp).
-void BuildFlowCues(cFlowState& state);
+void BuildFlowCues(cPlayState& play, cFlowState& state);
 
 // What circle, charge, homing and edge-avoiding movement share
 // (flow_move_paths.cpp).

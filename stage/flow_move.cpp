@@ -243,8 +243,8 @@ void AimAtTarget(const CMDCONTEXT& ctx, double v, int32_t dx, int32_t dy) {
   }
 }
 
-void ApplyMoveVelocity(cGameObj& chara, double vx, double vy, int32_t nFaceResult, cCmdState& inst,
-                       int bForce) {
+void ApplyMoveVelocity(cPlayState& play, cGameObj& chara, double vx, double vy, int32_t nFaceResult,
+                       cCmdState& inst, int bForce) {
   const cEdMove* pMove = MovePart(inst);
   const bool bKeep = pMove && pMove->m_cKeepFacing;
   if ((!HasFixedFacing(chara) || bForce) && !bKeep) {
@@ -252,7 +252,7 @@ void ApplyMoveVelocity(cGameObj& chara, double vx, double vy, int32_t nFaceResul
     if (nFaceResult == 2) chara.m_nFacing = 1;
   }
   if (pMove && pMove->m_cInertia) {
-    const double n = g_Stage.m_dSteps;
+    const double n = play.Stage().m_dSteps;
     auto Push = [&](double v, double& dPush, int32_t& nDecay) {
       double a = v / n / 60;
       if ((dPush < 0 && a > 0) || (dPush > 0 && a < 0))
@@ -357,9 +357,10 @@ void InitMoveCmdTiming(const CMDCONTEXT& ctx) {
   if (pMove && pMove->m_cTimingMode != 0) ComputeMoveTiming(inst, *inst.m_pCmd, chara.m_sSetupWord);
 }
 
-int32_t JumpTimeFromHeight(const cGameObj& chara, int32_t nHeight) {
-  const int32_t n = g_Stage.m_nSteps > 0 ? g_Stage.m_nSteps : 1;
-  int32_t nSteps = chara.StepsToApex(chara.JumpSpeedFromHbl(static_cast<int8_t>(nHeight & 0xff)));
+int32_t JumpTimeFromHeight(cPlayState& play, const cGameObj& chara, int32_t nHeight) {
+  const int32_t n = play.Stage().m_nSteps > 0 ? play.Stage().m_nSteps : 1;
+  int32_t nSteps =
+      chara.StepsToApex(play, chara.JumpSpeedFromHbl(play, static_cast<int8_t>(nHeight & 0xff)));
   // Without gravity there is no top: the jump takes its least time.
   if (nSteps < 0) nSteps = 0;
   return nSteps / n / 6 + 1;
@@ -370,10 +371,10 @@ void InitJumpCmd(const CMDCONTEXT& ctx) {
   cCmdState& inst = *ctx.m_pInst;
   if (!inst.m_pCmd) return;
   const int32_t nHeight = Param(inst.m_pCmd, 2);
-  inst.m_dSpeed = chara.JumpSpeedFromHbl(static_cast<int8_t>(nHeight & 0xff));
+  inst.m_dSpeed = chara.JumpSpeedFromHbl(ctx.m_Play, static_cast<int8_t>(nHeight & 0xff));
   // The command keeps the time its height needs.
-  inst.m_pCmd->m_sTime = static_cast<int16_t>(JumpTimeFromHeight(chara, nHeight));
-  inst.m_nDuration = inst.m_pCmd->m_sTime * g_Stage.m_nSteps * 6;
+  inst.m_pCmd->m_sTime = static_cast<int16_t>(JumpTimeFromHeight(ctx.m_Play, chara, nHeight));
+  inst.m_nDuration = inst.m_pCmd->m_sTime * ctx.m_Play.Stage().m_nSteps * 6;
 }
 
 int CmdMoveStraight(const CMDCONTEXT& ctx) {
@@ -409,7 +410,7 @@ int CmdMoveStraight(const CMDCONTEXT& ctx) {
     if (pMove->m_cFreezeX) inst.m_dVX = 0;
     if (pMove->m_cFreezeY) inst.m_dVY = 0;
   }
-  ApplyMoveVelocity(chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 0);
+  ApplyMoveVelocity(ctx.m_Play, chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 0);
   inst.m_nPrevFacing = chara.m_nFacing;
   return 0;
 }
@@ -426,7 +427,7 @@ int CmdMoveTurnAround(const CMDCONTEXT& ctx) {
   } else {
     TurnAroundStep(ctx);
   }
-  ApplyMoveVelocity(chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 1);
+  ApplyMoveVelocity(ctx.m_Play, chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 1);
   return 0;
 }
 
@@ -464,7 +465,7 @@ int CmdTurn(const CMDCONTEXT& ctx) {
         chara.m_nFacing = nChoice == 10 ? chara.m_nWallSide : 1 - chara.m_nWallSide;
     }
   }
-  if (++inst.m_nCount >= 6 * g_Stage.m_nSteps) inst.m_nCount = 0;
+  if (++inst.m_nCount >= 6 * ctx.m_Play.Stage().m_nSteps) inst.m_nCount = 0;
   return 0;
 }
 

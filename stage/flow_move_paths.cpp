@@ -23,7 +23,7 @@ const cEdMove* MovePart(const cCmdState& inst) {
 
 void ClearPins(cGameObj& chara) { chara.m_nPinX = chara.m_nPinY = 0; }
 
-int32_t Steps() { return g_Stage.m_nSteps > 0 ? g_Stage.m_nSteps : 1; }
+int32_t Steps(cPlayState& play) { return play.Stage().m_nSteps > 0 ? play.Stage().m_nSteps : 1; }
 
 cGameObj* Target(const cGameObj& chara, const cEdMove& move) {
   const size_t nSlot = static_cast<size_t>(static_cast<uint8_t>(move.m_cTargetSlot));
@@ -67,7 +67,7 @@ void InitCircleCmd(const CMDCONTEXT& ctx) {
   cCmdState& inst = *ctx.m_pInst;
   const cEdMove* pMove = MovePart(inst);
   if (!pMove) return;
-  const int32_t n = Steps();
+  const int32_t n = Steps(ctx.m_Play);
   const int16_t sClone = chara.m_sSetupWord;
   int32_t nOffset = 0;
   if (chara.m_Def.m_cMoveMirror == 1) {
@@ -104,7 +104,8 @@ void InitHomingCmd(const CMDCONTEXT& ctx) {
   cCmdState& inst = *ctx.m_pInst;
   const cEdMove* pMove = MovePart(inst);
   if (!pMove) return;
-  inst.m_nHomingDelay = (pMove->m_sTime + pMove->m_sTimeInc * chara.m_sSetupWord) * Steps();
+  inst.m_nHomingDelay =
+      (pMove->m_sTime + pMove->m_sTimeInc * chara.m_sSetupWord) * Steps(ctx.m_Play);
   if (pMove->m_cTimingMode != 0) ComputeMoveTiming(inst, *inst.m_pCmd, chara.m_sSetupWord);
 }
 
@@ -121,15 +122,17 @@ int CmdMoveCircle(const CMDCONTEXT& ctx) {
   int nSense = inst.m_cDir;
   if (nSense == 2) nSense = chara.m_nFacing == 1 ? 1 : 0;
   if (nSense == 3) nSense = chara.m_nFacing == 0 ? 1 : 0;
-  const double n = Steps();
+  const double n = Steps(ctx.m_Play);
   const double dStep = n * inst.m_dSpeed;
   inst.m_dVX = inst.m_dVY = 0;
   if (!pMove->m_cFreezeX)
-    inst.m_dVX = -CalcWaveSpeed(inst.m_nRadiusN, 1, inst.m_dPhaseX, dStep, 0) * inst.m_dSpeed;
+    inst.m_dVX =
+        -CalcWaveSpeed(ctx.m_Play, inst.m_nRadiusN, 1, inst.m_dPhaseX, dStep, 0) * inst.m_dSpeed;
   if (!pMove->m_cFreezeY && chara.m_nFlying)
-    inst.m_dVY = -CalcWaveSpeed(inst.m_nRadiusN, 1, inst.m_dPhaseY, dStep, nSense == 1 ? 90 : 270) *
+    inst.m_dVY = -CalcWaveSpeed(ctx.m_Play, inst.m_nRadiusN, 1, inst.m_dPhaseY, dStep,
+                                nSense == 1 ? 90 : 270) *
                  inst.m_dSpeed;
-  ApplyMoveVelocity(chara, inst.m_dVX, inst.m_dVY, 0, inst, 0);
+  ApplyMoveVelocity(ctx.m_Play, chara, inst.m_dVX, inst.m_dVY, 0, inst, 0);
   return 0;
 }
 
@@ -180,7 +183,7 @@ int CmdMoveCharge(const CMDCONTEXT& ctx) {
   } else if (!bFly) {
     inst.m_dVY = 0;
   }
-  ApplyMoveVelocity(chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 0);
+  ApplyMoveVelocity(ctx.m_Play, chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 0);
   return 0;
 }
 
@@ -225,7 +228,7 @@ int CmdMoveHoming(const CMDCONTEXT& ctx) {
     if (!inst.m_lstPositions.empty()) inst.m_lstPositions.pop_front();
   }
   if (!bFly) inst.m_dVY = 0;
-  ApplyMoveVelocity(chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 0);
+  ApplyMoveVelocity(ctx.m_Play, chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 0);
   ++inst.m_nCount;
   return 0;
 }
@@ -279,7 +282,7 @@ int CmdMoveAvoidEdge(const CMDCONTEXT& ctx) {
   ClearPins(chara);
   AvoidScreenEdge(ctx, *pMove);
   if (!chara.m_nFlying) inst.m_dVY = 0;
-  ApplyMoveVelocity(chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 0);
+  ApplyMoveVelocity(ctx.m_Play, chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 0);
   ++inst.m_nCount;
   return 0;
 }

@@ -59,7 +59,7 @@ bool StatusOperand(cPlayState& play, cGameObj& chara, const OPERAND& o, int32_t&
   if (o.nSelector == STATUS_SIGHT && pObj->m_nControl != 0) return false;
   const STATUSREF ref = CharaStatus(*pObj, o.nSelector, o.nIndex);
   x = ref ? ref.Get() : 0;
-  if (o.nSelector == STATUS_STOP) RefreshStopDecay(*pObj);
+  if (o.nSelector == STATUS_STOP) RefreshStopDecay(play, *pObj);
   return true;
 }
 
@@ -219,6 +219,6 @@ int CmdStatusOp(const CMDCONTEXT& ctx) {
   CharaStatusRange(nSelector, nLow, nHigh);
   ref.Set(Apply(ref.Get(), nLow, nHigh, ref.cBits));
   if (nSelector == STATUS_SIGHT) ApplySightChange(play, t);
-  if (nSelector == STATUS_STOP) RefreshStopDecay(t);
+  if (nSelector == STATUS_STOP) RefreshStopDecay(play, t);
   return 0;
 }

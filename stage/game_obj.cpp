@@ -235,7 +235,8 @@ void cGameObj::ReleaseRefs() {
   m_vecRefBy2.clear();
 }
 
-void cGameObj::ResetFlowState(const cEdChara* pDef, double x, double y, int16_t sClone) {
+void cGameObj::ResetFlowState(cPlayState& play, const cEdChara* pDef, double x, double y,
+                              int16_t sClone) {
   m_sSetupWord = sClone;
   m_vecRefBy.clear();
   m_vecRefBy2.clear();
@@ -271,7 +272,7 @@ void cGameObj::ResetFlowState(const cEdChara* pDef, double x, double y, int16_t 
   }
   m_nScrollSync = m_Def.m_cScrollSync;
   m_nSightRange = 16 * static_cast<int8_t>(m_Def.m_cSightRange);
-  m_dDecay = m_Def.m_sStopEase * 0.01 / g_Stage.m_dStepsSquared;
+  m_dDecay = m_Def.m_sStopEase * 0.01 / play.Stage().m_dStepsSquared;
   m_nVanish = 0;
   m_CharaEffect = cCharaEffectRun{};
   if (m_Def.m_sAppearEffect != 0)

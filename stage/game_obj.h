@@ -200,7 +200,7 @@ class cGameObj : public cObjRoot {
 
   // The run-time reset of a character before play, from its definition
   // (or keeping its own copy when null).
-  void ResetFlowState(const cEdChara* pDef, double x, double y, int16_t sClone);
+  void ResetFlowState(cPlayState& play, const cEdChara* pDef, double x, double y, int16_t sClone);
   // The basic animations of animation set s.
   void SetAnimSet(int16_t s, int bForced);
 
@@ -231,10 +231,10 @@ class cGameObj : public cObjRoot {
   int Die(cPlayState& play);
 
   // Physics (chara_physics.cpp).
-  void ApplyGravity();
-  double JumpSpeedFromHeight(double dHeight) const;
-  double JumpSpeedFromHbl(int8_t cHeight) const;
-  int32_t StepsToApex(double dSpeed) const;
+  void ApplyGravity(cPlayState& play);
+  double JumpSpeedFromHeight(cPlayState& play, double dHeight) const;
+  double JumpSpeedFromHbl(cPlayState& play, int8_t cHeight) const;
+  int32_t StepsToApex(cPlayState& play, double dSpeed) const;
   int IsOnGround(cPlayState& play);
   void LandOnBlock(cPlayState& play);
   void HitCeiling(cPlayState& play);
@@ -242,14 +242,14 @@ class cGameObj : public cObjRoot {
   void ClearBlockContacts();
   void SavePosition();
   void RestorePosition();
-  void ApplyImpact(int8_t cImpact, double dx, double dy);
-  void ImpactFromBody(const cGameObj& attacker);
+  void ApplyImpact(cPlayState& play, int8_t cImpact, double dx, double dy);
+  void ImpactFromBody(cPlayState& play, const cGameObj& attacker);
   // A shot's knock: a swing pushes along its facing, a flying shot along
   // its speeds (shot_impact.cpp).
-  void ImpactFromShot(const cShotObj& shot);
+  void ImpactFromShot(cPlayState& play, const cShotObj& shot);
   void ApplyKnockY(cPlayState& play);
-  void DecayKnockX();
-  void DecayKnockY();
+  void DecayKnockX(cPlayState& play);
+  void DecayKnockY(cPlayState& play);
   int ChangeHP(int32_t nAmount, int bForced, int bGauge);
   void ChangeSP(int32_t nAmount, int bGauge);
   void StartHpGauge(int32_t nAmount);

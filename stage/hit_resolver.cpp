@@ -128,7 +128,7 @@ int cHitResolver::CheckAttackHits(cPlayState& play) {
 int cHitResolver::VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& shotWalk,
                                  cGameObj& chara, bool& bRemoveShot, int& nResult) {
   cShotObj& shot = *shotWalk.Get();
-  if (g_Stage.m_bOnScreenHits && !chara.m_nOnScreen) return VISIT_ON;
+  if (play.Stage().m_bOnScreenHits && !chara.m_nOnScreen) return VISIT_ON;
   if (!chara.m_nActive || chara.m_nDying || chara.m_Def.m_cInvincible == 2) return VISIT_ON;
   if (!BoxesOverlap(BoxOf(chara.m_ShotBox), BoxOf(shot.m_HitBox))) return VISIT_ON;
   const int32_t nId = chara.m_nId;
@@ -164,7 +164,7 @@ int cHitResolver::VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& s
     }
   } else {
     PlaySE(kSoundHit);
-    if (bDamaging) m_Damage.SetInvincible(chara);
+    if (bDamaging) m_Damage.SetInvincible(play, chara);
   }
   if (!bVanishes || (bBlock && bPassBlockCharas) || (!bBlock && bPassCharas)) {
     if (!shotWalk.Left()) shot.m_lstHit.push_back(nId);
@@ -188,7 +188,7 @@ int cHitResolver::VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& s
 }
 
 int cHitResolver::ShotsAgainstCharas(cPlayState& play) {
-  const bool bOnScreenOnly = g_Stage.m_bOnScreenHits != 0;
+  const bool bOnScreenOnly = play.Stage().m_bOnScreenHits != 0;
   int nResult = 0;
   for (int sg = 0; sg < kHitGroups; ++sg) {
     std::list<cShotObj*>& shots = play.Objects().m_ShotGroups.At(sg);
@@ -230,7 +230,7 @@ int cHitResolver::ShotsAgainstCharas(cPlayState& play) {
 }
 
 int cHitResolver::VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& nResult) {
-  const bool bOnScreenOnly = g_Stage.m_bOnScreenHits != 0;
+  const bool bOnScreenOnly = play.Stage().m_bOnScreenHits != 0;
   if (SitsOutBodyHits(w, bOnScreenOnly) || SitsOutBodyHits(y, bOnScreenOnly)) return VISIT_ON;
   if (!BoxesOverlap(BoxOf(w.m_BodyBox), BoxOf(y.m_BodyBox))) return VISIT_ON;
   const int32_t nIdW = w.m_nId;
@@ -271,7 +271,7 @@ int cHitResolver::VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& n
   // The second of the two is looked at only while it is still in play.
   auto Settle = [&](cGameObj& victim, int bDied, int32_t nOtherId) {
     if (!bDied) {
-      m_Damage.AddHitImmunity(victim, nOtherId);
+      m_Damage.AddHitImmunity(play, victim, nOtherId);
       return false;
     }
     if (victim.m_nControl != 0) PlaySE(kSoundDefeat);

@@ -2,11 +2,11 @@
 
 #include "draw/blit.h"
 #include "draw/built_in_tables.h"
-#include "stage/sprite_source.h"
-#include "stage/stage_surfaces.h"
-
 #include "files/stage_data.h"
 #include "stage/flow_engine.h"
+#include "stage/play_state.h"
+#include "stage/sprite_source.h"
+#include "stage/stage_surfaces.h"
 
 cItemObj::cItemObj() {
   m_Def.m_cGraphicKind = 2;
@@ -25,8 +25,8 @@ void cItemObj::OnSizeChange(cPlayState& play, int32_t nNew, int32_t nOld) {
 void cItemObj::SetUp(cPlayState& play, int32_t nId, const cEdItem& def, int bHeld) {
   m_Def = def;
   if (m_Def.m_cGiant == 0) m_Def.m_cGiant = 1;
-  const int32_t w = g_Stage.m_nItemW;
-  const int32_t h = g_Stage.m_nItemH;
+  const int32_t w = play.Stage().m_nItemW;
+  const int32_t h = play.Stage().m_nItemH;
   Init(nId, 0, 0, 0, m_Def.m_sGraphic, g_ItemAnimTables, 0, 16 - (w >> 1), 16 - (h >> 1), w, h, 32,
        32, 0, FLIGHT_THROUGH, 0);
   m_nScrollSync = 0;

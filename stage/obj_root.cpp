@@ -97,7 +97,7 @@ int cObjRoot::IsInsideStage(const cPlayState& play, int nMode) const {
 int cObjRoot::IsOutOfRange(const cPlayState& play, int nRule) const {
   if (m_nOnScreen) return 0;
   if (nRule < 0 || nRule >= STAGE_RULE_COUNT) return 0;
-  const cStageParam8& rule = g_Stage.m_aRules[nRule];
+  const cStageParam8& rule = play.Stage().m_aRules[nRule];
   const cScrollAxis& sx = play.Screen().m_ScrollX;
   const cScrollAxis& sy = play.Screen().m_ScrollY;
   const double dCamX = sx.m_dPos;
@@ -246,7 +246,7 @@ void cObjRoot::SetScale(cPlayState& play, int32_t nNew, int32_t nOld) {
 }
 
 int cObjRoot::AxisMoveX(const cPlayState& play, int nClampMode) {
-  const double dLimit = g_Stage.m_dStepSpeedLimit;
+  const double dLimit = play.Stage().m_dStepSpeedLimit;
   if (m_dVX > dLimit)
     m_dVX = dLimit;
   else if (m_dVX < -dLimit)
@@ -256,7 +256,7 @@ int cObjRoot::AxisMoveX(const cPlayState& play, int nClampMode) {
 }
 
 int cObjRoot::AxisMoveY(const cPlayState& play, int nClampMode) {
-  const double dLimit = g_Stage.m_dStepSpeedLimit;
+  const double dLimit = play.Stage().m_dStepSpeedLimit;
   if (m_dVY > dLimit)
     m_dVY = dLimit;
   else if (m_dVY < -dLimit)
@@ -276,20 +276,23 @@ void cObjRoot::DecaySpeed(double& dSpeed, int bEnabled) const {
   }
 }
 
-void cObjRoot::AddGravity() {
-  if (!m_nFlying) m_dVY += g_Stage.m_dStepGravity;
+void cObjRoot::AddGravity(cPlayState& play) {
+  if (!m_nFlying) m_dVY += play.Stage().m_dStepGravity;
 }
 
-double ToStepSpeed(double dPerSecond) { return dPerSecond / g_Stage.m_dSteps / 60; }
+double ToStepSpeed(const cPlayState& play, double dPerSecond) {
+  return dPerSecond / play.Stage().m_dSteps / 60;
+}
 
-void CalcLaunchSpeed(double dx, double dy, int8_t cDistance, double& dVX, double& dVY) {
+void CalcLaunchSpeed(const cPlayState& play, double dx, double dy, int8_t cDistance, double& dVX,
+                     double& dVY) {
   if (cDistance == 0) return;
   const double dSum = std::fabs(dx) + std::fabs(dy);
   if (dSum == 0) {
     dVX = dVY = 0;
     return;
   }
-  const double n = g_Stage.m_dSteps;
+  const double n = play.Stage().m_dSteps;
   auto Speed = [n](double a) {
     if (a > 0) return (std::sqrt(n * a * 128 + 1) - 1) / (2 * n);
     if (a < 0) return -((std::sqrt(1 - n * a * 128) - 1) / (2 * n));
@@ -302,9 +305,9 @@ void CalcLaunchSpeed(double dx, double dy, int8_t cDistance, double& dVX, double
 namespace {
 
 // Advances the phase and gives the one it had.
-double AdvancePhase(double& dPhase, double dStep) {
+double AdvancePhase(const cPlayState& play, double& dPhase, double dStep) {
   const double dOld = dPhase;
-  const double dTurn = g_Stage.m_dSteps * 360;
+  const double dTurn = play.Stage().m_dSteps * 360;
   dPhase += dStep;
   if (dPhase >= dTurn) dPhase -= dTurn;
   return dOld;
@@ -312,18 +315,18 @@ double AdvancePhase(double& dPhase, double dStep) {
 
 }  // namespace
 
-double CalcWaveSpeed(double dAmplitude, double dPeriod, double& dPhase, double dStep,
-                     double dOffset) {
-  const double n = g_Stage.m_dSteps;
-  const double dOld = AdvancePhase(dPhase, dStep);
+double CalcWaveSpeed(const cPlayState& play, double dAmplitude, double dPeriod, double& dPhase,
+                     double dStep, double dOffset) {
+  const double n = play.Stage().m_dSteps;
+  const double dOld = AdvancePhase(play, dPhase, dStep);
   const double k = dPeriod * M_PI / 180;
   return k * std::cos(k * (dOld / n + dOffset)) * dAmplitude / n;
 }
 
-double CalcWaveSpeedY(double dAmplitude, double dPeriod, double& dPhase, double dStep,
-                      double dOffset) {
-  const double n = g_Stage.m_dSteps;
-  const double dOld = AdvancePhase(dPhase, dStep);
+double CalcWaveSpeedY(const cPlayState& play, double dAmplitude, double dPeriod, double& dPhase,
+                      double dStep, double dOffset) {
+  const double n = play.Stage().m_dSteps;
+  const double dOld = AdvancePhase(play, dPhase, dStep);
   const double k = dPeriod * M_PI / 180;
   return -(k * std::sin(k * (dOld / n + dOffset)) * (k / n) * dAmplitude) / n;
 }

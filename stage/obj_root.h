@@ -80,7 +80,7 @@ class cObjRoot {
   // Moves a speed toward 0 by m_dDecay, stopping at 0.
   void DecaySpeed(double& dSpeed, int bEnabled) const;
   // Gravity of a shot.
-  void AddGravity();
+  void AddGravity(cPlayState& play);
 
   int32_t m_nId = 0;
   int32_t m_nLife = 0;    // update steps left; INT_MAX no limit
@@ -131,16 +131,17 @@ class cObjRoot {
 };
 
 // A speed per second as a speed per update step.
-double ToStepSpeed(double dPerSecond);
+double ToStepSpeed(const cPlayState& play, double dPerSecond);
 
 // Launch speeds that carry an object over nDistance pixels along (dx, dy)
 // under the stage's gravity; nothing changes for a distance of 0.
-void CalcLaunchSpeed(double dx, double dy, int8_t cDistance, double& dVX, double& dVY);
+void CalcLaunchSpeed(const cPlayState& play, double dx, double dy, int8_t cDistance, double& dVX,
+                     double& dVY);
 // Speeds of a wave movement; dPhase (degrees) advances by dStep.
-double CalcWaveSpeed(double dAmplitude, double dPeriod, double& dPhase, double dStep,
-                     double dOffset);
-double CalcWaveSpeedY(double dAmplitude, double dPeriod, double& dPhase, double dStep,
-                      double dOffset);
+double CalcWaveSpeed(const cPlayState& play, double dAmplitude, double dPeriod, double& dPhase,
+                     double dStep, double dOffset);
+double CalcWaveSpeedY(const cPlayState& play, double dAmplitude, double dPeriod, double& dPhase,
+                      double dStep, double dOffset);
 
 // A span around a point on one axis, for the distance conditions: both ends
 // start at the centre and move out by half the width on the sides asked for

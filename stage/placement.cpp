@@ -30,8 +30,8 @@ void OffsetCopy(cCharaObj& c, const cEdChara& def, int i) {
   }
 }
 
-int32_t Lifetime(const SUMMONRULES& rules) {
-  const int64_t n = static_cast<int64_t>(rules.nLifeTenths) * g_Stage.m_nSteps * 6;
+int32_t Lifetime(const cPlayState& play, const SUMMONRULES& rules) {
+  const int64_t n = static_cast<int64_t>(rules.nLifeTenths) * play.Stage().m_nSteps * 6;
   return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX - 1));
 }
 
@@ -107,7 +107,7 @@ void SummonChara(cPlayState& play, CHARALIST& list, double x, double y, int32_t 
       continue;
     }
     c.SetParent(play, pParent);
-    if (rules.bLifetime) c.m_nLife = Lifetime(rules);
+    if (rules.bLifetime) c.m_nLife = Lifetime(play, rules);
     c.m_nParentCredit = rules.nCredit;
     c.m_cParentKey = rules.cKey;
     play.Objects().m_CharaGroups.At(c.m_nGroup).push_back(&c);
@@ -131,7 +131,7 @@ void SummonItem(cPlayState& play, ITEMLIST& list, double x, double y, const SUMM
   }
   item.ClampX(play, 2);
   item.ClampY(play, 2);
-  if (rules.bLifetime) item.m_nLife = Lifetime(rules);
+  if (rules.bLifetime) item.m_nLife = Lifetime(play, rules);
   item.UpdateScreenRect(play);
   ++nSerial;
 }

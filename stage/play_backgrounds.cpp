@@ -62,8 +62,8 @@ void RunOffset(double& dOffset, double dFactor, double dSize) {
 
 void cPlayScene::ScrollBackgrounds() {
   if (m_nPhase == PLAYPHASE_PAUSE) return;
-  for (size_t i = 0; i < g_Stage.m_vecBgs.size(); ++i) {
-    cStageBg& bg = g_Stage.m_vecBgs[i];
+  for (size_t i = 0; i < m_State.Stage().m_vecBgs.size(); ++i) {
+    cStageBg& bg = m_State.Stage().m_vecBgs[i];
     const DDSURFACEDATA* pImage = BackgroundImage(i);
     if (bg.m_bAutoX) RunOffset(bg.m_dOffsetX, bg.m_dFactorX, pImage ? pImage->nWidth : 0);
     if (bg.m_bAutoY) RunOffset(bg.m_dOffsetY, bg.m_dFactorY, pImage ? pImage->nHeight : 0);
@@ -71,7 +71,7 @@ void cPlayScene::ScrollBackgrounds() {
 }
 
 void cPlayScene::DrawBackgrounds(DDSURFACEDATA* pTarget, int nLayer) {
-  const STAGEBG_VECTOR& bgs = g_Stage.m_vecBgs;
+  const STAGEBG_VECTOR& bgs = m_State.Stage().m_vecBgs;
   const bool bAny =
       std::any_of(bgs.begin(), bgs.end(), [](const cStageBg& b) { return b.m_bShown; });
   if (nLayer == 0 && !bAny) {

@@ -59,7 +59,7 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
   DrawPictures(pBack, 0, bStill);
   DrawBlocks(pBack, 0);
 
-  const bool bLayers = g_Stage.m_bLayers != 0;
+  const bool bLayers = m_State.Stage().m_bLayers != 0;
   for (int nPass = 0; nPass < (bLayers ? 8 : 1); ++nPass) {
     const int nLayer = bLayers ? nPass : -1;
     if (!m_State.Objects().m_Players.empty() &&
@@ -162,7 +162,7 @@ void cPlayScene::FinishPlayerDefeat() {
     m_nPhase = PLAYPHASE_WAITBUTTON;  // game over
     return;
   }
-  if (g_Stage.m_bTakeStatus) g_PlayData.ClearStatusFlags();
+  if (m_State.Stage().m_bTakeStatus) g_PlayData.ClearStatusFlags();
   g_PlayData.LoadRetryState(0, nSubMode);
   if (nSubMode == PLAYMODE_STORY && g_SystemData.m_bStoryDefeatMenu) {
     m_nSubStep = 0;

@@ -52,12 +52,12 @@ int cPlayScene::PhaseReady() {
         return 1;
       }
     } else {
-      if (g_Stage.m_bStartCaption && ++m_State.Clock().m_nPhaseFrames < kCaptionFrames) {
+      if (m_State.Stage().m_bStartCaption && ++m_State.Clock().m_nPhaseFrames < kCaptionFrames) {
         DrawWordImage(0, 0, 128, 32, 256, 224);
         DrawWordNumber(g_PlayData.m_nPartNo, 384, 224);
         return 1;
       }
-      if (g_Stage.m_bStartCaption2 && ++m_State.Clock().m_nWordFrames < kCaptionFrames) {
+      if (m_State.Stage().m_bStartCaption2 && ++m_State.Clock().m_nWordFrames < kCaptionFrames) {
         DrawWordImage(160, 0, 80, 32, 280, 224);
         return 1;
       }
@@ -158,7 +158,7 @@ int cPlayScene::PhasePause() {
 }
 
 int cPlayScene::PhaseStageEnd() {
-  const bool bNoResult = g_Stage.m_bNoResult != 0;
+  const bool bNoResult = m_State.Stage().m_bNoResult != 0;
   const int32_t nRankMode = g_Option.m_nRankMode;
   if (!bNoResult) {
     if (CheckPauseKey()) {
@@ -200,7 +200,7 @@ int cPlayScene::PhaseStageEnd() {
   }
   Draw(0, 1, 0, bNotice ? 1 : 0);
   if (!bNotice) DrawRankingNotice();
-  if (g_Stage.m_bClearCaption) {
+  if (m_State.Stage().m_bClearCaption) {
     m_State.Clock().m_nPhaseFrames += 4;
     DrawClearCaption(m_State.Clock().m_nPhaseFrames);
   } else {
@@ -256,6 +256,6 @@ int cPlayScene::PhaseWaitButton() {
     return 1;
   }
   Draw(0, 1, 0, 1);
-  if (g_Stage.m_bGameOverCaption) DrawWordImage(0, 96, 144, 32, 248, 224);
+  if (m_State.Stage().m_bGameOverCaption) DrawWordImage(0, 96, 144, 32, 248, 224);
   return 1;
 }

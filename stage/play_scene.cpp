@@ -137,7 +137,7 @@ int cPlayScene::FadeOut() {
   // Free play without a chain, and a file named at start: the same file
   // again.
   g_PlayData.m_bChain = 0;
-  const std::string strFile = g_Stage.m_strPath;
+  const std::string strFile = m_State.Stage().m_strPath;
   if (!StartStageFile(strFile, 0)) plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
   g_SceneManager.m_nFrameRate = 60;
   FinishSceneFadeOut(SCENE_PLAY);

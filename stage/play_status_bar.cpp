@@ -125,7 +125,7 @@ void cPlayScene::DrawTime(DDSURFACEDATA* pTarget, int bTimeSound) {
                m_State.Clock().m_nTime, 3, 1);
   // The warning sounds on the first frame of each second of the shared
   // frame count, and never once the time is out.
-  if (m_State.Clock().m_nTime > 0 && m_State.Clock().m_nTime <= g_Stage.m_nTimeWarning &&
+  if (m_State.Clock().m_nTime > 0 && m_State.Clock().m_nTime <= m_State.Stage().m_nTimeWarning &&
       FrameSkipCounter(2, m_State.Clock().m_nStageFrameRate) && bTimeSound)
     PlaySE(13);
 }

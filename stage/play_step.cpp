@@ -180,7 +180,7 @@ bool cPlayScene::UpdateFrame() {
   for (cCharaObj& c : m_State.Objects().m_CharaList) c.m_nPinX = c.m_nPinY = 0;
   player.m_nPinX = player.m_nPinY = 0;
 
-  for (int32_t nStep = 1; nStep <= g_Stage.m_nSteps; ++nStep)
+  for (int32_t nStep = 1; nStep <= m_State.Stage().m_nSteps; ++nStep)
     if (!RunUpdateStep(nStep)) return false;
   return true;
 }
@@ -284,7 +284,7 @@ bool cPlayScene::StepBlockCharas() {
     Probe("MoveX", &c);
     if (c.MoveX(m_State) == 4) bRemove = true;
     if (TestBlocksX(m_State, c) == 2) bCrushed = true;
-    c.ApplyGravity();
+    c.ApplyGravity(m_State);
     Probe("MoveY", &c);
     const int nMoveY = c.MoveY(m_State);
     if (nMoveY == 7) bCrushed = true;
@@ -302,8 +302,8 @@ bool cPlayScene::StepBlockCharas() {
     if (bRemove) {
       RemoveCurrent(m_State, walk);
     } else {
-      c.DecayKnockX();
-      c.DecayKnockY();
+      c.DecayKnockX(m_State);
+      c.DecayKnockY(m_State);
     }
   }
   return true;
@@ -338,7 +338,7 @@ bool cPlayScene::StepPlayer(cPlayerObj& player) {
   }
   KeepInScreenX(m_State, player);
 
-  player.ApplyGravity();
+  player.ApplyGravity(m_State);
   Probe("MoveY", &player);
   if (player.MoveY(m_State) == 7) {
     KillPlayer(player, "2", false);
@@ -384,8 +384,8 @@ bool cPlayScene::StepPlayer(cPlayerObj& player) {
     KillPlayer(player, "9", true);
     return false;
   }
-  player.DecayKnockX();
-  player.DecayKnockY();
+  player.DecayKnockX(m_State);
+  player.DecayKnockY(m_State);
   return true;
 }
 
@@ -428,7 +428,7 @@ bool cPlayScene::StepOtherCharas() {
     Probe("MoveX", &c);
     if (c.MoveX(m_State) == 4) bRemove = true;
     if (TestBlocksX(m_State, c) == 2) bCrushed = true;
-    c.ApplyGravity();
+    c.ApplyGravity(m_State);
     Probe("MoveY", &c);
     const int nMoveY = c.MoveY(m_State);
     if (nMoveY == 7) bCrushed = true;
@@ -451,8 +451,8 @@ bool cPlayScene::StepOtherCharas() {
     } else if (bRemove) {
       RemoveCurrent(m_State, walk);
     } else {
-      c.DecayKnockX();
-      c.DecayKnockY();
+      c.DecayKnockX(m_State);
+      c.DecayKnockY(m_State);
     }
   }
   return true;

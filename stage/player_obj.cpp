@@ -17,9 +17,9 @@
 void cPlayerObj::SetUp(cPlayState& play, cEdChara& def, double dCentreX, double dCentreY,
                        int16_t sFlag) {
   if (def.m_cGiant == 0) def.m_cGiant = 1;
-  ResetFlowState(&def, dCentreX, dCentreY, sFlag);
+  ResetFlowState(play, &def, dCentreX, dCentreY, sFlag);
   int32_t nOffX = 0, nOffY = 0, w = 0, h = 0;
-  GetPlacement(nOffX, nOffY, w, h);
+  GetPlacement(play, nOffX, nOffY, w, h);
   Init(m_nId, def.m_cOperator, def.m_cInputPlayer, def.m_cFaction, def.m_sGraphic, nullptr, 0,
        nOffX, nOffY, w, h, 32, 32, def.m_cMoveMirror, def.m_cFlying, sFlag);
   // A record the input has not (a bad number in the data) is reported, and
@@ -27,26 +27,26 @@ void cPlayerObj::SetUp(cPlayState& play, cEdChara& def, double dCentreX, double 
   const cSafeVector<cInput>& input = play.Input();
   const cInput* pInput = &input.At(m_nSetupValue);
   m_nInput = input.empty() ? -1 : static_cast<int32_t>(pInput - input.data());
-  RecalcSize(static_cast<int8_t>(m_Def.m_cFlying), 0);
+  RecalcSize(play, static_cast<int8_t>(m_Def.m_cFlying), 0);
   SetScale(play, GetScale(), 1);
   m_nFacing = m_Def.m_cMoveMirror;
   m_nJumpBlocked = 0;
   m_nNoJump = 0;
   m_nJumpHold = 0;
   m_nJumpReady = 1;
-  m_dTileAccelBase = 4 / g_Stage.m_dSteps;
+  m_dTileAccelBase = 4 / play.Stage().m_dSteps;
   m_nTileKind = 0;
   m_dTileValue = 0;
   m_nTileSteps = 0;
   m_nTileWait = 0;
-  SortParts();
+  SortParts(play);
   m_lstTouching.clear();
   InsertFlows(play, m_Def.m_vecFlows, false, 0);
 }
 
-void cPlayerObj::GetPlacement(int32_t& nOffX, int32_t& nOffY, int32_t& nWidth,
+void cPlayerObj::GetPlacement(cPlayState& play, int32_t& nOffX, int32_t& nOffY, int32_t& nWidth,
                               int32_t& nHeight) const {
-  const cStageData& stage = g_Stage;
+  const cStageData& stage = play.Stage();
   const bool bFlying = m_nFlying == 1;
   nWidth = bFlying ? stage.m_nPlayerFlyW : stage.m_nPlayerW;
   nHeight = bFlying ? stage.m_nPlayerFlyH : stage.m_nPlayerH;
@@ -55,8 +55,8 @@ void cPlayerObj::GetPlacement(int32_t& nOffX, int32_t& nOffY, int32_t& nWidth,
   nOffY = bBottom ? 32 - nHeight : (32 - nHeight) >> 1;
 }
 
-void cPlayerObj::RecalcSize(int8_t cFlightKind, int bApplyScale) {
-  const cStageData& stage = g_Stage;
+void cPlayerObj::RecalcSize(cPlayState& play, int8_t cFlightKind, int bApplyScale) {
+  const cStageData& stage = play.Stage();
   const int32_t nWasFlying = m_nFlying;
   m_Def.m_cFlying = static_cast<uint8_t>(cFlightKind);
   SetFlightKind(cFlightKind);
@@ -66,7 +66,7 @@ void cPlayerObj::RecalcSize(int8_t cFlightKind, int bApplyScale) {
     if (!m_nFlying) m_dVX = m_dVY = m_dPushVX = m_dPushVY = 0;
   }
   int32_t nOffX = 0, nOffY = 0, w = 0, h = 0;
-  GetPlacement(nOffX, nOffY, w, h);
+  GetPlacement(play, nOffX, nOffY, w, h);
   m_nWidth = m_nBaseWidth = w;
   m_nHeight = m_nBaseHeight = h;
   m_nDrawDX = m_nBaseDrawDX = nOffX;
@@ -116,11 +116,11 @@ void cPlayerObj::RecalcSize(int8_t cFlightKind, int bApplyScale) {
       pBox->nHeight *= s;
     }
   }
-  SortParts();
+  SortParts(play);
 }
 
-void cPlayerObj::SortParts() {
-  const cStageData& stage = g_Stage;
+void cPlayerObj::SortParts(cPlayState& play) {
+  const cStageData& stage = play.Stage();
   m_vecHitAreas.clear();
   auto Add = [&](int32_t nKind, int32_t nMode, int32_t nColour, int32_t w, int32_t h) {
     HITAREADATA area;
@@ -200,7 +200,7 @@ int cPlayerObj::MoveX(cPlayState& play) {
   } else {
     if (m_dPushVX != 0 && m_nDecayX == 1) DecaySpeed(m_dPushVX, 1);
     if (m_nTileSteps > 0 && m_nTileKind == 3) {
-      const double e = (m_dTileValue - 1.0) * ToStepSpeed(m_dTileAccelBase);
+      const double e = (m_dTileValue - 1.0) * ToStepSpeed(play, m_dTileAccelBase);
       if (m_dPushVX > 0) {
         m_dPushVX += e;
         if (m_dPushVX < 0) m_dPushVX = 0;
@@ -211,7 +211,7 @@ int cPlayerObj::MoveX(cPlayState& play) {
     }
     m_dVX += m_dPushVX;
   }
-  const double dLimit = g_Stage.m_dStepSpeedLimit;
+  const double dLimit = play.Stage().m_dStepSpeedLimit;
   if (m_dVX > dLimit)
     m_dVX = dLimit;
   else if (m_dVX < -dLimit)
@@ -273,7 +273,7 @@ int cPlayerObj::RunFlows(cPlayState& play, int bDeathOnly) {
 
 void cPlayerObj::Jump(cPlayState& play, cCmdState& state, const cFlowState* pRun) {
   if (m_nFlying || m_nJumpChecked) return;
-  const int32_t n = g_Stage.m_nSteps;
+  const int32_t n = play.Stage().m_nSteps;
   const cFlowCmd* pCmd = state.m_pCmd;
   auto Param = [pCmd](int i) -> int32_t {
     if (!pCmd || i < 0 || static_cast<size_t>(i) >= pCmd->m_vecParams.size()) return 0;
@@ -297,7 +297,7 @@ void cPlayerObj::Jump(cPlayState& play, cCmdState& state, const cFlowState* pRun
       nHeight = Param(4);
     else
       nHeight = TruncI32(Param(4) + (Param(2) - Param(4)) * a / p1);
-    state.m_dSpeed = JumpSpeedFromHeight(static_cast<double>(nHeight) * 16);
+    state.m_dSpeed = JumpSpeedFromHeight(play, static_cast<double>(nHeight) * 16);
   }
   const int32_t T = state.m_nDuration;
   const double V = state.m_dSpeed;

@@ -50,9 +50,10 @@ class cPlayerObj : public cGameObj {
   // Stage-start set-up from the placed definition (whose giant factor 0
   // becomes 1 in it) at the centre of its cell; nFlag is its set-up word.
   void SetUp(cPlayState& play, cEdChara& def, double dCentreX, double dCentreY, int16_t sFlag);
-  void RecalcSize(int8_t cFlightKind, int bApplyScale);
-  void GetPlacement(int32_t& nOffX, int32_t& nOffY, int32_t& nWidth, int32_t& nHeight) const;
-  void SortParts();
+  void RecalcSize(cPlayState& play, int8_t cFlightKind, int bApplyScale);
+  void GetPlacement(cPlayState& play, int32_t& nOffX, int32_t& nOffY, int32_t& nWidth,
+                    int32_t& nHeight) const;
+  void SortParts(cPlayState& play);
   // The player's own screen rectangle (objects of every class have the
   // root's under the same name).
   // Its input record of the frame, or null before its set-up.

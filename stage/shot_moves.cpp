@@ -37,7 +37,7 @@ cGameObj* NearestOfGroup(const cShotObj& shot, cPlayState& play, int32_t nGroup)
   const int32_t x = shot.m_nScrLeft + shot.m_nDrawW / 2;
   const int32_t y = shot.m_nScrTop + shot.m_nDrawH / 2;
   return FindNearestChara(x, y, play.Objects().m_CharaGroups.At(nGroup),
-                          g_Stage.m_bOnScreenHits ? 2 : 0, f);
+                          play.Stage().m_bOnScreenHits ? 2 : 0, f);
 }
 
 cGameObj* LiveTarget(const cShotObj& shot) {
@@ -59,7 +59,7 @@ void AimOnce(cShotObj& shot, cPlayState& play, int nKind) {
     pTarget = LiveTarget(shot);
   if (pTarget) {
     VelocityToward(shot, *pTarget, play, shot.m_dBaseVX, shot.m_dBaseVY);
-    if (shot.m_nAccelerating) SplitAccel(shot, shot.m_dBaseVX, shot.m_dBaseVY);
+    if (shot.m_nAccelerating) SplitAccel(play, shot, shot.m_dBaseVX, shot.m_dBaseVY);
   }
   shot.m_nMoveDone = 1;
 }
@@ -94,8 +94,8 @@ double NoReversal(double dOld, double dNew) {
   return dNew;
 }
 
-void Wave(cShotObj& shot) {
-  const double n = g_Stage.m_dSteps;
+void Wave(const cPlayState& play, cShotObj& shot) {
+  const double n = play.Stage().m_dSteps;
   const double dPeriod = shot.m_Def.m_sMoveParam[1];
   if (shot.m_nSubStep == 0) {
     shot.m_dWaveAmplitude = shot.m_Def.m_sMoveParam[0] * 16.0;
@@ -103,20 +103,20 @@ void Wave(cShotObj& shot) {
     const double a = shot.m_Def.m_sMoveParam[2] + (shot.m_nFacing == 1 ? 0 : 180);
     // A period of 0 makes no wave; its phase stays at the start.
     shot.m_dWavePhase = dPeriod != 0 ? n * a / dPeriod : 0;
-    const double d = CalcWaveSpeed(shot.m_dWaveAmplitude, dPeriod, shot.m_dWavePhase, 1, 0);
+    const double d = CalcWaveSpeed(play, shot.m_dWaveAmplitude, dPeriod, shot.m_dWavePhase, 1, 0);
     double dAngle = std::atan2(shot.m_dBaseVY, shot.m_dBaseVX);
     if (dAngle < 0) dAngle += 2 * kPi;
     shot.m_dWaveAxis = (dAngle * 180 / kPi - 90) * kPi / 180;
     shot.m_dBaseVX += d * std::cos(shot.m_dWaveAxis);
     shot.m_dBaseVY += d * std::sin(shot.m_dWaveAxis);
   } else {
-    const double d = CalcWaveSpeedY(shot.m_dWaveAmplitude, dPeriod, shot.m_dWavePhase, 1, 0);
+    const double d = CalcWaveSpeedY(play, shot.m_dWaveAmplitude, dPeriod, shot.m_dWavePhase, 1, 0);
     const double vx = shot.m_dBaseVX + d * std::cos(shot.m_dWaveAxis);
     const double vy = shot.m_dBaseVY + d * std::sin(shot.m_dWaveAxis);
     shot.m_dBaseVX = NoReversal(shot.m_dBaseVX, vx);
     shot.m_dBaseVY = NoReversal(shot.m_dBaseVY, vy);
   }
-  if (shot.m_nAccelerating) SplitAccel(shot, shot.m_dBaseVX, shot.m_dBaseVY);
+  if (shot.m_nAccelerating) SplitAccel(play, shot, shot.m_dBaseVX, shot.m_dBaseVY);
 }
 
 void Fall(cShotObj& shot) {
@@ -131,18 +131,18 @@ void Fall(cShotObj& shot) {
 
 }  // namespace
 
-void SplitAccel(cShotObj& shot, double vx, double vy) {
+void SplitAccel(const cPlayState& play, cShotObj& shot, double vx, double vy) {
   const double a = shot.m_dAccel;
   if (vx != 0 && vy != 0) {
     const double dLen = std::sqrt(vx * vx + vy * vy);
-    shot.m_dPushVX = ToStepSpeed(a * vx / dLen);
-    shot.m_dPushVY = ToStepSpeed(a * vy / dLen);
+    shot.m_dPushVX = ToStepSpeed(play, a * vx / dLen);
+    shot.m_dPushVY = ToStepSpeed(play, a * vy / dLen);
   } else if (vx != 0) {
-    shot.m_dPushVX = vx > 0 ? ToStepSpeed(a) : -ToStepSpeed(a);
+    shot.m_dPushVX = vx > 0 ? ToStepSpeed(play, a) : -ToStepSpeed(play, a);
     shot.m_dPushVY = 0;
   } else if (vy != 0) {
     shot.m_dPushVX = 0;
-    shot.m_dPushVY = vy > 0 ? ToStepSpeed(a) : -ToStepSpeed(a);
+    shot.m_dPushVY = vy > 0 ? ToStepSpeed(play, a) : -ToStepSpeed(play, a);
   } else {
     shot.m_dPushVX = shot.m_dPushVY = 0;
   }
@@ -180,7 +180,7 @@ void HomingSteer(cShotObj& shot, const cGameObj& chara, const cPlayState& play) 
     shot.m_dBaseVX = vx;
     shot.m_dBaseVY = vy;
   }
-  SplitAccel(shot, vx, vy);
+  SplitAccel(play, shot, vx, vy);
 }
 
 void RunMoveKind(cShotObj& shot, cPlayState& play) {
@@ -188,7 +188,7 @@ void RunMoveKind(cShotObj& shot, cPlayState& play) {
   if (shot.m_nMoveCount == 0) {
     shot.m_dMoveSpeed =
         (shot.m_Def.m_sSpeed + shot.m_Def.m_sSpeedInc * static_cast<double>(shot.m_sSetupWord)) *
-        0.1 / g_Stage.m_dSteps;
+        0.1 / play.Stage().m_dSteps;
   }
   const int nKind = shot.m_Def.m_cMoveType;
   switch (nKind) {
@@ -204,7 +204,7 @@ void RunMoveKind(cShotObj& shot, cPlayState& play) {
       Home(shot, play, nKind);
       break;
     case SHOTMOVE_WAVE:
-      Wave(shot);
+      Wave(play, shot);
       break;
     case SHOTMOVE_FALL:
       Fall(shot);

@@ -26,7 +26,7 @@ void RunMoveKind(cShotObj& shot, cPlayState& play);
 // Re-aims the shot at a character's centre at its movement speed.
 void HomingSteer(cShotObj& shot, const cGameObj& chara, const cPlayState& play);
 // The shot's acceleration split along a velocity into its push speeds.
-void SplitAccel(cShotObj& shot, double vx, double vy);
+void SplitAccel(const cPlayState& play, cShotObj& shot, double vx, double vy);
 // The velocity of the shot's movement speed from its centre toward a
 // character's centre (both on the screen), compensated for the auto
 // scroll when the shot moves with it.

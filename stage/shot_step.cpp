@@ -37,7 +37,7 @@ int32_t StepCount(double d) {
 
 void cShotObj::Init(cPlayState& play, int32_t nId, cGameObj& shooter, int32_t nKind,
                     const cEdShot& def, const SHOTLAUNCH& launch) {
-  const cStageData& stage = g_Stage;
+  const cStageData& stage = play.Stage();
   const double n = stage.m_dSteps;
   m_Def = def;
   if (m_Def.m_cScale < 1) m_Def.m_cScale = 1;
@@ -90,7 +90,7 @@ void cShotObj::Init(cPlayState& play, int32_t nId, cGameObj& shooter, int32_t nK
   if (m_Def.m_cAccelOn) {
     m_nAccelerating = 1;
     m_dAccel = (m_Def.m_sAccel + m_Def.m_sAccelInc * static_cast<double>(launch.nIndex)) * 0.1 / n;
-    SplitAccel(*this, launch.dVX, launch.dVY);
+    SplitAccel(play, *this, launch.dVX, launch.dVY);
   } else {
     m_nAccelerating = 0;
     m_dAccel = 0;
@@ -241,7 +241,7 @@ int cShotObj::SwordStep(cPlayState& play) {
   ClampY(play, 2);
 
   ++m_nSubStep;
-  if (m_nSubStep >= StepCount(frame.m_nTime * g_Stage.m_dSteps * 6)) {
+  if (m_nSubStep >= StepCount(frame.m_nTime * play.Stage().m_dSteps * 6)) {
     m_nSubStep = 0;
     if (++m_nMoveCount >= static_cast<int32_t>(type.m_vecFrame.size())) return 1;
   }
@@ -295,7 +295,7 @@ void StepShots(cPlayState& play, int32_t nStep) {
       RemoveShot(play, walk.It());
       continue;
     }
-    shot.AddGravity();
+    shot.AddGravity(play);
     shot.MoveY(play);
     shot.MoveX(play);
     // Shots leave by the removal rules only in a frame's first step; sword

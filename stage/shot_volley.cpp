@@ -141,7 +141,7 @@ int32_t AimAngle(cPlayState& play, int32_t x, int32_t y, cGameObj& shooter, cons
   if (!bScrolling || def.m_cScrollSync != 1 || pTarget->m_nScrollSync != 1)
     return TruncI32(std::atan2(ty - y, tx - x) * kDegrees + 180 + 0.5);
   // Shot and target move with the scroll: the world speed that meets it.
-  const double n = g_Stage.m_dSteps;
+  const double n = play.Stage().m_dSteps;
   const double s = (def.m_sSpeed + def.m_sSpeedInc * static_cast<double>(launch.nIndex)) * 0.1 / n;
   const double dx = tx - x, dy = ty - y;
   double dLen = std::sqrt(dx * dx + dy * dy);

@@ -60,7 +60,7 @@ void cPlayScene::StageEnd() {
   // A table counts when the kind of play ranks it and the stage takes part.
   const cSafeVector<uint8_t>& vCriteria =
       g_SystemData.m_vModeRanking.At(g_SceneManager.m_nSubMode).m_vCriteria;
-  const cSafeVector<int32_t>& vStage = g_Stage.m_vRanking;
+  const cSafeVector<int32_t>& vStage = m_State.Stage().m_vRanking;
   for (int i = 0; i < kRankTables; ++i) {
     if (static_cast<size_t>(i) >= vCriteria.size() || vCriteria[static_cast<size_t>(i)] == 0)
       continue;
@@ -130,7 +130,7 @@ int cPlayScene::IsLastStage(int32_t n) {
 
 int cPlayScene::FinishStage() {
   cPlayData& play = g_PlayData;
-  if (g_Stage.m_bStoreStatus) {
+  if (m_State.Stage().m_bStoreStatus) {
     for (int i = 0; i < static_cast<int>(m_State.Objects().m_Players.size()); ++i) {
       cPlayerObj& p = m_State.Objects().m_Players.At(i);
       play.StoreCharaStatus(i, p.m_Def, p.m_nHP, p.m_nSP, p.m_Def.m_sAppearEffect,

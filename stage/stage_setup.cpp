@@ -60,8 +60,8 @@ void ReportSetUpOutOfMemory() {
 void cPlayScene::PlayBgm(int nMusic, int nLoop) { ::PlayBgm(nMusic, nLoop); }
 
 void cPlayScene::BuildHitStepMask() {
-  const int32_t s = g_Stage.m_nSteps;
-  const int32_t n = g_Stage.m_nAttackTests;
+  const int32_t s = m_State.Stage().m_nSteps;
+  const int32_t n = m_State.Stage().m_nAttackTests;
   m_State.Clock().m_HitStepMask.clear();
   // No steps, no mask (and nothing to divide by).
   if (s < 1) return;
@@ -118,9 +118,10 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
       // The replay's own stage, log and play record, read again; its
       // settings part goes nowhere (the copy of the loaded stage has it).
       cStageData settings;
-      if (!g_KeyLog.LoadReplay(g_Stage.m_strPath, g_Stage, settings, g_PlayData)) PostFatalClose();
+      if (!g_KeyLog.LoadReplay(m_State.Stage().m_strPath, m_State.Stage(), settings, g_PlayData))
+        PostFatalClose();
     }
-    RestoreStageSettings(g_Stage, g_StageCopy);
+    RestoreStageSettings(m_State.Stage(), g_StageCopy);
   }
 
   // The random numbers of the play: a replay's recorded seed; a new seed
@@ -142,22 +143,23 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   m_State.Work().m_bSeeded = 1;
   m_State.Work().m_Rand.Seed(static_cast<uint32_t>(m_State.Work().m_nSeed));
 
-  const int nPlayerPlace = g_Stage.FindPlayer();
-  if (g_Stage.m_bTakeStatus) g_PlayData.RestoreCharaStatus(0, g_Stage.m_vecCharas.At(nPlayerPlace));
+  const int nPlayerPlace = m_State.Stage().FindPlayer();
+  if (m_State.Stage().m_bTakeStatus)
+    g_PlayData.RestoreCharaStatus(0, m_State.Stage().m_vecCharas.At(nPlayerPlace));
 
-  const int32_t nMusic = g_Stage.m_nBgm;
+  const int32_t nMusic = m_State.Stage().m_nBgm;
   const bool bSameMusic = nMusic == g_PlayData.m_nBgm;
-  if (nSecond ? (!g_Stage.m_bKeepBgm || !bSameMusic || nMusic == 0) : !bSameMusic)
-    PlayBgm(nMusic, g_Stage.m_nBgmLoop);
+  if (nSecond ? (!m_State.Stage().m_bKeepBgm || !bSameMusic || nMusic == 0) : !bSameMusic)
+    PlayBgm(nMusic, m_State.Stage().m_nBgmLoop);
 
   // The next menu scene starts its music again.
   g_SceneManager.m_nMusicNo = 0;
   m_State.Objects().m_nCharaSerial = m_State.Objects().m_nItemSerial =
       m_State.Objects().m_nShotSerial = 0;
 
-  g_Stage.SetHitLevel(g_Stage.m_nHitLevel);
-  cScrollAxis::SetUpAxes(m_State.Screen().m_ScrollX, m_State.Screen().m_ScrollY, g_Stage);
-  if (!m_State.Blocks().Build(g_Stage)) {
+  m_State.Stage().SetHitLevel(m_State.Stage().m_nHitLevel);
+  cScrollAxis::SetUpAxes(m_State.Screen().m_ScrollX, m_State.Screen().m_ScrollY, m_State.Stage());
+  if (!m_State.Blocks().Build(m_State.Stage())) {
     ReportSetUpOutOfMemory();
     // Half set up, the stage is not played while the close comes.
     m_bFailed = 1;
@@ -171,7 +173,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   for (int i = 0; i < m_State.Objects().m_nPlayerCount; ++i) {
     // A stage without a player never gets here (its load is refused); the
     // checked access would report it and use placement 0.
-    cEdChara& place = g_Stage.m_vecCharas.At(g_Stage.FindPlayer());
+    cEdChara& place = m_State.Stage().m_vecCharas.At(m_State.Stage().FindPlayer());
     cPlayData& play = g_PlayData;
     if (play.m_bStartOverride) place.m_cMoveMirror = static_cast<uint8_t>(play.m_nOverrideDir);
     cPlayerObj& player = m_State.Objects().m_Players.At(i);
@@ -189,7 +191,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
     player.m_dRight += ox;
     player.m_dY += oy;
     player.m_dBottom += oy;
-    if (g_Stage.m_bTakeStatus) play.RestoreExtraStatus(0, &player.m_nHP, &player.m_nSP);
+    if (m_State.Stage().m_bTakeStatus) play.RestoreExtraStatus(0, &player.m_nHP, &player.m_nSP);
     // Its standing pose, or its flying one.
     player.m_Anim.Set(player.m_nFlying ? 2 : 0, 1);
   }
@@ -205,8 +207,8 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   m_State.Work().m_StageVar.assign(kStageVars, 0);
 
   DebugLogF("10");
-  std::vector<uint8_t> vecCarried(g_Stage.m_vecItems.size(), 0);
-  for (cEdChara& place : g_Stage.m_vecCharas) {
+  std::vector<uint8_t> vecCarried(m_State.Stage().m_vecItems.size(), 0);
+  for (cEdChara& place : m_State.Stage().m_vecCharas) {
     // Only the computer's characters are placed; the player is made above.
     if (place.m_cOperator != 1) continue;
     if (place.m_nCarriedItem == -1) {
@@ -216,15 +218,15 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
     }
     cItemObj item;
     item.SetUp(m_State, m_State.Objects().m_nItemSerial++,
-               g_Stage.m_vecItems.At(place.m_nCarriedItem), 1);
+               m_State.Stage().m_vecItems.At(place.m_nCarriedItem), 1);
     PlaceChara(m_State, m_State.Objects().m_CharaList, place.m_sColumn, place.m_sRow,
                m_State.Objects().m_nCharaSerial, place, &item);
     if (static_cast<size_t>(place.m_nCarriedItem) < vecCarried.size())
       vecCarried[static_cast<size_t>(place.m_nCarriedItem)] = 1;
   }
-  for (size_t i = 0; i < g_Stage.m_vecItems.size(); ++i) {
+  for (size_t i = 0; i < m_State.Stage().m_vecItems.size(); ++i) {
     if (vecCarried[i]) continue;
-    const cEdItem& place = g_Stage.m_vecItems[i];
+    const cEdItem& place = m_State.Stage().m_vecItems[i];
     PlaceItem(m_State, m_State.Objects().m_ItemList, place.m_sColumn, place.m_sRow,
               m_State.Objects().m_nItemSerial, place);
   }
@@ -237,10 +239,10 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   for (cCharaObj& c : m_State.Objects().m_CharaList)
     m_State.Objects().m_CharaGroups.At(c.m_nGroup).push_back(&c);
 
-  m_State.Objects().m_bRemoveCharaOut = RuleHasSide(g_Stage.m_aRules[RULE_CHARAS]) ? 1 : 0;
+  m_State.Objects().m_bRemoveCharaOut = RuleHasSide(m_State.Stage().m_aRules[RULE_CHARAS]) ? 1 : 0;
   m_State.Objects().m_bRemoveBlockCharaOut =
-      RuleHasSide(g_Stage.m_aRules[RULE_BLOCK_CHARAS]) ? 1 : 0;
-  m_State.Objects().m_bRemoveItemOut = RuleHasSide(g_Stage.m_aRules[RULE_ITEMS]) ? 1 : 0;
+      RuleHasSide(m_State.Stage().m_aRules[RULE_BLOCK_CHARAS]) ? 1 : 0;
+  m_State.Objects().m_bRemoveItemOut = RuleHasSide(m_State.Stage().m_aRules[RULE_ITEMS]) ? 1 : 0;
 
   m_State.Screen().m_TextList.clear();
   m_State.Screen().m_EffectList.clear();
@@ -255,9 +257,9 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   BuildHitStepMask();
   m_State.Clock().m_nStepResult = 0;
   m_State.Clock().m_nPhaseFrames = m_State.Clock().m_nWordFrames = 0;
-  if (g_Stage.m_bTimeLimit) {
+  if (m_State.Stage().m_bTimeLimit) {
     m_State.Clock().m_bNoTimeLimit = 0;
-    m_State.Clock().m_nTime = g_Stage.m_nTimeLimit;
+    m_State.Clock().m_nTime = m_State.Stage().m_nTimeLimit;
   } else {
     m_State.Clock().m_nTime = 999;
     m_State.Clock().m_bNoTimeLimit = 1;
@@ -282,7 +284,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   m_State.TakeInput(g_Input);
   g_Cursor.Reset();
   FrameSkipCounter(0, 0);
-  for (cStageBg& bg : g_Stage.m_vecBgs) bg.m_dOffsetX = bg.m_dOffsetY = 0;
+  for (cStageBg& bg : m_State.Stage().m_vecBgs) bg.m_dOffsetX = bg.m_dOffsetY = 0;
   // A screen colour of the attempt before may have left the 8-bit palette
   // tinted: the stage starts from the palette as it was loaded.
   if (g_DD.nBpp == 8 && !DDIsDirect3D()) {
@@ -290,7 +292,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
     if (g_DD.lpDDPalette) g_DD.lpDDPalette->SetEntries(0, 256, g_DD.DisplayPalette.data());
   }
   // A stage of no frames per second runs at one.
-  m_State.Clock().m_nStageFrameRate = std::max<int32_t>(g_Stage.m_nFps, 1);
+  m_State.Clock().m_nStageFrameRate = std::max<int32_t>(m_State.Stage().m_nFps, 1);
   g_SceneManager.m_nFrameRate = m_State.Clock().m_nStageFrameRate;
 
   player.SetParent(m_State, nullptr);
@@ -315,7 +317,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
     }
   }
   BeginStep();
-  m_State.Screen().m_bStatusBar = g_Stage.m_bStatusBar;
+  m_State.Screen().m_bStatusBar = m_State.Stage().m_bStatusBar;
   // A screen effect of the attempt before may have left the drawing on the
   // virtual back buffer; a new effect switches it on again.
   DDSetVirtualBackBuffer(0);

@@ -97,9 +97,9 @@ int32_t* SystemValue(cPlayState& play, int nSelector) {
     case SYSVAL_TIME:
       return &play.Clock().m_nTime;
     case SYSVAL_SCROLL_X:
-      return &g_Stage.m_nAutoSpeedX;
+      return &play.Stage().m_nAutoSpeedX;
     case SYSVAL_SCROLL_Y:
-      return &g_Stage.m_nAutoSpeedY;
+      return &play.Stage().m_nAutoSpeedY;
     case SYSVAL_SCORE:
       return &g_PlayData.m_nStageScore;
     case SYSVAL_LIVES:
@@ -111,11 +111,11 @@ int32_t* SystemValue(cPlayState& play, int nSelector) {
 
 void ReapplyAutoScroll(cPlayState& play, int nSelector) {
   if (nSelector == SYSVAL_SCROLL_X)
-    play.Screen().m_ScrollX.SetAutoScroll(g_Stage.m_nScrollKindX == 1, g_Stage.m_nAutoSpeedX,
-                                          g_Stage.m_dSteps);
+    play.Screen().m_ScrollX.SetAutoScroll(play.Stage().m_nScrollKindX == 1,
+                                          play.Stage().m_nAutoSpeedX, play.Stage().m_dSteps);
   else if (nSelector == SYSVAL_SCROLL_Y)
-    play.Screen().m_ScrollY.SetAutoScroll(g_Stage.m_nScrollKindY == 1, g_Stage.m_nAutoSpeedY,
-                                          g_Stage.m_dSteps);
+    play.Screen().m_ScrollY.SetAutoScroll(play.Stage().m_nScrollKindY == 1,
+                                          play.Stage().m_nAutoSpeedY, play.Stage().m_dSteps);
 }
 
 void ApplySightChange(cPlayState& play, cGameObj& chara) {
@@ -124,8 +124,8 @@ void ApplySightChange(cPlayState& play, cGameObj& chara) {
   if (chara.m_nControl == 0 && chara.m_Def.m_cSightShape != 0) CreateSightSurfaces(play);
 }
 
-void RefreshStopDecay(cGameObj& chara) {
-  chara.m_dDecay = chara.m_Def.m_sStopEase * 0.01 / g_Stage.m_dStepsSquared;
+void RefreshStopDecay(cPlayState& play, cGameObj& chara) {
+  chara.m_dDecay = chara.m_Def.m_sStopEase * 0.01 / play.Stage().m_dStepsSquared;
 }
 
 cGameObj* TargetSlot(const cGameObj& chara, int nSlot) {

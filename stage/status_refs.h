@@ -67,7 +67,7 @@ void ReapplyAutoScroll(cPlayState& play, int nSelector);
 // player's limited-sight surfaces are built again.
 void ApplySightChange(cPlayState& play, cGameObj& chara);
 // The per-step stopping deceleration from the "止まりやすさ" status.
-void RefreshStopDecay(cGameObj& chara);
+void RefreshStopDecay(cPlayState& play, cGameObj& chara);
 
 // The character in target slot 1..4, null when empty.
 cGameObj* TargetSlot(const cGameObj& chara, int nSlot);

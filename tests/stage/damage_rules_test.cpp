@@ -45,7 +45,7 @@ TEST_F(DamageRulesPlay, InvincibilityAndImmunityLastTheStagesFramesTimesTheSteps
   const ROW rows[] = {{&ThePlayerObj(), 12, 21}, {&Nth(0), 6, 15}};
   for (const ROW& row : rows) {
     cGameObj& c = *row.pChara;
-    rules.AddHitImmunity(c, 77);
+    rules.AddHitImmunity(State(), c, 77);
     EXPECT_EQ(c.m_nInvincible, row.nInvincible);
     for (int i = 0; i < row.nImmune - 1; ++i) {
       EXPECT_EQ(cDamageRules::IsDamaged(c), i < row.nInvincible);

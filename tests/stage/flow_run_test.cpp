@@ -14,6 +14,7 @@
 #include "stage/command_context.h"
 #include "stage/flow_engine.h"
 #include "stage/flow_state.h"
+#include "stage/play_state.h"
 #include "stage/status_refs.h"
 
 namespace {
@@ -333,7 +334,7 @@ TEST_F(FlowRun, JumpsRiseByTheirHeight) {
     };
     const cCmdState& inst = player.m_vecFlowStates[0].m_vecCmds[0];
     EXPECT_EQ(inst.m_nDuration, inst.m_pCmd->m_sTime * 2 * 6);
-    EXPECT_EQ(inst.m_pCmd->m_sTime, JumpTimeFromHeight(player, 4));
+    EXPECT_EQ(inst.m_pCmd->m_sTime, JumpTimeFromHeight(State(), player, 4));
     Keys(0, 1, c.nHeldFrames);
     Keys(0, 0, 120);
     EXPECT_GE(y0 - yMin, c.dMin) << c.nKind << "/" << c.nHeldFrames;
@@ -524,6 +525,7 @@ namespace {
 // Cues of an animation of 5 tenths on a flow's second command: it starts
 // so as to reach its end as the command begins, or at once part-way.
 TEST(FlowCues, AnimationsStartEarlyEnoughForTheirCommand) {
+  cPlayState play(g_Stage);
   struct CASE {
     int32_t nFirstSteps;
     uint8_t cFirstParallel;
@@ -550,7 +552,7 @@ TEST(FlowCues, AnimationsStartEarlyEnoughForTheirCommand) {
     for (size_t i = 0; i < 2; ++i) state.m_vecCmds[i].m_pCmd = &flow.m_vecCmds[i];
     state.m_vecCmds[0].m_nDuration = c.nFirstSteps;
     state.m_vecCmds[1].m_nDuration = 30;
-    BuildFlowCues(state);
+    BuildFlowCues(play, state);
     ASSERT_EQ(state.m_vecCues.size(), 1u);
     const ANIMCUE& cue = state.m_vecCues[0];
     EXPECT_EQ(cue.nStart, c.nStart) << c.nFirstSteps;

@@ -309,20 +309,20 @@ TEST_F(Objects, PlayerSetUpSizesAndOverlays) {
 
   // Taking off: the flying sizes, no squeeze for two steps; landing again
   // stops every speed.
-  p.RecalcSize(2, 0);
+  p.RecalcSize(State(), 2, 0);
   EXPECT_EQ(p.m_nFlying, 1);
   EXPECT_EQ(p.m_nHeight, 16);
   EXPECT_EQ(p.m_nCrushGrace, 2);
   p.m_nCrushGrace = 0;
   p.m_dVX = p.m_dVY = p.m_dPushVX = p.m_dPushVY = 3;
-  p.RecalcSize(2, 0);
+  p.RecalcSize(State(), 2, 0);
   EXPECT_EQ(p.m_nCrushGrace, 0);
-  p.RecalcSize(0, 0);
+  p.RecalcSize(State(), 0, 0);
   EXPECT_EQ(p.m_nCrushGrace, 2);
   EXPECT_EQ(p.m_dVX + p.m_dVY + p.m_dPushVX + p.m_dPushVY, 0);
   // A giant player.
   p.m_Def.m_cGiant = 2;
-  p.RecalcSize(0, 1);
+  p.RecalcSize(State(), 0, 1);
   EXPECT_EQ(p.m_nWidth, 32);
   EXPECT_EQ(p.m_BodyBox.nHeight, 48);
   EXPECT_EQ(p.m_BodyBox.nBaseHeight, 24);
@@ -341,7 +341,7 @@ TEST_F(Objects, PlayerFollowedByTheCameraAndFallingOutOfTheStage) {
   p.m_dVY = 6;
   p.m_dY = (15 + 10) * 32 - 20;
   EXPECT_EQ(p.MoveY(State()), 7);
-  p.RecalcSize(2, 0);
+  p.RecalcSize(State(), 2, 0);
   p.m_dVY = 6;
   p.m_dY = (15 + 10) * 32 - 20;
   EXPECT_NE(p.MoveY(State()), 7);

@@ -81,11 +81,11 @@ TEST_F(Physics, JumpSpeedsAndTheStepsToTheTopForOneToTenStepsPerFrame) {
     EXPECT_DOUBLE_EQ(g_Stage.m_dStepSpeedLimit, 6.0) << row.n;
     cCharaObj& o = State().Objects().m_CharaList.emplace_back();
     o.m_nControl = 1;
-    EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(32), row.v) << row.n;
-    EXPECT_DOUBLE_EQ(o.JumpSpeedFromHbl(2), row.v) << row.n;
-    EXPECT_EQ(o.StepsToApex(row.v), row.nApex) << row.n;
+    EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(State(), 32), row.v) << row.n;
+    EXPECT_DOUBLE_EQ(o.JumpSpeedFromHbl(State(), 2), row.v) << row.n;
+    EXPECT_EQ(o.StepsToApex(State(), row.v), row.nApex) << row.n;
     o.m_nControl = 0;
-    EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(32), row.vPlayer) << row.n;
+    EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(State(), 32), row.vPlayer) << row.n;
     State().Objects().m_CharaList.clear();
   }
   // Gravity 2 at one step per frame: the player's 64-pixel jump is 0.94 of
@@ -95,9 +95,9 @@ TEST_F(Physics, JumpSpeedsAndTheStepsToTheTopForOneToTenStepsPerFrame) {
   g_Stage.SetHitLevel(1);
   cCharaObj& o = State().Objects().m_CharaList.emplace_back();
   o.m_nControl = 1;
-  EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(64), -17.0312195418814);
+  EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(State(), 64), -17.0312195418814);
   o.m_nControl = 0;
-  EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(64), -16.009346369368515);
+  EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(State(), 64), -16.009346369368515);
 }
 
 TEST_F(Physics, AJumpRisesToItsHeightAndLandsBackOnTheCellBoundary) {
@@ -105,12 +105,12 @@ TEST_F(Physics, AJumpRisesToItsHeightAndLandsBackOnTheCellBoundary) {
     MakeStage(20, 15, row.n);
     cCharaObj& o = Walker(1);
     const double dStartY = o.m_dY;
-    o.m_dVY = o.JumpSpeedFromHeight(32);
+    o.m_dVY = o.JumpSpeedFromHeight(State(), 32);
     double dTop = dStartY;
     int32_t nSteps = 0, nRising = 0;
     do {
       o.ClearBlockContacts();
-      o.ApplyGravity();
+      o.ApplyGravity(State());
       o.MoveY(State());
       if (o.m_dVY < 0) ++nRising;
       dTop = std::min(dTop, o.m_dY);
@@ -134,15 +134,15 @@ TEST_F(Physics, BadHeightsAndNoGravityGiveNumbersNotNaN) {
   cCharaObj& o = State().Objects().m_CharaList.emplace_back();
   o.m_nControl = 1;
   // A negative height (a spring byte above 127) jumps as from height 0.
-  EXPECT_DOUBLE_EQ(o.JumpSpeedFromHbl(static_cast<int8_t>(200)), -0.1 / 2);
-  EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(-1e9), -0.05);
+  EXPECT_DOUBLE_EQ(o.JumpSpeedFromHbl(State(), static_cast<int8_t>(200)), -0.1 / 2);
+  EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(State(), -1e9), -0.05);
   for (double G : {0.0, -0.4}) {
     g_Stage.m_dGravity = G;
     g_Stage.SetHitLevel(2);
-    const double v = o.JumpSpeedFromHeight(64);
+    const double v = o.JumpSpeedFromHeight(State(), 64);
     EXPECT_FALSE(std::isnan(v)) << G;
-    EXPECT_EQ(o.StepsToApex(v), INT_MIN) << G;
-    EXPECT_EQ(o.StepsToApex(-3), INT_MIN) << G;
+    EXPECT_EQ(o.StepsToApex(State(), v), INT_MIN) << G;
+    EXPECT_EQ(o.StepsToApex(State(), -3), INT_MIN) << G;
   }
 }
 
@@ -159,7 +159,7 @@ TEST_F(Physics, GravityIsAddedOnlyToAFreeWalker) {
     o.m_nRiding = c.nRiding;
     o.m_nHeld = c.nHeld;
     o.m_dKnockY = c.dKnockY;
-    o.ApplyGravity();
+    o.ApplyGravity(State());
     EXPECT_DOUBLE_EQ(o.m_dVY, c.dVY);
   }
 }
@@ -200,9 +200,9 @@ TEST_F(Physics, ImpactsAgainstResistance) {
     o.m_dKnockY = -2;
     o.m_dPushVX = -3;  // opposes the knock-back: cleared
     o.m_dPushVY = -1;  // along it: kept
-    o.ApplyImpact(c.cImpact, 1, -1);
+    o.ApplyImpact(State(), c.cImpact, 1, -1);
     double dX = 1.5, dY = -2;
-    if (c.cActsAs != 0) CalcLaunchSpeed(1, -1, c.cActsAs, dX, dY);
+    if (c.cActsAs != 0) CalcLaunchSpeed(State(), 1, -1, c.cActsAs, dX, dY);
     EXPECT_DOUBLE_EQ(o.m_dKnockX, dX) << int(c.cImpact);
     EXPECT_DOUBLE_EQ(o.m_dKnockY, dY) << int(c.cImpact);
     EXPECT_EQ(o.m_dPushVX, dX > 1e-08 ? 0 : -3) << int(c.cImpact);
@@ -210,7 +210,7 @@ TEST_F(Physics, ImpactsAgainstResistance) {
     EXPECT_EQ(o.m_nKnocked, 1);
   }
   cCharaObj o;
-  o.ApplyImpact(0, 1, 1);
+  o.ApplyImpact(State(), 0, 1, 1);
   EXPECT_EQ(o.m_nKnocked, 0);
 }
 
@@ -219,15 +219,15 @@ TEST_F(Physics, KnockBackDecaysByOneNthPerStep) {
   cCharaObj o;
   o.m_dKnockX = 0.6;
   o.m_dKnockY = -0.3;
-  o.DecayKnockX();
-  o.DecayKnockY();
+  o.DecayKnockX(State());
+  o.DecayKnockY(State());
   EXPECT_DOUBLE_EQ(o.m_dKnockX, 0.35);
   EXPECT_DOUBLE_EQ(o.m_dKnockY, -0.05);
-  o.DecayKnockX();
-  o.DecayKnockY();
+  o.DecayKnockX(State());
+  o.DecayKnockY(State());
   EXPECT_DOUBLE_EQ(o.m_dKnockX, 0.1);
   EXPECT_EQ(o.m_dKnockY, 0);
-  o.DecayKnockX();
+  o.DecayKnockX(State());
   EXPECT_EQ(o.m_dKnockX, 0);
 }
 

@@ -203,7 +203,7 @@ TEST_F(PlayStep, JumpsRiseToTheirHeightAndLand) {
   StartPlaying();
   cPlayerObj& p = ThePlayerObj();
   const double y0 = p.m_dY;
-  const double v = p.JumpSpeedFromHeight(64);
+  const double v = p.JumpSpeedFromHeight(State(), 64);
   cFakeJump jump(0, 40, v);
   m_Probe.m_fnFlows = [this, &jump](cGameObj& o) { jump.Step(State(), o); };
   g_Input.At(0).m_wButton = 1;
@@ -229,7 +229,7 @@ TEST_F(PlayStep, HeightByTheKeyAndByTheRunningSpeed) {
     Frames(5);  // standing: a key held through a landing does not jump
     cPlayerObj& p = ThePlayerObj();
     const double y0 = p.m_dY;
-    cFakeJump jump(1, 20, p.JumpSpeedFromHeight(80));
+    cFakeJump jump(1, 20, p.JumpSpeedFromHeight(State(), 80));
     m_Probe.m_fnFlows = [this, &jump](cGameObj& o) { jump.Step(State(), o); };
     double dTop = y0;
     for (int f = 0; f < 100; ++f) {
@@ -279,7 +279,7 @@ TEST_F(PlayStep, CeilingsStopTheRise) {
   Player(2, 13);
   StartPlaying();
   cPlayerObj& p = ThePlayerObj();
-  cFakeJump jump(0, 40, p.JumpSpeedFromHeight(64));
+  cFakeJump jump(0, 40, p.JumpSpeedFromHeight(State(), 64));
   bool bTouched = false;
   m_Probe.m_fnFlows = [this, &jump](cGameObj& o) { jump.Step(State(), o); };
   g_Input.At(0).m_wButton = 1;

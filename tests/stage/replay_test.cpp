@@ -61,7 +61,7 @@ class cScriptedFlows {
       cCmdState& cmd = m_State.m_vecCmds.At(0);
       cmd.m_pCmd = &m_Jump;
       cmd.m_nDuration = 24;
-      cmd.m_dSpeed = player.JumpSpeedFromHeight(72);
+      cmd.m_dSpeed = player.JumpSpeedFromHeight(play, 72);
       cmd.m_nRemain = 24;
     }
     m_bWasDown = bDown;

@@ -199,14 +199,14 @@ TEST_F(Search, SpanRangeNarrowsTheOtherObjectUnlessItsFeetFillItsPicture) {
 
 TEST_F(Search, WaveAndStepSpeeds) {
   MakeStage(20, 15, 2);
-  EXPECT_DOUBLE_EQ(ToStepSpeed(120), 1.0);
+  EXPECT_DOUBLE_EQ(ToStepSpeed(State(), 120), 1.0);
   double dPhase = 700;
-  const double v = CalcWaveSpeed(3, 90, dPhase, 30, 0);
+  const double v = CalcWaveSpeed(State(), 3, 90, dPhase, 30, 0);
   EXPECT_DOUBLE_EQ(dPhase, 10);  // wrapped at 2 x 360
   const double k = 90 * M_PI / 180;
   EXPECT_DOUBLE_EQ(v, k * std::cos(k * 350) * 3 / 2);
   dPhase = 0;
-  EXPECT_DOUBLE_EQ(CalcWaveSpeedY(3, 90, dPhase, 30, 0), 0.0);
+  EXPECT_DOUBLE_EQ(CalcWaveSpeedY(State(), 3, 90, dPhase, 30, 0), 0.0);
   EXPECT_EQ(dPhase, 30);
 }
 

@@ -59,7 +59,7 @@ class Shots : public cPlayFixture {
   // One update step of a shot as the play step runs it; 1 when it goes.
   int StepShot(cShotObj& s) {
     if (s.Step(State())) return 1;
-    s.AddGravity();
+    s.AddGravity(State());
     s.MoveY(State());
     s.MoveX(State());
     return s.HitsBlock(State());
@@ -420,17 +420,17 @@ TEST_F(Shots, AShotsKnockFollowsItsFlightASwingsItsFacing) {
   shot.m_Def = def;
   shot.m_dVX = -2;
   shot.m_dVY = 0;
-  c.ImpactFromShot(shot);
+  c.ImpactFromShot(State(), shot);
   EXPECT_LT(c.m_dKnockX, 0);
   EXPECT_EQ(c.m_nKnocked, 1);
   shot.m_nIsShot = 0;  // a swing facing right pushes right whatever its speed
   shot.m_nFacing = 1;
-  c.ImpactFromShot(shot);
+  c.ImpactFromShot(State(), shot);
   EXPECT_GT(c.m_dKnockX, 0);
   // No impact, no knock.
   c.m_dKnockX = 0;
   shot.m_Def.m_cImpact = 0;
-  c.ImpactFromShot(shot);
+  c.ImpactFromShot(State(), shot);
   EXPECT_EQ(c.m_dKnockX, 0);
 }
 
