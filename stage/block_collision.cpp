@@ -11,7 +11,7 @@
 #include "base/trunc_int.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
-#include "stage/play_scene.h"
+#include "stage/condition_lists.h"
 #include "stage/play_state.h"
 
 namespace {

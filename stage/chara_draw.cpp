@@ -6,7 +6,6 @@
 #include "draw/blit.h"
 #include "draw/built_in_tables.h"
 #include "files/system_data.h"
-#include "stage/play_scene.h"
 #include "stage/play_state.h"
 #include "stage/sprite_source.h"
 

@@ -4,7 +4,7 @@
 #include "base/window_requests.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/sprite_source.h"
 
 void cCharaObj::ScaleHitBoxes(int32_t nScale) {

@@ -12,7 +12,7 @@
 #include "files/system_data.h"
 #include "stage/block_collision.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 
 namespace {
 

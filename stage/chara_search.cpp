@@ -4,7 +4,7 @@
 
 #include "files/system_data.h"
 #include "stage/flow_state.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "files/system_data.h"
 #include "stage/item_pickup.h"
 #include "stage/object_removal.h"
-#include "stage/play_scene.h"
 #include "stage/play_state.h"
 
 void cGameObj::StepHitImmunity() {

@@ -7,7 +7,7 @@
 #include "database/database.h"
 #include "draw/blit.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/stage_surfaces.h"
 
 namespace {

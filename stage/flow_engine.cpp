@@ -12,8 +12,8 @@
 #include "stage/command_bodies.h"
 #include "stage/command_context.h"
 #include "stage/command_param.h"
+#include "stage/condition_lists.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
 #include "stage/play_state.h"
 #include "stage/player_obj.h"
 

@@ -18,7 +18,6 @@
 #include "stage/command_param.h"
 #include "stage/flow_engine.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
 #include "stage/play_state.h"
 
 namespace {

@@ -8,7 +8,6 @@
 
 #include "base/window_requests.h"
 #include "flow/flow_cmd.h"
-#include "stage/play_scene.h"
 #include "stage/play_state.h"
 #include "stage/text_obj.h"
 

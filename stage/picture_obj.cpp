@@ -2,7 +2,7 @@
 
 #include "base/trunc_int.h"
 #include "draw/blit.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "files/system_data.h"
 #include "palette/ed_block.h"
 #include "stage/block_collision.h"
-#include "stage/play_scene.h"
+#include "stage/condition_lists.h"
 #include "stage/play_state.h"
 
 namespace {

@@ -105,7 +105,7 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
 
   DrawBlocks(pBack, 1);
   DrawBackgrounds(pBack, 1);
-  DrawCharaRanges(pBack);
+  DrawCharaRanges(m_State, pBack);
   if (!m_State.Objects().m_Players.empty() && m_State.Objects().Player().m_Def.m_cSightShape != 0)
     DrawSightMask(pBack, m_State.Objects().Player());
   DrawPictures(pBack, 1, bStill);

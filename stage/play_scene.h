@@ -20,6 +20,7 @@
 #include "flow/cond.h"
 #include "records/menu_entry.h"
 #include "scenes/scene.h"
+#include "stage/blocks_underfoot.h"
 #include "stage/condition_lists.h"
 #include "stage/play_host.h"
 #include "stage/play_screen_layout.h"
@@ -91,11 +92,12 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
   void CountPlayTime();
   int CountDownTime(int nDelta);
   void BeginStep();
-  int ApplySpecialTile(cPlayerObj& player);
-  int CheckTileEvents(cPlayerObj& player);
+  // The blocks under the player's feet (blocks_underfoot.h).
+  int ApplySpecialTile(cPlayerObj& player) { return ::ApplySpecialTile(m_State, player); }
+  int CheckTileEvents(cPlayerObj& player) { return ::CheckTileEvents(m_State, player); }
 
   // Attack hits (attack_hits.cpp).
-  int CheckAttackHits();
+  int CheckAttackHits() { return m_State.Hits().CheckAttackHits(m_State); }
 
   // Stage end, results and the next scene (stage_end.cpp).
   void StageEnd();
@@ -153,9 +155,6 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
   // The lost life of a player whose death has played: the stage again, the
   // continue menu or the end of the game.
   void FinishPlayerDefeat();
-  // The characters' distance-condition ranges, where their display
-  // settings ask for them (chara_ranges.cpp).
-  void DrawCharaRanges(DDSURFACEDATA* pTarget);
 
   // Condition lists (all or any, the once latch), the single conditions and
   // the latched tests of a block cell (for the player), a character, an

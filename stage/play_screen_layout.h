@@ -45,6 +45,9 @@ struct DDSURFACEDATA;
 // The sight mask and its hole for the player's sight range and shape (an
 // out-of-memory ends the program).
 void CreateSightSurfaces(const cPlayState& play);
+// The characters' distance-condition ranges, where their display settings
+// ask for them (chara_ranges.cpp).
+void DrawCharaRanges(cPlayState& play, DDSURFACEDATA* pTarget);
 // The limited-sight mask over the screen around the player.
 void DrawSightMask(DDSURFACEDATA* pTarget, const cPlayerObj& player);
 

@@ -12,7 +12,7 @@
 #include "stage/command_context.h"
 #include "stage/flow_engine.h"
 #include "stage/param_binds.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 
 void cPlayerObj::SetUp(cPlayState& play, cEdChara& def, double dCentreX, double dCentreY,
                        int16_t sFlag) {

@@ -15,7 +15,6 @@
 #include "draw/surfaces.h"
 #include "platform/msg/messages.h"
 #include "scenes/message_surfaces.h"
-#include "stage/play_scene.h"
 #include "stage/play_state.h"
 #include "stage/sprite_source.h"
 

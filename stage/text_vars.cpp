@@ -8,7 +8,7 @@
 #include "base/text_helpers.h"
 #include "draw/font_tables.h"
 #include "files/play_data.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/text_obj.h"
 
 namespace {

@@ -466,7 +466,7 @@ TEST_F(PlayScreenDrawn, DistanceRangesShowWhereTheirSettingsAskForThem) {
     cond.m_sRightVarNum = 4;
     player.m_Def.m_vecConds.assign(1, cond);
     DDFillSurfaceColor(&BackBuffer, 0);
-    Scene().DrawCharaRanges(&BackBuffer);
+    DrawCharaRanges(State(), &BackBuffer);
     for (int x = 0; x < 640; ++x) {
       const bool bLine = x == c.nLeftLine || x == c.nRightLine;
       EXPECT_EQ(cHeadlessDrawing::Rgb(&BackBuffer, x, 100) == dwRange, bLine)

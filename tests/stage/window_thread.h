@@ -13,7 +13,6 @@
 #include "base/window_requests.h"
 #include "platform/clock/clock.h"
 #include "platform/msg/window.h"
-#include "stage/play_scene.h"
 
 // The main window, served on a thread of its own: the loop's requests
 // (sounds, the close) come from the pause thread while the play's thread
