@@ -14,6 +14,12 @@ enum : int { STEP_GO_ON = 0, STEP_STAGE_OVER = 1, STEP_PLAYER_DEFEATED = 2 };
 
 class cPlayClock {
  public:
+  // A frame of play time, up to 99:59.99.
+  void CountPlayTime();
+  // The time limit moved by nDelta once a second (never above 999); 1 when
+  // it has run out.
+  int CountDownTime(int nDelta);
+
   int32_t m_nTime = 0;  // seconds of the time limit left
   int32_t m_bNoTimeLimit = 0;
   int32_t m_nPlayFrames = 0;

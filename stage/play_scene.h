@@ -23,6 +23,7 @@
 #include "stage/blocks_underfoot.h"
 #include "stage/condition_lists.h"
 #include "stage/play_host.h"
+#include "stage/play_screen_draw.h"
 #include "stage/play_screen_layout.h"
 #include "stage/play_state.h"
 
@@ -89,8 +90,8 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
   void BuildHitStepMask();
 
   // The per-frame play step (play_step.cpp).
-  void CountPlayTime();
-  int CountDownTime(int nDelta);
+  void CountPlayTime() { m_State.Clock().CountPlayTime(); }
+  int CountDownTime(int nDelta) { return m_State.Clock().CountDownTime(nDelta); }
   void BeginStep();
   // The blocks under the player's feet (blocks_underfoot.h).
   int ApplySpecialTile(cPlayerObj& player) { return ::ApplySpecialTile(m_State, player); }
@@ -139,18 +140,27 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
   void LoadEffectImages();
   void BuildShotSheets();
 
-  // The play screen's parts (play_draw.cpp, play_backgrounds.cpp,
-  // play_status_bar.cpp, screen_color.cpp, screen_effects.cpp, sight.cpp).
+  // The play screen's parts (play_draw.cpp, screen_effects.cpp; the rest
+  // are drawn from the state, play_screen_draw.h).
   // DrawChara is 1 when the character's death has played and it is to go.
   void DrawPlayer(int bStill);
   int DrawChara(cCharaObj& chara, int bStill);
-  void ScrollBackgrounds();
-  void DrawBackgrounds(DDSURFACEDATA* pTarget, int nLayer);
-  void DrawBlocks(DDSURFACEDATA* pTarget, int nLayer);
-  void DrawPictures(DDSURFACEDATA* pTarget, int nLayer, int bStill);
-  void DrawStatusBar(DDSURFACEDATA* pTarget);
-  void DrawTime(DDSURFACEDATA* pTarget, int bTimeSound);
-  void DrawScreenColor(int bStill);
+  // The backgrounds stand while the play is paused.
+  void ScrollBackgrounds() {
+    if (m_nPhase != PLAYPHASE_PAUSE) ::ScrollBackgrounds(m_State);
+  }
+  void DrawBackgrounds(DDSURFACEDATA* pTarget, int nLayer) {
+    ::DrawBackgrounds(m_State, pTarget, nLayer);
+  }
+  void DrawBlocks(DDSURFACEDATA* pTarget, int nLayer) { ::DrawBlocks(m_State, pTarget, nLayer); }
+  void DrawPictures(DDSURFACEDATA* pTarget, int nLayer, int bStill) {
+    ::DrawPictures(m_State, pTarget, nLayer, bStill);
+  }
+  void DrawStatusBar(DDSURFACEDATA* pTarget) { ::DrawStatusBar(m_State, pTarget); }
+  void DrawTime(DDSURFACEDATA* pTarget, int bTimeSound) {
+    ::DrawTime(m_State, pTarget, bTimeSound);
+  }
+  void DrawScreenColor(int bStill) { ::DrawScreenColor(m_State, bStill); }
   void DrawScreenEffect(int bStill);
   // The lost life of a player whose death has played: the stage again, the
   // continue menu or the end of the game.

@@ -27,29 +27,6 @@
 #include "stage/play_state.h"
 #include "stage/shot_step.h"
 
-void cPlayScene::CountPlayTime() {
-  if (m_State.Clock().m_nPlayTime > 599998) return;
-  ++m_State.Clock().m_nPlayFrames;
-  m_State.Clock().m_nPlayTime =
-      static_cast<int32_t>(static_cast<int64_t>(m_State.Clock().m_nPlayFrames) * 100 / 60);
-  if (m_State.Clock().m_nPlayTime > 599999) m_State.Clock().m_nPlayTime = 599999;
-}
-
-int cPlayScene::CountDownTime(int nDelta) {
-  if (m_State.Clock().m_bNoTimeLimit) return 0;
-  if (!FrameSkipCounter(1, 60)) return 0;
-  const int64_t nTime = static_cast<int64_t>(m_State.Clock().m_nTime) + nDelta;
-  if (nTime >= 1000) {
-    m_State.Clock().m_nTime = 999;
-  } else if (nTime <= 0) {
-    m_State.Clock().m_nTime = 0;
-    return 1;
-  } else {
-    m_State.Clock().m_nTime = static_cast<int32_t>(nTime);
-  }
-  return 0;
-}
-
 void cPlayScene::BeginStep() {
   Probe("BeginStep");
   cPlayerObj& player = m_State.Objects().Player();
