@@ -2,7 +2,7 @@
 // run and instance it belongs to, the command itself and the play state. The
 // executor builds one for every command it runs and hands it to the kind's
 // set-up and body (stage/command_table.h); a body reaches everything it acts
-// on through it, never through the play scene's globals, and passes it on to
+// on through it, never through a global, and passes it on to
 // whatever it calls that needs to know whom it acts for.
 #pragma once
 

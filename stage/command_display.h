@@ -26,6 +26,6 @@ void ShowPosition(double& x, double& y, int32_t w, int32_t h, const cGameObj& ch
                   const cPlayState& play, int32_t nKind, int32_t nColumn, int32_t nRow,
                   int32_t nOffX, int32_t nOffY);
 
-// The picture at position nAt of the scene's list goes, with its surface
+// The picture at position nAt of the screen's list goes, with its surface
 // and its record (the three lists stay parallel); nothing past the end.
 void RemovePictureAt(cPlayState& play, size_t nAt);

@@ -1,6 +1,6 @@
 // Who hits whom in an update step, once every object has moved: shots
 // against characters, characters against characters and shots against
-// shots, always between different hit groups. The passes walk the scene's
+// shots, always between different hit groups. The passes walk the state's
 // group lists in their order; with the broad phase on, a walk over an inner
 // list visits only the entries whose boxes may touch the outer entry's, in
 // the same order, so every result is that of the plain nested loops. A
@@ -67,7 +67,7 @@ class cHitResolver {
   template <class T, class OUTERBOX, class INNERBOX, class VISIT>
   void WalkInner(cWalkRegistry<T*>& registry, std::list<T*>& list, VIEW<T>& view,
                  OUTERBOX fnOuterBox, INNERBOX fnInnerBox, VISIT fnVisit);
-  // Erases the dead shots from the group lists and the scene's shot list.
+  // Erases the dead shots from the group lists and the state's shot list.
   void SweepDeadShots(cPlayState& play);
 
   cDamageRules m_Damage;

@@ -1,6 +1,6 @@
 // A shot or a sword swing: a stage object with its own copy of its shot
 // definition, fired by a character's shot or sword command. It lives in the
-// play scene's shot list and in the list of its hit group; the hit passes
+// play state's shot list and in the list of its hit group; the hit passes
 // test it against characters and other shots. What it does when it hits is
 // read from its definition copy: power, impact, strength ("消滅値") and
 // breakable flag, the passes-blocks, passes-characters and passes-block-

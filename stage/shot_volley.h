@@ -1,7 +1,7 @@
 // A volley of a shot command: the direction it is fired in, the clones of
 // the volley with their speeds, angles, ranges and lifetimes, the six
 // formations that lay each clone out, and the shots it puts into the play
-// scene's lists. The summon commands lay out what they place with the same
+// play state's lists. The summon commands lay out what they place with the same
 // formations through their own launch sinks.
 #pragma once
 
@@ -67,10 +67,10 @@ void RunFormation(cPlayState& play, cGameObj& shooter, const cEdShot& def, SHOTL
 // The volley of a shot command; the number of shots fired.
 int32_t FireShotPattern(cPlayState& play, cGameObj& shooter, const cFlowState* pRun,
                         const cEdShot& def);
-// One shot (or sword) built and put into the scene's lists, with its
+// One shot (or sword) built and put into the play state's lists, with its
 // back-references; null when the shots in flight are at their bound.
 cShotObj* FireOne(cPlayState& play, cGameObj& shooter, int32_t nKind, const cEdShot& def,
                   const SHOTLAUNCH& launch);
-// A copy of the shot appended to the scene's shot list and to the list of
+// A copy of the shot appended to the play state's shot list and to the list of
 // its hit group; the copy in the list.
 cShotObj& AddShot(cPlayState& play, const cShotObj& shot);

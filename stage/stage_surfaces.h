@@ -1,5 +1,5 @@
 // The surfaces the play screen draws from: the database's and the run's
-// collections (kept with the play manager, which restores them), a group's
+// collections (kept with the scene manager, which restores them), a group's
 // element by number, and the built-in table's entries the play uses.
 #pragma once
 
@@ -16,7 +16,7 @@ void ReleaseMessageSurfaces(cPlayState& play);
 
 DDSURFACEDATA* GroupSurface(DDSURFACEVECTOR* pGroup, int n);
 
-// Built-in table entries the play play uses.
+// Built-in table entries the play scene uses.
 enum : int {
   SURF_BLOCK = 2,
   SURF_SHOT = 20,

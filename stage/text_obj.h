@@ -1,6 +1,6 @@
 // A message text on the play screen: the writing of the message command,
 // the picture of a picked item rising over the player, the extra-life
-// notice, and the bare timer of a game wait. The play scene's list of texts
+// notice, and the bare timer of a game wait. The play screen's list of texts
 // owns them; each is drawn once per frame and reports when it has ended.
 // A text that shows writing renders it once into a surface of its own (a
 // record of the message surfaces), and again only when the writing changes.
