@@ -1,12 +1,9 @@
-// The play scene, in which a stage is played: its phases, and the play
-// state it owns besides the global object lists (the scroll axes, the shots
-// and hit-group lists, the screen's texts, effects and pictures, the wait
-// record, the time counters, the stage variables, the step counters, the
-// work words of the flow engine, the game thread's random numbers and the
-// stage-end bookkeeping). Stage set-up, the per-frame play step, placing
-// and summoning, the defeat handling, the block-grid collision, the
-// condition lists and the activation tests are its members, as every object
-// and command reaches them through the scene.
+// The play scene, in which a stage is played: its phases, the frame and its
+// update steps, the stage's set-up and end, the waiting and ranking loops,
+// the resources and the frame's drawing. The stage's running state is the
+// play state it owns (play_state.h) and hands to the code that works on it;
+// the scene is that state's host for the waits and the stage's end. The
+// methods that keep their names here hand over to the work on the state.
 #pragma once
 
 #include <atomic>
