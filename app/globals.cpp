@@ -30,15 +30,14 @@ GLOBAL_OBJECT(GLOBAL_MAIN_WINDOW) cMainWindow g_MainWindow;
 // database/database.cpp and database/post_load_tables.cpp.
 // g_KeyLog, g_KeyLogPrev: files/key_log.cpp; g_Stage, g_StageCopy:
 // files/stage_data.cpp; g_WorldMap: files/world_map.cpp; the play records:
-// files/play_data.cpp. g_Players, g_CharaList, g_ItemList:
-// stage/stage_objects.cpp; g_BlockPalette: stage/block_grid.cpp.
+// files/play_data.cpp. (The stage's objects and block grid are the play
+// state's, which the play scene owns.)
 // g_Option: files/options.cpp; g_SaveSlots: files/save_slots.cpp;
 // g_Ranking: scenes/ranking.cpp, the default tables.
 //
 // Built after them, and read by no constructor:
 // g_SceneManager: scenes/scene_manager.cpp, with the work times of its
 // frames and the colour-cycling state of the menu and play screens.
-// g_PlayScene: stage/play_scene.cpp, null while no play scene exists.
 // g_WindowPos: app/window_pos.cpp; g_BootData: app/boot_data.cpp;
 // SYSTEMINI: files/system_ini.cpp; the key configuration g_KeyConfig:
 // input/key_config.cpp.

@@ -28,7 +28,6 @@
 #include "scenes/stage_start.h"
 #include "sound/bgm.h"
 #include "sound/sound_effects.h"
-#include "stage/play_scene.h"
 
 namespace {
 const WINDOWSTATE* g_pScriptedWindowState = nullptr;
@@ -59,7 +58,7 @@ void cMainWindow::CloseSequence(plat::WndHandle hWnd) {
   // wait, so it finds the close however late in the wait it came (the play
   // scene stays while the pause thread is held).
   const bool bPaused = thPause.RunIfStarted([](uint32_t dwThreadId) {
-    if (g_PlayScene) g_PlayScene->m_bCloseRequest = CLOSE_ASKED;
+    if (cScene* pPlay = g_SceneManager.GetScene(SCENE_PLAY)) pPlay->AskClose();
     plat::PostThreadMessage(dwThreadId, plat::WM_QUIT, 0, 0);
   });
   if (bPaused) {
@@ -136,7 +135,7 @@ intptr_t cMainWindow::WndProc(plat::WndHandle hWnd, uint32_t message, uintptr_t 
     case plat::WM_RBUTTONDOWN:
       return 0;
     case WM_NAMEDLG:
-      ServeNameDialog();
+      ServeNameDialog(reinterpret_cast<std::string*>(lParam));
       return 0;
     case WM_OPENSTAGE:
     case WM_OPENREPLAY:
@@ -194,11 +193,12 @@ void cMainWindow::SaveWindowPlacement() {
   g_WindowPos.Save(kWindowPosFile);
 }
 
-void cMainWindow::ServeNameDialog() {
+void cMainWindow::ServeNameDialog(std::string* pName) {
   DDDialogMode(1);
   // Every game thread stays put while the dialog pumps messages.
   SuspendAllThreads();
-  auto* pDialog = new (std::nothrow) cNameDlg(IDD_NAME_DIALOG, &g_MainWindow, 1, &g_WindowList);
+  auto* pDialog =
+      new (std::nothrow) cNameDlg(IDD_NAME_DIALOG, &g_MainWindow, 1, &g_WindowList, pName);
   if (!pDialog) {
     OutOfMemoryClose();
   } else {

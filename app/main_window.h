@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/window.h"
 #include "base/window_requests.h"
@@ -21,7 +22,7 @@ class cMainWindow : public cWindow {
  private:
   void CloseSequence(plat::WndHandle hWnd);
   void SaveWindowPlacement();
-  void ServeNameDialog();
+  void ServeNameDialog(std::string* pName);
   void ServeFileRequest(uint32_t message, uintptr_t wParam);
   void RestoreDevice();
 };

@@ -6,14 +6,11 @@
 #include "files/system_ini.h"
 #include "platform/ui/dialog_box.h"
 #include "scenes/scene_manager.h"
-#include "stage/play_scene.h"
 
 namespace {
 
 enum : uint16_t { IDC_OK = 1000, IDC_CLOSE = 1001, IDC_NAME = 1003, IDC_LABEL = 1007 };
 
-// Game mode of the options scene.
-constexpr int kOptionsGameMode = 5;
 // The dialog's place on the 640 x 480 screen, and the pointer's on it.
 constexpr int kDialogX = 240;
 constexpr int kDialogY = 220;
@@ -22,7 +19,8 @@ constexpr int kCursorDY = 65;
 
 }  // namespace
 
-cNameDlg::cNameDlg(int nTemplateId, cWindow* pOwner, int nUser, cWindowList* pList) {
+cNameDlg::cNameDlg(int nTemplateId, cWindow* pOwner, int nUser, cWindowList* pList,
+                   std::string* pName) {
   Init(nTemplateId, pOwner, nUser, pList);
   m_pfnWndProc = DlgProc;
   s_pCurrent = this;
@@ -38,10 +36,7 @@ cNameDlg::cNameDlg(int nTemplateId, cWindow* pOwner, int nUser, cWindowList* pLi
   m_nCursorX = m_nReqPosX + kCursorDX;
   m_nCursorY = m_nReqPosY + kCursorDY;
   plat::SetCursorPosition(m_nCursorX, m_nCursorY);
-  if (g_SceneManager.m_nGameMode == kOptionsGameMode)
-    m_pstrTarget = &g_Option.m_strName;
-  else if (g_PlayScene)
-    m_pstrTarget = &g_PlayScene->m_strRankName;
+  m_pstrTarget = pName;
   if (m_pstrTarget) {
     m_vBindings.resize(1);
     m_vBindings.At(0).Set(IDC_NAME, m_pstrTarget, kMaxNameChars, 1);

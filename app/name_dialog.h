@@ -14,7 +14,9 @@ class cNameDlg : public cDialog {
 
   // Binds the options' player name while the options are open, else the
   // running stage's ranking name; with neither there is nothing to edit.
-  cNameDlg(int nTemplateId, cWindow* pOwner, int nUser, cWindowList* pList);
+  // pName: the string the dialog edits, or null for nothing to edit.
+  cNameDlg(int nTemplateId, cWindow* pOwner, int nUser, cWindowList* pList,
+           std::string* pName = nullptr);
   ~cNameDlg() override;
 
   intptr_t WndProc(plat::WndHandle hWnd, uint32_t message, uintptr_t wParam,

@@ -35,9 +35,6 @@ enum eGlobalRow : int {
   GLOBAL_FRAME_TABLES,       // g_AnimeFrameTable, g_EffectFrameTable
   GLOBAL_EFFECT_RUN_TABLES,  // the character- and screen-effect run tables and their twins
   GLOBAL_KEY_LOGS,           // g_KeyLog, g_KeyLogPrev
-  GLOBAL_PLAYERS,            // g_Players
-  GLOBAL_BLOCK_PALETTE,      // g_BlockPalette
-  GLOBAL_STAGE_LISTS,        // g_CharaList, g_ItemList
   GLOBAL_STAGE,              // g_Stage, g_StageCopy
   GLOBAL_WORLD_MAP,          // g_WorldMap
   GLOBAL_PLAY_DATA,          // g_PlayData, g_PlayDataStart, g_PlayDataStartPrev

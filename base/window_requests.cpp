@@ -26,9 +26,9 @@ bool WaitForDone(const std::atomic<int>& bDone) {
 
 }  // namespace
 
-int RequestNameDialog() {
+int RequestNameDialog(std::string* pName) {
   bNameDlgDone = 0;
-  plat::SendMessage(g_hMainWnd.load(), WM_NAMEDLG, 0, 0);
+  plat::SendMessage(g_hMainWnd.load(), WM_NAMEDLG, 0, reinterpret_cast<intptr_t>(pName));
   return WaitForDone(bNameDlgDone) ? 1 : 0;
 }
 

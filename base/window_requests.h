@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "platform/msg/messages.h"
 
@@ -26,7 +27,10 @@ extern std::atomic<int> bFileRequestResult;
 // Send a request and wait for its done flag. RequestFile returns the result
 // flag (1 a file was chosen and acted on, 0 cancelled); both give 0 when the
 // program closes meanwhile.
-int RequestNameDialog();
+// The name dialog edits the string named in the request (the player name of
+// the options, the play's ranking name); it stays valid while the request
+// waits.
+int RequestNameDialog(std::string* pName);
 int RequestFile(uint32_t message, uintptr_t wParam);
 // The replay chooser and the load of the chosen replay, on the window
 // thread; 1 when a replay was chosen.

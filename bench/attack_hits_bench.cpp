@@ -16,7 +16,7 @@ void RunHitPasses(benchmark::State& state, bool bBroad) {
   BuildCombatStage();
   cPlaying playing;
   cPlayScene& scene = playing.Scene();
-  scene.m_Hits.m_bBroadPhase = bBroad;
+  scene.State().Hits().m_bBroadPhase = bBroad;
   std::mt19937 rng(41);
   for (int i = 0; i < 30; ++i) scene.Run();
   for (auto _ : state) {
@@ -27,12 +27,12 @@ void RunHitPasses(benchmark::State& state, bool bBroad) {
     TopUpShots(scene, kCombatShots, rng);
     state.ResumeTiming();
     for (int32_t nStep = 1; nStep <= g_Stage.m_nSteps; ++nStep) {
-      scene.m_nStepNo = nStep;
+      scene.State().Clock().m_nStepNo = nStep;
       benchmark::DoNotOptimize(scene.CheckAttackHits());
     }
   }
-  state.counters["shots"] = static_cast<double>(scene.m_ShotList.size());
-  state.counters["characters"] = static_cast<double>(g_CharaList.size());
+  state.counters["shots"] = static_cast<double>(scene.State().Objects().m_ShotList.size());
+  state.counters["characters"] = static_cast<double>(scene.State().Objects().m_CharaList.size());
 }
 
 void BM_AttackHits300x1500Binned(benchmark::State& state) { RunHitPasses(state, true); }

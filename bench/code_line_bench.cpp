@@ -9,8 +9,8 @@
 #include "files/stage_data.h"
 #include "play_bench_scene.h"
 #include "stage/code_eval.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ void BuildCodeStage() {
 void RunLine(benchmark::State& state, const std::string& strLine) {
   BuildCodeStage();
   cPlaying playing;
-  cPlayerObj& player = g_Players.At(0);
+  cPlayerObj& player = playing.Scene().State().Objects().m_Players.At(0);
   int nOk = 0;
   for (auto _ : state) {
-    nOk += RunCode(playing.Scene(), strLine, player);
+    nOk += RunCode(playing.Scene().State(), strLine, player);
     player.m_vecCharaVar.At(1) = 0;
   }
   state.counters["ran"] = benchmark::Counter(nOk, benchmark::Counter::kAvgIterations);

@@ -13,10 +13,10 @@
 #include "flow/ed_shot.h"
 #include "play_bench_scene.h"
 #include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/shot_moves.h"
 #include "stage/shot_obj.h"
 #include "stage/shot_volley.h"
-#include "stage/stage_objects.h"
 
 constexpr int kCombatCharas = 300;
 constexpr size_t kCombatShots = 1500;
@@ -58,13 +58,14 @@ inline void BuildCombatStage() {
 // the rest from random characters; a third straight, a third waving, a
 // third homing on the player; one in ten stopped by blocks.
 inline void TopUpShots(cPlayScene& scene, size_t nCount, std::mt19937& rng) {
-  if (g_CharaList.empty() || g_Players.empty()) return;
+  if (scene.State().Objects().m_CharaList.empty() || scene.State().Objects().m_Players.empty())
+    return;
   std::vector<cGameObj*> vecShooters;
-  for (cCharaObj& c : g_CharaList) vecShooters.push_back(&c);
-  while (scene.m_ShotList.size() < nCount) {
+  for (cCharaObj& c : scene.State().Objects().m_CharaList) vecShooters.push_back(&c);
+  while (scene.State().Objects().m_ShotList.size() < nCount) {
     const uint32_t r = rng();
-    cGameObj& shooter =
-        r % 4 == 0 ? static_cast<cGameObj&>(ThePlayer()) : *vecShooters[r % vecShooters.size()];
+    cGameObj& shooter = r % 4 == 0 ? static_cast<cGameObj&>(scene.State().Objects().Player())
+                                   : *vecShooters[r % vecShooters.size()];
     cEdShot def;
     def.m_cShotCount = 1;
     def.m_sSpeed = static_cast<int16_t>(20 + r % 60);
@@ -88,6 +89,6 @@ inline void TopUpShots(cPlayScene& scene, size_t nCount, std::mt19937& rng) {
     launch.nY = static_cast<int32_t>(shooter.m_dY) + 8;
     launch.dSpeed = def.m_sSpeed * 0.1;
     VelocityOfAngle(static_cast<double>(r % 360), launch.dSpeed, launch.dVX, launch.dVY);
-    if (!FireOne(scene, shooter, SHOTKIND_SHOT, def, launch)) return;
+    if (!FireOne(scene.State(), shooter, SHOTKIND_SHOT, def, launch)) return;
   }
 }

@@ -104,10 +104,7 @@ class cPlaying {
     m_pScene = new cPlayScene();
     for (int i = 0; i < 10 && m_pScene->m_nPhase != PLAYPHASE_PLAY; ++i) m_pScene->Run();
   }
-  ~cPlaying() {
-    delete m_pScene;
-    g_BlockPalette.Clear();
-  }
+  ~cPlaying() { delete m_pScene; }
   cPlaying(const cPlaying&) = delete;
   cPlaying& operator=(const cPlaying&) = delete;
   cPlayScene& Scene() { return *m_pScene; }

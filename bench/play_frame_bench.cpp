@@ -28,7 +28,7 @@
 #include "scenes/scene_manager.h"
 #include "stage/nested_loop.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "stage/stage_surfaces.h"
 
 namespace {
@@ -110,11 +110,12 @@ struct cPictures {
 // cells of a tenth of a second each, put back over the screen as each one
 // ends; nMade counts those made, to spread them over the screen.
 void KeepEffects(cPlayScene& scene, int& nMade) {
-  while (scene.m_EffectList.size() < static_cast<size_t>(kEffects)) {
+  while (scene.State().Screen().m_EffectList.size() < static_cast<size_t>(kEffects)) {
     const int i = nMade++;
-    scene.m_EffectList.emplace_back();
-    scene.m_EffectList.back().Init(1, scene.m_ScrollX.m_dPos + (i * 61) % 608,
-                                   scene.m_ScrollY.m_dPos + (i * 37) % 448, 32, 32, 0);
+    scene.State().Screen().m_EffectList.emplace_back();
+    scene.State().Screen().m_EffectList.back().Init(
+        1, scene.State().Screen().m_ScrollX.m_dPos + (i * 61) % 608,
+        scene.State().Screen().m_ScrollY.m_dPos + (i * 37) % 448, 32, 32, 0);
   }
 }
 
@@ -207,9 +208,9 @@ void PlayFrames(benchmark::State& state, eFrame eKind) {
           break;
       }
     }
-    state.counters["characters"] = static_cast<double>(g_CharaList.size());
+    state.counters["characters"] = static_cast<double>(scene.State().Objects().m_CharaList.size());
     int nShown = 0;
-    for (const cEffectObj& e : scene.m_EffectList) nShown += e.m_nEffect == 1;
+    for (const cEffectObj& e : scene.State().Screen().m_EffectList) nShown += e.m_nEffect == 1;
     state.counters["effects"] = nShown;
   }
   SetFramesPaced(bSavedPaced);

@@ -17,8 +17,7 @@
 #include "input/input.h"
 #include "play_bench_scene.h"
 #include "scenes/scene_manager.h"
-#include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -75,9 +74,11 @@ void RunPlayFrames(benchmark::State& state) {
   for (int i = 0; i < 60; ++i) playing.Scene().Run();
   for (auto _ : state) playing.Scene().Run();
   int nActing = 0;
-  for (const cCharaObj& c : g_CharaList) nActing += c.m_nActiveNow && !c.m_nDying;
+  for (const cCharaObj& c : playing.Scene().State().Objects().m_CharaList)
+    nActing += c.m_nActiveNow && !c.m_nDying;
   state.counters["acting"] = nActing;
-  state.counters["characters"] = static_cast<double>(g_CharaList.size());
+  state.counters["characters"] =
+      static_cast<double>(playing.Scene().State().Objects().m_CharaList.size());
   state.counters["steps"] = g_Stage.m_nSteps;
 }
 
@@ -107,7 +108,8 @@ void BM_StageSetUp2000x200(benchmark::State& state) {
   for (auto _ : state) playing.Scene().SetStage(0, 0);
   state.counters["placed"] = static_cast<double>(
       g_Stage.m_vecBlocks.size() + g_Stage.m_vecCharas.size() + g_Stage.m_vecItems.size());
-  state.counters["characters"] = static_cast<double>(g_CharaList.size());
+  state.counters["characters"] =
+      static_cast<double>(playing.Scene().State().Objects().m_CharaList.size());
 }
 BENCHMARK(BM_StageSetUp2000x200)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include "combat_bench_stage.h"
 #include "files/stage_data.h"
 #include "stage/play_scene.h"
+#include "stage/shot_step.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ void BM_ShotSteps1500x10(benchmark::State& state) {
     state.PauseTiming();
     TopUpShots(scene, kCombatShots, rng);
     state.ResumeTiming();
-    for (int nStep = 1; nStep <= g_Stage.m_nSteps; ++nStep) scene.StepShots(nStep);
+    for (int nStep = 1; nStep <= g_Stage.m_nSteps; ++nStep) StepShots(scene.State(), nStep);
   }
-  state.counters["shots"] = static_cast<double>(scene.m_ShotList.size());
+  state.counters["shots"] = static_cast<double>(scene.State().Objects().m_ShotList.size());
   state.counters["steps"] = g_Stage.m_nSteps;
 }
 BENCHMARK(BM_ShotSteps1500x10)->Unit(benchmark::kMicrosecond);
@@ -43,8 +44,8 @@ void BM_CombatFrame300x1500(benchmark::State& state) {
     state.ResumeTiming();
     scene.Run();
   }
-  state.counters["shots"] = static_cast<double>(scene.m_ShotList.size());
-  state.counters["characters"] = static_cast<double>(g_CharaList.size());
+  state.counters["shots"] = static_cast<double>(scene.State().Objects().m_ShotList.size());
+  state.counters["characters"] = static_cast<double>(scene.State().Objects().m_CharaList.size());
   state.counters["steps"] = g_Stage.m_nSteps;
 }
 BENCHMARK(BM_CombatFrame300x1500)->Unit(benchmark::kMicrosecond);
@@ -66,8 +67,8 @@ void BM_CombatUpdate300x1500(benchmark::State& state) {
     else
       scene.Run();
   }
-  state.counters["shots"] = static_cast<double>(scene.m_ShotList.size());
-  state.counters["characters"] = static_cast<double>(g_CharaList.size());
+  state.counters["shots"] = static_cast<double>(scene.State().Objects().m_ShotList.size());
+  state.counters["characters"] = static_cast<double>(scene.State().Objects().m_CharaList.size());
   state.counters["steps"] = g_Stage.m_nSteps;
 }
 BENCHMARK(BM_CombatUpdate300x1500)->Unit(benchmark::kMicrosecond);

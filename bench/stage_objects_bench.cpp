@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "files/stage_data.h"
+#include "stage/block_collision.h"
 #include "stage/pair_grid.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -30,12 +31,12 @@ void BM_BlockGridBuild2000x200(benchmark::State& state) {
     if (i % 10 == 0) b.m_vecConds.resize(1);
     stage.m_vecBlocks.push_back(b);
   }
+  cBlockGrid grid;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(g_BlockPalette.Build(stage));
+    benchmark::DoNotOptimize(grid.Build(stage));
     benchmark::ClobberMemory();
   }
-  state.counters["cells"] = g_BlockPalette.Size();
-  g_BlockPalette.Clear();
+  state.counters["cells"] = grid.Size();
 }
 BENCHMARK(BM_BlockGridBuild2000x200)->Unit(benchmark::kMillisecond);
 
@@ -54,40 +55,41 @@ class cCrowd {
     for (int16_t c = 0; c < 100; ++c) AddBlock(c, 39);
     for (int i = 0; i < 400; ++i)
       AddBlock(static_cast<int16_t>(rng() % 100), static_cast<int16_t>(rng() % 39));
-    cScrollAxis::SetUpAxes(m_Scene.m_ScrollX, m_Scene.m_ScrollY, g_Stage);
-    g_BlockPalette.Build(g_Stage);
-    g_Players.clear();
-    g_Players.resize(1);
-    g_CharaList.clear();
+    cScrollAxis::SetUpAxes(m_Scene.State().Screen().m_ScrollX, m_Scene.State().Screen().m_ScrollY,
+                           g_Stage);
+    State().Blocks().Build(g_Stage);
+    State().Objects().m_Players.clear();
+    State().Objects().m_Players.resize(1);
+    State().Objects().m_CharaList.clear();
     for (int i = 0; i < 300; ++i) {
       cEdChara def;
       def.m_cFlying = i % 5 == 0 ? 2 : 0;
-      cCharaObj& c = g_CharaList.emplace_back();
-      c.SetUp(i + 1, def, nullptr, 0, 0, 0);
+      cCharaObj& c = State().Objects().m_CharaList.emplace_back();
+      c.SetUp(m_Scene.State(), i + 1, def, nullptr, 0, 0, 0);
       c.m_dX = 320 + static_cast<double>(rng() % 3000);
       c.m_dY = 320 + static_cast<double>(rng() % 1200);
-      c.ClampX(2);
-      c.ClampY(2);
+      c.ClampX(m_Scene.State(), 2);
+      c.ClampY(m_Scene.State(), 2);
       c.m_nActive = 1;
       c.m_dPushVX = (rng() % 2) ? 1.5 : -1.5;
     }
   }
   ~cCrowd() {
-    g_CharaList.clear();
-    g_Players.clear();
-    g_BlockPalette.Clear();
+    State().Objects().m_CharaList.clear();
+    State().Objects().m_Players.clear();
   }
+  cPlayState& State() { return m_Scene.State(); }
 
   // One step of every character against the grid.
   void MoveAll() {
-    for (cCharaObj& c : g_CharaList) {
+    for (cCharaObj& c : State().Objects().m_CharaList) {
       c.ClearBlockContacts();
       c.m_dVX = 0;
-      c.MoveX();
-      m_Scene.TestBlocksX(c);
-      c.ApplyGravity();
-      c.MoveY();
-      m_Scene.TestBlocksY(c);
+      c.MoveX(m_Scene.State());
+      TestBlocksX(m_Scene.State(), c);
+      c.ApplyGravity(State());
+      c.MoveY(m_Scene.State());
+      TestBlocksY(m_Scene.State(), c);
       if (c.m_nTouchL || c.m_nTouchR) c.m_dPushVX = -c.m_dPushVX;
     }
   }
@@ -120,9 +122,10 @@ void BM_CharaPairsNestedLoops300(benchmark::State& state) {
   int64_t nPairs = 0;
   for (auto _ : state) {
     nPairs = 0;
-    for (auto w = g_CharaList.begin(); w != g_CharaList.end(); ++w) {
+    CHARALIST& list = crowd.State().Objects().m_CharaList;
+    for (auto w = list.begin(); w != list.end(); ++w) {
       if (!cCrowd::Takes(*w)) continue;
-      for (auto y = std::next(w); y != g_CharaList.end(); ++y)
+      for (auto y = std::next(w); y != list.end(); ++y)
         if (cCrowd::Takes(*y) && BoxesOverlap(cCrowd::Box(*w), cCrowd::Box(*y))) ++nPairs;
     }
     benchmark::DoNotOptimize(nPairs);
@@ -139,7 +142,7 @@ void BM_CharaPairsBinned300(benchmark::State& state) {
   int64_t nPairs = 0;
   for (auto _ : state) {
     vec.clear();
-    for (cCharaObj& c : g_CharaList) vec.push_back(&c);
+    for (cCharaObj& c : crowd.State().Objects().m_CharaList) vec.push_back(&c);
     nPairs = 0;
     const int n = static_cast<int>(vec.size());
     VisitTouchingPairs(

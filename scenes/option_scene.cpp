@@ -200,7 +200,7 @@ int cOptionScene::SelectOption() {
         m_nSubStep = 2;
       } else if (m_nEdited == OPTION_NAME) {
         // The window thread runs the dialog on the player name.
-        RequestNameDialog();
+        RequestNameDialog(&g_Option.m_strName);
         DrawScreen();
         Draw();
         DrawAccessory(&BackBuffer, 48, cursor.nY, 16, 64, 0);

@@ -40,6 +40,10 @@ class cScene {
   // DirectDraw present does not wait for the vertical blank).
   virtual void SetMeasuredFps(int) {}
   virtual int GetFrameRate() const { return 60; }
+  // The window closed while a nested loop of this scene (a wait of the
+  // play) runs: the window thread ends that loop, and the scene is to stop
+  // once it is over. Called on the window thread.
+  virtual void AskClose() {}
 
   int32_t m_nPhase = -1;  // -1 until Init has run
   int32_t m_nSubStep = 0;

@@ -4,8 +4,8 @@
 
 #include "base/logs.h"
 #include "files/stage_data.h"
-#include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/block_collision.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -91,13 +91,13 @@ void TouchTopBottom(cGameObj& k, const BOX& kb, const BOX& bb, cCharaObj& b, dou
 
 RECTD RectOf(const cGameObj& o) { return RECTD{o.m_dX, o.m_dY, o.m_dRight, o.m_dBottom}; }
 
-void SetX(cGameObj& k, double x) {
+void SetX(cPlayState& play, cGameObj& k, double x) {
   k.m_dX = x;
-  k.OnMovedX();
+  k.OnMovedX(play);
 }
-void SetY(cGameObj& k, double y) {
+void SetY(cPlayState& play, cGameObj& k, double y) {
   k.m_dY = y;
-  k.OnMovedY();
+  k.OnMovedY(play);
 }
 
 // The jump words a ceiling sets.
@@ -110,13 +110,13 @@ void SetCeilingWords(cGameObj& k) {
 // Whether the character, moved to y, would stand in a solid grid cell or (with
 // nSkipId >= 0) in a block character other than that one. The character
 // itself stands in for the trial copy and is put back.
-bool TrialBlocked(cPlayScene& scene, cGameObj& k, double y, bool bCharas, int32_t nSkipId) {
+bool TrialBlocked(cPlayState& play, cGameObj& k, double y, bool bCharas, int32_t nSkipId) {
   const double dY = k.m_dY, dBottom = k.m_dBottom;
   const int32_t nRowT = k.m_nRowT, nRowB = k.m_nRowB;
   k.m_dY = y;
   k.m_dBottom = y + k.m_nHeight - 1;
   k.UpdateEdgeRows();
-  const bool bBlocked = k.IsInBlock() || (bCharas && scene.OverlapsBlockChara(k, nSkipId));
+  const bool bBlocked = k.IsInBlock(play) || (bCharas && OverlapsBlockChara(play, k, nSkipId));
   k.m_dY = dY;
   k.m_dBottom = dBottom;
   k.m_nRowT = nRowT;
@@ -143,15 +143,15 @@ const std::vector<cCharaObj*>& cBlockCharaContacts::BlockCharas(CHARALIST& list)
   return m_vecBlocks;
 }
 
-int cBlockCharaContacts::ResolveBlockCharas(cPlayScene& scene, cGameObj& chara, CHARALIST& list) {
+int cBlockCharaContacts::ResolveBlockCharas(cPlayState& play, cGameObj& chara, CHARALIST& list) {
   if (chara.m_nFlying) {
     if (chara.m_cBlockMode == 0) return 0;
-    return ResolveFlying(chara, list);
+    return ResolveFlying(play, chara, list);
   }
-  return ResolveWalking(scene, chara, list);
+  return ResolveWalking(play, chara, list);
 }
 
-int cBlockCharaContacts::ResolveFlying(cGameObj& k, CHARALIST& list) {
+int cBlockCharaContacts::ResolveFlying(cPlayState& play, cGameObj& k, CHARALIST& list) {
   const BOX kb = BoxOf(k);
   const double w = k.m_nWidth, h = k.m_nHeight;
   CAND candL, candR, candT, candB;
@@ -169,50 +169,50 @@ int cBlockCharaContacts::ResolveFlying(cGameObj& k, CHARALIST& list) {
     else
       TouchSides(k, kb, bb, b, w, candL, candR);
   }
-  if (bContact) k.FireTrigger(TRIG_TOUCHED_BLOCK);
+  if (bContact) k.FireTrigger(play, TRIG_TOUCHED_BLOCK);
   if (k.m_cBlockMode == 2) return candL.bSet || candR.bSet || candT.bSet || candB.bSet ? 2 : 0;
   if (candL.bSet) {
     k.m_dPushVX = 0;
     if (candL.pB->m_dVX >= 0 || k.m_dVX < 0) {
-      SetX(k, candL.v);
+      SetX(play, k, candL.v);
       k.m_nPushedAside = 1;
     } else {
       k.m_nTouchL = 0;
-      PushOutOfBlockCharas(k, list, AXIS_VERTICAL);
+      PushOutOfBlockCharas(play, k, list, AXIS_VERTICAL);
     }
   }
   if (candR.bSet) {
     k.m_dPushVX = 0;
     if (candR.pB->m_dVX > 0 && !(k.m_dVX > 0)) {
       k.m_nTouchR = 0;
-      PushOutOfBlockCharas(k, list, AXIS_VERTICAL);
+      PushOutOfBlockCharas(play, k, list, AXIS_VERTICAL);
     } else {
-      SetX(k, candR.v);
+      SetX(play, k, candR.v);
       k.m_nPushedAside = 1;
     }
   }
   if (candT.bSet) {
     k.m_dPushVY = 0;
     if (candT.pB->m_dVY >= 0 || k.m_dVY < 0) {
-      SetY(k, candT.v);
+      SetY(play, k, candT.v);
     } else {
       k.m_nTouchT = 0;
-      PushOutOfBlockCharas(k, list, AXIS_HORIZONTAL);
+      PushOutOfBlockCharas(play, k, list, AXIS_HORIZONTAL);
     }
   }
   if (candB.bSet) {
     k.m_dPushVY = 0;
     if (candB.pB->m_dVY > 0 && !(k.m_dVY > 0)) {
       k.m_nTouchB = 0;
-      PushOutOfBlockCharas(k, list, AXIS_HORIZONTAL);
+      PushOutOfBlockCharas(play, k, list, AXIS_HORIZONTAL);
       return 0;
     }
-    SetY(k, candB.v);
+    SetY(play, k, candB.v);
   }
   return 0;
 }
 
-void cBlockCharaContacts::PutUnderUpperBlock(cGameObj& k, CHARALIST& list) {
+void cBlockCharaContacts::PutUnderUpperBlock(cPlayState& play, cGameObj& k, CHARALIST& list) {
   const BOX upper{k.m_dX, k.m_dY, k.m_dRight, k.m_dY + (k.m_nHeight >> 1)};
   for (cCharaObj* pB : BlockCharas(list)) {
     cCharaObj& b = *pB;
@@ -221,13 +221,13 @@ void cBlockCharaContacts::PutUnderUpperBlock(cGameObj& k, CHARALIST& list) {
     k.m_dPushVY = 0;
     SetCeilingWords(k);
     k.m_dVY = b.m_dVY;
-    SetY(k, b.m_dBottom + 1);
+    SetY(play, k, b.m_dBottom + 1);
     return;
   }
 }
 
-int cBlockCharaContacts::ResolveWalking(cPlayScene& scene, cGameObj& k, CHARALIST& list) {
-  const double n = g_Stage.m_dSteps;
+int cBlockCharaContacts::ResolveWalking(cPlayState& play, cGameObj& k, CHARALIST& list) {
+  const double n = play.Stage().m_dSteps;
   const double w = k.m_nWidth, h = k.m_nHeight;
   const int32_t nHalf = k.m_nHeight >> 1;
   const BOX kb = BoxOf(k);
@@ -306,30 +306,30 @@ int cBlockCharaContacts::ResolveWalking(cPlayScene& scene, cGameObj& k, CHARALIS
     // itself: a jump goes on into one that stands or comes down, and one
     // coming down onto a walker on the ground neither pushes it into the
     // ground nor crushes it.
-    if (top.m_dVY < 0 && !TrialBlocked(scene, k, candT.v, true, top.m_nId)) {
+    if (top.m_dVY < 0 && !TrialBlocked(play, k, candT.v, true, top.m_nId)) {
       k.m_dVY = top.m_dVY;
       k.m_dY = candT.v;
       k.m_dPushVY = 0;
       SetCeilingWords(k);
-      k.OnMovedY();
-      scene.TestFloorAndCeiling(k);
+      k.OnMovedY(play);
+      TestFloorAndCeiling(play, k);
     }
   } else if (bBothSides && !candB.bSet) {
-    PutUnderUpperBlock(k, list);
+    PutUnderUpperBlock(play, k, list);
     k.m_nTouchL = k.m_nTouchR = 0;
   } else if (candB.bSet && !bBothSides) {
     cCharaObj& ride = *pRide;
-    if (ride.m_dVY > 0 && TrialBlocked(scene, k, candB.v, false, -1)) {
+    if (ride.m_dVY > 0 && TrialBlocked(play, k, candB.v, false, -1)) {
       k.m_nRiding = 0;
     } else {
       k.m_dPushVY = 0;
       bLanded = true;
       if (!k.m_nRiding) {
         k.m_nRiding = 1;
-        if (k.m_nControl == 0) ride.FireFlows(TRIG_RIDDEN_BY_PLAYER, &k, 0);
-        ride.FireFlows(TRIG_RIDDEN, &k, 0);
+        if (k.m_nControl == 0) ride.FireFlows(play, TRIG_RIDDEN_BY_PLAYER, &k, 0);
+        ride.FireFlows(play, TRIG_RIDDEN, &k, 0);
       }
-      SetY(k, candB.v);
+      SetY(play, k, candB.v);
       k.m_dVY = 0;
       k.m_nNoFloorSteps = 0;
       k.m_nFalling = k.m_nJumping = k.m_nJumpCut = 0;
@@ -343,18 +343,18 @@ int cBlockCharaContacts::ResolveWalking(cPlayScene& scene, cGameObj& k, CHARALIS
       if (!pCand->bSet) continue;
       k.m_dPushVX = 0;
       if (!(k.m_nRiding && pCand->pB->m_nId == k.m_nRideId)) k.m_nPushedAside = 1;
-      SetX(k, pCand->v);
+      SetX(play, k, pCand->v);
     }
   }
   if (bBothSides && candB.bSet) {
-    SetX(k, k.m_SavedPos.dX);
-    PutUnderUpperBlock(k, list);
+    SetX(play, k, k.m_SavedPos.dX);
+    PutUnderUpperBlock(play, k, list);
     k.m_nTouchL = k.m_nTouchR = 0;
   }
 
   if (bContact || k.m_nRiding) {
-    k.FireTrigger(TRIG_TOUCHED_BLOCK);
-    if (k.m_nRiding) k.FireTrigger(TRIG_RIDES_BLOCK);
+    k.FireTrigger(play, TRIG_TOUCHED_BLOCK);
+    if (k.m_nRiding) k.FireTrigger(play, TRIG_RIDES_BLOCK);
   }
 
   if ((k.m_nTouchL && k.m_nTouchR) || (k.m_nTouchT && k.m_nTouchB) ||
@@ -365,11 +365,11 @@ int cBlockCharaContacts::ResolveWalking(cPlayScene& scene, cGameObj& k, CHARALIS
   const int32_t nTouch[4] = {k.m_nTouchL, k.m_nTouchR, k.m_nTouchT, k.m_nTouchB};
   for (int s = 0; s < 4; ++s) {
     if (!nTouch[s]) continue;
-    for (int i = 0; i < 15 && k.IsInBlock(); ++i) {
-      if (s == 0) SetX(k, k.m_dX - 0.1);
-      if (s == 1) SetX(k, k.m_dX + 0.1);
-      if (s == 2) SetY(k, k.m_dY - 0.1);
-      if (s == 3) SetY(k, k.m_dY + 0.1);
+    for (int i = 0; i < 15 && k.IsInBlock(play); ++i) {
+      if (s == 0) SetX(play, k, k.m_dX - 0.1);
+      if (s == 1) SetX(play, k, k.m_dX + 0.1);
+      if (s == 2) SetY(play, k, k.m_dY - 0.1);
+      if (s == 3) SetY(play, k, k.m_dY + 0.1);
     }
   }
 
@@ -399,7 +399,8 @@ int cBlockCharaContacts::ResolveWalking(cPlayScene& scene, cGameObj& k, CHARALIS
   return 0;
 }
 
-void cBlockCharaContacts::PushOutOfBlockCharas(cGameObj& k, CHARALIST& list, int nAxis) {
+void cBlockCharaContacts::PushOutOfBlockCharas(cPlayState& play, cGameObj& k, CHARALIST& list,
+                                               int nAxis) {
   const BOX kb = BoxOf(k);
   const double w = k.m_nWidth, h = k.m_nHeight;
   CAND candA, candB;  // left and right, or top and bottom
@@ -417,9 +418,9 @@ void cBlockCharaContacts::PushOutOfBlockCharas(cGameObj& k, CHARALIST& list, int
     if (!pCand->bSet) continue;
     if (nAxis == AXIS_HORIZONTAL) {
       if (!(k.m_nRiding && pCand->pB->m_nId == k.m_nRideId)) k.m_nPushedAside = 1;
-      SetX(k, pCand->v);
+      SetX(play, k, pCand->v);
     } else {
-      SetY(k, pCand->v);
+      SetY(play, k, pCand->v);
     }
   }
 }
@@ -457,24 +458,16 @@ cCharaObj* cBlockCharaContacts::FindBlockCharaUnderFeet(cGameObj& k, CHARALIST& 
   return nullptr;
 }
 
-int cBlockCharaContacts::CarryRider(cGameObj& k, CHARALIST& list) {
+int cBlockCharaContacts::CarryRider(cPlayState& play, cGameObj& k, CHARALIST& list) {
   if (k.m_nFlying) return 0;
   for (cCharaObj* pB : BlockCharas(list)) {
     cCharaObj& b = *pB;
     if (b.m_nId != k.m_nRideId) continue;
     k.m_dVX += b.m_dX - k.m_RideSnap.dX;
     if (b.m_nFlying || b.m_nFalling) k.m_dVY = b.m_dY - k.m_RideSnap.dY;
-    if (k.m_nControl == 0) b.FireFlows(TRIG_RIDDEN_BY_PLAYER, &k, 0);
-    b.FireFlows(TRIG_RIDDEN, &k, 0);
+    if (k.m_nControl == 0) b.FireFlows(play, TRIG_RIDDEN_BY_PLAYER, &k, 0);
+    b.FireFlows(play, TRIG_RIDDEN, &k, 0);
     break;
   }
   return 0;
-}
-
-int cPlayScene::ResolveBlockCharas(cGameObj& chara, CHARALIST& list) {
-  return m_BlockCharas.ResolveBlockCharas(*this, chara, list);
-}
-
-int cPlayScene::CarryRider(cGameObj& chara, CHARALIST& list) {
-  return m_BlockCharas.CarryRider(chara, list);
 }

@@ -13,7 +13,7 @@
 
 class cCharaObj;
 class cGameObj;
-class cPlayScene;
+class cPlayState;
 struct RECTD;
 
 class cBlockCharaContacts {
@@ -22,10 +22,10 @@ class cBlockCharaContacts {
 
   // After the character moved: 0, or 2 when it is crushed (or, flying with
   // block mode 2, touches one at all).
-  int ResolveBlockCharas(cPlayScene& scene, cGameObj& chara, CHARALIST& list);
+  int ResolveBlockCharas(cPlayState& play, cGameObj& chara, CHARALIST& list);
   // Before a riding character moves: its platform's motion is added.
-  int CarryRider(cGameObj& chara, CHARALIST& list);
-  void PushOutOfBlockCharas(cGameObj& chara, CHARALIST& list, int nAxis);
+  int CarryRider(cPlayState& play, cGameObj& chara, CHARALIST& list);
+  void PushOutOfBlockCharas(cPlayState& play, cGameObj& chara, CHARALIST& list, int nAxis);
   // 1 when each corner of the character lies in a block character, at its
   // rectangle now or at rStart.
   int IsEnclosedByBlockCharas(cGameObj& chara, const RECTD& rStart, CHARALIST& list);
@@ -39,11 +39,11 @@ class cBlockCharaContacts {
  private:
   // The block characters of the list, in list order.
   const std::vector<cCharaObj*>& BlockCharas(CHARALIST& list);
-  int ResolveFlying(cGameObj& chara, CHARALIST& list);
-  int ResolveWalking(cPlayScene& scene, cGameObj& chara, CHARALIST& list);
+  int ResolveFlying(cPlayState& play, cGameObj& chara, CHARALIST& list);
+  int ResolveWalking(cPlayState& play, cGameObj& chara, CHARALIST& list);
   // The first block character for chara that overlaps its upper half puts
   // it under that one.
-  void PutUnderUpperBlock(cGameObj& chara, CHARALIST& list);
+  void PutUnderUpperBlock(cPlayState& play, cGameObj& chara, CHARALIST& list);
 
   std::vector<cCharaObj*> m_vecBlocks;
   const CHARALIST* m_pList = nullptr;

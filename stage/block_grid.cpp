@@ -2,11 +2,8 @@
 
 #include <new>
 
-#include "base/global_order.h"
 #include "base/logs.h"
 #include "files/stage_data.h"
-
-GLOBAL_OBJECT(GLOBAL_BLOCK_PALETTE) cBlockGrid g_BlockPalette;
 
 namespace {
 

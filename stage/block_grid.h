@@ -55,6 +55,7 @@ class cBlockGrid {
   // Checked: an index outside the grid is reported as a fault of the data
   // and cell 0 is used.
   BLOCKCELL& Cell(int32_t nIndex) { return m_vecCells.At(nIndex); }
+  const BLOCKCELL& Cell(int32_t nIndex) const { return m_vecCells.At(nIndex); }
   const cEdBlock& Def(const BLOCKCELL& cell) const { return m_vecDefs.At(cell.nDef); }
   const cEdBlock& DefAt(int32_t nIndex) { return Def(Cell(nIndex)); }
 
@@ -79,6 +80,3 @@ class cBlockGrid {
 // The row shift of the grid of a stage nWidth cells wide: the bits needed to
 // write width + 19 (a negative width counts as 0).
 int32_t GridShift(int32_t nWidth);
-
-// The running stage's block grid.
-extern cBlockGrid g_BlockPalette;

@@ -1,13 +1,16 @@
 // The two kinds of special block under the player's feet: blocks with an
 // effect (a spring, no jumping, a speed change, moving floors to the left or
 // right), and blocks that give an item.
+#include "stage/blocks_underfoot.h"
+
 #include <algorithm>
 
 #include "base/window_requests.h"
 #include "files/stage_data.h"
 #include "palette/palette_lists.h"
-#include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/block_collision.h"
+#include "stage/item_pickup.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -21,23 +24,23 @@ enum : int32_t {
 
 }  // namespace
 
-int cPlayScene::ApplySpecialTile(cPlayerObj& player) {
+int ApplySpecialTile(cPlayState& play, cPlayerObj& player) {
   if (player.m_nFlying) return 0;
-  const int32_t n = g_Stage.m_nSteps;
+  const int32_t n = play.Stage().m_nSteps;
   if (player.m_pFootCell != NO_CELL && player.m_nTileSteps == 0 &&
-      GetCellHitType(player.m_pFootCell, player.m_nGroup) != 0) {
-    const cEdBlock& def = g_BlockPalette.DefAt(player.m_pFootCell);
+      GetCellHitType(play, player.m_pFootCell, player.m_nGroup) != 0) {
+    const cEdBlock& def = play.Blocks().DefAt(player.m_pFootCell);
     const int32_t nKind = static_cast<int8_t>(def.m_cSpecial);
     const int32_t nParam = def.m_nSpecialParam;
     switch (nKind) {
       case TILE_SPRING:
         PlaySE(10);
         // The height in 16-pixel units, a signed byte.
-        player.m_dVY = player.JumpSpeedFromHbl(static_cast<int8_t>(nParam & 0xff));
+        player.m_dVY = player.JumpSpeedFromHbl(play, static_cast<int8_t>(nParam & 0xff));
         player.m_nJumping = 1;
         player.m_nJumpCut = 1;
         player.m_nJumpReady = 0;
-        player.m_nJumpHold = player.StepsToApex(player.m_dVY);
+        player.m_nJumpHold = player.StepsToApex(play, player.m_dVY);
         break;
       case TILE_NO_JUMP:
         player.m_nNoJump = 1;
@@ -82,21 +85,21 @@ int cPlayScene::ApplySpecialTile(cPlayerObj& player) {
   return 0;
 }
 
-int cPlayScene::CheckTileEvents(cPlayerObj& player) {
+int CheckTileEvents(cPlayState& play, cPlayerObj& player) {
   if (player.m_nFlying) return 0;
   bool bHanded = false;
   if (player.m_pFootCell != NO_CELL && player.m_nTileWait == 0 &&
-      GetCellHitType(player.m_pFootCell, player.m_nGroup) != 0) {
-    const cEdBlock& def = g_BlockPalette.DefAt(player.m_pFootCell);
+      GetCellHitType(play, player.m_pFootCell, player.m_nGroup) != 0) {
+    const cEdBlock& def = play.Blocks().DefAt(player.m_pFootCell);
     if (def.m_cItemSrc != 0) {
       if (cEdItem* pDef = GetPaletteItem(def.m_cItemSrc, def.m_sItem)) {
         cItemObj item;
-        item.SetUp(0, *pDef, 0);
+        item.SetUp(play, 0, *pDef, 0);
         item.m_nActive = 1;
-        const int r = GiveItem(&item, player, nullptr);
+        const int r = GiveItem(play, &item, player, nullptr);
         if (r != 0) return r;
         // Again only after a second of standing on it, or on landing anew.
-        player.m_nTileWait = g_Stage.m_nSteps * 60;
+        player.m_nTileWait = play.Stage().m_nSteps * 60;
         bHanded = true;
       }
     }

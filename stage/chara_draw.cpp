@@ -6,9 +6,8 @@
 #include "draw/blit.h"
 #include "draw/built_in_tables.h"
 #include "files/system_data.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/sprite_source.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -25,14 +24,12 @@ constexpr int kStatusSP = 3;
 // A gauge shows its change for the frames above this, then the bar alone.
 constexpr int kGaugeChangeFrames = 60;
 
-int StageFrameRate() { return g_PlayScene ? g_PlayScene->m_nStageFrameRate : 60; }
-
-void RefreshScreenRect(cGameObj& obj) {
+void RefreshScreenRect(cPlayState& play, cGameObj& obj) {
   // The player has a screen rectangle of its own.
   if (auto* pPlayer = dynamic_cast<cPlayerObj*>(&obj))
-    pPlayer->UpdateScreenRect();
+    pPlayer->UpdateScreenRect(play);
   else
-    obj.cObjRoot::UpdateScreenRect();
+    obj.cObjRoot::UpdateScreenRect(play);
 }
 
 void DrawGauge(DDSURFACEDATA* pTarget, const cGameObj& obj, GAUGE& g, int bSP, int32_t nValue,
@@ -67,13 +64,13 @@ void DrawGauge(DDSURFACEDATA* pTarget, const cGameObj& obj, GAUGE& g, int bSP, i
 
 }  // namespace
 
-void cGameObj::Draw(DDSURFACEDATA* pTarget, int bStill) {
+void cGameObj::Draw(cPlayState& play, DDSURFACEDATA* pTarget, int bStill) {
   const int32_t nCell = StepAnims(bStill);
   if (m_Def.m_cTransparent) {
     StepCharaEffect(bStill);
     return;
   }
-  RefreshScreenRect(*this);
+  RefreshScreenRect(play, *this);
   if (m_nPinX) {
     m_nScrLeft = m_nPinLeft;
     m_nScrRight = m_nPinLeft + m_nDrawW - 1;
@@ -96,7 +93,7 @@ void cGameObj::Draw(DDSURFACEDATA* pTarget, int bStill) {
     DDBlt(pTarget, m_nScrLeft, m_nScrTop, kCell, kCell, &g_SurfaceTable[kMarkSheet], sx, sy, 1);
 }
 
-int cGameObj::DrawDeath(DDSURFACEDATA* pTarget, int bStill) {
+int cGameObj::DrawDeath(const cPlayState& play, DDSURFACEDATA* pTarget, int bStill) {
   SPRITEDATA sprite;
   const bool bSprite = MakeSprite(0, sprite);
   SPRITEDATA* pSprite = bSprite ? &sprite : nullptr;
@@ -113,7 +110,7 @@ int cGameObj::DrawDeath(DDSURFACEDATA* pTarget, int bStill) {
   // The defeated player lingers a second after its death effect.
   if (bStill) return 0;
   ++m_nDeathFrames;
-  return m_nDeathFrames > StageFrameRate() ? 1 : 0;
+  return m_nDeathFrames > play.Clock().m_nStageFrameRate ? 1 : 0;
 }
 
 int cGameObj::StepCharaEffect(int bStill) {
@@ -130,10 +127,10 @@ void cGameObj::DrawSpGauge(DDSURFACEDATA* pTarget) {
   DrawGauge(pTarget, *this, m_SpGauge, 1, m_nSP, m_Def.m_nMaxSP);
 }
 
-cGameObj* FindObjEntry(int32_t nId) {
-  for (cPlayerObj& p : g_Players)
+cGameObj* FindObjEntry(cPlayState& play, int32_t nId) {
+  for (cPlayerObj& p : play.Objects().m_Players)
     if (p.m_nId == nId) return &p;
-  for (cCharaObj& c : g_CharaList)
+  for (cCharaObj& c : play.Objects().m_CharaList)
     if (c.m_nId == nId) return &c;
   return nullptr;
 }

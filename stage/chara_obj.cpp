@@ -4,7 +4,7 @@
 #include "base/window_requests.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/sprite_source.h"
 
 void cCharaObj::ScaleHitBoxes(int32_t nScale) {
@@ -30,12 +30,12 @@ void cCharaObj::UpdateHitRectY() {
   m_ShotBox.PlaceY(y);
 }
 
-void cCharaObj::SetUp(int32_t nId, cEdChara& def, const cItemObj* pItem, double dCentreX,
-                      double dCentreY, int16_t sClone) {
+void cCharaObj::SetUp(cPlayState& play, int32_t nId, cEdChara& def, const cItemObj* pItem,
+                      double dCentreX, double dCentreY, int16_t sClone) {
   if (def.m_cGiant == 0) def.m_cGiant = 1;
-  ResetFlowState(&def, dCentreX, dCentreY, sClone);
+  ResetFlowState(play, &def, dCentreX, dCentreY, sClone);
 
-  const cStageData& stage = g_Stage;
+  const cStageData& stage = play.Stage();
   const bool bBlock = def.m_cBlockLike != 0;
   const bool bFlying = def.m_cFlying != FLIGHT_OFF;
   int32_t nDX = 0, nDY = 0, w = 32, h = 32;
@@ -78,7 +78,7 @@ void cCharaObj::SetUp(int32_t nId, cEdChara& def, const cItemObj* pItem, double 
                   16 - (stage.m_nCharaShotH >> 1) - m_nDrawDY, stage.m_nCharaShotW,
                   stage.m_nCharaShotH);
   }
-  SetScale(GetScale(), 1);
+  SetScale(play, GetScale(), 1);
 
   m_nActiveNow = 0;
   m_nIconCount = 0;
@@ -91,26 +91,26 @@ void cCharaObj::SetUp(int32_t nId, cEdChara& def, const cItemObj* pItem, double 
   m_nIgnoreY = def.m_cActRange == 1 || def.m_cActRange == 3;
   m_nActivated = 0;
   m_Anim.Set(m_nFlying ? 2 : 0, 1);
-  InsertFlows(m_Def.m_vecFlows, false, 0);
+  InsertFlows(play, m_Def.m_vecFlows, false, 0);
 }
 
-void cCharaObj::PlaceOnCell(int32_t nColumn, int32_t nRow) {
+void cCharaObj::PlaceOnCell(cPlayState& play, int32_t nColumn, int32_t nRow) {
   m_dX = (static_cast<double>(nColumn) + 10) * 32 + m_nBaseDrawDX + 0.5;
   m_dY = (static_cast<double>(nRow) + 10) * 32 + m_nBaseDrawDY;
-  KeepCentreX(GetScale(), 1);
-  OnSizeChange(GetScale(), 1);
-  OnMovedX();
-  OnMovedY();
+  KeepCentreX(play, GetScale(), 1);
+  OnSizeChange(play, GetScale(), 1);
+  OnMovedX(play);
+  OnMovedY(play);
 }
 
-int cCharaObj::UpdateVisibility(cSafeVector<uint8_t>& vecGroupFlags) {
-  const int bInRange = IsOnScreenAxes(m_nIgnoreX, m_nIgnoreY);
+int cCharaObj::UpdateVisibility(cPlayState& play, cSafeVector<uint8_t>& vecGroupFlags) {
+  const int bInRange = IsOnScreenAxes(play, m_nIgnoreX, m_nIgnoreY);
   m_nInRange = bInRange;
   if (bInRange && m_Def.m_cActGroupUsed) vecGroupFlags.At(m_Def.m_sActGroup) = 1;
   return bInRange;
 }
 
-int cCharaObj::UpdateActivation(cSafeVector<uint8_t>& vecGroupFlags) {
+int cCharaObj::UpdateActivation(cPlayState& play, cSafeVector<uint8_t>& vecGroupFlags) {
   bool bActs = m_nInRange != 0;
   if (!bActs && m_Def.m_cActGroupUsed) bActs = vecGroupFlags.At(m_Def.m_sActGroup) != 0;
   if (!bActs && !m_nFlying) bActs = (m_nJumping || m_nFalling) && m_nActivated;
@@ -118,16 +118,15 @@ int cCharaObj::UpdateActivation(cSafeVector<uint8_t>& vecGroupFlags) {
   m_nActivated = 1;
   // Mode 1: once activated, in range everywhere from then on.
   if (m_Def.m_cActMode == 1) m_nIgnoreX = m_nIgnoreY = 1;
-  UpdateScreenRect();
+  UpdateScreenRect(play);
   return 1;
 }
 
-int cCharaObj::RunFlows(int bDeathOnly) {
-  cPlayScene& scene = *g_PlayScene;
-  scene.m_bCheckDefeats = 0;
+int cCharaObj::RunFlows(cPlayState& play, int bDeathOnly) {
+  play.Clock().m_bCheckDefeats = 0;
   if (!g_SystemData.m_bCompat214 && m_nScrollSync == 1) {
-    m_dVX = scene.m_ScrollX.MovingSpeed();
-    if (m_nFlying) m_dVY = scene.m_ScrollY.MovingSpeed();
+    m_dVX = play.Screen().m_ScrollX.MovingSpeed();
+    if (m_nFlying) m_dVY = play.Screen().m_ScrollY.MovingSpeed();
   } else {
     m_dVX = 0;
     // A walker keeps its vertical speed for gravity.
@@ -138,19 +137,19 @@ int cCharaObj::RunFlows(int bDeathOnly) {
   m_nMovedByCmd = 0;
   if (m_nCrushGrace > 0) --m_nCrushGrace;
   StartFlowAnims();
-  scene.Probe("Flows", this);
-  if (StepFlowStates(scene, bDeathOnly, true)) return 1;
+  play.Probe("Flows", this);
+  if (StepFlowStates(play, bDeathOnly, true)) return 1;
   FinishFlowStep();
   // Nothing moved it: its standing (or flying) pose.
   if (!m_nMovedByCmd && m_dPushVX == 0 && m_dPushVY == 0) m_Anim.Change(m_nFlying ? 2 : 0, 1);
   return m_nHP <= 0 ? 1 : 0;
 }
 
-void cCharaObj::Jump(cCmdState& state, const cFlowState* /*pRun*/) {
+void cCharaObj::Jump(cPlayState& play, cCmdState& state, const cFlowState* /*pRun*/) {
   const bool bCannotJump = m_nFalling || m_nJumpBlocked || m_nKnocked || m_nNoFloorSteps;
   if (!g_SystemData.m_bCompat749) {
     if (state.m_nStarted) {
-      if (IsOnGround()) {
+      if (IsOnGround(play)) {
         m_nJumpBlocked = 0;
         m_nKnocked = 0;
         state.m_nRemain = 0;
@@ -159,7 +158,7 @@ void cCharaObj::Jump(cCmdState& state, const cFlowState* /*pRun*/) {
     }
     if (bCannotJump) {
       // Not able to jump for 4 frames: the command gives up without a jump.
-      if (state.m_nCount >= 4 * g_Stage.m_nSteps) {
+      if (state.m_nCount >= 4 * play.Stage().m_nSteps) {
         state.m_nStarted = 1;
         m_nJumpBlocked = 0;
         m_nKnocked = 0;

@@ -10,6 +10,7 @@
 #include "stage/game_obj.h"
 #include "stage/item_obj.h"
 
+class cPlayState;
 struct DDSURFACEDATA;
 
 class cCharaObj : public cGameObj {
@@ -23,23 +24,23 @@ class cCharaObj : public cGameObj {
   void UpdateHitRectX() override;
   void UpdateHitRectY() override;
   cItemObj* GetCarriedItem() override { return &m_CarriedItem; }
-  void OnMovedX() override { ClampX(2); }
-  void OnMovedY() override { ClampY(2); }
-  int MoveX() override { return MoveCharaX(); }
-  int MoveY() override { return MoveCharaY(); }
-  int RunFlows(int bDeathOnly) override;
-  void Jump(cCmdState& state, const cFlowState* pRun) override;
+  void OnMovedX(cPlayState& play) override { ClampX(play, 2); }
+  void OnMovedY(cPlayState& play) override { ClampY(play, 2); }
+  int MoveX(cPlayState& play) override { return MoveCharaX(play); }
+  int MoveY(cPlayState& play) override { return MoveCharaY(play); }
+  int RunFlows(cPlayState& play, int bDeathOnly) override;
+  void Jump(cPlayState& play, cCmdState& state, const cFlowState* pRun) override;
 
   // Builds the character from a definition (whose scale 0 becomes 1 in
   // it), with the item it carries (or none), the centre of its cell and
   // its copy number.
-  void SetUp(int32_t nId, cEdChara& def, const cItemObj* pItem, double dCentreX, double dCentreY,
-             int16_t sClone);
-  void PlaceOnCell(int32_t nColumn, int32_t nRow);
+  void SetUp(cPlayState& play, int32_t nId, cEdChara& def, const cItemObj* pItem, double dCentreX,
+             double dCentreY, int16_t sClone);
+  void PlaceOnCell(cPlayState& play, int32_t nColumn, int32_t nRow);
   // In range this step by the activity range; raises the group signal.
-  int UpdateVisibility(cSafeVector<uint8_t>& vecGroupFlags);
+  int UpdateVisibility(cPlayState& play, cSafeVector<uint8_t>& vecGroupFlags);
   // Acts this step.
-  int UpdateActivation(cSafeVector<uint8_t>& vecGroupFlags);
+  int UpdateActivation(cPlayState& play, cSafeVector<uint8_t>& vecGroupFlags);
   void DrawCarriedIcon(DDSURFACEDATA* pTarget);
 
   cItemObj m_CarriedItem;  // a kind value of 0 is no item

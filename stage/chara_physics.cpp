@@ -10,8 +10,9 @@
 #include "base/window_requests.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
+#include "stage/block_collision.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -37,39 +38,39 @@ void TowardZero(double& v, double d) {
 
 }  // namespace
 
-void cGameObj::ApplyGravity() {
+void cGameObj::ApplyGravity(cPlayState& play) {
   if (m_nFlying || m_nRiding || m_nHeld || m_dKnockY < 0) return;
-  m_dVY += g_Stage.m_dStepGravity;
+  m_dVY += play.Stage().m_dStepGravity;
 }
 
-double cGameObj::JumpSpeedFromHeight(double dHeight) const {
-  const double g = g_Stage.m_dStepGravity;
+double cGameObj::JumpSpeedFromHeight(cPlayState& play, double dHeight) const {
+  const double g = play.Stage().m_dStepGravity;
   // A negative height (a spring's byte above 127, a negative jump setting)
   // would take the root of a negative number; it jumps as from height 0.
   double dRoot = g * (g + 8 * dHeight);
   if (!(dRoot >= 0)) dRoot = 0;
   double v = (-g - std::sqrt(dRoot)) / 2;
-  if (m_nControl == 0) v *= 0.99 - 0.025 * g_Stage.m_dGravity;
+  if (m_nControl == 0) v *= 0.99 - 0.025 * play.Stage().m_dGravity;
   return v;
 }
 
-double cGameObj::JumpSpeedFromHbl(int8_t cHeight) const {
-  return JumpSpeedFromHeight(static_cast<double>(cHeight) * 16);
+double cGameObj::JumpSpeedFromHbl(cPlayState& play, int8_t cHeight) const {
+  return JumpSpeedFromHeight(play, static_cast<double>(cHeight) * 16);
 }
 
-int32_t cGameObj::StepsToApex(double dSpeed) const {
-  const double g = g_Stage.m_dStepGravity;
+int32_t cGameObj::StepsToApex(cPlayState& play, double dSpeed) const {
+  const double g = play.Stage().m_dStepGravity;
   // Without gravity pulling down there is no top of the jump.
   if (!(g > 0)) return std::numeric_limits<int32_t>::min();
-  return TruncI32(g_Stage.m_dSteps - dSpeed / g);
+  return TruncI32(play.Stage().m_dSteps - dSpeed / g);
 }
 
-int cGameObj::IsOnGround() {
-  if (m_pFootCell != NO_CELL && g_PlayScene->GetCellHitType(m_pFootCell, m_nGroup) != 0) return 1;
+int cGameObj::IsOnGround(cPlayState& play) {
+  if (m_pFootCell != NO_CELL && GetCellHitType(play, m_pFootCell, m_nGroup) != 0) return 1;
   return m_nRiding ? 1 : 0;
 }
 
-void cGameObj::LandOnBlock() {
+void cGameObj::LandOnBlock(cPlayState& play) {
   m_dVY = 0;
   m_dPushVY = 0;
   m_nTouchB = 1;
@@ -81,13 +82,13 @@ void cGameObj::LandOnBlock() {
   if (m_nControl == 1) m_nJumpBlocked = 0;
   // Feet on the cell boundary; the fraction of y is kept.
   m_dY -= (TruncI32(m_dBottom) & 31) + 1;
-  OnMovedY();
-  FireTrigger(9);
-  FireTrigger(13);
-  FireTrigger(15);
+  OnMovedY(play);
+  FireTrigger(play, 9);
+  FireTrigger(play, 13);
+  FireTrigger(play, 15);
 }
 
-void cGameObj::HitCeiling() {
+void cGameObj::HitCeiling(cPlayState& play) {
   m_nJumpCut = 1;
   m_nJumping = 1;
   m_nTouchT = 1;
@@ -96,10 +97,10 @@ void cGameObj::HitCeiling() {
   m_dPushVY = 0;
   if (!g_SystemData.m_bCompat781) m_dKnockY = 0;
   m_dY += 32 - (TruncI32(m_dY) & 31);
-  OnMovedY();
-  FireTrigger(9);
-  FireTrigger(13);
-  FireTrigger(14);
+  OnMovedY(play);
+  FireTrigger(play, 9);
+  FireTrigger(play, 13);
+  FireTrigger(play, 14);
 }
 
 void cGameObj::StopFall(int bPushedAside) {
@@ -119,7 +120,7 @@ void cGameObj::RestorePosition() {
   m_dBottom = m_SavedPos.dBottom;
 }
 
-void cGameObj::ApplyImpact(int8_t cImpact, double dx, double dy) {
+void cGameObj::ApplyImpact(cPlayState& play, int8_t cImpact, double dx, double dy) {
   if (cImpact == 0) return;
   const int32_t r = static_cast<int8_t>(m_Def.m_cImpactResist);
   int32_t s = cImpact;
@@ -132,24 +133,24 @@ void cGameObj::ApplyImpact(int8_t cImpact, double dx, double dy) {
     if (s < 0) s = 0;
     if (s > 20) s = 20;
   }
-  CalcLaunchSpeed(dx, dy, static_cast<int8_t>(s), m_dKnockX, m_dKnockY);
+  CalcLaunchSpeed(play, dx, dy, static_cast<int8_t>(s), m_dKnockX, m_dKnockY);
   if (m_dPushVX != 0 && Opposed(m_dPushVX, m_dKnockX)) m_dPushVX = 0;
   if (m_dPushVY != 0 && Opposed(m_dPushVY, m_dKnockY)) m_dPushVY = 0;
   if (Opposed(m_dVY, m_dKnockY)) m_dVY = 0;
   m_nKnocked = 1;
 }
 
-void cGameObj::ImpactFromBody(const cGameObj& attacker) {
+void cGameObj::ImpactFromBody(cPlayState& play, const cGameObj& attacker) {
   double dy = attacker.m_dVY;
-  if (!attacker.m_nFlying && attacker.m_dVY < g_Stage.m_nSteps8 * g_Stage.m_dStepGravity) dy = 0;
-  ApplyImpact(attacker.m_Def.m_cBodyImpact, attacker.m_dVX, dy);
+  if (!attacker.m_nFlying && attacker.m_dVY < play.Stage().m_nSteps8 * play.Stage().m_dStepGravity)
+    dy = 0;
+  ApplyImpact(play, attacker.m_Def.m_cBodyImpact, attacker.m_dVX, dy);
 }
 
-void cGameObj::ApplyKnockY() {
+void cGameObj::ApplyKnockY(cPlayState& play) {
   if (m_dKnockY != 0) {
     const bool bStanding =
-        (m_pFootCell != NO_CELL && g_PlayScene->GetCellHitType(m_pFootCell, m_nGroup) != 0) ||
-        m_nRiding;
+        (m_pFootCell != NO_CELL && GetCellHitType(play, m_pFootCell, m_nGroup) != 0) || m_nRiding;
     if (!m_nFlying && m_dKnockY > 0 && bStanding)
       m_dKnockY = 0;
     else if (!m_nFlying)
@@ -160,8 +161,8 @@ void cGameObj::ApplyKnockY() {
   m_dPrevKnockY = m_dKnockY;
 }
 
-void cGameObj::DecayKnockX() { TowardZero(m_dKnockX, 1 / g_Stage.m_dSteps); }
-void cGameObj::DecayKnockY() { TowardZero(m_dKnockY, 1 / g_Stage.m_dSteps); }
+void cGameObj::DecayKnockX(cPlayState& play) { TowardZero(m_dKnockX, 1 / play.Stage().m_dSteps); }
+void cGameObj::DecayKnockY(cPlayState& play) { TowardZero(m_dKnockY, 1 / play.Stage().m_dSteps); }
 
 int cGameObj::ChangeHP(int32_t nAmount, int bForced, int bGauge) {
   if (!bForced && nAmount < 1 && m_Def.m_cInvincible != 0) return 0;
@@ -208,26 +209,26 @@ void cGameObj::StartSpGauge(int32_t nAmount) {
   StartGauge(m_SpGauge, nAmount, m_nSP, m_Def.m_nMaxSP);
 }
 
-int cGameObj::MoveCharaX() {
+int cGameObj::MoveCharaX(cPlayState& play) {
   if (m_dKnockX != 0) {
     m_dVX = m_dKnockX;
   } else if (m_dPushVX != 0) {
     DecaySpeed(m_dPushVX, m_nDecayX);
     m_dVX += m_dPushVX;
   }
-  const int r = AxisMoveX(2);
-  OnMovedX();
+  const int r = AxisMoveX(play, 2);
+  OnMovedX(play);
   return r == 3 ? 4 : r;
 }
 
-int cGameObj::MoveCharaY() {
-  ApplyKnockY();
+int cGameObj::MoveCharaY(cPlayState& play) {
+  ApplyKnockY(play);
   if (m_dKnockY == 0 && m_nFlying && m_dPushVY != 0) {
     DecaySpeed(m_dPushVY, m_nDecayY);
     m_dVY += m_dPushVY;
   }
-  const int r = AxisMoveY(2);
-  OnMovedY();
+  const int r = AxisMoveY(play, 2);
+  OnMovedY(play);
   if (m_nFlying) return (r == 3 || r == 6) ? 8 : r;
   return (r == 5 || r == 6) ? 7 : r;
 }

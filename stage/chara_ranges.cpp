@@ -6,7 +6,8 @@
 #include "files/system_data.h"
 #include "flow/cond.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_screen_layout.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -76,21 +77,24 @@ void DrawRanges(DDSURFACEDATA* pTarget, const COND_VECTOR& vecConds, const cGame
 
 }  // namespace
 
-void cPlayScene::DrawCharaRanges(DDSURFACEDATA* pTarget) {
+void DrawCharaRanges(cPlayState& play, DDSURFACEDATA* pTarget) {
   // The colour runs through the four shades of its cycling colour, except
   // where palette cycling turns the 8-bit palette itself.
-  if (!(g_SystemData.m_bPaletteCycle && g_DD.nBpp == 8)) m_nRangeCounter = (m_nRangeCounter + 1) & 31;
-  const auto TakesPart = [](const cGameObj* p) { return p && !p->m_nDying && p->IsOnScreen(); };
-  for (const std::list<cGameObj*>& group : m_CharaGroups)
+  if (!(g_SystemData.m_bPaletteCycle && g_DD.nBpp == 8))
+    play.Screen().m_nRangeCounter = (play.Screen().m_nRangeCounter + 1) & 31;
+  const auto TakesPart = [&play](const cGameObj* p) {
+    return p && !p->m_nDying && p->IsOnScreen(play);
+  };
+  for (const std::list<cGameObj*>& group : play.Objects().m_CharaGroups)
     for (const cGameObj* p : group)
       if (TakesPart(p) && !(p->m_Def.m_cLatch && p->m_cCondLatch))
-        DrawRanges(pTarget, p->m_Def.m_vecConds, *p, m_nRangeCounter);
-  for (const std::list<cGameObj*>& group : m_CharaGroups)
+        DrawRanges(pTarget, p->m_Def.m_vecConds, *p, play.Screen().m_nRangeCounter);
+  for (const std::list<cGameObj*>& group : play.Objects().m_CharaGroups)
     for (const cGameObj* p : group) {
       if (!TakesPart(p)) continue;
       for (const cFlowState& state : p->m_vecFlowStates) {
         if (!state.m_pFlow || (state.m_pFlow->m_cLatch && p->m_cCondLatch)) continue;
-        DrawRanges(pTarget, state.m_pFlow->m_vecConds, *p, m_nRangeCounter);
+        DrawRanges(pTarget, state.m_pFlow->m_vecConds, *p, play.Screen().m_nRangeCounter);
       }
     }
 }

@@ -4,7 +4,7 @@
 
 #include "files/system_data.h"
 #include "stage/flow_state.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -85,9 +85,8 @@ bool SolveScrolledVelocity(double dx, double dy, double s, double Sx, double Sy,
   return true;
 }
 
-int StepToward(cGameObj& obj, cCmdState& state, const cObjRoot* pTarget, double tx, double ty,
-               double s, const STEPTOWARD& opt) {
-  const cPlayScene& scene = *g_PlayScene;
+int StepToward(cPlayState& play, cGameObj& obj, cCmdState& state, const cObjRoot* pTarget,
+               double tx, double ty, double s, const STEPTOWARD& opt) {
   const double cx = obj.m_nScrLeft + obj.m_nDrawW / 2;
   const double cy = obj.m_nScrTop + obj.m_nDrawH / 2;
   const double dx = tx - cx;
@@ -105,8 +104,8 @@ int StepToward(cGameObj& obj, cCmdState& state, const cObjRoot* pTarget, double 
     vy = dy / dLen * s;
   }
   state.m_nFaceResult = FacingResult(vx);
-  const double Sx = scene.m_ScrollX.IsScrolling() ? scene.m_ScrollX.m_dSpeed : 0;
-  const double Sy = scene.m_ScrollY.IsScrolling() ? scene.m_ScrollY.m_dSpeed : 0;
+  const double Sx = play.Screen().m_ScrollX.IsScrolling() ? play.Screen().m_ScrollX.m_dSpeed : 0;
+  const double Sy = play.Screen().m_ScrollY.IsScrolling() ? play.Screen().m_ScrollY.m_dSpeed : 0;
   auto Store = [&] {
     state.m_dVX = vx;
     state.m_dVY = vy;
@@ -134,7 +133,7 @@ int StepToward(cGameObj& obj, cCmdState& state, const cObjRoot* pTarget, double 
   Store();
   if (bDiagonal || !opt.bArrive) return 0;
   if (std::fabs(dx) > std::fabs(s) || std::fabs(dy) > std::fabs(s)) return 0;
-  if (opt.bStopAtTarget) obj.WarpCenter(tx, ty, state);
+  if (opt.bStopAtTarget) obj.WarpCenter(play, tx, ty, state);
   return 1;
 }
 
@@ -150,12 +149,12 @@ int StepTowardAxis(const cGameObj& obj, double& dV, double dCentre, double dTarg
 
 }  // namespace
 
-int StepTowardX(cGameObj& obj, cCmdState& state, double tx, double s) {
+int StepTowardX(cPlayState& play, cGameObj& obj, cCmdState& state, double tx, double s) {
   return StepTowardAxis(obj, state.m_dVX, obj.m_nScrLeft + obj.m_nDrawW / 2, tx, s,
-                        g_PlayScene->m_ScrollX);
+                        play.Screen().m_ScrollX);
 }
 
-int StepTowardY(cGameObj& obj, cCmdState& state, double ty, double s) {
+int StepTowardY(cPlayState& play, cGameObj& obj, cCmdState& state, double ty, double s) {
   return StepTowardAxis(obj, state.m_dVY, obj.m_nScrTop + obj.m_nDrawH / 2, ty, s,
-                        g_PlayScene->m_ScrollY);
+                        play.Screen().m_ScrollY);
 }

@@ -11,6 +11,7 @@
 #include "stage/condition_lists.h"
 #include "stage/game_obj.h"
 
+class cPlayState;
 class cCmdState;
 
 // Filters of a search; each is switched by its own flag, except that a
@@ -103,7 +104,7 @@ struct STEPTOWARD {
 // One step of an object's centre toward (tx, ty) at speed s: the command
 // state's velocity and facing result; 1 on arrival. pTarget, when given,
 // is the object the point belongs to.
-int StepToward(cGameObj& obj, cCmdState& state, const cObjRoot* pTarget, double tx, double ty,
-               double s, const STEPTOWARD& opt);
-int StepTowardX(cGameObj& obj, cCmdState& state, double tx, double s);
-int StepTowardY(cGameObj& obj, cCmdState& state, double ty, double s);
+int StepToward(cPlayState& play, cGameObj& obj, cCmdState& state, const cObjRoot* pTarget,
+               double tx, double ty, double s, const STEPTOWARD& opt);
+int StepTowardX(cPlayState& play, cGameObj& obj, cCmdState& state, double tx, double s);
+int StepTowardY(cPlayState& play, cGameObj& obj, cCmdState& state, double ty, double s);

@@ -13,9 +13,8 @@
 #include "files/play_data.h"
 #include "files/system_data.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
-#include "stage/stage_objects.h"
 #include "stage/status_refs.h"
 
 namespace {
@@ -229,7 +228,7 @@ int32_t cCodeEval::EvalGroup(std::string_view line, size_t nFrom, size_t nTo, in
       ErrorBoxF("関数 %s の引数が不正です！", "rand");
       return Fail();
     }
-    const int32_t v = RandRange(m_Scene.m_Rand, anArgs[0], anArgs[1]);
+    const int32_t v = RandRange(m_Play.Work().m_Rand, anArgs[0], anArgs[1]);
     out.resize(nWord);
     AppendValue(out, v);
     i = nClose + 1;
@@ -269,7 +268,7 @@ int32_t cCodeEval::EvalCodeTokens(std::string_view text) {
         pObj = TargetSlot(m_Chara, nPrefix == 1 ? 1 : nPrefix - 1);
         if (!pObj) return Fail();  // an empty target slot ends the line without a message
       } else if (nPrefix == PREFIX_PLAYER) {
-        pObj = &ThePlayer();
+        pObj = &m_Play.Objects().Player();
       } else if (nPrefix == PREFIX_SYSTEM) {
         pObj = nullptr;
       }
@@ -278,7 +277,7 @@ int32_t cCodeEval::EvalCodeTokens(std::string_view text) {
       bAfterToken = true;
       if (word[0] == 'C' || word[0] == 'S') {
         int32_t& v = word[0] == 'C' ? g_PlayData.m_vVars.At(ReadDecimal(word.substr(1)))
-                                    : m_Scene.m_StageVar.At(ReadDecimal(word.substr(1)));
+                                    : m_Play.Work().m_StageVar.At(ReadDecimal(word.substr(1)));
         t.nKind = TOKEN_VARIABLE;
         t.nValue = v;
         t.Storage = STATUSREF{&v, 32};
@@ -307,7 +306,7 @@ int32_t cCodeEval::EvalCodeTokens(std::string_view text) {
         for (size_t k = 0; k < std::size(kSysWords); ++k) {
           if (kSysWords[k].sv != word) continue;
           bFound = true;
-          int32_t* p = SystemValue(m_Scene, static_cast<int>(k));
+          int32_t* p = SystemValue(m_Play, static_cast<int>(k));
           t.nKind = TOKEN_SYSTEM;
           t.nSysWord = static_cast<int32_t>(k);
           t.Storage = STATUSREF{p, 32};
@@ -417,7 +416,7 @@ int32_t cCodeEval::EvalCodeTokens(std::string_view text) {
             cGameObj& c = *left.pChara;
             switch (left.nCharaWord) {
               case KW_HP:
-                if (&c != &m_Chara && c.m_nHP <= 0) m_Scene.m_bCheckDefeats = 1;
+                if (&c != &m_Chara && c.m_nHP <= 0) m_Play.Clock().m_bCheckDefeats = 1;
                 break;
               case KW_MAX_HP:
                 c.m_nHP = std::clamp(c.m_nHP, 1, std::max(c.m_Def.m_nMaxHP, 1));
@@ -426,13 +425,13 @@ int32_t cCodeEval::EvalCodeTokens(std::string_view text) {
                 c.m_nSP = std::clamp(c.m_nSP, 1, std::max(c.m_Def.m_nMaxSP, 1));
                 break;
               case KW_SIGHT:
-                if (c.m_nControl == 0) ApplySightChange(m_Scene, c);
+                if (c.m_nControl == 0) ApplySightChange(m_Play, c);
                 break;
               default:
                 break;
             }
           } else if (left.nKind == TOKEN_SYSTEM) {
-            ReapplyAutoScroll(m_Scene, left.nSysWord);
+            ReapplyAutoScroll(m_Play, left.nSysWord);
           }
           break;
         }
@@ -447,8 +446,8 @@ int32_t cCodeEval::EvalCodeTokens(std::string_view text) {
   return nResult;
 }
 
-int RunCode(cPlayScene& scene, std::string_view text, cGameObj& chara) {
-  cCodeEval eval(scene, chara);
+int RunCode(cPlayState& play, std::string_view text, cGameObj& chara) {
+  cCodeEval eval(play, chara);
   const int32_t nHP = chara.m_nHP, nSP = chara.m_nSP;
   eval.EvalCodeBrackets(text);
   if (eval.m_bCodeError) return 0;

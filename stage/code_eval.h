@@ -11,7 +11,7 @@
 #include <string_view>
 
 class cGameObj;
-class cPlayScene;
+class cPlayState;
 
 // Bracket groups nested deeper than this are reported and give 0, so no
 // line can exhaust the stack.
@@ -19,7 +19,7 @@ constexpr int kMaxCodeDepth = 200;
 
 class cCodeEval {
  public:
-  cCodeEval(cPlayScene& scene, cGameObj& chara) : m_Scene(scene), m_Chara(chara) {}
+  cCodeEval(cPlayState& play, cGameObj& chara) : m_Play(play), m_Chara(chara) {}
 
   // The first pass over a text (brackets and calls), then the second; the
   // value of the text, 0 after an error. The time it takes grows with the
@@ -36,10 +36,10 @@ class cCodeEval {
   // The first pass over line[nFrom, nTo) at a depth, then the second, once
   // EvalCodeBrackets has found every bracket's match in the line.
   int32_t EvalGroup(std::string_view line, size_t nFrom, size_t nTo, int nDepth);
-  cPlayScene& m_Scene;
+  cPlayState& m_Play;
   cGameObj& m_Chara;
 };
 
 // Runs one line for the executing character: 1 when it ran without error
 // (the character's HP and SP gauges then show their changes), 0 after one.
-int RunCode(cPlayScene& scene, std::string_view text, cGameObj& chara);
+int RunCode(cPlayState& play, std::string_view text, cGameObj& chara);

@@ -9,13 +9,14 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "flow/ed_move.h"
+#include "stage/block_collision.h"
 #include "stage/command_bodies.h"
 #include "stage/command_param.h"
 #include "stage/flow_engine.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/object_removal.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -44,46 +45,46 @@ int Diagonals(const cGameObj& chara) {
   return g_SystemData.m_bCompat721 ? chara.m_nFlying : 1;
 }
 
-void MoveByX(cGameObj& chara, double dx) {
+void MoveByX(cPlayState& play, cGameObj& chara, double dx) {
   chara.m_dX += dx;
-  chara.OnMovedX();
+  chara.OnMovedX(play);
 }
-void MoveByY(cGameObj& chara, double dy) {
+void MoveByY(cPlayState& play, cGameObj& chara, double dy) {
   chara.m_dY += dy;
-  chara.OnMovedY();
+  chara.OnMovedY(play);
 }
 
 // A move of g pixels in the direction of a code: x first, then y.
-void MoveInDirection(cGameObj& chara, int nCode, double g) {
+void MoveInDirection(cPlayState& play, cGameObj& chara, int nCode, double g) {
   const double k = g * M_SQRT1_2;
   switch (nCode) {
     case DIR_LEFT:
-      MoveByX(chara, -g);
+      MoveByX(play, chara, -g);
       break;
     case DIR_RIGHT:
-      MoveByX(chara, g);
+      MoveByX(play, chara, g);
       break;
     case DIR_UP:
-      MoveByY(chara, -g);
+      MoveByY(play, chara, -g);
       break;
     case DIR_DOWN:
-      MoveByY(chara, g);
+      MoveByY(play, chara, g);
       break;
     case DIR_UP_LEFT:
-      MoveByX(chara, -k);
-      MoveByY(chara, -k);
+      MoveByX(play, chara, -k);
+      MoveByY(play, chara, -k);
       break;
     case DIR_DOWN_LEFT:
-      MoveByX(chara, -k);
-      MoveByY(chara, k);
+      MoveByX(play, chara, -k);
+      MoveByY(play, chara, k);
       break;
     case DIR_UP_RIGHT:
-      MoveByX(chara, k);
-      MoveByY(chara, -k);
+      MoveByX(play, chara, k);
+      MoveByY(play, chara, -k);
       break;
     case DIR_DOWN_RIGHT:
-      MoveByX(chara, k);
-      MoveByY(chara, k);
+      MoveByX(play, chara, k);
+      MoveByY(play, chara, k);
       break;
     default:
       break;
@@ -94,11 +95,11 @@ void MoveInDirection(cGameObj& chara, int nCode, double g) {
 double DrawCentreX(const cGameObj& c) { return c.m_dX - c.m_nDrawDX + (c.m_nDrawW >> 1); }
 double DrawCentreY(const cGameObj& c) { return c.m_dY - c.m_nDrawDY + (c.m_nDrawH >> 1); }
 
-void RefreshScreenRect(cGameObj& chara) {
-  if (!g_Players.empty() && &chara == &g_Players[0])
-    static_cast<cPlayerObj&>(chara).UpdateScreenRect();
+void RefreshScreenRect(cPlayState& play, cGameObj& chara) {
+  if (!play.Objects().m_Players.empty() && &chara == &play.Objects().m_Players[0])
+    static_cast<cPlayerObj&>(chara).UpdateScreenRect(play);
   else
-    chara.UpdateScreenRect();
+    chara.UpdateScreenRect(play);
 }
 
 // 1 when the move happened (0 when the command ends without one).
@@ -110,19 +111,19 @@ int WarpMove(const CMDCONTEXT& ctx, const cEdMove& move) {
       16.0;
   const int8_t cMode = move.m_cMode;
   if (cMode == WARP_BY_DIRECTION) {
-    const int nCode =
-        ResolveMoveDirection(chara, ctx.m_pRun, move.m_cDirection, 1, 0, Diagonals(chara));
-    MoveInDirection(chara, nCode, g);
+    const int nCode = ResolveMoveDirection(ctx.m_Play, chara, ctx.m_pRun, move.m_cDirection, 1, 0,
+                                           Diagonals(chara));
+    MoveInDirection(ctx.m_Play, chara, nCode, g);
     return 1;
   }
   if (cMode >= 1 && cMode <= 4) {
     cGameObj* pTarget = TargetOf(chara, cMode);
     if (!pTarget) return 0;
-    const int nCode =
-        ResolveMoveDirection(*pTarget, nullptr, move.m_cDirection, 1, 0, Diagonals(*pTarget));
-    MoveByX(chara, DrawCentreX(*pTarget) - DrawCentreX(chara));
-    MoveByY(chara, DrawCentreY(*pTarget) - DrawCentreY(chara));
-    MoveInDirection(chara, nCode, g);
+    const int nCode = ResolveMoveDirection(ctx.m_Play, *pTarget, nullptr, move.m_cDirection, 1, 0,
+                                           Diagonals(*pTarget));
+    MoveByX(ctx.m_Play, chara, DrawCentreX(*pTarget) - DrawCentreX(chara));
+    MoveByY(ctx.m_Play, chara, DrawCentreY(*pTarget) - DrawCentreY(chara));
+    MoveInDirection(ctx.m_Play, chara, nCode, g);
     return 1;
   }
   if (cMode == WARP_TO_POINT) {
@@ -132,24 +133,24 @@ int WarpMove(const CMDCONTEXT& ctx, const cEdMove& move) {
       if (move.m_cMirrorX) dx = -dx;
       if (move.m_cMirrorY) dy = -dy;
     }
-    cPlayScene& scene = ctx.m_Scene;
+    cPlayState& play = ctx.m_Play;
     switch (move.m_cCoordKind) {
       case WARP_RELATIVE:
-        MoveByX(chara, dx);
-        MoveByY(chara, dy);
+        MoveByX(play, chara, dx);
+        MoveByY(play, chara, dy);
         break;
       case WARP_STAGE_CELL:
         // Each placement runs its axis's moved operation itself.
-        chara.SetCellX(move.m_sTargetXBl);
-        chara.SetCellY(move.m_sTargetYBl);
-        MoveByX(chara, move.m_sTargetXDot);
-        MoveByY(chara, move.m_sTargetYDot);
+        chara.SetCellX(play, move.m_sTargetXBl);
+        chara.SetCellY(play, move.m_sTargetYBl);
+        MoveByX(play, chara, move.m_sTargetXDot);
+        MoveByY(play, chara, move.m_sTargetYDot);
         break;
       case WARP_SCREEN:
-        chara.m_dX = scene.m_ScrollX.m_dPos + dx + chara.m_nDrawDX;
-        chara.OnMovedX();
-        chara.m_dY = scene.m_ScrollY.m_dPos + dy + chara.m_nDrawDY;
-        chara.OnMovedY();
+        chara.m_dX = play.Screen().m_ScrollX.m_dPos + dx + chara.m_nDrawDX;
+        chara.OnMovedX(play);
+        chara.m_dY = play.Screen().m_ScrollY.m_dPos + dy + chara.m_nDrawDY;
+        chara.OnMovedY(play);
         break;
       default:
         break;
@@ -161,35 +162,35 @@ int WarpMove(const CMDCONTEXT& ctx, const cEdMove& move) {
 
 // A character removed as "消滅" removes it: the computer's characters
 // vanish, a player's loses its HP; the defeat pass takes them.
-void VanishChara(cPlayScene& scene, cGameObj& c, const cGameObj& executing) {
+void VanishChara(cPlayState& play, cGameObj& c, const cGameObj& executing) {
   if (c.m_nControl == 1)
     c.m_nVanish = 1;
   else if (c.m_nControl == 0)
     c.m_nHP = 0;
-  if (&c != &executing) scene.m_bCheckDefeats = 1;
+  if (&c != &executing) play.Clock().m_bCheckDefeats = 1;
 }
 
 // A shot out of play: flagged while the shots are being walked (their
 // walks erase it), erased at once otherwise.
-void RemoveShotObj(cPlayScene& scene, cShotObj* pShot) {
-  for (auto it = scene.m_ShotList.begin(); it != scene.m_ShotList.end(); ++it) {
+void RemoveShotObj(cPlayState& play, cShotObj* pShot) {
+  for (auto it = play.Objects().m_ShotList.begin(); it != play.Objects().m_ShotList.end(); ++it) {
     if (&*it != pShot) continue;
-    if (scene.m_bInAttackCheck)
+    if (play.Clock().m_bInAttackCheck)
       it->m_nDead = 1;
     else
-      scene.RemoveShot(it);
+      RemoveShot(play, it);
     return;
   }
 }
 
-void RemoveChildShots(cPlayScene& scene, cGameObj& x) {
+void RemoveChildShots(cPlayState& play, cGameObj& x) {
   std::vector<cShotObj*> shots;
   for (auto it = x.m_vecRefBy2.begin(); it != x.m_vecRefBy2.end();) {
     if (it->nKind != REF_PARENT || !it->pShot || !it->pShot->m_nActive) {
       ++it;
       continue;
     }
-    if (scene.m_bInAttackCheck) {
+    if (play.Clock().m_bInAttackCheck) {
       it->pShot->m_nDead = 1;
       ++it;
       continue;
@@ -197,13 +198,13 @@ void RemoveChildShots(cPlayScene& scene, cGameObj& x) {
     shots.push_back(it->pShot);
     it = x.m_vecRefBy2.erase(it);
   }
-  for (cShotObj* pShot : shots) RemoveShotObj(scene, pShot);
+  for (cShotObj* pShot : shots) RemoveShotObj(play, pShot);
 }
 
 // Summons nest at most this deep: a ring of parent links ends here.
 constexpr int kMaxChildDepth = 1000;
 
-void RemoveChildren(cPlayScene& scene, cGameObj& x, const cGameObj& executing, bool bShots,
+void RemoveChildren(cPlayState& play, cGameObj& x, const cGameObj& executing, bool bShots,
                     int nDepth) {
   if (nDepth > kMaxChildDepth) return;
   std::vector<cGameObj*> children;
@@ -211,9 +212,9 @@ void RemoveChildren(cPlayScene& scene, cGameObj& x, const cGameObj& executing, b
     if (ref.nSlot == REF_PARENT && ref.pChara && ref.pChara->m_nActive)
       children.push_back(ref.pChara);
   for (cGameObj* pChild : children) {
-    if (bShots) RemoveChildShots(scene, *pChild);
-    RemoveChildren(scene, *pChild, executing, bShots, nDepth + 1);
-    VanishChara(scene, *pChild, executing);
+    if (bShots) RemoveChildShots(play, *pChild);
+    RemoveChildren(play, *pChild, executing, bShots, nDepth + 1);
+    VanishChara(play, *pChild, executing);
   }
 }
 
@@ -227,17 +228,17 @@ int CmdWarp(const CMDCONTEXT& ctx) {
   chara.m_nPinY = 0;
   const RECTD before{chara.m_dX, chara.m_dY, chara.m_dRight, chara.m_dBottom};
   if (!WarpMove(ctx, *pMove)) return 0;
-  RefreshScreenRect(chara);
+  RefreshScreenRect(ctx.m_Play, chara);
   chara.UpdateEdgeCols();
   chara.UpdateEdgeRows();
-  if (!chara.IsInsideStage(0) || ctx.m_Scene.IsPlaceBlocked(chara)) {
+  if (!chara.IsInsideStage(ctx.m_Play, 0) || IsPlaceBlocked(ctx.m_Play, chara)) {
     chara.m_dX = before.dX;
     chara.m_dY = before.dY;
     chara.m_dRight = before.dRight;
     chara.m_dBottom = before.dBottom;
-    chara.OnMovedY();
-    chara.OnMovedX();
-    RefreshScreenRect(chara);
+    chara.OnMovedY(ctx.m_Play);
+    chara.OnMovedX(ctx.m_Play);
+    RefreshScreenRect(ctx.m_Play, chara);
     chara.UpdateEdgeCols();
     chara.UpdateEdgeRows();
   } else if (!chara.m_nFlying) {
@@ -254,23 +255,26 @@ int CmdWarp(const CMDCONTEXT& ctx) {
 
 int CmdStatus2(const CMDCONTEXT& ctx) {
   const cFlowCmd& cmd = ctx.m_Cmd;
-  cPlayScene& scene = ctx.m_Scene;
+  cPlayState& play = ctx.m_Play;
   const int32_t nSubject = CmdParam(cmd, 0), nFlag = CmdParam(cmd, 1), v = CmdParam(cmd, 2);
   if (nSubject == 5) {
     if (nFlag == 0)
-      scene.m_ScrollX.SetAutoScroll(v, g_Stage.m_nAutoSpeedX, g_Stage.m_dSteps);
+      play.Screen().m_ScrollX.SetAutoScroll(v, ctx.m_Play.Stage().m_nAutoSpeedX,
+                                            ctx.m_Play.Stage().m_dSteps);
     else if (nFlag == 1)
-      scene.m_ScrollY.SetAutoScroll(v, g_Stage.m_nAutoSpeedY, g_Stage.m_dSteps);
+      play.Screen().m_ScrollY.SetAutoScroll(v, ctx.m_Play.Stage().m_nAutoSpeedY,
+                                            ctx.m_Play.Stage().m_dSteps);
     return 0;
   }
   cGameObj* pChara = nSubject == 0 ? &ctx.m_Chara : TargetOf(ctx.m_Chara, nSubject);
   if (!pChara) return 0;
   cGameObj& c = *pChara;
-  const bool bPlayer = !g_Players.empty() && &c == &g_Players[0];
+  const bool bPlayer =
+      !ctx.m_Play.Objects().m_Players.empty() && &c == &ctx.m_Play.Objects().m_Players[0];
   const uint8_t cValue = static_cast<uint8_t>(v);
   switch (nFlag) {
     case 0:
-      VanishChara(scene, c, ctx.m_Chara);
+      VanishChara(play, c, ctx.m_Chara);
       break;
     case 1:
       c.m_Def.m_cTransparent = cValue;
@@ -279,7 +283,7 @@ int CmdStatus2(const CMDCONTEXT& ctx) {
       c.m_Def.m_cFixedDir = cValue;
       break;
     case 3:
-      if (bPlayer) static_cast<cPlayerObj&>(c).RecalcSize(static_cast<int8_t>(v), 1);
+      if (bPlayer) static_cast<cPlayerObj&>(c).RecalcSize(play, static_cast<int8_t>(v), 1);
       break;
     case 4:
       c.m_Def.m_cInvincible = cValue;
@@ -289,10 +293,10 @@ int CmdStatus2(const CMDCONTEXT& ctx) {
       // character without a body, or one past any stage.
       const int32_t nScale = std::clamp(v, 1, 10);
       const int32_t nOld = c.GetScale();
-      c.SetScale(nScale, nOld);
+      c.SetScale(play, nScale, nOld);
       c.m_Def.m_cGiant = static_cast<uint8_t>(nScale);
       if (bPlayer)
-        static_cast<cPlayerObj&>(c).RecalcSize(static_cast<int8_t>(c.m_Def.m_cFlying), 1);
+        static_cast<cPlayerObj&>(c).RecalcSize(play, static_cast<int8_t>(c.m_Def.m_cFlying), 1);
       break;
     }
     case 6:
@@ -307,7 +311,7 @@ int CmdStatus2(const CMDCONTEXT& ctx) {
 
 int CmdVanish(const CMDCONTEXT& ctx) {
   const cFlowCmd& cmd = ctx.m_Cmd;
-  cPlayScene& scene = ctx.m_Scene;
+  cPlayState& play = ctx.m_Play;
   cGameObj& chara = ctx.m_Chara;
   const int32_t nWhat = CmdParam(cmd, 0), nGroup = CmdParam(cmd, 1);
   const bool bOffScreenToo = CmdParam(cmd, 2) != 0;
@@ -315,29 +319,29 @@ int CmdVanish(const CMDCONTEXT& ctx) {
   switch (nWhat) {
     case 0:
       if (nGroup < 0 || nGroup >= kHitGroups) break;
-      for (cGameObj* pChara : scene.m_CharaGroups.At(nGroup))
-        if (pChara && Chosen(*pChara)) VanishChara(scene, *pChara, chara);
+      for (cGameObj* pChara : play.Objects().m_CharaGroups.At(nGroup))
+        if (pChara && Chosen(*pChara)) VanishChara(play, *pChara, chara);
       break;
     case 1: {
       if (nGroup < 0 || nGroup >= kHitGroups) break;
       std::vector<cShotObj*> shots;
-      for (cShotObj* pShot : scene.m_ShotGroups.At(nGroup))
+      for (cShotObj* pShot : play.Objects().m_ShotGroups.At(nGroup))
         if (pShot && Chosen(*pShot)) shots.push_back(pShot);
-      for (cShotObj* pShot : shots) RemoveShotObj(scene, pShot);
+      for (cShotObj* pShot : shots) RemoveShotObj(play, pShot);
       break;
     }
     case 2:
-      RemoveChildren(scene, chara, chara, false, 0);
+      RemoveChildren(play, chara, chara, false, 0);
       break;
     case 3:
-      RemoveChildShots(scene, chara);
+      RemoveChildShots(play, chara);
       break;
     case 4:
-      RemoveChildShots(scene, chara);
-      RemoveChildren(scene, chara, chara, true, 0);
+      RemoveChildShots(play, chara);
+      RemoveChildren(play, chara, chara, true, 0);
       break;
     case 5:
-      RemoveChildren(scene, chara, chara, true, 0);
+      RemoveChildren(play, chara, chara, true, 0);
       break;
     default:
       break;

@@ -4,12 +4,11 @@
 #include "stage/code_eval.h"
 #include "stage/command_bodies.h"
 #include "stage/flow_state.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
-#include "stage/stage_objects.h"
 
 int CmdCode(const CMDCONTEXT& ctx) {
-  RunCode(ctx.m_Scene, ctx.m_Cmd.m_strText, ctx.m_Chara);
+  RunCode(ctx.m_Play, ctx.m_Cmd.m_strText, ctx.m_Chara);
   return 0;
 }
 
@@ -17,7 +16,7 @@ int CmdArrange(const CMDCONTEXT& ctx) {
   // An item's binding waits with the player for the item's next command; a
   // flow's with its run, and outside a run there is nothing to bind.
   if (ctx.m_Cmd.m_cCmdSet == 1)
-    ThePlayer().m_lstBinds.push_back(ctx.m_Cmd.m_vecParams);
+    ctx.m_Play.Objects().Player().m_lstBinds.push_back(ctx.m_Cmd.m_vecParams);
   else if (ctx.m_pRun)
     ctx.m_pRun->m_lstBinds.push_back(ctx.m_Cmd.m_vecParams);
   return 0;

@@ -2,7 +2,7 @@
 // run and instance it belongs to, the command itself and the play state. The
 // executor builds one for every command it runs and hands it to the kind's
 // set-up and body (stage/command_table.h); a body reaches everything it acts
-// on through it, never through the play scene's globals, and passes it on to
+// on through it, never through a global, and passes it on to
 // whatever it calls that needs to know whom it acts for.
 #pragma once
 
@@ -10,7 +10,7 @@ class cCmdState;
 class cFlowCmd;
 class cFlowState;
 class cGameObj;
-class cPlayScene;
+class cPlayState;
 
 struct CMDCONTEXT {
   // The executing character: for a flow's command the current object (below),
@@ -22,7 +22,7 @@ struct CMDCONTEXT {
   cFlowState* m_pRun;
   cCmdState* m_pInst;
   cFlowCmd& m_Cmd;
-  cPlayScene& m_Scene;
+  cPlayState& m_Play;
   // The current object: the character whose flow step (or whose event's
   // flow start) is under way while the command runs, m_Chara itself for a
   // flow's command; for an item's, the one whose flow handed over the item,

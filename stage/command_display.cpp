@@ -3,6 +3,8 @@
 // play while they run), character and screen effects, pictures (which may
 // stop the play while shown), the screen colour and the stage's
 // backgrounds; and where such a thing is shown.
+#include "stage/command_display.h"
+
 #include <algorithm>
 #include <climits>
 #include <iterator>
@@ -17,13 +19,11 @@
 #include "files/stage_data.h"
 #include "files/system_ini.h"
 #include "stage/command_bodies.h"
-#include "stage/command_display.h"
 #include "stage/command_param.h"
 #include "stage/condition_lists.h"
 #include "stage/flow_state.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "stage/stage_surfaces.h"
 
 namespace {
@@ -45,10 +45,10 @@ enum : int32_t { SHOW_UNTIL_KEY = 0, SHOW_TIMED = 2 };
 }  // namespace
 
 void ShowPosition(double& x, double& y, int32_t w, int32_t h, const cGameObj& chara,
-                  const cPlayScene& scene, int32_t nKind, int32_t nColumn, int32_t nRow,
+                  const cPlayState& play, int32_t nKind, int32_t nColumn, int32_t nRow,
                   int32_t nOffX, int32_t nOffY) {
-  const double dCamX = scene.m_ScrollX.m_dPos;
-  const double dCamY = scene.m_ScrollY.m_dPos;
+  const double dCamX = play.Screen().m_ScrollX.m_dPos;
+  const double dCamY = play.Screen().m_ScrollY.m_dPos;
   auto OnChara = [&](const cGameObj& c) {
     x = nOffX + c.m_nScrLeft + (c.m_nDrawW >> 1) + dCamX - (w >> 1);
     y = nOffY + c.m_nScrTop + (c.m_nDrawH >> 1) + dCamY - (h >> 1);
@@ -58,15 +58,15 @@ void ShowPosition(double& x, double& y, int32_t w, int32_t h, const cGameObj& ch
       OnChara(chara);
       return;
     case SHOWPOS_PLAYER:
-      OnChara(ThePlayer());
+      OnChara(play.Objects().Player());
       return;
     case SHOWPOS_SCREEN_CELL:
       x = dCamX + static_cast<double>(nColumn) * 32 + nOffX;
       y = dCamY + static_cast<double>(nRow) * 32 + nOffY;
       return;
     case SHOWPOS_STAGE_CELL:
-      x = scene.m_ScrollX.m_nBase + static_cast<double>(nColumn) * 32 + nOffX;
-      y = scene.m_ScrollY.m_nBase + static_cast<double>(nRow) * 32 + nOffY;
+      x = play.Screen().m_ScrollX.m_nBase + static_cast<double>(nColumn) * 32 + nOffX;
+      y = play.Screen().m_ScrollY.m_nBase + static_cast<double>(nRow) * 32 + nOffY;
       return;
     default:
       // The centre of the view; kinds the editor does not offer show there.
@@ -111,12 +111,12 @@ int CmdAnim(const CMDCONTEXT& ctx) {
 }
 
 int CmdEffect(const CMDCONTEXT& ctx) {
-  cPlayScene& scene = ctx.m_Scene;
-  if (scene.m_bCloseRequest.load()) return 0;
+  cPlayState& play = ctx.m_Play;
+  if (play.Wait().m_bCloseRequest.load()) return 0;
   const cFlowCmd& cmd = ctx.m_Cmd;
   const int32_t nEffect = static_cast<int16_t>(CmdParam(cmd, 0));
   if (nEffect == 0) {
-    scene.m_EffectList.clear();
+    play.Screen().m_EffectList.clear();
     return 0;
   }
   if (!CheckEntry("エフェクトの実行", nEffect, Database.m_vecEffect.size())) return 0;
@@ -124,16 +124,16 @@ int CmdEffect(const CMDCONTEXT& ctx) {
   const int32_t w = PercentOf(entry.m_nCellW, CmdParam(cmd, 6));
   const int32_t h = PercentOf(entry.m_nCellH, CmdParam(cmd, 6));
   double x = 0, y = 0;
-  ShowPosition(x, y, w, h, ctx.m_Chara, scene, CmdParam(cmd, 1), CmdParam(cmd, 2), CmdParam(cmd, 3),
+  ShowPosition(x, y, w, h, ctx.m_Chara, play, CmdParam(cmd, 1), CmdParam(cmd, 2), CmdParam(cmd, 3),
                CmdParam(cmd, 4), CmdParam(cmd, 5));
   const int32_t bWait = CmdParam(cmd, 7);
-  scene.m_EffectList.emplace_back().Init(nEffect, x, y, w, h, bWait);
+  play.Screen().m_EffectList.emplace_back().Init(nEffect, x, y, w, h, bWait);
   if (!bWait) return 0;
   int64_t nFrames = 0;
   for (const cEdEffectFrame& f : entry.m_vecFrame) nFrames += static_cast<int64_t>(f.m_nTime) * 6;
-  SetWaitData(scene.m_Wait, WAIT_EFFECT, 0, Clamp32(nFrames), 0);
+  SetWaitData(play.Wait().m_Wait, WAIT_EFFECT, 0, Clamp32(nFrames), 0);
   // The effect ends by itself when its animation does.
-  scene.RunWait(0);
+  play.RunWait(0);
   return 0;
 }
 
@@ -145,29 +145,32 @@ int CmdCharaEffect(const CMDCONTEXT& ctx) {
 
 int CmdScrEffect(const CMDCONTEXT& ctx) {
   const cFlowCmd& cmd = ctx.m_Cmd;
-  cPlayScene& scene = ctx.m_Scene;
-  scene.m_ScrEffect.Start(CmdParam(cmd, 0), CmdParam(cmd, 1), CmdParam(cmd, 2));
-  if (scene.m_ScrEffect.m_nEffect == 0 && DDIsDirect3D() && g_DD.lpDTCon->bVirtualBackBuffer) DDSetVirtualBackBuffer(0);
+  cPlayState& play = ctx.m_Play;
+  play.Screen().m_ScrEffect.Start(CmdParam(cmd, 0), CmdParam(cmd, 1), CmdParam(cmd, 2));
+  if (play.Screen().m_ScrEffect.m_nEffect == 0 && DDIsDirect3D() &&
+      g_DD.lpDTCon->bVirtualBackBuffer)
+    DDSetVirtualBackBuffer(0);
   return 0;
 }
 
 int CmdPicture(const CMDCONTEXT& ctx) {
-  cPlayScene& scene = ctx.m_Scene;
-  if (scene.m_bCloseRequest.load()) return 0;
+  cPlayState& play = ctx.m_Play;
+  if (play.Wait().m_bCloseRequest.load()) return 0;
   const cFlowCmd& cmd = ctx.m_Cmd;
   const int32_t nPicture = static_cast<int16_t>(CmdParam(cmd, 0));
   const int32_t bIdMode = CmdParam(cmd, 12), nId = CmdParam(cmd, 13);
   if (nPicture == 0 && bIdMode == 0) {
-    scene.ReleasePictures();
+    ReleasePictures(play);
     return 0;
   }
   // Where the new picture goes: in place of the one with its ID, or last.
-  size_t nAt = scene.m_PictureList.size();
+  size_t nAt = play.Screen().m_PictureList.size();
   if (bIdMode) {
     size_t i = 0;
-    for (auto it = scene.m_PictureList.begin(); it != scene.m_PictureList.end(); ++it, ++i) {
+    for (auto it = play.Screen().m_PictureList.begin(); it != play.Screen().m_PictureList.end();
+         ++it, ++i) {
       if (!it->m_nCmdValue1 || it->m_nCmdValue2 != nId) continue;
-      RemovePictureAt(scene, i);
+      RemovePictureAt(play, i);
       nAt = i;
       break;
     }
@@ -200,35 +203,37 @@ int CmdPicture(const CMDCONTEXT& ctx) {
   const int32_t w = PercentOf(surface.nWidth, nPercent);
   const int32_t h = PercentOf(surface.nHeight, nPercent);
   double x = 0, y = 0;
-  ShowPosition(x, y, w, h, ctx.m_Chara, scene, CmdParam(cmd, 1), CmdParam(cmd, 2), CmdParam(cmd, 3),
+  ShowPosition(x, y, w, h, ctx.m_Chara, play, CmdParam(cmd, 1), CmdParam(cmd, 2), CmdParam(cmd, 3),
                CmdParam(cmd, 4), CmdParam(cmd, 5));
   const int32_t nDisplay = CmdParam(cmd, 8);
   const int32_t bWait = CmdParam(cmd, 10);
   const int32_t nFrames = CmdParam(cmd, 14) ? 1 : Clamp32(static_cast<int64_t>(CmdParam(cmd, 9)) * 6);
-  auto itPicture = scene.m_PictureList.begin();
-  std::advance(itPicture, std::min(nAt, scene.m_PictureList.size()));
-  cPictureObj& picture = *scene.m_PictureList.emplace(itPicture);
-  picture.Setup(nPicture, x, y, w, h, CmdParam(cmd, 11), CmdParam(cmd, 6), nPercent, nDisplay, nFrames,
-                bWait, bIdMode, nId);
+  auto itPicture = play.Screen().m_PictureList.begin();
+  std::advance(itPicture, std::min(nAt, play.Screen().m_PictureList.size()));
+  cPictureObj& picture = *play.Screen().m_PictureList.emplace(itPicture);
+  picture.Setup(play, nPicture, x, y, w, h, CmdParam(cmd, 11), CmdParam(cmd, 6), nPercent, nDisplay,
+                nFrames, bWait, bIdMode, nId);
   if (!bWait) return 0;
   if (nDisplay == SHOW_UNTIL_KEY)
-    SetWaitData(scene.m_Wait, WAIT_PICTURE, 1, 0, 0);
+    SetWaitData(play.Wait().m_Wait, WAIT_PICTURE, 1, 0, 0);
   else if (nDisplay == SHOW_TIMED)
-    SetWaitData(scene.m_Wait, WAIT_PICTURE, 0, nFrames, 0);
-  scene.RunWait(0);
+    SetWaitData(play.Wait().m_Wait, WAIT_PICTURE, 0, nFrames, 0);
+  play.RunWait(0);
   // The picture goes with its wait, unless it ended by itself meanwhile.
   size_t i = 0;
-  for (auto it = scene.m_PictureList.begin(); it != scene.m_PictureList.end(); ++it, ++i) {
+  for (auto it = play.Screen().m_PictureList.begin(); it != play.Screen().m_PictureList.end();
+       ++it, ++i) {
     if (&*it != &picture) continue;
-    RemovePictureAt(scene, i);
+    RemovePictureAt(play, i);
     break;
   }
   return 0;
 }
 
-void RemovePictureAt(cPlayScene& scene, size_t nAt) {
-  if (nAt >= scene.m_PictureList.size()) return;
-  scene.m_PictureList.erase(std::next(scene.m_PictureList.begin(), static_cast<ptrdiff_t>(nAt)));
+void RemovePictureAt(cPlayState& play, size_t nAt) {
+  if (nAt >= play.Screen().m_PictureList.size()) return;
+  play.Screen().m_PictureList.erase(
+      std::next(play.Screen().m_PictureList.begin(), static_cast<ptrdiff_t>(nAt)));
   if (nAt < g_PictureSurfaces.size()) {
     auto it = std::next(g_PictureSurfaces.begin(), static_cast<ptrdiff_t>(nAt));
     DDReleaseSurface(&*it);
@@ -241,15 +246,15 @@ void RemovePictureAt(cPlayScene& scene, size_t nAt) {
 int CmdScreenColor(const CMDCONTEXT& ctx) {
   int32_t anValues[8];
   for (int i = 0; i < 8; ++i) anValues[i] = CmdParam(ctx.m_Cmd, i);
-  ctx.m_Scene.m_ScreenColor.SetFromCommand(anValues);
+  ctx.m_Play.Screen().m_ScreenColor.SetFromCommand(anValues);
   return 0;
 }
 
 int CmdBackground(const CMDCONTEXT& ctx) {
   const cFlowCmd& cmd = ctx.m_Cmd;
   const uint32_t nIndex = static_cast<uint32_t>(CmdParam(cmd, 0)) - 1u;
-  if (nIndex >= g_Stage.m_vecBgs.size()) return 0;
-  int32_t& bShown = g_Stage.m_vecBgs[nIndex].m_bShown;
+  if (nIndex >= ctx.m_Play.Stage().m_vecBgs.size()) return 0;
+  int32_t& bShown = ctx.m_Play.Stage().m_vecBgs[nIndex].m_bShown;
   switch (CmdParam(cmd, 1)) {
     case 0:
       bShown = 1;

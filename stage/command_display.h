@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class cGameObj;
-class cPlayScene;
+class cPlayState;
 
 // Position kinds: the centre of the view, the centre of the character's or
 // the player's drawing, a cell of the screen, a cell of the stage.
@@ -23,9 +23,9 @@ enum : int32_t {
 // position kind nKind, moved by the offsets. Other kinds show at the
 // centre of the view.
 void ShowPosition(double& x, double& y, int32_t w, int32_t h, const cGameObj& chara,
-                  const cPlayScene& scene, int32_t nKind, int32_t nColumn, int32_t nRow,
+                  const cPlayState& play, int32_t nKind, int32_t nColumn, int32_t nRow,
                   int32_t nOffX, int32_t nOffY);
 
-// The picture at position nAt of the scene's list goes, with its surface
+// The picture at position nAt of the screen's list goes, with its surface
 // and its record (the three lists stay parallel); nothing past the end.
-void RemovePictureAt(cPlayScene& scene, size_t nAt);
+void RemovePictureAt(cPlayState& play, size_t nAt);

@@ -15,12 +15,13 @@
 #include "palette/common_palette.h"
 #include "stage/command_bodies.h"
 #include "stage/command_param.h"
+#include "stage/condition_lists.h"
 #include "stage/flow_engine.h"
 #include "stage/flow_state.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/message_texts.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ void SetRunAnimsPaused(cGameObj& chara, int32_t nSerial, int32_t bPaused) {
 // start each other (itself, or a ring) nest, and every level may start
 // several: both the depth and the whole work of a frame or a set-up are
 // bounded. A start left out leaves the run as it was.
-bool MayStart(const cFlowState& run, cPlayScene& scene) {
-  cFlowBounds& bounds = scene.m_FlowBounds;
+bool MayStart(const cFlowState& run, cPlayState& play) {
+  cFlowBounds& bounds = play.Work().m_FlowBounds;
   if (bounds.m_nStartDepth >= cFlowBounds::kMaxStartDepth) {
     ReportRepeatF(
         "フローの操作: flows that start each other were started %d deep; this start is left out",
@@ -62,7 +63,7 @@ bool MayStart(const cFlowState& run, cPlayScene& scene) {
   }
   const bool bInstant = run.m_pFlow && run.m_pFlow->m_cTrigger == 21;
   const int64_t nWork = 1 + (bInstant ? static_cast<int64_t>(run.m_vecCmds.size()) : 0);
-  if (!bounds.TakeStart(scene.m_nFrames, nWork)) {
+  if (!bounds.TakeStart(play.Clock().m_nFrames, nWork)) {
     ReportRepeatF(
         "フローの操作: the flows started in this frame (or set-up) took all its room; this start "
         "is left out");
@@ -77,12 +78,12 @@ bool MayStart(const cFlowState& run, cPlayScene& scene) {
 void OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t nOp) {
   switch (nOp) {
     case FLOWOP_START: {
-      if (!MayStart(run, ctx.m_Scene)) break;
+      if (!MayStart(run, ctx.m_Play)) break;
       run.Stop(x);
       RemoveRunAnims(x, run.m_nSerial);
-      int& nDepth = ctx.m_Scene.m_FlowBounds.m_nStartDepth;
+      int& nDepth = ctx.m_Play.Work().m_FlowBounds.m_nStartDepth;
       ++nDepth;
-      run.Start(ctx.m_Chara, ctx.m_Scene);
+      run.Start(ctx.m_Chara, ctx.m_Play);
       --nDepth;
       run.m_nBreak = 1;
       break;
@@ -130,7 +131,7 @@ int CmdFlowOp(const CMDCONTEXT& ctx) {
   cGameObj& chara = ctx.m_Chara;
   const cCondList* pConds = cmd.m_pCondList.get();
   if (pConds && pConds->m_cEnabled &&
-      !ctx.m_Scene.CheckConditionList(pConds->m_vecConds, pConds->m_cRule, &chara))
+      !CheckConditionList(ctx.m_Play, pConds->m_vecConds, pConds->m_cRule, &chara))
     return 0;
   const int32_t nOp = CmdParam(cmd, 0), nScope = CmdParam(cmd, 1), nId = CmdParam(cmd, 2);
   const int32_t nObject = CmdParam(cmd, 3);
@@ -166,15 +167,15 @@ int CmdFlowOp(const CMDCONTEXT& ctx) {
 
 int CmdStageClear(const CMDCONTEXT& ctx) {
   cFlowCmd& cmd = ctx.m_Cmd;
-  cPlayScene& scene = ctx.m_Scene;
+  cPlayState& play = ctx.m_Play;
   switch (CmdParam(cmd, 0)) {
     case 0:
-      scene.m_nNextStage = g_PlayData.m_nPartNo + 1;
-      scene.m_strNextStage.clear();
+      play.End().m_nNextStage = g_PlayData.m_nPartNo + 1;
+      play.End().m_strNextStage.clear();
       break;
     case 1:
-      scene.m_nNextStage = CmdParam(cmd, 1);
-      scene.m_strNextStage.clear();
+      play.End().m_nNextStage = CmdParam(cmd, 1);
+      play.End().m_strNextStage.clear();
       break;
     case 2:
       if (cmd.m_strText.empty()) {
@@ -185,12 +186,12 @@ int CmdStageClear(const CMDCONTEXT& ctx) {
         RemoveExtensionStr(cmd.m_strText);
         cmd.m_strText += ".";
       }
-      scene.m_nNextStage = g_PlayData.m_nPartNo;
-      scene.m_strNextStage = cmd.m_strText;
+      play.End().m_nNextStage = g_PlayData.m_nPartNo;
+      play.End().m_strNextStage = cmd.m_strText;
       break;
     case 3:
-      scene.m_nNextStage = 0;
-      scene.m_strNextStage.clear();
+      play.End().m_nNextStage = 0;
+      play.End().m_strNextStage.clear();
       break;
     default:
       break;
@@ -208,11 +209,11 @@ int CmdStageClear(const CMDCONTEXT& ctx) {
     g_PlayData.m_nOverrideX = CmdParam(cmd, 6);
     g_PlayData.m_nOverrideY = CmdParam(cmd, 7);
     const int32_t nFacing = CmdParam(cmd, 8);
-    g_PlayData.m_nOverrideDir = nFacing == 2 ? ThePlayer().m_nFacing : nFacing;
+    g_PlayData.m_nOverrideDir = nFacing == 2 ? ctx.m_Play.Objects().Player().m_nFacing : nFacing;
   } else {
     g_PlayData.m_bStartOverride = 0;
   }
-  scene.m_nStepResult = STEP_STAGE_OVER;
+  play.Clock().m_nStepResult = STEP_STAGE_OVER;
   return STEP_STAGE_OVER;
 }
 
@@ -220,7 +221,7 @@ int CmdGameWait(const CMDCONTEXT& ctx) {
   // Tenths of a second from data: a time past the longest wait there is
   // waits that long rather than wrapping round to nothing.
   const int64_t nFrames = static_cast<int64_t>(CmdParam(ctx.m_Cmd, 0)) * 6;
-  ctx.m_Scene.GameWait(static_cast<int32_t>(std::clamp<int64_t>(nFrames, INT32_MIN, INT32_MAX)));
+  GameWait(ctx.m_Play, static_cast<int32_t>(std::clamp<int64_t>(nFrames, INT32_MIN, INT32_MAX)));
   return 0;
 }
 
@@ -232,12 +233,12 @@ int CmdGetItem(const CMDCONTEXT& ctx) {
       pPalette = &CommonPalette.m_vecItem;
       break;
     case 1:
-      pPalette = &g_Stage.m_vecPalItems;
+      pPalette = &ctx.m_Play.Stage().m_vecPalItems;
       break;
     default:
       return 0;  // no palette is named: no item, and the step goes on
   }
-  if (g_Players.empty()) return 0;
+  if (ctx.m_Play.Objects().m_Players.empty()) return 0;
   static int s_nDepth = 0;
   if (s_nDepth >= kMaxNestedItems) {
     ReportRepeatF(
@@ -247,8 +248,9 @@ int CmdGetItem(const CMDCONTEXT& ctx) {
   }
   cEdItem& item = pPalette->At(CmdParam(cmd, 1));
   ++s_nDepth;
-  const int r = g_Players[0].RunItemCommands(item.m_vecCmds, ctx.m_pCurrentObj);
+  const int r = ctx.m_Play.Objects().m_Players[0].RunItemCommands(ctx.m_Play, item.m_vecCmds,
+                                                                  ctx.m_pCurrentObj);
   --s_nDepth;
-  ctx.m_Scene.m_nStepResult = r;
+  ctx.m_Play.Clock().m_nStepResult = r;
   return 0;
 }

@@ -3,14 +3,15 @@
 // the play until its wait ends.
 #include "stage/command_bodies.h"
 #include "stage/flow_state.h"
-#include "stage/play_scene.h"
+#include "stage/message_texts.h"
+#include "stage/play_state.h"
 
 int CmdMessage(const CMDCONTEXT& ctx) {
   // A message opens plainly (no sound, no grow-in) after a waiting one of
   // the same flow run, or after the first of the same item's list.
-  cPlayScene& scene = ctx.m_Scene;
-  const int32_t bShown = ctx.m_pRun ? ctx.m_pRun->m_nMessageShown : scene.m_bItemMessage;
-  scene.RunMessage(ctx.m_Chara, ctx.m_Cmd, bShown);
-  if (!ctx.m_pRun) scene.m_bItemMessage = 1;
+  cPlayState& play = ctx.m_Play;
+  const int32_t bShown = ctx.m_pRun ? ctx.m_pRun->m_nMessageShown : play.Work().m_bItemMessage;
+  RunMessage(play, ctx.m_Chara, ctx.m_Cmd, bShown);
+  if (!ctx.m_pRun) play.Work().m_bItemMessage = 1;
   return 0;
 }

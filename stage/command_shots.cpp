@@ -10,6 +10,7 @@
 #include "stage/command_context.h"
 #include "stage/flow_state.h"
 #include "stage/game_obj.h"
+#include "stage/play_state.h"
 #include "stage/shot_obj.h"
 #include "stage/shot_volley.h"
 
@@ -27,9 +28,9 @@ int CmdShot(const CMDCONTEXT& ctx) {
   cCmdState* pInst = ctx.m_pInst;
   if (!pInst || pInst->m_nCount == 0) {
     PlayCmdSound(ctx);
-    if (ctx.m_Cmd.m_pShot) FireShotPattern(ctx.m_Scene, ctx.m_Chara, ctx.m_pRun, *ctx.m_Cmd.m_pShot);
+    if (ctx.m_Cmd.m_pShot) FireShotPattern(ctx.m_Play, ctx.m_Chara, ctx.m_pRun, *ctx.m_Cmd.m_pShot);
   }
-  if (pInst && ++pInst->m_nCount >= 6 * g_Stage.m_nSteps) pInst->m_nCount = 0;
+  if (pInst && ++pInst->m_nCount >= 6 * ctx.m_Play.Stage().m_nSteps) pInst->m_nCount = 0;
   return 0;
 }
 
@@ -47,7 +48,7 @@ int CmdSword(const CMDCONTEXT& ctx) {
       SHOTLAUNCH launch;
       launch.nX = TruncI32(ctx.m_Chara.m_dX);
       launch.nY = TruncI32(ctx.m_Chara.m_dY);
-      FireOne(ctx.m_Scene, ctx.m_Chara, SHOTKIND_SWORD, def, launch);
+      FireOne(ctx.m_Play, ctx.m_Chara, SHOTKIND_SWORD, def, launch);
     }
   }
   if (pInst) ++pInst->m_nCount;

@@ -5,7 +5,8 @@
 #include "stage/command_bodies.h"
 #include "stage/command_param.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
+#include "stage/stage_music.h"
 
 int CmdSound(const CMDCONTEXT& ctx) {
   if (ctx.m_Cmd.m_cSoundOnScreen && !ctx.m_Chara.m_nOnScreen) return 0;
@@ -14,6 +15,6 @@ int CmdSound(const CMDCONTEXT& ctx) {
 }
 
 int CmdBgm(const CMDCONTEXT& ctx) {
-  ctx.m_Scene.PlayBgm(CmdParam(ctx.m_Cmd, 0), CmdParam(ctx.m_Cmd, 1));
+  PlayBgm(CmdParam(ctx.m_Cmd, 0), CmdParam(ctx.m_Cmd, 1));
   return 0;
 }

@@ -9,8 +9,7 @@
 #include "stage/command_bodies.h"
 #include "stage/flow_state.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "stage/summon_volley.h"
 
 namespace {
@@ -21,7 +20,7 @@ void PlayCmdSound(const CMDCONTEXT& ctx) {
   PlayDatabaseSE(ctx.m_Cmd.m_sSound);
 }
 
-using FIRESUMMON = void (*)(cPlayScene&, cGameObj&, const cFlowState*, const cEdShot&);
+using FIRESUMMON = void (*)(cPlayState&, cGameObj&, const cFlowState*, const cEdShot&);
 
 // Acts when the instance's counter stands at 0, then counts it on, back to
 // 0 after a tenth of a second; an item's command acts at once.
@@ -29,9 +28,9 @@ int RunSummon(const CMDCONTEXT& ctx, FIRESUMMON pfnFire) {
   cCmdState* pInst = ctx.m_pInst;
   if (!pInst || pInst->m_nCount == 0) {
     PlayCmdSound(ctx);
-    if (ctx.m_Cmd.m_pShot) pfnFire(ctx.m_Scene, ctx.m_Chara, ctx.m_pRun, *ctx.m_Cmd.m_pShot);
+    if (ctx.m_Cmd.m_pShot) pfnFire(ctx.m_Play, ctx.m_Chara, ctx.m_pRun, *ctx.m_Cmd.m_pShot);
   }
-  if (pInst && ++pInst->m_nCount >= 6 * g_Stage.m_nSteps) pInst->m_nCount = 0;
+  if (pInst && ++pInst->m_nCount >= 6 * ctx.m_Play.Stage().m_nSteps) pInst->m_nCount = 0;
   return 0;
 }
 
@@ -43,19 +42,20 @@ int CmdSummonChara(const CMDCONTEXT& ctx) {
   // Characters that summon characters double every tenth of a second; past
   // this many in one frame the rest are refused (and reported once).
   constexpr int32_t kMostPerFrame = 1000;
-  cPlayScene& scene = ctx.m_Scene;
-  cPlayScene::SUMMONBUDGET& budget = scene.m_SummonBudget;
-  if (budget.nFrame != scene.m_nFrames) {
-    budget.nFrame = scene.m_nFrames;
-    budget.nStartSerial = scene.m_nCharaSerial;
+  cPlayState& play = ctx.m_Play;
+  cPlayObjects::SUMMONBUDGET& budget = play.Objects().m_SummonBudget;
+  if (budget.nFrame != play.Clock().m_nFrames) {
+    budget.nFrame = play.Clock().m_nFrames;
+    budget.nStartSerial = play.Objects().m_nCharaSerial;
     budget.bReported = 0;
   }
-  if (scene.m_nCharaSerial - budget.nStartSerial >= kMostPerFrame) {
+  if (play.Objects().m_nCharaSerial - budget.nStartSerial >= kMostPerFrame) {
     if (!budget.bReported)
       ReportRepeatF("more than %d characters summoned in one frame: the rest are not",
                     kMostPerFrame);
     budget.bReported = 1;
-    if (ctx.m_pInst && ++ctx.m_pInst->m_nCount >= 6 * g_Stage.m_nSteps) ctx.m_pInst->m_nCount = 0;
+    if (ctx.m_pInst && ++ctx.m_pInst->m_nCount >= 6 * ctx.m_Play.Stage().m_nSteps)
+      ctx.m_pInst->m_nCount = 0;
     return 0;
   }
   return RunSummon(ctx, FireCharaSummon);

@@ -6,8 +6,7 @@
 #include "flow/flow_cmd.h"
 #include "stage/chara_search.h"
 #include "stage/command_bodies.h"
-#include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -39,10 +38,10 @@ cGameObj* Choose(const CMDCONTEXT& ctx) {
   f.nVarIndex = p.At(12);
   f.nVarConst = p.At(13);
   f.nVarOp = p.At(14);
-  cSafeVector<std::list<cGameObj*>>& groups = ctx.m_Scene.m_CharaGroups;
+  cSafeVector<std::list<cGameObj*>>& groups = ctx.m_Play.Objects().m_CharaGroups;
   switch (nChoice) {
     case CHOOSE_PLAYER:
-      return &ThePlayer();
+      return &ctx.m_Play.Objects().Player();
     case CHOOSE_SELF:
       return &self;
     case CHOOSE_NEAREST: {

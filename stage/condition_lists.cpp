@@ -6,8 +6,7 @@
 #include "base/trunc_int.h"
 #include "files/play_data.h"
 #include "stage/flow_engine.h"
-#include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 
 int32_t PercentOf(int32_t a, int32_t b) {
   const int32_t nProduct =
@@ -22,79 +21,83 @@ namespace {
 // The latched test: an empty list holds; a list that held once holds
 // without evaluation when its once byte is set.
 template <typename LATCH>
-int LatchedTest(cPlayScene& scene, const COND_VECTOR& vecConds, int nMode, int bOnce, LATCH& latch,
+int LatchedTest(cPlayState& play, const COND_VECTOR& vecConds, int nMode, int bOnce, LATCH& latch,
                 cGameObj* pSubject) {
   if (vecConds.empty()) return 1;
   if (bOnce && latch) return 1;
-  if (!scene.CheckConditionList(vecConds, nMode, pSubject)) return 0;
+  if (!CheckConditionList(play, vecConds, nMode, pSubject)) return 0;
   latch = 1;
   return 1;
 }
 
-cGameObj* Player() { return g_Players.empty() ? nullptr : &g_Players[0]; }
+cGameObj* Player(cPlayState& play) {
+  return play.Objects().m_Players.empty() ? nullptr : &play.Objects().m_Players[0];
+}
 
 }  // namespace
 
-int cPlayScene::CheckConditionList(const COND_VECTOR& vecConds, int nMode, cGameObj* pChara) {
+int CheckConditionList(cPlayState& play, const COND_VECTOR& vecConds, int nMode, cGameObj* pChara) {
   if (nMode == 0) {
     for (const cCond& cond : vecConds)
-      if (!EvalCondition(cond, pChara)) return 0;
+      if (!EvalCondition(play, cond, pChara)) return 0;
     return 1;
   }
   if (nMode == 1) {
     for (const cCond& cond : vecConds)
-      if (EvalCondition(cond, pChara)) return 1;
+      if (EvalCondition(play, cond, pChara)) return 1;
     return 0;
   }
   return 0;
 }
 
-int cPlayScene::EvalCondition(const cCond& cond, cGameObj* pChara) {
+int EvalCondition(cPlayState& play, const cCond& cond, cGameObj* pChara) {
   switch (cond.m_cKind) {
     case 1:
       return CompareValues(g_PlayData.m_vVars.At(cond.m_sVarNum), cond.m_nConstant,
                            cond.m_cCompare);
     case 2:
-      return CompareValues(m_StageVar.At(cond.m_sVarNum), cond.m_nConstant, cond.m_cCompare);
+      return CompareValues(play.Work().m_StageVar.At(cond.m_sVarNum), cond.m_nConstant,
+                           cond.m_cCompare);
     case 3:
       // A character variable of no character does not hold.
       if (!pChara) return 0;
       return CompareValues(pChara->m_vecCharaVar.At(cond.m_sVarNum), cond.m_nConstant,
                            cond.m_cCompare);
     case 4:
-      return EvalStatusCond(*this, cond, pChara);
+      return EvalStatusCond(play, cond, pChara);
     case 5:
-      return EvalFlagCond(*this, cond, pChara);
+      return EvalFlagCond(play, cond, pChara);
     case 6:
-      return EvalStateCond(*this, cond, pChara);
+      return EvalStateCond(play, cond, pChara);
     case 7:
-      return EvalDistanceCond(*this, cond, pChara);
+      return EvalDistanceCond(play, cond, pChara);
     default:
       return 0;
   }
 }
 
-int cPlayScene::CheckBlockCondition(int32_t nCell) {
-  BLOCKCELL& cell = g_BlockPalette.Cell(nCell);
-  const cEdBlock& def = g_BlockPalette.Def(cell);
-  return LatchedTest(*this, def.m_vecConds, def.m_cCondMode, def.m_cLatch, cell.cLatch, Player());
+int CheckBlockCondition(cPlayState& play, int32_t nCell) {
+  BLOCKCELL& cell = play.Blocks().Cell(nCell);
+  const cEdBlock& def = play.Blocks().Def(cell);
+  return LatchedTest(play, def.m_vecConds, def.m_cCondMode, def.m_cLatch, cell.cLatch,
+                     Player(play));
 }
 
-int cPlayScene::CheckCharaActive(cCharaObj& chara) {
+int CheckCharaActive(cPlayState& play, cCharaObj& chara) {
   const cEdChara& def = chara.m_Def;
-  return LatchedTest(*this, def.m_vecConds, def.m_cCondMode, def.m_cLatch, chara.m_cCondLatch,
+  return LatchedTest(play, def.m_vecConds, def.m_cCondMode, def.m_cLatch, chara.m_cCondLatch,
                      &chara);
 }
 
-int cPlayScene::CheckItemActive(cItemObj& item) {
+int CheckItemActive(cPlayState& play, cItemObj& item) {
   const cEdItem& def = item.m_Def;
-  return LatchedTest(*this, def.m_vecConds, def.m_cCondMode, def.m_cLatch, item.m_cCondLatch,
-                     Player());
+  return LatchedTest(play, def.m_vecConds, def.m_cCondMode, def.m_cLatch, item.m_cCondLatch,
+                     Player(play));
 }
 
-int cPlayScene::CheckFlowCondition(cFlowState& state, cGameObj& chara) {
+int CheckFlowCondition(cPlayState& play, cFlowState& state, cGameObj& chara) {
   if (!state.m_pFlow) return 1;
   const cFlow& flow = *state.m_pFlow;
-  return LatchedTest(*this, flow.m_vecConds, flow.m_cCondRule, flow.m_cLatch, state.m_cCondLatch,
+  return LatchedTest(play, flow.m_vecConds, flow.m_cCondRule, flow.m_cLatch, state.m_cCondLatch,
                      &chara);
 }

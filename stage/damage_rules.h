@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class cGameObj;
-class cPlayScene;
+class cPlayState;
 class cShotObj;
 
 class cDamageRules {
@@ -19,17 +19,17 @@ class cDamageRules {
   static int32_t DamageOf(int32_t nPower, const cGameObj& victim);
 
   // 1 when the victim's HP reached 0.
-  int TakeBodyHit(cPlayScene& scene, cGameObj& victim, const cGameObj& attacker) const;
-  int TakeShotHit(cPlayScene& scene, cGameObj& victim, const cShotObj& shot) const;
+  int TakeBodyHit(cPlayState& play, cGameObj& victim, const cGameObj& attacker) const;
+  int TakeShotHit(cPlayState& play, cGameObj& victim, const cShotObj& shot) const;
   // Triggers 1 and 18 for power, 2 and 19 for impact; the attacker's credited
   // parent (or the shot's credited shooter) is told it hit.
-  void FireDamageTriggers(cGameObj& victim, cGameObj& attacker) const;
-  void FireShotDamageTriggers(cGameObj& victim, const cShotObj& shot) const;
+  void FireDamageTriggers(cPlayState& play, cGameObj& victim, cGameObj& attacker) const;
+  void FireShotDamageTriggers(cPlayState& play, cGameObj& victim, const cShotObj& shot) const;
 
   // Invincible for the stage's frames of its side (player-operated or not).
-  void SetInvincible(cGameObj& chara) const;
+  void SetInvincible(cPlayState& play, cGameObj& chara) const;
   // That, and immune to the attacker with this id for the stage's frames.
-  void AddHitImmunity(cGameObj& chara, int32_t nAttackerId) const;
+  void AddHitImmunity(cPlayState& play, cGameObj& chara, int32_t nAttackerId) const;
   static bool IsDamaged(const cGameObj& chara);
   static bool IsImmuneTo(const cGameObj& chara, int32_t nAttackerId);
 };

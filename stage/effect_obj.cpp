@@ -7,7 +7,7 @@
 #include "database/database.h"
 #include "draw/blit.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/stage_surfaces.h"
 
 namespace {
@@ -15,9 +15,6 @@ namespace {
 // Bit 15 marks a number that names no effect.
 constexpr int32_t kNoEffectBit = 0x8000;
 constexpr int kJitter = 4;
-
-double CameraX() { return g_PlayScene ? g_PlayScene->m_ScrollX.m_dPos : 0.0; }
-double CameraY() { return g_PlayScene ? g_PlayScene->m_ScrollY.m_dPos : 0.0; }
 
 }  // namespace
 
@@ -41,7 +38,8 @@ void cEffectObj::Init(int32_t nEffect, double x, double y, int32_t nWidth, int32
   BuildFrames(m_nEffect);
 }
 
-void cEffectObj::InitScaled(int32_t nEffect, const RECTD& a, const RECTD& b, int32_t nScale) {
+void cEffectObj::InitScaled(cPlayState& play, int32_t nEffect, const RECTD& a, const RECTD& b,
+                            int32_t nScale) {
   m_nEffect = Validate(nEffect);
   m_bRunWhenStill = 0;
   int32_t j = 1;
@@ -63,11 +61,9 @@ void cEffectObj::InitScaled(int32_t nEffect, const RECTD& a, const RECTD& b, int
   }
   m_dX = dLeft + (TruncI32(dRight - dLeft + 1) >> 1) - (m_nWidth >> 1);
   m_dY = dTop + (TruncI32(dBottom - dTop + 1) >> 1) - (m_nHeight >> 1);
-  if (g_PlayScene) {
-    // Both draws come from the play's own sequence: hits happen in steps.
-    m_dX += RandRange(g_PlayScene->m_Rand, -kJitter * j, kJitter * j);
-    m_dY += RandRange(g_PlayScene->m_Rand, -kJitter * j, kJitter * j);
-  }
+  // Both draws come from the play's own sequence: hits happen in steps.
+  m_dX += RandRange(play.Work().m_Rand, -kJitter * j, kJitter * j);
+  m_dY += RandRange(play.Work().m_Rand, -kJitter * j, kJitter * j);
   BuildFrames(m_nEffect);
 }
 
@@ -78,7 +74,7 @@ void cEffectObj::BuildFrames(int32_t nEffect) {
   m_Anim.Set(0, 1);
 }
 
-int cEffectObj::Draw(DDSURFACEDATA* pTarget, int bStill) {
+int cEffectObj::Draw(const cPlayState& play, DDSURFACEDATA* pTarget, int bStill) {
   // No frames, or no effect: nothing to show. The none entry (0) would loop
   // unseen for ever, so it ends as well.
   if (m_nEffect <= 0 || m_Anim.m_vecAnims.empty() || m_Anim.m_vecAnims.front().size() <= 1)
@@ -92,7 +88,8 @@ int cEffectObj::Draw(DDSURFACEDATA* pTarget, int bStill) {
   }
   if (nCell < 0) nCell = 0;
   const cEdEffect& entry = Database.m_vecEffect.At(m_nEffect);
-  const int x = TruncI32(m_dX - CameraX()), y = TruncI32(m_dY - CameraY());
+  const int x = TruncI32(m_dX - play.Screen().CameraX()),
+            y = TruncI32(m_dY - play.Screen().CameraY());
   const int sx = nCell * entry.m_nCellW;
   // Effect n's two load forms follow those of the effects before it.
   DDSURFACEVECTOR* pGroup = &g_EffectSurfaces;

@@ -8,6 +8,7 @@
 
 #include "stage/anim_player.h"
 
+class cPlayState;
 struct DDSURFACEDATA;
 struct RECTD;
 
@@ -20,12 +21,13 @@ class cEffectObj {
   // Centred on the overlap of the boxes (on (0, 0) when they do not meet),
   // enlarged by the scale when the entry is scalable, moved by a random
   // jitter of up to 4 pixels (times the scale) on each axis.
-  void InitScaled(int32_t nEffect, const RECTD& a, const RECTD& b, int32_t nScale);
+  void InitScaled(cPlayState& play, int32_t nEffect, const RECTD& a, const RECTD& b,
+                  int32_t nScale);
   // The animation of the entry's frame table.
   void BuildFrames(int32_t nEffect);
   // Draws the current frame, advancing it unless still (or when it runs in
   // still frames too). 1 when the effect has ended.
-  int Draw(DDSURFACEDATA* pTarget, int bStill);
+  int Draw(const cPlayState& play, DDSURFACEDATA* pTarget, int bStill);
 
   int32_t m_nEffect = 0;  // index in the effect list; -1 none (ends at once)
   double m_dX = 0;        // stage pixels, top left

@@ -10,20 +10,20 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "records/record.h"
+#include "scenes/scene_manager.h"
 #include "stage/condition_lists.h"
 #include "stage/flow_engine.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "stage/status_refs.h"
 
-int EvalFlagCond(cPlayScene& /*scene*/, const cCond& cond, cGameObj* pChara) {
+int EvalFlagCond(cPlayState& play, const cCond& cond, cGameObj* pChara) {
   int32_t v = 0;
   if (cond.m_cObject == 5) {
     if (cond.m_cStatus == 0)
-      v = g_Stage.m_nScrollKindX;
+      v = play.Stage().m_nScrollKindX;
     else if (cond.m_cStatus == 1)
-      v = g_Stage.m_nScrollKindY;
+      v = play.Stage().m_nScrollKindY;
     else
       return 0;
     return CompareValues(v, cond.m_sVarNum, cond.m_cCompare);
@@ -58,7 +58,7 @@ int EvalFlagCond(cPlayScene& /*scene*/, const cCond& cond, cGameObj* pChara) {
   return CompareValues(v, cond.m_sVarNum, cond.m_cCompare);
 }
 
-int EvalStateCond(cPlayScene& /*scene*/, const cCond& cond, cGameObj* pChara) {
+int EvalStateCond(cPlayState& play, const cCond& cond, cGameObj* pChara) {
   const bool bSlot = cond.m_cObject >= 1 && cond.m_cObject <= 4;
   cGameObj* pObj = pChara;
   if (bSlot) pObj = pChara ? TargetSlot(*pChara, cond.m_cObject) : nullptr;
@@ -80,7 +80,7 @@ int EvalStateCond(cPlayScene& /*scene*/, const cCond& cond, cGameObj* pChara) {
           (pObj->m_nRiding != 0 || (pObj->m_nFalling == 0 && pObj->m_nJumping == 0));
       break;
     case 3:
-      r = pObj->m_nControl == 0 ? pObj->IsOnScreen() != 0 : pObj->m_nOnScreen != 0;
+      r = pObj->m_nControl == 0 ? pObj->IsOnScreen(play) != 0 : pObj->m_nOnScreen != 0;
       break;
     default:
       r = 0;
@@ -93,14 +93,14 @@ namespace {
 
 // Whether the other character's screen rectangle is refreshed for the test:
 // projects and replays from before the refresh test it where it was drawn.
-bool RefreshesOther(const cPlayScene& scene) {
+bool RefreshesOther(const cPlayState& /*play*/) {
   if (g_SystemData.m_bCompat782) return false;
-  return !(scene.IsReplay() && nFileVersion.load() <= 781);
+  return !(g_SceneManager.m_nGameMode == GAMEMODE_REPLAY && nFileVersion.load() <= 781);
 }
 
 }  // namespace
 
-int EvalDistanceCond(cPlayScene& scene, const cCond& cond, cGameObj* pChara) {
+int EvalDistanceCond(cPlayState& play, const cCond& cond, cGameObj* pChara) {
   if (!pChara) return 0;
   cGameObj& chara = *pChara;
   cGameObj* pOther = nullptr;
@@ -110,14 +110,16 @@ int EvalDistanceCond(cPlayScene& scene, const cCond& cond, cGameObj* pChara) {
   } else {
     // Subject 0 is the player; a subject the editor does not offer is read
     // as the character itself.
-    pOther = cond.m_cObject == 0 ? (g_Players.empty() ? nullptr : &g_Players[0]) : &chara;
+    pOther = cond.m_cObject == 0
+                 ? (play.Objects().m_Players.empty() ? nullptr : &play.Objects().m_Players[0])
+                 : &chara;
     if (!pOther) return 0;
   }
   cGameObj& o = *pOther;
   const int64_t nRange64 = int64_t{cond.m_nConstant} * 16 + cond.m_sRightVarNum;
   const int32_t R = static_cast<int32_t>(std::clamp<int64_t>(nRange64, INT32_MIN / 4, INT32_MAX / 4));
-  chara.UpdateScreenRect();
-  if (RefreshesOther(scene)) o.UpdateScreenRect();
+  chara.UpdateScreenRect(play);
+  if (RefreshesOther(play)) o.UpdateScreenRect(play);
   const bool bRight = chara.m_nFacing == 1;
   bool bHolds = false;
   switch (cond.m_cShape) {

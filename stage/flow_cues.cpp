@@ -10,6 +10,7 @@
 #include "stage/flow_engine.h"
 #include "stage/flow_state.h"
 #include "stage/game_obj.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ int32_t FramesToHold(const ANIMESEQUENCE& seq) {
 
 }  // namespace
 
-void BuildFlowCues(cFlowState& state) {
+void BuildFlowCues(cPlayState& play, cFlowState& state) {
   state.m_vecCues.clear();
-  const int32_t n = g_Stage.m_nSteps > 0 ? g_Stage.m_nSteps : 1;
+  const int32_t n = play.Stage().m_nSteps > 0 ? play.Stage().m_nSteps : 1;
   int64_t T = 0;  // the step at which command c begins when nothing waits
   for (size_t c = 0; c < state.m_vecCmds.size(); ++c) {
     const cCmdState& inst = state.m_vecCmds[c];

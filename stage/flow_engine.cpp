@@ -12,10 +12,10 @@
 #include "stage/command_bodies.h"
 #include "stage/command_context.h"
 #include "stage/command_param.h"
+#include "stage/condition_lists.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -32,9 +32,11 @@ void PutTarget(cGameObj& chara, size_t nSlot, cGameObj* pTarget) {
 }
 
 // The input the key conditions read: the first player's.
-const cInput* KeyInput() {
-  if (!g_Players.empty() && g_Players[0].m_pInput) return g_Players[0].m_pInput;
-  return g_Input.empty() ? nullptr : &g_Input.At(0);
+const cInput* KeyInput(cPlayState& play) {
+  if (!play.Objects().m_Players.empty()) {
+    if (const cInput* pInput = play.Objects().m_Players[0].Input(play)) return pInput;
+  }
+  return play.Input().empty() ? nullptr : &play.Input().At(0);
 }
 
 }  // namespace
@@ -113,14 +115,11 @@ void ExpandLoopCmds(CMD_VECTOR& vecCmds, UNROLLROOM& room) {
   vecCmds.swap(vecOut);
 }
 
-void ExpandPlayLoopCmds(CMD_VECTOR& vecCmds) {
-  UNROLLROOM outside{cFlowBounds::kUnrollSteps, cFlowBounds::kUnrolledCmds};
-  cPlayScene* pScene = g_PlayScene;
-  ExpandLoopCmds(vecCmds, pScene ? pScene->m_FlowBounds.Unroll(pScene->m_nFrames) : outside);
+void ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds) {
+  ExpandLoopCmds(vecCmds, play.Work().m_FlowBounds.Unroll(play.Clock().m_nFrames));
 }
 
-void cGameObj::FireFlows(int8_t cKind, cGameObj* pPartner, int8_t cKey) {
-  cPlayScene& scene = *g_PlayScene;
+void cGameObj::FireFlows(cPlayState& play, int8_t cKind, cGameObj* pPartner, int8_t cKey) {
   const bool bEarlyOnce = g_SystemData.m_bCompat744 && !g_SystemData.m_bCompat525;
   const bool bLateOnce = !g_SystemData.m_bCompat744 && !g_SystemData.m_bCompat525;
   // A player-operated character reads its own pad for the start direction,
@@ -148,19 +147,19 @@ void cGameObj::FireFlows(int8_t cKind, cGameObj* pPartner, int8_t cKey) {
       const size_t nSlot = f.m_cPartnerSlot;
       cGameObj* pOld = nSlot < m_vecTargets.size() ? m_vecTargets[nSlot] : nullptr;
       PutTarget(*this, nSlot, pPartner);
-      if (!scene.CheckFlowCondition(r, *this) || !CheckKeyConds(*this, r, KeyInput())) {
+      if (!CheckFlowCondition(play, r, *this) || !CheckKeyConds(*this, r, KeyInput(play))) {
         PutTarget(*this, nSlot, pOld);
         continue;
       }
-    } else if (!scene.CheckFlowCondition(r, *this) || !CheckKeyConds(*this, r, KeyInput())) {
+    } else if (!CheckFlowCondition(play, r, *this) || !CheckKeyConds(*this, r, KeyInput(play))) {
       continue;
     }
-    r.m_nInputDir = nPad < g_Input.size() ? GetInputDirection(g_Input[nPad]) : 0;
-    r.Start(*this, scene);
+    r.m_nInputDir = nPad < play.Input().size() ? GetInputDirection(play.Input()[nPad]) : 0;
+    r.Start(*this, play);
   }
 }
 
-void cGameObj::FireTrigger(int8_t cKind) { FireFlows(cKind, nullptr, 0); }
+void cGameObj::FireTrigger(cPlayState& play, int8_t cKind) { FireFlows(play, cKind, nullptr, 0); }
 
 void cGameObj::ClearFlowFrameFlags() {
   for (cFlowState& state : m_vecFlowStates) {
@@ -174,7 +173,7 @@ namespace {
 
 // A fresh run state for flow i of a character whose clone value is sClone.
 void BuildFlowState(cFlowState& state, cFlow& flow, int32_t nIndex, cGameObj& chara,
-                    cPlayScene& scene) {
+                    cPlayState& play) {
   const int16_t sClone = chara.m_sSetupWord;
   int32_t& nSerial = chara.m_nFlowSerial;
   state = cFlowState{};
@@ -182,7 +181,7 @@ void BuildFlowState(cFlowState& state, cFlow& flow, int32_t nIndex, cGameObj& ch
   state.m_nSerial = nSerial++;
   state.m_pFlow = &flow;
   for (cKeyCond& key : flow.m_vecKeys) state.m_vecKeys.push_back(&key);
-  const int32_t n = g_Stage.m_nSteps;
+  const int32_t n = play.Stage().m_nSteps;
   state.m_vecCmds.resize(flow.m_vecCmds.size());
   for (size_t j = 0; j < flow.m_vecCmds.size(); ++j) {
     cFlowCmd& cmd = flow.m_vecCmds[j];
@@ -199,14 +198,14 @@ void BuildFlowState(cFlowState& state, cFlow& flow, int32_t nIndex, cGameObj& ch
       if (move.m_cInertia) inst.m_dSpeedCap = move.m_sSpeedCap * 0.1 / n;
       inst.m_cDir = static_cast<uint8_t>(move.m_cDirection);
     }
-    InitCmdInstance(CMDCONTEXT{chara, &state, &inst, cmd, scene, &chara});
+    InitCmdInstance(CMDCONTEXT{chara, &state, &inst, cmd, play, &chara});
   }
 }
 
 }  // namespace
 
-int cGameObj::InsertFlows(FLOW_VECTOR& vecSource, bool bInsert, int nIndex) {
-  for (cFlow& flow : vecSource) ExpandPlayLoopCmds(flow.m_vecCmds);
+int cGameObj::InsertFlows(cPlayState& play, FLOW_VECTOR& vecSource, bool bInsert, int nIndex) {
+  for (cFlow& flow : vecSource) ExpandPlayLoopCmds(play, flow.m_vecCmds);
   FLOW_VECTOR& flows = m_Def.m_vecFlows;
   const int nCount = static_cast<int>(vecSource.size());
   if (bInsert) {
@@ -226,13 +225,13 @@ int cGameObj::InsertFlows(FLOW_VECTOR& vecSource, bool bInsert, int nIndex) {
   }
   for (int j = 0; j < nCount && static_cast<size_t>(nIndex + j) < flows.size(); ++j) {
     cFlowState& state = m_vecFlowStates[nIndex + j];
-    BuildFlowState(state, flows[nIndex + j], nIndex + j, *this, *g_PlayScene);
+    BuildFlowState(state, flows[nIndex + j], nIndex + j, *this, play);
     // A key already held when the flow arrives must be let go first.
     if (bInsert) state.m_nKeyHeld = flows[nIndex + j].m_cKeyRepeat ? 0 : 1;
   }
   if (bInsert) RelinkFlowStates();
   for (int j = 0; j < nCount && static_cast<size_t>(nIndex + j) < m_vecFlowStates.size(); ++j)
-    BuildFlowCues(m_vecFlowStates[nIndex + j]);
+    BuildFlowCues(play, m_vecFlowStates[nIndex + j]);
   return nCount;
 }
 
@@ -282,7 +281,7 @@ void cGameObj::ResumeFlowAnims(int32_t nSerial) {
     if (a.m_nSerial == nSerial) a.m_nPaused = 0;
 }
 
-int cGameObj::StepFlowStates(cPlayScene& scene, int bDeathOnly, bool bVanishEnds) {
+int cGameObj::StepFlowStates(cPlayState& play, int bDeathOnly, bool bVanishEnds) {
   const cFlowHold hold(*this);
   for (size_t i = 0; i < m_vecFlowStates.size(); ++i) {
     if (!m_vecFlowStates[i].m_nRunning) continue;
@@ -294,7 +293,7 @@ int cGameObj::StepFlowStates(cPlayScene& scene, int bDeathOnly, bool bVanishEnds
     if (m_vecFlowStates[i].m_nPaused || m_vecFlowStates[i].m_nHalted) continue;
     const uint8_t cTrigger = pFlow->m_cTrigger;
     if (bDeathOnly && cTrigger != 3) continue;
-    if (m_vecFlowStates[i].Step(*this, scene) && i < m_vecFlowStates.size())
+    if (m_vecFlowStates[i].Step(*this, play) && i < m_vecFlowStates.size())
       m_vecFlowStates[i].Stop(*this);
     if ((bVanishEnds && m_nVanish) || (!bDeathOnly && cTrigger != 3 && m_nHP <= 0)) return 1;
   }
@@ -348,23 +347,25 @@ int ItemCmdChangeFlow(const CMDCONTEXT& ctx) {
   // While the player's own flows run, the change waits for their end; so it
   // does while another's command starts one of them (the player's flows
   // are held then), until the player's next flow step ends.
-  if ((!g_Players.empty() && ctx.m_pCurrentObj == &g_Players[0]) || player.m_nFlowHolds > 0) {
+  if ((!ctx.m_Play.Objects().m_Players.empty() &&
+       ctx.m_pCurrentObj == &ctx.m_Play.Objects().m_Players[0]) ||
+      player.m_nFlowHolds > 0) {
     player.m_vecPendingCmds.push_back(ctx.m_Cmd);
     return 0;
   }
-  ChangeFlows(player, ctx.m_Cmd);
+  ChangeFlows(ctx.m_Play, player, ctx.m_Cmd);
   return 0;
 }
 
-void ChangeFlows(cPlayerObj& player, cFlowCmd& cmd) {
+void ChangeFlows(cPlayState& play, cPlayerObj& player, cFlowCmd& cmd) {
   const int8_t cKey = static_cast<int8_t>(CmdParam(cmd, 1) & 0xff);
   switch (CmdParam(cmd, 0)) {
     case 0:
-      player.InsertFlows(cmd.m_vecFlows, true, -1);
+      player.InsertFlows(play, cmd.m_vecFlows, true, -1);
       break;
     case 1: {
       const int nAt = RemoveFlowsByKey(player, cKey);
-      player.InsertFlows(cmd.m_vecFlows, true, nAt);
+      player.InsertFlows(play, cmd.m_vecFlows, true, nAt);
       break;
     }
     case 2:

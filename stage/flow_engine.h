@@ -14,7 +14,7 @@
 
 class cGameObj;
 class cPlayerObj;
-class cPlayScene;
+class cPlayState;
 class cInput;
 class cCmdState;
 class cFlowState;
@@ -46,15 +46,15 @@ class cFlowHold {
 constexpr size_t kMaxUnrolledCmds = 16384;
 constexpr int64_t kMaxListUnrollSteps = int64_t{1} << 16;
 void ExpandLoopCmds(CMD_VECTOR& vecCmds, UNROLLROOM& room);
-void ExpandPlayLoopCmds(CMD_VECTOR& vecCmds);
+void ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds);
 
 // The conditions of kinds 4 to 7 for a character (null for a test of no
 // character: those needing one fail) and the key-input steps. EvalKeyCond:
 // whether one key step holds on the input's newest runs, without lengths.
-int EvalStatusCond(cPlayScene& scene, const cCond& cond, cGameObj* pChara);
-int EvalFlagCond(cPlayScene& scene, const cCond& cond, cGameObj* pChara);
-int EvalStateCond(cPlayScene& scene, const cCond& cond, cGameObj* pChara);
-int EvalDistanceCond(cPlayScene& scene, const cCond& cond, cGameObj* pChara);
+int EvalStatusCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
+int EvalFlagCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
+int EvalStateCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
+int EvalDistanceCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
 int EvalKeyCond(cGameObj& chara, const cKeyCond& keys, const cInput* pInput);
 
 // Key sequences (flow_keys.cpp). A cursor is, per channel (0..9 the
@@ -89,36 +89,36 @@ int RunItemCmd(const CMDCONTEXT& ctx);
 
 // What the movement commands share (flow_move.cpp). A direction of the
 // input (code 12) is the one the run started with, or the current one.
-int ResolveMoveDirection(cGameObj& chara, const cFlowState* pRun, int nCode, int bCurrentInput,
-                         int bPlain, int bDiagonals);
+int ResolveMoveDirection(cPlayState& play, cGameObj& chara, const cFlowState* pRun, int nCode,
+                         int bCurrentInput, int bPlain, int bDiagonals);
 int InputToDirection(int nChannel, int bPlain, int nFacing);
 void SetDirVelocity(const CMDCONTEXT& ctx, double v, int nCode);
 void SetAngleVelocity(const CMDCONTEXT& ctx, double v, int nCode, int32_t nAngle);
 void AimAtTarget(const CMDCONTEXT& ctx, double v, int32_t dx, int32_t dy);
-void ApplyMoveVelocity(cGameObj& chara, double vx, double vy, int32_t nFaceResult, cCmdState& inst,
-                       int bForce);
+void ApplyMoveVelocity(cPlayState& play, cGameObj& chara, double vx, double vy, int32_t nFaceResult,
+                       cCmdState& inst, int bForce);
 void ComputeCmdAngle(cGameObj& chara, cCmdState& inst);
 void ComputeTargetOffset(cGameObj& chara, cCmdState& inst);
 void TurnAroundStep(const CMDCONTEXT& ctx);
 void ComputeMoveTiming(cCmdState& inst, const cFlowCmd& cmd, int16_t sClone);
 // Tenths of a second a jump of cHeight hbl takes to its top, plus one.
-int32_t JumpTimeFromHeight(const cGameObj& chara, int32_t nHeight);
+int32_t JumpTimeFromHeight(cPlayState& play, const cGameObj& chara, int32_t nHeight);
 
 // The animation cues of a run state whose commands are in place
 // (flow_cues.cpp).
-void BuildFlowCues(cFlowState& state);
+void BuildFlowCues(cPlayState& play, cFlowState& state);
 
 // What circle, charge, homing and edge-avoiding movement share
 // (flow_move_paths.cpp).
 void AvoidScreenEdge(const CMDCONTEXT& ctx, const cEdMove& move);
 // A step toward a point of the screen, on the axes the freeze flags leave.
-void StepToTargetPoint(cGameObj& chara, cCmdState& inst, const cEdMove& move,
+void StepToTargetPoint(cPlayState& play, cGameObj& chara, cCmdState& inst, const cEdMove& move,
                        const cGameObj* pTarget, double x, double y);
 
 // The change of the player's flows that an item's "フローの変更" makes (its
 // body waits with it while the player's own flows run, or while a caller
 // holds them); the player's flows must not be held.
-void ChangeFlows(cPlayerObj& player, cFlowCmd& cmd);
+void ChangeFlows(cPlayState& play, cPlayerObj& player, cFlowCmd& cmd);
 // Removes the flows whose ID is the key (key 0: every flow); the index of
 // the first one removed, -1 when none (0 for key 0).
 int RemoveFlowsByKey(cGameObj& chara, int8_t cKey);

@@ -10,14 +10,15 @@
 #include "files/system_data.h"
 #include "input/input.h"
 #include "records/record.h"
+#include "scenes/scene_manager.h"
+#include "stage/block_collision.h"
 #include "stage/block_grid.h"
 #include "stage/command_bodies.h"
 #include "stage/command_context.h"
 #include "stage/command_param.h"
 #include "stage/flow_engine.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ int InputToDirection(int nChannel, int bPlain, int nFacing) {
   const int nForward = nFacing == 1 ? 3 : 2;
   if (nChannel == 0) return nForward;
   if (nChannel == 9) {
-    const bool bReplay = g_PlayScene && g_PlayScene->IsReplay();
+    const bool bReplay = g_SceneManager.m_nGameMode == GAMEMODE_REPLAY;
     const int32_t nVersion = nFileVersion.load();
     if (bReplay && (nVersion == 778 || nVersion == 779)) return nForward;
     if (!bPlain && !(bReplay && nVersion <= 777)) return nForward;
@@ -74,8 +75,8 @@ int InputToDirection(int nChannel, int bPlain, int nFacing) {
   return kCodes[nChannel];
 }
 
-int ResolveMoveDirection(cGameObj& chara, const cFlowState* pRun, int nCode, int bCurrentInput,
-                         int bPlain, int bDiagonals) {
+int ResolveMoveDirection(cPlayState& play, cGameObj& chara, const cFlowState* pRun, int nCode,
+                         int bCurrentInput, int bPlain, int bDiagonals) {
   const bool bRight = chara.m_nFacing == 1;
   switch (nCode) {
     case 0:
@@ -89,7 +90,7 @@ int ResolveMoveDirection(cGameObj& chara, const cFlowState* pRun, int nCode, int
     case 12: {
       int nChannel = 0;
       if (bCurrentInput)
-        nChannel = GetInputDirection(g_Input.At(0));
+        nChannel = GetInputDirection(play.Input().At(0));
       else if (pRun)
         nChannel = pRun->m_nInputDir;
       int nResult = InputToDirection(nChannel, bPlain, chara.m_nFacing);
@@ -109,7 +110,7 @@ void SetDirVelocity(const CMDCONTEXT& ctx, double v, int nCode) {
   cCmdState& inst = *ctx.m_pInst;
   inst.m_dVX = inst.m_dVY = 0;
   const bool bFly = chara.m_nFlying != 0;
-  nCode = ResolveMoveDirection(chara, ctx.m_pRun, nCode, 0, 1, chara.m_nFlying);
+  nCode = ResolveMoveDirection(ctx.m_Play, chara, ctx.m_pRun, nCode, 0, 1, chara.m_nFlying);
   if (nCode < 2 || nCode > 11) return;
   const double d = v * kDiagonal;
   switch (nCode) {
@@ -150,7 +151,7 @@ void SetDirVelocity(const CMDCONTEXT& ctx, double v, int nCode) {
 void SetAngleVelocity(const CMDCONTEXT& ctx, double v, int nCode, int32_t nAngle) {
   cGameObj& chara = ctx.m_Chara;
   cCmdState& inst = *ctx.m_pInst;
-  nCode = ResolveMoveDirection(chara, ctx.m_pRun, nCode, 0, 1, chara.m_nFlying);
+  nCode = ResolveMoveDirection(ctx.m_Play, chara, ctx.m_pRun, nCode, 0, 1, chara.m_nFlying);
   int32_t nBase = 0;
   switch (nCode) {
     case 2:
@@ -193,8 +194,8 @@ void AimAtTarget(const CMDCONTEXT& ctx, double v, int32_t dx, int32_t dy) {
   cCmdState& inst = *ctx.m_pInst;
   const cEdMove* pMove = MovePart(inst);
   if (!pMove) return;
-  const cPlayScene& scene = ctx.m_Scene;
-  const double dCamX = scene.m_ScrollX.m_dPos, dCamY = scene.m_ScrollY.m_dPos;
+  const cPlayState& play = ctx.m_Play;
+  const double dCamX = play.Screen().m_ScrollX.m_dPos, dCamY = play.Screen().m_ScrollY.m_dPos;
   const double cx = chara.m_nScrLeft + (chara.m_nDrawW >> 1) + dCamX;
   const double cy = chara.m_nScrTop + (chara.m_nDrawH >> 1) + dCamY;
   double lx = 0, ly = 0;
@@ -241,8 +242,8 @@ void AimAtTarget(const CMDCONTEXT& ctx, double v, int32_t dx, int32_t dy) {
   }
 }
 
-void ApplyMoveVelocity(cGameObj& chara, double vx, double vy, int32_t nFaceResult, cCmdState& inst,
-                       int bForce) {
+void ApplyMoveVelocity(cPlayState& play, cGameObj& chara, double vx, double vy, int32_t nFaceResult,
+                       cCmdState& inst, int bForce) {
   const cEdMove* pMove = MovePart(inst);
   const bool bKeep = pMove && pMove->m_cKeepFacing;
   if ((!HasFixedFacing(chara) || bForce) && !bKeep) {
@@ -250,7 +251,7 @@ void ApplyMoveVelocity(cGameObj& chara, double vx, double vy, int32_t nFaceResul
     if (nFaceResult == 2) chara.m_nFacing = 1;
   }
   if (pMove && pMove->m_cInertia) {
-    const double n = g_Stage.m_dSteps;
+    const double n = play.Stage().m_dSteps;
     auto Push = [&](double v, double& dPush, int32_t& nDecay) {
       double a = v / n / 60;
       if ((dPush < 0 && a > 0) || (dPush > 0 && a < 0))
@@ -303,7 +304,7 @@ void TurnAroundStep(const CMDCONTEXT& ctx) {
     const bool bRight = chara.m_nFacing == 1;
     inst.m_nFaceResult = bRight ? 1 : 2;
     inst.m_dVX = -inst.m_dVX;
-    for (const cCharaObj& c : g_CharaList) {
+    for (const cCharaObj& c : ctx.m_Play.Objects().m_CharaList) {
       if (c.m_nId != chara.m_nRideId) continue;
       const double d = c.m_dX - chara.m_RideSnap.dX;
       if ((bRight && d < 0) || (!bRight && d > 0))
@@ -315,16 +316,16 @@ void TurnAroundStep(const CMDCONTEXT& ctx) {
     chara.m_nPushedAside = 0;
     return;
   }
-  cPlayScene& scene = ctx.m_Scene;
-  const int32_t nRows = g_BlockPalette.Rows();
+  cPlayState& play = ctx.m_Play;
+  const int32_t nRows = ctx.m_Play.Blocks().Rows();
   int32_t nRow = TruncI32(chara.m_dBottom + 1.1) >> 5;
   if (nRow >= nRows) nRow = nRows - 1;
   if (nRow < 0) nRow = 0;
   auto Ground = [&](int32_t nCol) {
     const int64_t nCell =
-        static_cast<int64_t>(nCol) + (static_cast<int64_t>(nRow) << g_BlockPalette.Shift());
-    if (nCol < 0 || nCell < 0 || nCell >= g_BlockPalette.Size()) return false;
-    return scene.GetCellHitType(static_cast<int32_t>(nCell), chara.m_nGroup) != 0;
+        static_cast<int64_t>(nCol) + (static_cast<int64_t>(nRow) << ctx.m_Play.Blocks().Shift());
+    if (nCol < 0 || nCell < 0 || nCell >= ctx.m_Play.Blocks().Size()) return false;
+    return GetCellHitType(play, static_cast<int32_t>(nCell), chara.m_nGroup) != 0;
   };
   const bool bLeft = Ground(chara.m_nColL), bRight = Ground(chara.m_nColR);
   if (bLeft && !bRight) inst.m_nFaceResult = 1;
@@ -355,9 +356,10 @@ void InitMoveCmdTiming(const CMDCONTEXT& ctx) {
   if (pMove && pMove->m_cTimingMode != 0) ComputeMoveTiming(inst, *inst.m_pCmd, chara.m_sSetupWord);
 }
 
-int32_t JumpTimeFromHeight(const cGameObj& chara, int32_t nHeight) {
-  const int32_t n = g_Stage.m_nSteps > 0 ? g_Stage.m_nSteps : 1;
-  int32_t nSteps = chara.StepsToApex(chara.JumpSpeedFromHbl(static_cast<int8_t>(nHeight & 0xff)));
+int32_t JumpTimeFromHeight(cPlayState& play, const cGameObj& chara, int32_t nHeight) {
+  const int32_t n = play.Stage().m_nSteps > 0 ? play.Stage().m_nSteps : 1;
+  int32_t nSteps =
+      chara.StepsToApex(play, chara.JumpSpeedFromHbl(play, static_cast<int8_t>(nHeight & 0xff)));
   // Without gravity there is no top: the jump takes its least time.
   if (nSteps < 0) nSteps = 0;
   return nSteps / n / 6 + 1;
@@ -368,10 +370,10 @@ void InitJumpCmd(const CMDCONTEXT& ctx) {
   cCmdState& inst = *ctx.m_pInst;
   if (!inst.m_pCmd) return;
   const int32_t nHeight = Param(inst.m_pCmd, 2);
-  inst.m_dSpeed = chara.JumpSpeedFromHbl(static_cast<int8_t>(nHeight & 0xff));
+  inst.m_dSpeed = chara.JumpSpeedFromHbl(ctx.m_Play, static_cast<int8_t>(nHeight & 0xff));
   // The command keeps the time its height needs.
-  inst.m_pCmd->m_sTime = static_cast<int16_t>(JumpTimeFromHeight(chara, nHeight));
-  inst.m_nDuration = inst.m_pCmd->m_sTime * g_Stage.m_nSteps * 6;
+  inst.m_pCmd->m_sTime = static_cast<int16_t>(JumpTimeFromHeight(ctx.m_Play, chara, nHeight));
+  inst.m_nDuration = inst.m_pCmd->m_sTime * ctx.m_Play.Stage().m_nSteps * 6;
 }
 
 int CmdMoveStraight(const CMDCONTEXT& ctx) {
@@ -407,7 +409,7 @@ int CmdMoveStraight(const CMDCONTEXT& ctx) {
     if (pMove->m_cFreezeX) inst.m_dVX = 0;
     if (pMove->m_cFreezeY) inst.m_dVY = 0;
   }
-  ApplyMoveVelocity(chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 0);
+  ApplyMoveVelocity(ctx.m_Play, chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 0);
   inst.m_nPrevFacing = chara.m_nFacing;
   return 0;
 }
@@ -424,7 +426,7 @@ int CmdMoveTurnAround(const CMDCONTEXT& ctx) {
   } else {
     TurnAroundStep(ctx);
   }
-  ApplyMoveVelocity(chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 1);
+  ApplyMoveVelocity(ctx.m_Play, chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 1);
   return 0;
 }
 
@@ -462,7 +464,7 @@ int CmdTurn(const CMDCONTEXT& ctx) {
         chara.m_nFacing = nChoice == 10 ? chara.m_nWallSide : 1 - chara.m_nWallSide;
     }
   }
-  if (++inst.m_nCount >= 6 * g_Stage.m_nSteps) inst.m_nCount = 0;
+  if (++inst.m_nCount >= 6 * ctx.m_Play.Stage().m_nSteps) inst.m_nCount = 0;
   return 0;
 }
 
@@ -470,7 +472,7 @@ int CmdJump(const CMDCONTEXT& ctx) {
   cGameObj& chara = ctx.m_Chara;
   cCmdState& inst = *ctx.m_pInst;
   ClearPins(chara);
-  chara.Jump(inst, ctx.m_pRun);
+  chara.Jump(ctx.m_Play, inst, ctx.m_pRun);
   ++inst.m_nCount;
   return 0;
 }

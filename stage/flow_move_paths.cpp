@@ -13,7 +13,7 @@
 #include "stage/flow_engine.h"
 #include "stage/game_obj.h"
 #include "stage/obj_root.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ const cEdMove* MovePart(const cCmdState& inst) {
 
 void ClearPins(cGameObj& chara) { chara.m_nPinX = chara.m_nPinY = 0; }
 
-int32_t Steps() { return g_Stage.m_nSteps > 0 ? g_Stage.m_nSteps : 1; }
+int32_t Steps(cPlayState& play) { return play.Stage().m_nSteps > 0 ? play.Stage().m_nSteps : 1; }
 
 cGameObj* Target(const cGameObj& chara, const cEdMove& move) {
   const size_t nSlot = static_cast<size_t>(static_cast<uint8_t>(move.m_cTargetSlot));
@@ -39,23 +39,24 @@ void TargetPoint(const cGameObj& target, const cCmdState& inst, double& x, doubl
 
 }  // namespace
 
-void StepToTargetPoint(cGameObj& chara, cCmdState& inst, const cEdMove& move,
+void StepToTargetPoint(cPlayState& play, cGameObj& chara, cCmdState& inst, const cEdMove& move,
                        const cGameObj* pTarget, double x, double y) {
   const double s = inst.m_dSpeed;
   if (move.m_cFreezeX && !move.m_cFreezeY) {
-    if (StepTowardY(chara, inst, y, s) && move.m_cStopAtTarget) chara.WarpCenterY(y, inst);
+    if (StepTowardY(play, chara, inst, y, s) && move.m_cStopAtTarget)
+      chara.WarpCenterY(play, y, inst);
     return;
   }
   if (!move.m_cFreezeX && !move.m_cFreezeY) {
     STEPTOWARD opt;
     opt.bArrive = 1;
     opt.bStopAtTarget = move.m_cStopAtTarget;
-    StepToward(chara, inst, pTarget, x, y, s, opt);
+    StepToward(play, chara, inst, pTarget, x, y, s, opt);
     return;
   }
-  if (StepTowardX(chara, inst, x, s)) {
+  if (StepTowardX(play, chara, inst, x, s)) {
     inst.m_nFaceResult = FacingResultOf(inst.m_dVX);
-    if (move.m_cStopAtTarget) chara.WarpCenterX(x, inst);
+    if (move.m_cStopAtTarget) chara.WarpCenterX(play, x, inst);
     return;
   }
   inst.m_nFaceResult = FacingResultOf(inst.m_dVX);
@@ -66,7 +67,7 @@ void InitCircleCmd(const CMDCONTEXT& ctx) {
   cCmdState& inst = *ctx.m_pInst;
   const cEdMove* pMove = MovePart(inst);
   if (!pMove) return;
-  const int32_t n = Steps();
+  const int32_t n = Steps(ctx.m_Play);
   const int16_t sClone = chara.m_sSetupWord;
   int32_t nOffset = 0;
   if (chara.m_Def.m_cMoveMirror == 1) {
@@ -103,7 +104,8 @@ void InitHomingCmd(const CMDCONTEXT& ctx) {
   cCmdState& inst = *ctx.m_pInst;
   const cEdMove* pMove = MovePart(inst);
   if (!pMove) return;
-  inst.m_nHomingDelay = (pMove->m_sTime + pMove->m_sTimeInc * chara.m_sSetupWord) * Steps();
+  inst.m_nHomingDelay =
+      (pMove->m_sTime + pMove->m_sTimeInc * chara.m_sSetupWord) * Steps(ctx.m_Play);
   if (pMove->m_cTimingMode != 0) ComputeMoveTiming(inst, *inst.m_pCmd, chara.m_sSetupWord);
 }
 
@@ -120,15 +122,17 @@ int CmdMoveCircle(const CMDCONTEXT& ctx) {
   int nSense = inst.m_cDir;
   if (nSense == 2) nSense = chara.m_nFacing == 1 ? 1 : 0;
   if (nSense == 3) nSense = chara.m_nFacing == 0 ? 1 : 0;
-  const double n = Steps();
+  const double n = Steps(ctx.m_Play);
   const double dStep = n * inst.m_dSpeed;
   inst.m_dVX = inst.m_dVY = 0;
   if (!pMove->m_cFreezeX)
-    inst.m_dVX = -CalcWaveSpeed(inst.m_nRadiusN, 1, inst.m_dPhaseX, dStep, 0) * inst.m_dSpeed;
+    inst.m_dVX =
+        -CalcWaveSpeed(ctx.m_Play, inst.m_nRadiusN, 1, inst.m_dPhaseX, dStep, 0) * inst.m_dSpeed;
   if (!pMove->m_cFreezeY && chara.m_nFlying)
-    inst.m_dVY = -CalcWaveSpeed(inst.m_nRadiusN, 1, inst.m_dPhaseY, dStep, nSense == 1 ? 90 : 270) *
+    inst.m_dVY = -CalcWaveSpeed(ctx.m_Play, inst.m_nRadiusN, 1, inst.m_dPhaseY, dStep,
+                                nSense == 1 ? 90 : 270) *
                  inst.m_dSpeed;
-  ApplyMoveVelocity(chara, inst.m_dVX, inst.m_dVY, 0, inst, 0);
+  ApplyMoveVelocity(ctx.m_Play, chara, inst.m_dVX, inst.m_dVY, 0, inst, 0);
   return 0;
 }
 
@@ -153,12 +157,12 @@ int CmdMoveCharge(const CMDCONTEXT& ctx) {
     if (bFly) {
       double x = 0, y = 0;
       TargetPoint(*pTarget, inst, x, y);
-      StepToTargetPoint(chara, inst, *pMove, pTarget, x, y);
+      StepToTargetPoint(ctx.m_Play, chara, inst, *pMove, pTarget, x, y);
     } else if (pMove->m_cFreezeX) {
       inst.m_dVX = 0;
     } else {
       const double x = pTarget->m_nScrLeft + pTarget->m_nDrawW / 2 + inst.m_nDX;
-      StepTowardX(chara, inst, x, s);
+      StepTowardX(ctx.m_Play, chara, inst, x, s);
       inst.m_nFaceResult = FacingResultOf(inst.m_dVX);
     }
     if (inst.m_nAngle != 0) {
@@ -179,7 +183,7 @@ int CmdMoveCharge(const CMDCONTEXT& ctx) {
   } else if (!bFly) {
     inst.m_dVY = 0;
   }
-  ApplyMoveVelocity(chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 0);
+  ApplyMoveVelocity(ctx.m_Play, chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 0);
   return 0;
 }
 
@@ -202,9 +206,9 @@ int CmdMoveHoming(const CMDCONTEXT& ctx) {
   if (!bFly && pMove->m_cFreezeX) return 0;
   auto Aim = [&](double px, double py) {
     if (bFly) {
-      StepToTargetPoint(chara, inst, *pMove, pTarget, px, py);
+      StepToTargetPoint(ctx.m_Play, chara, inst, *pMove, pTarget, px, py);
     } else {
-      StepTowardX(chara, inst, px, inst.m_dSpeed);
+      StepTowardX(ctx.m_Play, chara, inst, px, inst.m_dSpeed);
       inst.m_nFaceResult = FacingResultOf(inst.m_dVX);
     }
   };
@@ -224,7 +228,7 @@ int CmdMoveHoming(const CMDCONTEXT& ctx) {
     if (!inst.m_lstPositions.empty()) inst.m_lstPositions.pop_front();
   }
   if (!bFly) inst.m_dVY = 0;
-  ApplyMoveVelocity(chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 0);
+  ApplyMoveVelocity(ctx.m_Play, chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 0);
   ++inst.m_nCount;
   return 0;
 }
@@ -248,8 +252,8 @@ void AvoidScreenEdge(const CMDCONTEXT& ctx, const cEdMove& /*move*/) {
   const bool bDown = !bUp && (nCode == 7 || nCode == 9 || nCode == 11);
   const double s = inst.m_dSpeed;
   inst.m_dVX = inst.m_dVY = 0;
-  const cScrollAxis& ax = ctx.m_Scene.m_ScrollX;
-  const cScrollAxis& ay = ctx.m_Scene.m_ScrollY;
+  const cScrollAxis& ax = ctx.m_Play.Screen().m_ScrollX;
+  const cScrollAxis& ay = ctx.m_Play.Screen().m_ScrollY;
   if (ax.m_dSpeed == 0 || ax.m_bAtLimit) {
     if (bLeft && chara.m_nScrLeft > 608) inst.m_dVX = -s;
     if (bRightPart && chara.m_nScrRight < 32) inst.m_dVX = s;
@@ -278,7 +282,7 @@ int CmdMoveAvoidEdge(const CMDCONTEXT& ctx) {
   ClearPins(chara);
   AvoidScreenEdge(ctx, *pMove);
   if (!chara.m_nFlying) inst.m_dVY = 0;
-  ApplyMoveVelocity(chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 0);
+  ApplyMoveVelocity(ctx.m_Play, chara, inst.m_dVX, inst.m_dVY, inst.m_nFaceResult, inst, 0);
   ++inst.m_nCount;
   return 0;
 }

@@ -31,7 +31,7 @@ void MarkStopped(cGameObj& chara, const cFlow* pFlow) {
 
 }  // namespace
 
-void cCmdState::Init(cGameObj& chara, cFlowState& run, cPlayScene& scene) {
+void cCmdState::Init(cGameObj& chara, cFlowState& run, cPlayState& play) {
   m_nRemain = m_nDuration;
   m_nDone = 0;
   // A body starts from its first step again whenever the command is reached.
@@ -42,18 +42,18 @@ void cCmdState::Init(cGameObj& chara, cFlowState& run, cPlayScene& scene) {
   const bool bArrange = m_pCmd && m_pCmd->m_cCmdSet == 0 && m_pCmd->m_cKind == CMD_ARRANGE;
   // The bindings an arrangement left are for exactly this command.
   if (bArrange) return;
-  if (m_pCmd) ApplyParamBinds(scene, *m_pCmd, chara, &run);
+  if (m_pCmd) ApplyParamBinds(play, *m_pCmd, chara, &run);
   run.m_lstBinds.clear();
 }
 
-int cCmdState::Step(cGameObj& chara, cFlowState& run, cPlayScene& scene) {
-  if (m_pCmd) CmdExec(CMDCONTEXT{chara, &run, this, *m_pCmd, scene, &chara});
+int cCmdState::Step(cGameObj& chara, cFlowState& run, cPlayState& play) {
+  if (m_pCmd) CmdExec(CMDCONTEXT{chara, &run, this, *m_pCmd, play, &chara});
   if (--m_nRemain > 0) return 0;
   m_nRemain = 0;
   return 1;
 }
 
-void cFlowState::Start(cGameObj& chara, cPlayScene& scene) {
+void cFlowState::Start(cGameObj& chara, cPlayState& play) {
   m_nRunning = 1;
   ++m_nStarts;
   m_nCurrent = 0;
@@ -76,8 +76,8 @@ void cFlowState::Start(cGameObj& chara, cPlayScene& scene) {
     const cFlowCmd* pCmd = inst.m_pCmd;
     // The kinds before the flow operation move, turn, fire or summon.
     if (!pCmd || pCmd->m_cKind < CMD_FLOW_OP || pCmd->m_cParallel == 0) continue;
-    inst.Init(chara, *this, scene);
-    if (!inst.Step(chara, *this, scene))
+    inst.Init(chara, *this, play);
+    if (!inst.Step(chara, *this, play))
       ReportRepeatF("使用時間0なので、ここにくることはあり得ないはず！");
     if (m_nBreak || m_nErased) break;
     inst.m_nDone = 1;
@@ -85,7 +85,7 @@ void cFlowState::Start(cGameObj& chara, cPlayScene& scene) {
   Stop(chara);
 }
 
-int cFlowState::Step(cGameObj& chara, cPlayScene& scene) {
+int cFlowState::Step(cGameObj& chara, cPlayState& play) {
   m_nBreak = 0;
   const int32_t nCount = static_cast<int32_t>(m_vecCmds.size());
   if (nCount == 0) return 1;
@@ -96,12 +96,12 @@ int cFlowState::Step(cGameObj& chara, cPlayScene& scene) {
     if (inst.m_nDone) continue;
     const cFlowCmd* pCmd = inst.m_pCmd;
     if (inst.m_nRemain == 0) {
-      inst.Init(chara, *this, scene);
+      inst.Init(chara, *this, play);
       if (!IsWaitingMessage(pCmd) && pCmd && pCmd->m_cParallel == 0) m_nMessageShown = 0;
     }
     const uint32_t nStarts = m_nStarts;
     if (pCmd && pCmd->m_cParallel == 1) {
-      const int nFinished = inst.Step(chara, *this, scene);
+      const int nFinished = inst.Step(chara, *this, play);
       // Started again by this command: the run goes on from its first
       // command in the next step, the last command ending nothing.
       if (m_nStarts != nStarts) return 0;
@@ -113,7 +113,7 @@ int cFlowState::Step(cGameObj& chara, cPlayScene& scene) {
       if (m_nBreak) return 0;
       continue;
     }
-    const int nFinished = inst.Step(chara, *this, scene);
+    const int nFinished = inst.Step(chara, *this, play);
     if (m_nStarts != nStarts) return 0;
     if (!nFinished) {
       if (m_nBreak) return 0;

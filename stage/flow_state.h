@@ -13,7 +13,7 @@
 
 class cGameObj;
 class cFlowState;
-class cPlayScene;
+class cPlayState;
 
 // A remembered position of a homing movement.
 struct POSITIOND {
@@ -29,8 +29,8 @@ class cCmdState {
   // gives 1 when the command has finished. Both act for the current object,
   // the character whose flows are being stepped or started (see
   // cFlowState::Start), which need not be the run's owner.
-  void Init(cGameObj& chara, cFlowState& run, cPlayScene& scene);
-  int Step(cGameObj& chara, cFlowState& run, cPlayScene& scene);
+  void Init(cGameObj& chara, cFlowState& run, cPlayState& play);
+  int Step(cGameObj& chara, cFlowState& run, cPlayState& play);
 
   cFlowCmd* m_pCmd = nullptr;  // the character's own copy of the command
   int32_t m_nDone = 0;         // finished in this run
@@ -83,8 +83,8 @@ class cFlowState {
   // starts the flow, but the character whose command starts it when that
   // is another's; the started flow's group and, for a flow of the stage's
   // start, its commands are that character's.
-  void Start(cGameObj& chara, cPlayScene& scene);
-  int Step(cGameObj& chara, cPlayScene& scene);
+  void Start(cGameObj& chara, cPlayState& play);
+  int Step(cGameObj& chara, cPlayState& play);
   int Stop(cGameObj& chara);
   void Halt(cGameObj& chara);
   void Pause() { m_nPaused = 1; }

@@ -10,16 +10,16 @@
 #include "stage/condition_lists.h"
 #include "stage/flow_engine.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/status_refs.h"
 
 namespace {
 
 // The variable of a scope (0 common, 1 stage) and index; null for another
 // scope. The index goes through the checked access.
-int32_t* Variable(cPlayScene& scene, int32_t nScope, int32_t nIndex) {
+int32_t* Variable(cPlayState& play, int32_t nScope, int32_t nIndex) {
   if (nScope == 0) return &g_PlayData.m_vVars.At(nIndex);
-  if (nScope == 1) return &scene.m_StageVar.At(nIndex);
+  if (nScope == 1) return &play.Work().m_StageVar.At(nIndex);
   return nullptr;
 }
 
@@ -34,17 +34,17 @@ struct OPERAND {
 
 // A status read as an operand; false when the comparison is to fail and
 // the operation to do nothing.
-bool StatusOperand(cPlayScene& scene, cGameObj& chara, const OPERAND& o, int32_t& x) {
+bool StatusOperand(cPlayState& play, cGameObj& chara, const OPERAND& o, int32_t& x) {
   if (o.nSubject == 5) {
     switch (o.nSelector) {
       case SYSVAL_TIME:
-        x = scene.m_bNoTimeLimit ? 0 : scene.m_nTime;
+        x = play.Clock().m_bNoTimeLimit ? 0 : play.Clock().m_nTime;
         break;
       case SYSVAL_LIVES:
         x = g_PlayData.m_nLives == kUnlimitedLives ? 0 : g_PlayData.m_nLives;
         break;
       default: {
-        const int32_t* p = SystemValue(scene, o.nSelector);
+        const int32_t* p = SystemValue(play, o.nSelector);
         x = p ? *p : 0;
         break;
       }
@@ -59,22 +59,22 @@ bool StatusOperand(cPlayScene& scene, cGameObj& chara, const OPERAND& o, int32_t
   if (o.nSelector == STATUS_SIGHT && pObj->m_nControl != 0) return false;
   const STATUSREF ref = CharaStatus(*pObj, o.nSelector, o.nIndex);
   x = ref ? ref.Get() : 0;
-  if (o.nSelector == STATUS_STOP) RefreshStopDecay(*pObj);
+  if (o.nSelector == STATUS_STOP) RefreshStopDecay(play, *pObj);
   return true;
 }
 
-bool ComputeOperand(cPlayScene& scene, cGameObj& chara, const OPERAND& o, int32_t& x) {
+bool ComputeOperand(cPlayState& play, cGameObj& chara, const OPERAND& o, int32_t& x) {
   switch (o.nKind) {
     case 0:
       x = o.nConstant;
       return true;
     case 1:
-      x = RandRange(scene.m_Rand, o.nLow, o.nHigh);
+      x = RandRange(play.Work().m_Rand, o.nLow, o.nHigh);
       return true;
     case 2:
-      return StatusOperand(scene, chara, o, x);
+      return StatusOperand(play, chara, o, x);
     case 3: {
-      const int32_t* p = Variable(scene, o.nScope, o.nIndex);
+      const int32_t* p = Variable(play, o.nScope, o.nIndex);
       x = p ? *p : 0;
       return true;
     }
@@ -86,25 +86,25 @@ bool ComputeOperand(cPlayScene& scene, cGameObj& chara, const OPERAND& o, int32_
 
 }  // namespace
 
-int EvalStatusCond(cPlayScene& scene, const cCond& cond, cGameObj* pChara) {
+int EvalStatusCond(cPlayState& play, const cCond& cond, cGameObj* pChara) {
   if (!pChara) return 0;  // a status needs the character the test is for
   cGameObj& chara = *pChara;
   const OPERAND o{cond.m_cRightSource, cond.m_nConstant, cond.m_nRandLow,     cond.m_nRandHigh,
                   cond.m_cRightVarScope, cond.m_sRightVarNum, cond.m_cRightObject,
                   cond.m_cRightStatus};
   int32_t x = 0;
-  if (!ComputeOperand(scene, chara, o, x)) return 0;
+  if (!ComputeOperand(play, chara, o, x)) return 0;
   const bool bPercent = cond.m_cPercent != 0;
   const int nOp = cond.m_cCompare;
   if (cond.m_cLeftKind == 1) {
-    const int32_t* p = Variable(scene, cond.m_cVarScope, cond.m_sVarNum);
+    const int32_t* p = Variable(play, cond.m_cVarScope, cond.m_sVarNum);
     if (!p) return 0;
     return CompareValues(*p, bPercent ? 0 : x, nOp);
   }
   if (cond.m_cLeftKind != 0) return 0;
   if (cond.m_cObject == 5) {
     if (cond.m_cStatus == SYSVAL_LIVES && g_PlayData.m_nLives == kUnlimitedLives) return 0;
-    const int32_t* p = SystemValue(scene, cond.m_cStatus);
+    const int32_t* p = SystemValue(play, cond.m_cStatus);
     if (!p) return 0;
     return CompareValues(*p, bPercent ? 0 : x, nOp);
   }
@@ -129,11 +129,11 @@ int EvalStatusCond(cPlayScene& scene, const cCond& cond, cGameObj* pChara) {
 int CmdStatusOp(const CMDCONTEXT& ctx) {
   cGameObj& chara = ctx.m_Chara;
   const cFlowCmd& cmd = ctx.m_Cmd;
-  cPlayScene& scene = ctx.m_Scene;
+  cPlayState& play = ctx.m_Play;
   const OPERAND o{CmdParam(cmd, 6),  CmdParam(cmd, 7),  CmdParam(cmd, 8),  CmdParam(cmd, 9),
                   CmdParam(cmd, 10), CmdParam(cmd, 11), CmdParam(cmd, 12), CmdParam(cmd, 13)};
   int32_t x = 0;
-  if (!ComputeOperand(scene, chara, o, x)) return 0;
+  if (!ComputeOperand(play, chara, o, x)) return 0;
   const int32_t nOp = CmdParam(cmd, 5);
   const bool bPercent = CmdParam(cmd, 14) != 0;
   // The operation on a value kept in nBits, the percentage taken in them.
@@ -144,21 +144,21 @@ int CmdStatusOp(const CMDCONTEXT& ctx) {
     return ApplyStatusOpWidth(t, nX, nOp, nLow, nHigh, nBits);
   };
   if (CmdParam(cmd, 0) == 1) {
-    if (int32_t* p = Variable(scene, CmdParam(cmd, 1), CmdParam(cmd, 2)))
+    if (int32_t* p = Variable(play, CmdParam(cmd, 1), CmdParam(cmd, 2)))
       *p = Apply(*p, -kStatusMax, kStatusMax, 32);
     return 0;
   }
   if (CmdParam(cmd, 0) != 0) return 0;
   const int32_t nSubject = CmdParam(cmd, 3), nSelector = CmdParam(cmd, 4);
   if (nSubject == 5) {
-    int32_t* p = SystemValue(scene, nSelector);
+    int32_t* p = SystemValue(play, nSelector);
     if (!p) return 0;
     if (nSelector == SYSVAL_LIVES && *p == kUnlimitedLives) return 0;
     static constexpr int32_t kHigh[SYSVAL_COUNT] = {999, 480, 480, kStatusMax, 99};
     const int32_t nHigh = kHigh[nSelector];
     const bool bSpeed = nSelector == SYSVAL_SCROLL_X || nSelector == SYSVAL_SCROLL_Y;
     *p = Apply(*p, bSpeed ? -nHigh : 0, nHigh, 32);
-    ReapplyAutoScroll(scene, nSelector);
+    ReapplyAutoScroll(play, nSelector);
     return 0;
   }
   // A subject the editor does not offer names no character.
@@ -168,7 +168,7 @@ int CmdStatusOp(const CMDCONTEXT& ctx) {
   cGameObj& t = *pTarget;
   if (CmdParam(cmd, 17) && t.m_Def.m_cInvincible != 0) return 0;
   auto CheckDefeat = [&]() {
-    if (&t != &chara && t.m_nHP <= 0) scene.m_bCheckDefeats = 1;
+    if (&t != &chara && t.m_nHP <= 0) play.Clock().m_bCheckDefeats = 1;
   };
   switch (nSelector) {
     case STATUS_HP:
@@ -218,7 +218,7 @@ int CmdStatusOp(const CMDCONTEXT& ctx) {
   int32_t nLow = 0, nHigh = 0;
   CharaStatusRange(nSelector, nLow, nHigh);
   ref.Set(Apply(ref.Get(), nLow, nHigh, ref.cBits));
-  if (nSelector == STATUS_SIGHT) ApplySightChange(scene, t);
-  if (nSelector == STATUS_STOP) RefreshStopDecay(t);
+  if (nSelector == STATUS_SIGHT) ApplySightChange(play, t);
+  if (nSelector == STATUS_STOP) RefreshStopDecay(play, t);
   return 0;
 }

@@ -5,8 +5,8 @@
 #include "database/database.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
+#include "stage/play_state.h"
 #include "stage/shot_links.h"
-#include "stage/stage_objects.h"
 
 cGameObj::cGameObj() {
   m_vecTargets.assign(kTargetSlots, nullptr);
@@ -104,61 +104,61 @@ void cGameObj::AssignFrom(const cGameObj& src) {
   RelinkFlowStates();
 }
 
-void cGameObj::OnSizeChange(int32_t nNew, int32_t nOld) {
+void cGameObj::OnSizeChange(cPlayState& play, int32_t nNew, int32_t nOld) {
   const int32_t d = nNew - nOld;
   if (g_SystemData.m_bCompat261)
     m_dY -= static_cast<double>(d * m_nBaseHeight);
   else
     m_dY = m_dY - d * m_nBaseDrawH + d * m_nBaseDrawDY;
-  OnMovedY();
+  OnMovedY(play);
 }
 
-void cGameObj::SetCenterX(double x) {
+void cGameObj::SetCenterX(cPlayState& play, double x) {
   m_dX += x - (m_nScrLeft + m_nDrawW / 2);
-  OnMovedX();
+  OnMovedX(play);
 }
 
-void cGameObj::SetCenterY(double y) {
+void cGameObj::SetCenterY(cPlayState& play, double y) {
   m_dY += y - (m_nScrTop + m_nDrawH / 2);
-  OnMovedY();
+  OnMovedY(play);
 }
 
-void cGameObj::SetCenter(double x, double y) {
-  SetCenterX(x);
-  SetCenterY(y);
+void cGameObj::SetCenter(cPlayState& play, double x, double y) {
+  SetCenterX(play, x);
+  SetCenterY(play, y);
 }
 
 // A movement that warps the character stops moving it.
-void cGameObj::WarpCenter(double x, double y, cCmdState& state) {
-  SetCenter(x, y);
+void cGameObj::WarpCenter(cPlayState& play, double x, double y, cCmdState& state) {
+  SetCenter(play, x, y);
   state.m_dVX = state.m_dVY = 0;
 }
 
-void cGameObj::WarpCenterX(double x, cCmdState& state) {
-  SetCenterX(x);
+void cGameObj::WarpCenterX(cPlayState& play, double x, cCmdState& state) {
+  SetCenterX(play, x);
   state.m_dVX = state.m_dVY = 0;
 }
 
-void cGameObj::WarpCenterY(double y, cCmdState& state) {
-  SetCenterY(y);
+void cGameObj::WarpCenterY(cPlayState& play, double y, cCmdState& state) {
+  SetCenterY(play, y);
   state.m_dVX = state.m_dVY = 0;
 }
 
-void cGameObj::SetCellX(int32_t nColumn) {
+void cGameObj::SetCellX(cPlayState& play, int32_t nColumn) {
   m_dX = (static_cast<double>(nColumn) + 10) * 32 + m_nBaseDrawDX + 0.5;
-  KeepCentreX(GetScale(), 1);
-  OnMovedX();
+  KeepCentreX(play, GetScale(), 1);
+  OnMovedX(play);
 }
 
-void cGameObj::SetCellY(int32_t nRow) {
+void cGameObj::SetCellY(cPlayState& play, int32_t nRow) {
   m_dY = (static_cast<double>(nRow) + 10) * 32 + m_nBaseDrawDY;
-  OnSizeChange(GetScale(), 1);
-  OnMovedY();
+  OnSizeChange(play, GetScale(), 1);
+  OnMovedY(play);
 }
 
-void cGameObj::SetCell(int32_t nColumn, int32_t nRow) {
-  SetCellX(nColumn);
-  SetCellY(nRow);
+void cGameObj::SetCell(cPlayState& play, int32_t nColumn, int32_t nRow) {
+  SetCellX(play, nColumn);
+  SetCellY(play, nRow);
 }
 
 void cGameObj::SetHitOffsets(int bBottom, int32_t nWidth, int32_t nHeight) {
@@ -181,10 +181,10 @@ void cGameObj::RemoveRefBy(cGameObj* pChara, int32_t nSlot) {
   if (it != m_vecRefBy.end()) m_vecRefBy.erase(it);
 }
 
-void cGameObj::SetParent(cGameObj* pParent) {
+void cGameObj::SetParent(cPlayState& play, cGameObj* pParent) {
   if (m_vecTargets.size() < kTargetSlots) m_vecTargets.resize(kTargetSlots, nullptr);
-  if (!g_Players.empty()) {
-    cGameObj& player = g_Players[0];
+  if (!play.Objects().m_Players.empty()) {
+    cGameObj& player = play.Objects().m_Players[0];
     m_vecTargets[0] = &player;
     player.AddRefBy(this, 0);
   }
@@ -235,7 +235,8 @@ void cGameObj::ReleaseRefs() {
   m_vecRefBy2.clear();
 }
 
-void cGameObj::ResetFlowState(const cEdChara* pDef, double x, double y, int16_t sClone) {
+void cGameObj::ResetFlowState(cPlayState& play, const cEdChara* pDef, double x, double y,
+                              int16_t sClone) {
   m_sSetupWord = sClone;
   m_vecRefBy.clear();
   m_vecRefBy2.clear();
@@ -271,7 +272,7 @@ void cGameObj::ResetFlowState(const cEdChara* pDef, double x, double y, int16_t 
   }
   m_nScrollSync = m_Def.m_cScrollSync;
   m_nSightRange = 16 * static_cast<int8_t>(m_Def.m_cSightRange);
-  m_dDecay = m_Def.m_sStopEase * 0.01 / g_Stage.m_dStepsSquared;
+  m_dDecay = m_Def.m_sStopEase * 0.01 / play.Stage().m_dStepsSquared;
   m_nVanish = 0;
   m_CharaEffect = cCharaEffectRun{};
   if (m_Def.m_sAppearEffect != 0)

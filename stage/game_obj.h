@@ -20,7 +20,7 @@
 
 class cGameObj;
 class cItemObj;
-class cPlayScene;
+class cPlayState;
 class cShotObj;
 struct DDSURFACEDATA;
 struct SPRITEDATA;
@@ -116,26 +116,27 @@ class cGameObj : public cObjRoot {
   ~cGameObj() override;
 
   // Slots 4 and 7 to 12 of the base, then the character slots 13 to 20.
-  void OnSizeChange(int32_t nNew, int32_t nOld) override;
-  void SetCenter(double x, double y) override;
-  void WarpCenter(double x, double y, cCmdState& state) override;
-  void SetCenterX(double x) override;
-  void WarpCenterX(double x, cCmdState& state) override;
-  void SetCenterY(double y) override;
-  void WarpCenterY(double y, cCmdState& state) override;
+  void OnSizeChange(cPlayState& play, int32_t nNew, int32_t nOld) override;
+  void SetCenter(cPlayState& play, double x, double y) override;
+  void WarpCenter(cPlayState& play, double x, double y, cCmdState& state) override;
+  void SetCenterX(cPlayState& play, double x) override;
+  void WarpCenterX(cPlayState& play, double x, cCmdState& state) override;
+  void SetCenterY(cPlayState& play, double y) override;
+  void WarpCenterY(cPlayState& play, double y, cCmdState& state) override;
   virtual void AssignFrom(const cGameObj& src);           // 13: every character field
   virtual cItemObj* GetCarriedItem() { return nullptr; }  // 14
-  virtual void OnMovedX() {}                              // 15
-  virtual void OnMovedY() {}                              // 16
-  virtual int MoveX() { return 0; }                       // 17
-  virtual int MoveY() { return 0; }                       // 18
-  virtual int RunFlows(int /*bDeathOnly*/) { return 0; }  // 19
+  virtual void OnMovedX(cPlayState& /*play*/) {}          // 15
+  virtual void OnMovedY(cPlayState& /*play*/) {}          // 16
+  virtual int MoveX(cPlayState& /*play*/) { return 0; }   // 17
+  virtual int MoveY(cPlayState& /*play*/) { return 0; }   // 18
+  virtual int RunFlows(cPlayState& /*play*/, int /*bDeathOnly*/) { return 0; }  // 19
   // A jump command's step; the run it belongs to holds its key conditions.
-  virtual void Jump(cCmdState& /*state*/, const cFlowState* /*pRun*/) {}  // 20
+  virtual void Jump(cPlayState& /*play*/, cCmdState& /*state*/, const cFlowState* /*pRun*/) {
+  }  // 20
   // The character drawing; the still flag draws without advancing.
-  virtual void Draw(DDSURFACEDATA* pTarget, int bStill);
+  virtual void Draw(cPlayState& play, DDSURFACEDATA* pTarget, int bStill);
   // A dead character's death effect; 1 when it has played.
-  int DrawDeath(DDSURFACEDATA* pTarget, int bStill);
+  int DrawDeath(const cPlayState& play, DDSURFACEDATA* pTarget, int bStill);
   // Advancing without drawing, for characters that are not seen: the cell
   // to show, and 1 when the character effect ended.
   int32_t StepAnims(int bStill);
@@ -181,14 +182,14 @@ class cGameObj : public cObjRoot {
   bool IsBlockChara() const { return m_Def.m_cBlockLike != 0; }
 
   // Placement on a grid cell (the margin not counted).
-  void SetCellX(int32_t nColumn);
-  void SetCellY(int32_t nRow);
-  void SetCell(int32_t nColumn, int32_t nRow);
+  void SetCellX(cPlayState& play, int32_t nColumn);
+  void SetCellY(cPlayState& play, int32_t nRow);
+  void SetCell(cPlayState& play, int32_t nColumn, int32_t nRow);
   // The body box from a size, bottom-aligned in the cell or centred.
   void SetHitOffsets(int bBottom, int32_t nWidth, int32_t nHeight);
 
   // References between characters.
-  void SetParent(cGameObj* pParent);
+  void SetParent(cPlayState& play, cGameObj* pParent);
   // Target slot n (0..3) takes pTarget; with bReplace (or a target) the old
   // one lets go first, so replacing with nothing empties the slot and
   // keeping with nothing leaves it. 1 when the slot exists.
@@ -199,15 +200,15 @@ class cGameObj : public cObjRoot {
 
   // The run-time reset of a character before play, from its definition
   // (or keeping its own copy when null).
-  void ResetFlowState(const cEdChara* pDef, double x, double y, int16_t sClone);
+  void ResetFlowState(cPlayState& play, const cEdChara* pDef, double x, double y, int16_t sClone);
   // The basic animations of animation set s.
   void SetAnimSet(int16_t s, int bForced);
 
   // Flows (flow_engine.cpp).
-  void FireFlows(int8_t cKind, cGameObj* pPartner, int8_t cKey);
-  void FireTrigger(int8_t cKind);
+  void FireFlows(cPlayState& play, int8_t cKind, cGameObj* pPartner, int8_t cKey);
+  void FireTrigger(cPlayState& play, int8_t cKind);
   void ClearFlowFrameFlags();
-  int InsertFlows(FLOW_VECTOR& vecSource, bool bInsert, int nIndex);
+  int InsertFlows(cPlayState& play, FLOW_VECTOR& vecSource, bool bInsert, int nIndex);
   void RelinkFlowStates();
   // Stops flow i and takes it away with its run: at once (true), or, while
   // a caller holds the flows (cFlowHold), when the last hold ends.
@@ -220,43 +221,43 @@ class cGameObj : public cObjRoot {
   void ResumeFlowAnims(int32_t nSerial);
   // Steps the running flows of one RunFlows (the loop both classes share);
   // 1 when RunFlows is to end at once: HP gone, or (bVanishEnds) vanished.
-  int StepFlowStates(cPlayScene& scene, int bDeathOnly, bool bVanishEnds);
+  int StepFlowStates(cPlayState& play, int bDeathOnly, bool bVanishEnds);
   // The end of RunFlows: removals asked for, groups released.
   void FinishFlowStep();
 
   // Defeat (defeat.cpp): immunities counted down once per update step; the
   // death (1 when the stage ends on the way).
   void StepHitImmunity();
-  int Die();
+  int Die(cPlayState& play);
 
   // Physics (chara_physics.cpp).
-  void ApplyGravity();
-  double JumpSpeedFromHeight(double dHeight) const;
-  double JumpSpeedFromHbl(int8_t cHeight) const;
-  int32_t StepsToApex(double dSpeed) const;
-  int IsOnGround();
-  void LandOnBlock();
-  void HitCeiling();
+  void ApplyGravity(cPlayState& play);
+  double JumpSpeedFromHeight(cPlayState& play, double dHeight) const;
+  double JumpSpeedFromHbl(cPlayState& play, int8_t cHeight) const;
+  int32_t StepsToApex(cPlayState& play, double dSpeed) const;
+  int IsOnGround(cPlayState& play);
+  void LandOnBlock(cPlayState& play);
+  void HitCeiling(cPlayState& play);
   void StopFall(int bPushedAside);
   void ClearBlockContacts();
   void SavePosition();
   void RestorePosition();
-  void ApplyImpact(int8_t cImpact, double dx, double dy);
-  void ImpactFromBody(const cGameObj& attacker);
+  void ApplyImpact(cPlayState& play, int8_t cImpact, double dx, double dy);
+  void ImpactFromBody(cPlayState& play, const cGameObj& attacker);
   // A shot's knock: a swing pushes along its facing, a flying shot along
   // its speeds (shot_impact.cpp).
-  void ImpactFromShot(const cShotObj& shot);
-  void ApplyKnockY();
-  void DecayKnockX();
-  void DecayKnockY();
+  void ImpactFromShot(cPlayState& play, const cShotObj& shot);
+  void ApplyKnockY(cPlayState& play);
+  void DecayKnockX(cPlayState& play);
+  void DecayKnockY(cPlayState& play);
   int ChangeHP(int32_t nAmount, int bForced, int bGauge);
   void ChangeSP(int32_t nAmount, int bGauge);
   void StartHpGauge(int32_t nAmount);
   void StartSpGauge(int32_t nAmount);
   // The horizontal and vertical moves of a computer's character (its slots
   // 17 and 18); the player has its own.
-  int MoveCharaX();
-  int MoveCharaY();
+  int MoveCharaX(cPlayState& play);
+  int MoveCharaY(cPlayState& play);
 
   int32_t m_nIsTrialCopy = 0;
   std::vector<cGameObj*> m_vecTargets;  // target slots 1..4
@@ -331,4 +332,4 @@ class cGameObj : public cObjRoot {
 };
 
 // The player or the character with this id (the players first), or null.
-cGameObj* FindObjEntry(int32_t nId);
+cGameObj* FindObjEntry(cPlayState& play, int32_t nId);

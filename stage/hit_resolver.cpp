@@ -8,8 +8,9 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "palette/palette_lists.h"
-#include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/defeat.h"
+#include "stage/item_pickup.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -100,8 +101,8 @@ void cHitResolver::WalkInner(cWalkRegistry<T*>& registry, std::list<T*>& list, V
   }
 }
 
-int cHitResolver::CheckAttackHits(cPlayScene& scene) {
-  scene.m_bInAttackCheck = 1;
+int cHitResolver::CheckAttackHits(cPlayState& play) {
+  play.Clock().m_bInAttackCheck = 1;
   ++m_nGeneration;
   m_ShotBoxViews.resize(kHitGroups);
   m_BodyBoxViews.resize(kHitGroups);
@@ -109,24 +110,25 @@ int cHitResolver::CheckAttackHits(cPlayScene& scene) {
   m_bDeadShots = false;
   for (int g = 0; g < kHitGroups; ++g) m_bBreakableKnown[g] = m_bBreakable[g] = false;
   int r = 0;
-  const int32_t nStep = scene.m_nStepNo - 1;
-  const bool bFlagged = nStep < 0 || nStep >= static_cast<int32_t>(scene.m_HitStepMask.size()) ||
-                        scene.m_HitStepMask[static_cast<size_t>(nStep)] != 0;
-  if (bFlagged) r = ShotsAgainstCharas(scene);
+  const int32_t nStep = play.Clock().m_nStepNo - 1;
+  const bool bFlagged = nStep < 0 ||
+                        nStep >= static_cast<int32_t>(play.Clock().m_HitStepMask.size()) ||
+                        play.Clock().m_HitStepMask[static_cast<size_t>(nStep)] != 0;
+  if (bFlagged) r = ShotsAgainstCharas(play);
   // The dead shots (spent ones among them) are out of every group list
   // already, so the characters' and the shots' passes never meet them; they
   // leave the shot list once, when the passes are done.
-  if (r == 0) r = CharasAgainstCharas(scene);
-  if (r == 0) ShotsAgainstShots(scene);
-  if (m_bDeadShots) SweepDeadShots(scene);
-  scene.m_bInAttackCheck = 0;
+  if (r == 0) r = CharasAgainstCharas(play);
+  if (r == 0) ShotsAgainstShots(play);
+  if (m_bDeadShots) SweepDeadShots(play);
+  play.Clock().m_bInAttackCheck = 0;
   return r;
 }
 
-int cHitResolver::VisitShotChara(cPlayScene& scene, const cListWalk<cShotObj*>& shotWalk,
+int cHitResolver::VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& shotWalk,
                                  cGameObj& chara, bool& bRemoveShot, int& nResult) {
   cShotObj& shot = *shotWalk.Get();
-  if (g_Stage.m_bOnScreenHits && !chara.m_nOnScreen) return VISIT_ON;
+  if (play.Stage().m_bOnScreenHits && !chara.m_nOnScreen) return VISIT_ON;
   if (!chara.m_nActive || chara.m_nDying || chara.m_Def.m_cInvincible == 2) return VISIT_ON;
   if (!BoxesOverlap(BoxOf(chara.m_ShotBox), BoxOf(shot.m_HitBox))) return VISIT_ON;
   const int32_t nId = chara.m_nId;
@@ -141,19 +143,19 @@ int cHitResolver::VisitShotChara(cPlayScene& scene, const cListWalk<cShotObj*>& 
   const int8_t cItemPalette = def.m_cItemPalette;
   const int16_t sItemIndex = def.m_sItemIndex;
   if (bDamaging && cDamageRules::IsDamaged(chara)) return VISIT_ON;
-  chara.FireFlows(TRIG_SHOT_HIT, shot.m_pShooter, 0);
+  chara.FireFlows(play, TRIG_SHOT_HIT, shot.m_pShooter, 0);
   if (shot.m_pShooter && shot.m_nCredit)
-    shot.m_pShooter->FireFlows(TRIG_LANDED_ATTACK, &chara, shot.m_cKey);
+    shot.m_pShooter->FireFlows(play, TRIG_LANDED_ATTACK, &chara, shot.m_cKey);
   // A harmless shot only touches under the old rule.
   if (!bDamaging && g_SystemData.m_bCompat763b) return VISIT_ON;
 
   int v = VISIT_ON;
   const bool bBlock = chara.IsBlockChara();
-  const int bDied = m_Damage.TakeShotHit(scene, chara, shot);
-  m_Damage.FireShotDamageTriggers(chara, shot);
+  const int bDied = m_Damage.TakeShotHit(play, chara, shot);
+  m_Damage.FireShotDamageTriggers(play, chara, shot);
   if (bDied) {
     if (chara.m_nControl != 0) PlaySE(kSoundDefeat);
-    const int r = scene.HandleDefeat(chara);
+    const int r = HandleDefeat(play, chara);
     // Its death flows ran: the character may be gone.
     v = VISIT_CHANGED;
     if (IsEnding(r)) {
@@ -162,7 +164,7 @@ int cHitResolver::VisitShotChara(cPlayScene& scene, const cListWalk<cShotObj*>& 
     }
   } else {
     PlaySE(kSoundHit);
-    if (bDamaging) m_Damage.SetInvincible(chara);
+    if (bDamaging) m_Damage.SetInvincible(play, chara);
   }
   if (!bVanishes || (bBlock && bPassBlockCharas) || (!bBlock && bPassCharas)) {
     if (!shotWalk.Left()) shot.m_lstHit.push_back(nId);
@@ -172,9 +174,9 @@ int cHitResolver::VisitShotChara(cPlayScene& scene, const cListWalk<cShotObj*>& 
   if (cItemPalette != 0) {
     if (const cEdItem* pDef = GetPaletteItem(static_cast<uint8_t>(cItemPalette), sItemIndex)) {
       cItemObj item;
-      item.SetUp(0, *pDef, 0);
+      item.SetUp(play, 0, *pDef, 0);
       item.m_nActive = 1;
-      const int r = scene.GiveItem(&item, ThePlayer(), nullptr);
+      const int r = GiveItem(play, &item, play.Objects().Player(), nullptr);
       v = VISIT_CHANGED;
       if (r != 0) {
         nResult = r;
@@ -185,13 +187,13 @@ int cHitResolver::VisitShotChara(cPlayScene& scene, const cListWalk<cShotObj*>& 
   return v;
 }
 
-int cHitResolver::ShotsAgainstCharas(cPlayScene& scene) {
-  const bool bOnScreenOnly = g_Stage.m_bOnScreenHits != 0;
+int cHitResolver::ShotsAgainstCharas(cPlayState& play) {
+  const bool bOnScreenOnly = play.Stage().m_bOnScreenHits != 0;
   int nResult = 0;
   for (int sg = 0; sg < kHitGroups; ++sg) {
-    std::list<cShotObj*>& shots = scene.m_ShotGroups.At(sg);
+    std::list<cShotObj*>& shots = play.Objects().m_ShotGroups.At(sg);
     for (int cg = 0; cg < kHitGroups; ++cg) {
-      std::list<cGameObj*>& charas = scene.m_CharaGroups.At(cg);
+      std::list<cGameObj*>& charas = play.Objects().m_CharaGroups.At(cg);
       if (cg == sg || shots.empty() || charas.empty()) continue;
       bool bBreakable = false;
       for (cListWalk<cShotObj*> outer(m_ShotWalks, shots); !outer.AtEnd(); outer.Next()) {
@@ -206,7 +208,7 @@ int cHitResolver::ShotsAgainstCharas(cPlayScene& scene) {
             [](const cGameObj& c) { return BoxOf(c.m_ShotBox); },
             [&](cGameObj& chara) {
               if (outer.Left()) return static_cast<int>(VISIT_STOP);
-              return VisitShotChara(scene, outer, chara, bRemove, nResult);
+              return VisitShotChara(play, outer, chara, bRemove, nResult);
             });
         if (nResult != 0) return nResult;
         if (outer.Left() || !bRemove || shot.m_nDead) continue;
@@ -227,21 +229,21 @@ int cHitResolver::ShotsAgainstCharas(cPlayScene& scene) {
   return 0;
 }
 
-int cHitResolver::VisitCharas(cPlayScene& scene, cGameObj& w, cGameObj& y, int& nResult) {
-  const bool bOnScreenOnly = g_Stage.m_bOnScreenHits != 0;
+int cHitResolver::VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& nResult) {
+  const bool bOnScreenOnly = play.Stage().m_bOnScreenHits != 0;
   if (SitsOutBodyHits(w, bOnScreenOnly) || SitsOutBodyHits(y, bOnScreenOnly)) return VISIT_ON;
   if (!BoxesOverlap(BoxOf(w.m_BodyBox), BoxOf(y.m_BodyBox))) return VISIT_ON;
   const int32_t nIdW = w.m_nId;
   const int32_t nIdY = y.m_nId;
   const bool a = !cDamageRules::IsImmuneTo(w, nIdY);
   const bool b = !cDamageRules::IsImmuneTo(y, nIdW);
-  auto Touch = [](cGameObj& victim, cGameObj& other) {
+  auto Touch = [&play](cGameObj& victim, cGameObj& other) {
     if (other.m_pParent && other.m_nParentCredit) {
       cGameObj& parent = *other.m_pParent;
-      victim.FireFlows(TRIG_TOUCHED_CHARA, &parent, 0);
-      parent.FireFlows(TRIG_LANDED_ATTACK, &victim, other.m_cParentKey);
+      victim.FireFlows(play, TRIG_TOUCHED_CHARA, &parent, 0);
+      parent.FireFlows(play, TRIG_LANDED_ATTACK, &victim, other.m_cParentKey);
     } else {
-      victim.FireFlows(TRIG_TOUCHED_CHARA, &other, 0);
+      victim.FireFlows(play, TRIG_TOUCHED_CHARA, &other, 0);
     }
   };
   if (a) Touch(w, y);
@@ -251,17 +253,17 @@ int cHitResolver::VisitCharas(cPlayScene& scene, cGameObj& w, cGameObj& y, int& 
   int bDiedW = 0, bDiedY = 0;
   if (a && HasBodyAttack(y)) {
     bHitW = true;
-    bDiedW = m_Damage.TakeBodyHit(scene, w, y);
-    if (bAtOnce) m_Damage.FireDamageTriggers(w, y);
+    bDiedW = m_Damage.TakeBodyHit(play, w, y);
+    if (bAtOnce) m_Damage.FireDamageTriggers(play, w, y);
   }
   if (b && HasBodyAttack(w)) {
     bHitY = true;
-    bDiedY = m_Damage.TakeBodyHit(scene, y, w);
-    if (bAtOnce) m_Damage.FireDamageTriggers(y, w);
+    bDiedY = m_Damage.TakeBodyHit(play, y, w);
+    if (bAtOnce) m_Damage.FireDamageTriggers(play, y, w);
   }
   if (!bAtOnce) {
-    if (bHitW) m_Damage.FireDamageTriggers(w, y);
-    if (bHitY) m_Damage.FireDamageTriggers(y, w);
+    if (bHitW) m_Damage.FireDamageTriggers(play, w, y);
+    if (bHitY) m_Damage.FireDamageTriggers(play, y, w);
   }
   if (!bHitW && !bHitY) return VISIT_ON;
   PlaySE(kSoundHit);
@@ -269,11 +271,11 @@ int cHitResolver::VisitCharas(cPlayScene& scene, cGameObj& w, cGameObj& y, int& 
   // The second of the two is looked at only while it is still in play.
   auto Settle = [&](cGameObj& victim, int bDied, int32_t nOtherId) {
     if (!bDied) {
-      m_Damage.AddHitImmunity(victim, nOtherId);
+      m_Damage.AddHitImmunity(play, victim, nOtherId);
       return false;
     }
     if (victim.m_nControl != 0) PlaySE(kSoundDefeat);
-    const int r = scene.HandleDefeat(victim);
+    const int r = HandleDefeat(play, victim);
     v = VISIT_CHANGED;
     if (IsEnding(r)) {
       nResult = r;
@@ -283,19 +285,19 @@ int cHitResolver::VisitCharas(cPlayScene& scene, cGameObj& w, cGameObj& y, int& 
   };
   if (bHitW && Settle(w, bDiedW, nIdY)) return VISIT_STOP;
   if (bHitY) {
-    if (v == VISIT_CHANGED && FindObjEntry(nIdY) != &y) return v;
+    if (v == VISIT_CHANGED && FindObjEntry(play, nIdY) != &y) return v;
     if (Settle(y, bDiedY, nIdW)) return VISIT_STOP;
   }
   return v;
 }
 
-int cHitResolver::CharasAgainstCharas(cPlayScene& scene) {
+int cHitResolver::CharasAgainstCharas(cPlayState& play) {
   int nResult = 0;
   for (int i = 0; i < kHitGroups; ++i) {
-    std::list<cGameObj*>& listI = scene.m_CharaGroups.At(i);
+    std::list<cGameObj*>& listI = play.Objects().m_CharaGroups.At(i);
     if (listI.empty()) continue;
     for (int j = i + 1; j < kHitGroups; ++j) {
-      std::list<cGameObj*>& listJ = scene.m_CharaGroups.At(j);
+      std::list<cGameObj*>& listJ = play.Objects().m_CharaGroups.At(j);
       if (listJ.empty() || listI.empty()) continue;
       for (cListWalk<cGameObj*> outer(m_CharaWalks, listI); !outer.AtEnd(); outer.Next()) {
         cGameObj& w = *outer.Get();
@@ -305,7 +307,7 @@ int cHitResolver::CharasAgainstCharas(cPlayScene& scene) {
             [](const cGameObj& c) { return BoxOf(c.m_BodyBox); },
             [&](cGameObj& y) {
               if (outer.Left()) return static_cast<int>(VISIT_STOP);
-              return VisitCharas(scene, w, y, nResult);
+              return VisitCharas(play, w, y, nResult);
             });
         if (nResult != 0) return nResult;
       }
@@ -314,7 +316,7 @@ int cHitResolver::CharasAgainstCharas(cPlayScene& scene) {
   return 0;
 }
 
-void cHitResolver::ShotsAgainstShots(cPlayScene& scene) {
+void cHitResolver::ShotsAgainstShots(cPlayState& play) {
   // Only breakable shots take part: a pair of lists without any is passed
   // over (the overlap test has no effect of its own).
   bool bBreakable[kHitGroups] = {};
@@ -324,7 +326,7 @@ void cHitResolver::ShotsAgainstShots(cPlayScene& scene) {
       bBreakable[g] = m_bBreakable[g];
       continue;
     }
-    for (const cShotObj* p : scene.m_ShotGroups.At(g))
+    for (const cShotObj* p : play.Objects().m_ShotGroups.At(g))
       if (p->m_Def.m_cVsShot != 0) {
         bBreakable[g] = true;
         break;
@@ -332,10 +334,10 @@ void cHitResolver::ShotsAgainstShots(cPlayScene& scene) {
   }
   bool bAnyDead = false;
   for (int j = 0; j < kHitGroups; ++j) {
-    std::list<cShotObj*>& listJ = scene.m_ShotGroups.At(j);
+    std::list<cShotObj*>& listJ = play.Objects().m_ShotGroups.At(j);
     if (listJ.empty()) continue;
     for (int k = j + 1; k < kHitGroups; ++k) {
-      std::list<cShotObj*>& listK = scene.m_ShotGroups.At(k);
+      std::list<cShotObj*>& listK = play.Objects().m_ShotGroups.At(k);
       if (listK.empty() || (!bBreakable[j] && !bBreakable[k])) continue;
       for (cShotObj* pP : listJ) {
         cShotObj& p = *pP;
@@ -382,9 +384,9 @@ void cHitResolver::ShotsAgainstShots(cPlayScene& scene) {
   if (bAnyDead) m_bDeadShots = true;
 }
 
-void cHitResolver::SweepDeadShots(cPlayScene& scene) {
+void cHitResolver::SweepDeadShots(cPlayState& play) {
   bool bAny = false;
-  for (std::list<cShotObj*>& group : scene.m_ShotGroups) {
+  for (std::list<cShotObj*>& group : play.Objects().m_ShotGroups) {
     for (auto it = group.begin(); it != group.end();) {
       if (!(*it)->m_nDead) {
         ++it;
@@ -395,14 +397,14 @@ void cHitResolver::SweepDeadShots(cPlayScene& scene) {
       it = group.erase(it);
     }
   }
-  for (auto it = scene.m_ShotList.begin(); it != scene.m_ShotList.end();) {
+  for (auto it = play.Objects().m_ShotList.begin(); it != play.Objects().m_ShotList.end();) {
     if (!it->m_nDead) {
       ++it;
       continue;
     }
     bAny = true;
-    scene.m_ShotWalks.OnErase(it);
-    it = scene.m_ShotList.erase(it);
+    play.Objects().m_ShotWalks.OnErase(it);
+    it = play.Objects().m_ShotList.erase(it);
   }
   (void)bAny;
 }

@@ -1,6 +1,6 @@
 // Who hits whom in an update step, once every object has moved: shots
 // against characters, characters against characters and shots against
-// shots, always between different hit groups. The passes walk the scene's
+// shots, always between different hit groups. The passes walk the state's
 // group lists in their order; with the broad phase on, a walk over an inner
 // list visits only the entries whose boxes may touch the outer entry's, in
 // the same order, so every result is that of the plain nested loops. A
@@ -17,13 +17,13 @@
 #include "stage/pair_grid.h"
 
 class cGameObj;
-class cPlayScene;
+class cPlayState;
 class cShotObj;
 
 class cHitResolver {
  public:
   // 0 go on, 1 the stage ends, 2 the player is defeated.
-  int CheckAttackHits(cPlayScene& scene);
+  int CheckAttackHits(cPlayState& play);
 
   // A character or a shot leaves its group list: walks standing on it go on
   // from the next entry.
@@ -55,20 +55,20 @@ class cHitResolver {
  private:
   enum : int { VISIT_ON = 0, VISIT_CHANGED = 1, VISIT_STOP = 2 };
 
-  int ShotsAgainstCharas(cPlayScene& scene);
-  int CharasAgainstCharas(cPlayScene& scene);
-  void ShotsAgainstShots(cPlayScene& scene);
+  int ShotsAgainstCharas(cPlayState& play);
+  int CharasAgainstCharas(cPlayState& play);
+  void ShotsAgainstShots(cPlayState& play);
   // One shot (where shotWalk stands) against one character; nResult takes
   // an outcome that ends the pass.
-  int VisitShotChara(cPlayScene& scene, const cListWalk<cShotObj*>& shotWalk, cGameObj& chara,
+  int VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& shotWalk, cGameObj& chara,
                      bool& bRemoveShot, int& nResult);
-  int VisitCharas(cPlayScene& scene, cGameObj& w, cGameObj& y, int& nResult);
+  int VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& nResult);
   // Walks the inner list for one outer entry, in list order.
   template <class T, class OUTERBOX, class INNERBOX, class VISIT>
   void WalkInner(cWalkRegistry<T*>& registry, std::list<T*>& list, VIEW<T>& view,
                  OUTERBOX fnOuterBox, INNERBOX fnInnerBox, VISIT fnVisit);
-  // Erases the dead shots from the group lists and the scene's shot list.
-  void SweepDeadShots(cPlayScene& scene);
+  // Erases the dead shots from the group lists and the state's shot list.
+  void SweepDeadShots(cPlayState& play);
 
   cDamageRules m_Damage;
   cWalkRegistry<cGameObj*> m_CharaWalks;

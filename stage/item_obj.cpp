@@ -2,11 +2,11 @@
 
 #include "draw/blit.h"
 #include "draw/built_in_tables.h"
-#include "stage/sprite_source.h"
-#include "stage/stage_surfaces.h"
-
 #include "files/stage_data.h"
 #include "stage/flow_engine.h"
+#include "stage/play_state.h"
+#include "stage/sprite_source.h"
+#include "stage/stage_surfaces.h"
 
 cItemObj::cItemObj() {
   m_Def.m_cGraphicKind = 2;
@@ -16,17 +16,17 @@ cItemObj::cItemObj() {
   m_Def.m_cLayer = 6;
 }
 
-void cItemObj::OnSizeChange(int32_t nNew, int32_t nOld) {
+void cItemObj::OnSizeChange(cPlayState& play, int32_t nNew, int32_t nOld) {
   // Keeps the item's bottom where it was.
   m_dY -= static_cast<double>((nNew - nOld) * (m_nBaseHeight + m_nBaseDrawDY));
-  ClampY(2);
+  ClampY(play, 2);
 }
 
-void cItemObj::SetUp(int32_t nId, const cEdItem& def, int bHeld) {
+void cItemObj::SetUp(cPlayState& play, int32_t nId, const cEdItem& def, int bHeld) {
   m_Def = def;
   if (m_Def.m_cGiant == 0) m_Def.m_cGiant = 1;
-  const int32_t w = g_Stage.m_nItemW;
-  const int32_t h = g_Stage.m_nItemH;
+  const int32_t w = play.Stage().m_nItemW;
+  const int32_t h = play.Stage().m_nItemH;
   Init(nId, 0, 0, 0, m_Def.m_sGraphic, g_ItemAnimTables, 0, 16 - (w >> 1), 16 - (h >> 1), w, h, 32,
        32, 0, FLIGHT_THROUGH, 0);
   m_nScrollSync = 0;
@@ -34,16 +34,16 @@ void cItemObj::SetUp(int32_t nId, const cEdItem& def, int bHeld) {
   if (bHeld)
     m_nActive = 1;
   else
-    SetScale(GetScale(), 1);
-  ExpandPlayLoopCmds(m_Def.m_vecCmds);
+    SetScale(play, GetScale(), 1);
+  ExpandPlayLoopCmds(play, m_Def.m_vecCmds);
 }
 
-int cItemObj::SetCell(int32_t nColumn, int32_t nRow) {
+int cItemObj::SetCell(cPlayState& play, int32_t nColumn, int32_t nRow) {
   m_dX = (static_cast<double>(nColumn) + 10) * 32 + m_nBaseDrawDX + 0.5;
   m_dY = (static_cast<double>(nRow) + 10) * 32 + m_nBaseDrawDY;
-  SetScale(GetScale(), 1);
-  ClampX(2);
-  return ClampY(2);
+  SetScale(play, GetScale(), 1);
+  ClampX(play, 2);
+  return ClampY(play, 2);
 }
 
 void cItemObj::Draw(DDSURFACEDATA* pTarget, int bStill) {

@@ -1,8 +1,10 @@
 // The player against the items lying in the stage, and the giving of an
 // item: its picture rising over the taker, its sound, its commands.
+#include "stage/item_pickup.h"
+
 #include "base/window_requests.h"
-#include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/object_removal.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -15,18 +17,20 @@ bool Overlaps(const cItemObj& item, const HITBOX& box) {
 
 }  // namespace
 
-int cPlayScene::GiveItem(cItemObj* pItem, cPlayerObj& taker, const cGameObj* pCurrentObj) {
+int GiveItem(cPlayState& play, cItemObj* pItem, cPlayerObj& taker, const cGameObj* pCurrentObj) {
   if (!pItem || pItem->m_nKindValue == 0 || pItem->m_Def.m_cPickRule == PICK_NEVER ||
       !pItem->m_nActive)
     return 0;
   cEdItem& def = pItem->m_Def;
-  if (def.m_cPopup) taker.ShowPickupText(def.m_cGraphicKind, def.m_sGraphic, def.m_sGraphicCell);
+  if (def.m_cPopup)
+    taker.ShowPickupText(play, def.m_cGraphicKind, def.m_sGraphic, def.m_sGraphicCell);
   PlayDatabaseSE(def.m_sSound);
-  return taker.RunItemCommands(def.m_vecCmds, pCurrentObj);
+  return taker.RunItemCommands(play, def.m_vecCmds, pCurrentObj);
 }
 
-int cPlayScene::CheckItemPickup(cPlayerObj& player) {
-  for (cListWalk<cItemObj> walk(m_ItemWalks, g_ItemList); !walk.AtEnd(); walk.Next()) {
+int CheckItemPickup(cPlayState& play, cPlayerObj& player) {
+  for (cListWalk<cItemObj> walk(play.Objects().m_ItemWalks, play.Objects().m_ItemList);
+       !walk.AtEnd(); walk.Next()) {
     cItemObj& item = walk.Get();
     const uint8_t cRule = item.m_Def.m_cPickRule;
     if (!item.m_nActive || item.m_bHeld || cRule == PICK_NEVER) continue;
@@ -34,15 +38,15 @@ int cPlayScene::CheckItemPickup(cPlayerObj& player) {
       if (cRule == PICK_EVERY_TOUCH) player.ForgetTouch(item.m_nId);
       continue;
     }
-    player.FireTrigger(8);
+    player.FireTrigger(play, 8);
     if (walk.Left()) continue;
     if (cRule == PICK_EVERY_TOUCH) {
       // Once per touch: standing on it gives it once.
       if (!player.IsNewTouch(item.m_nId)) continue;
       player.m_lstTouching.push_back(item.m_nId);
     }
-    const int r = GiveItem(&item, player, nullptr);
-    if (cRule == PICK_ONCE && !walk.Left()) RemoveItem(walk.It());
+    const int r = GiveItem(play, &item, player, nullptr);
+    if (cRule == PICK_ONCE && !walk.Left()) RemoveItem(play, walk.It());
     if (r != 0) return r;
   }
   return 0;

@@ -2,10 +2,11 @@
 // surface first, so none can release a record that is no longer its own.
 #include "draw/surface_collections.h"
 #include "scenes/message_surfaces.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
+#include "stage/stage_surfaces.h"
 
-void cPlayScene::ReleaseMessageSurfaces() {
-  for (cTextObj& text : m_TextList) text.DropSurface();
+void ReleaseMessageSurfaces(cPlayState& play) {
+  for (cTextObj& text : play.Screen().m_TextList) text.DropSurface();
   DDReleaseSurfaceList(Off_Msg);
   Off_Msg.clear();
   g_MsgImages.clear();

@@ -6,12 +6,9 @@
 #include "base/trunc_int.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 
 namespace {
-
-const cScrollAxis& AxisX() { return g_PlayScene->m_ScrollX; }
-const cScrollAxis& AxisY() { return g_PlayScene->m_ScrollY; }
 
 // 32 x a block count as the wrapping 32-bit product the rules were made with.
 int32_t Blocks(int32_t n) { return static_cast<int32_t>(32u * static_cast<uint32_t>(n)); }
@@ -55,9 +52,9 @@ void cObjRoot::Init(int32_t nId, int32_t nControl, int32_t nSetupValue, int32_t 
   SetFlightKind(nFlightKind);
 }
 
-void cObjRoot::UpdateScreenRect() {
-  const cScrollAxis& sx = AxisX();
-  const cScrollAxis& sy = AxisY();
+void cObjRoot::UpdateScreenRect(const cPlayState& play) {
+  const cScrollAxis& sx = play.Screen().m_ScrollX;
+  const cScrollAxis& sy = play.Screen().m_ScrollY;
   const int32_t nWalkLeft = TruncI32((m_dX - m_nDrawDX) - TruncI32(sx.m_dPos));
   const int32_t nWalkTop = TruncI32((m_dY - m_nDrawDY) - TruncI32(sy.m_dPos));
   if (!m_nFlying) {
@@ -78,31 +75,31 @@ void cObjRoot::UpdateScreenRect() {
   m_nScrBottom = m_nScrTop + m_nDrawH - 1;
 }
 
-int cObjRoot::IsOnScreenAxes(int bIgnoreX, int bIgnoreY) const {
-  const double dCamX = AxisX().m_dPos;
-  const double dCamY = AxisY().m_dPos;
+int cObjRoot::IsOnScreenAxes(const cPlayState& play, int bIgnoreX, int bIgnoreY) const {
+  const double dCamX = play.Screen().m_ScrollX.m_dPos;
+  const double dCamY = play.Screen().m_ScrollY.m_dPos;
   if (!bIgnoreX && !(m_dRight >= dCamX && dCamX + 640 > m_dX)) return 0;
   if (!bIgnoreY && !(m_dBottom >= dCamY && dCamY + 480 > m_dY)) return 0;
   return 1;
 }
 
-int cObjRoot::IsOnScreen() const { return IsOnScreenAxes(0, 0); }
+int cObjRoot::IsOnScreen(const cPlayState& play) const { return IsOnScreenAxes(play, 0, 0); }
 
-int cObjRoot::IsInsideStage(int nMode) const {
-  const cScrollAxis& sx = AxisX();
-  const cScrollAxis& sy = AxisY();
+int cObjRoot::IsInsideStage(const cPlayState& play, int nMode) const {
+  const cScrollAxis& sx = play.Screen().m_ScrollX;
+  const cScrollAxis& sy = play.Screen().m_ScrollY;
   if (nMode == 1)
     return m_dX >= 0 && m_dRight < sx.m_nOuterLimit && m_dY >= 0 && m_dBottom < sy.m_nOuterLimit;
   return m_dX >= sx.m_nBase && m_dRight < sx.m_nStageLimit && m_dY >= sy.m_nBase &&
          m_dBottom < sy.m_nStageLimit;
 }
 
-int cObjRoot::IsOutOfRange(int nRule) const {
+int cObjRoot::IsOutOfRange(const cPlayState& play, int nRule) const {
   if (m_nOnScreen) return 0;
   if (nRule < 0 || nRule >= STAGE_RULE_COUNT) return 0;
-  const cStageParam8& rule = g_Stage.m_aRules[nRule];
-  const cScrollAxis& sx = AxisX();
-  const cScrollAxis& sy = AxisY();
+  const cStageParam8& rule = play.Stage().m_aRules[nRule];
+  const cScrollAxis& sx = play.Screen().m_ScrollX;
+  const cScrollAxis& sy = play.Screen().m_ScrollY;
   const double dCamX = sx.m_dPos;
   const double dCamY = sy.m_dPos;
   if (rule.m_bLeft && TruncI32(dCamX - Blocks(rule.m_nLeftMargin)) >= m_dRight) return 1;
@@ -124,8 +121,8 @@ void cObjRoot::UpdateEdgeRows() {
   m_nRowB = TruncI32(m_dBottom) >> 5;
 }
 
-int cObjRoot::ClampX(int nMode) {
-  const cScrollAxis& a = AxisX();
+int cObjRoot::ClampX(const cPlayState& play, int nMode) {
+  const cScrollAxis& a = play.Screen().m_ScrollX;
   const int32_t w = m_nWidth;
   int nResult = 0;
   auto OutsideView = [&] { return a.m_nMin > m_dX || m_dX + w - 1 >= a.m_nMax; };
@@ -160,8 +157,8 @@ int cObjRoot::ClampX(int nMode) {
   return nResult;
 }
 
-int cObjRoot::ClampY(int nMode) {
-  const cScrollAxis& a = AxisY();
+int cObjRoot::ClampY(const cPlayState& play, int nMode) {
+  const cScrollAxis& a = play.Screen().m_ScrollY;
   const int32_t h = m_nHeight;
   int nResult = 0;
   auto ViewResult = [&] {
@@ -204,9 +201,9 @@ int cObjRoot::ClampY(int nMode) {
   return nResult;
 }
 
-void cObjRoot::KeepCentreX(int32_t nNew, int32_t nOld) {
+void cObjRoot::KeepCentreX(const cPlayState& play, int32_t nNew, int32_t nOld) {
   m_dX -= static_cast<double>((nNew - nOld) * (m_nBaseWidth / 2));
-  ClampX(2);
+  ClampX(play, 2);
 }
 
 void cObjRoot::SetFlightKind(int32_t nKind) {
@@ -232,7 +229,7 @@ void cObjRoot::SetFlightKind(int32_t nKind) {
   }
 }
 
-void cObjRoot::SetScale(int32_t nNew, int32_t nOld) {
+void cObjRoot::SetScale(cPlayState& play, int32_t nNew, int32_t nOld) {
   m_nWidth = nNew * m_nBaseWidth;
   m_nHeight = nNew * m_nBaseHeight;
   m_nDrawDX = nNew * m_nBaseDrawDX;
@@ -242,30 +239,30 @@ void cObjRoot::SetScale(int32_t nNew, int32_t nOld) {
   // The position moves only when the size does; the boxes are made from
   // the scale every time (a block character's from its whole rectangle).
   if (nNew != nOld) {
-    KeepCentreX(nNew, nOld);
-    OnSizeChange(nNew, nOld);
+    KeepCentreX(play, nNew, nOld);
+    OnSizeChange(play, nNew, nOld);
   }
   ScaleHitBoxes(nNew);
 }
 
-int cObjRoot::AxisMoveX(int nClampMode) {
-  const double dLimit = g_Stage.m_dStepSpeedLimit;
+int cObjRoot::AxisMoveX(const cPlayState& play, int nClampMode) {
+  const double dLimit = play.Stage().m_dStepSpeedLimit;
   if (m_dVX > dLimit)
     m_dVX = dLimit;
   else if (m_dVX < -dLimit)
     m_dVX = -dLimit;
   m_dX += m_dVX;
-  return ClampX(nClampMode);
+  return ClampX(play, nClampMode);
 }
 
-int cObjRoot::AxisMoveY(int nClampMode) {
-  const double dLimit = g_Stage.m_dStepSpeedLimit;
+int cObjRoot::AxisMoveY(const cPlayState& play, int nClampMode) {
+  const double dLimit = play.Stage().m_dStepSpeedLimit;
   if (m_dVY > dLimit)
     m_dVY = dLimit;
   else if (m_dVY < -dLimit)
     m_dVY = -dLimit;
   m_dY += m_dVY;
-  return ClampY(nClampMode);
+  return ClampY(play, nClampMode);
 }
 
 void cObjRoot::DecaySpeed(double& dSpeed, int bEnabled) const {
@@ -279,20 +276,23 @@ void cObjRoot::DecaySpeed(double& dSpeed, int bEnabled) const {
   }
 }
 
-void cObjRoot::AddGravity() {
-  if (!m_nFlying) m_dVY += g_Stage.m_dStepGravity;
+void cObjRoot::AddGravity(cPlayState& play) {
+  if (!m_nFlying) m_dVY += play.Stage().m_dStepGravity;
 }
 
-double ToStepSpeed(double dPerSecond) { return dPerSecond / g_Stage.m_dSteps / 60; }
+double ToStepSpeed(const cPlayState& play, double dPerSecond) {
+  return dPerSecond / play.Stage().m_dSteps / 60;
+}
 
-void CalcLaunchSpeed(double dx, double dy, int8_t cDistance, double& dVX, double& dVY) {
+void CalcLaunchSpeed(const cPlayState& play, double dx, double dy, int8_t cDistance, double& dVX,
+                     double& dVY) {
   if (cDistance == 0) return;
   const double dSum = std::fabs(dx) + std::fabs(dy);
   if (dSum == 0) {
     dVX = dVY = 0;
     return;
   }
-  const double n = g_Stage.m_dSteps;
+  const double n = play.Stage().m_dSteps;
   auto Speed = [n](double a) {
     if (a > 0) return (std::sqrt(n * a * 128 + 1) - 1) / (2 * n);
     if (a < 0) return -((std::sqrt(1 - n * a * 128) - 1) / (2 * n));
@@ -305,9 +305,9 @@ void CalcLaunchSpeed(double dx, double dy, int8_t cDistance, double& dVX, double
 namespace {
 
 // Advances the phase and gives the one it had.
-double AdvancePhase(double& dPhase, double dStep) {
+double AdvancePhase(const cPlayState& play, double& dPhase, double dStep) {
   const double dOld = dPhase;
-  const double dTurn = g_Stage.m_dSteps * 360;
+  const double dTurn = play.Stage().m_dSteps * 360;
   dPhase += dStep;
   if (dPhase >= dTurn) dPhase -= dTurn;
   return dOld;
@@ -315,18 +315,18 @@ double AdvancePhase(double& dPhase, double dStep) {
 
 }  // namespace
 
-double CalcWaveSpeed(double dAmplitude, double dPeriod, double& dPhase, double dStep,
-                     double dOffset) {
-  const double n = g_Stage.m_dSteps;
-  const double dOld = AdvancePhase(dPhase, dStep);
+double CalcWaveSpeed(const cPlayState& play, double dAmplitude, double dPeriod, double& dPhase,
+                     double dStep, double dOffset) {
+  const double n = play.Stage().m_dSteps;
+  const double dOld = AdvancePhase(play, dPhase, dStep);
   const double k = dPeriod * M_PI / 180;
   return k * std::cos(k * (dOld / n + dOffset)) * dAmplitude / n;
 }
 
-double CalcWaveSpeedY(double dAmplitude, double dPeriod, double& dPhase, double dStep,
-                      double dOffset) {
-  const double n = g_Stage.m_dSteps;
-  const double dOld = AdvancePhase(dPhase, dStep);
+double CalcWaveSpeedY(const cPlayState& play, double dAmplitude, double dPeriod, double& dPhase,
+                      double dStep, double dOffset) {
+  const double n = play.Stage().m_dSteps;
+  const double dOld = AdvancePhase(play, dPhase, dStep);
   const double k = dPeriod * M_PI / 180;
   return -(k * std::sin(k * (dOld / n + dOffset)) * (k / n) * dAmplitude) / n;
 }

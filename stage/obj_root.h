@@ -11,6 +11,7 @@
 #include "stage/anim_player.h"
 
 class cCmdState;
+class cPlayState;
 
 // The flight kinds of a definition.
 enum : int {
@@ -29,17 +30,18 @@ class cObjRoot {
   // Virtual operations, in slot order.
   virtual ~cObjRoot();                                                          // 0
   virtual void CopyFrom(const cObjRoot& src);                                   // 1: the root part
-  virtual void SetScale(int32_t nNew, int32_t nOld);                            // 2
+  virtual void SetScale(cPlayState& play, int32_t nNew, int32_t nOld);          // 2
   virtual void ScaleHitBoxes(int32_t /*nScale*/) {}                             // 3
-  virtual void OnSizeChange(int32_t /*nNew*/, int32_t /*nOld*/) {}              // 4
+  virtual void OnSizeChange(cPlayState& /*play*/, int32_t /*nNew*/, int32_t /*nOld*/) {}  // 4
   virtual void UpdateHitRectX() {}                                              // 5
   virtual void UpdateHitRectY() {}                                              // 6
-  virtual void SetCenter(double /*x*/, double /*y*/) {}                         // 7
-  virtual void WarpCenter(double /*x*/, double /*y*/, cCmdState& /*state*/) {}  // 8
-  virtual void SetCenterX(double /*x*/) {}                                      // 9
-  virtual void WarpCenterX(double /*x*/, cCmdState& /*state*/) {}               // 10
-  virtual void SetCenterY(double /*y*/) {}                                      // 11
-  virtual void WarpCenterY(double /*y*/, cCmdState& /*state*/) {}               // 12
+  virtual void SetCenter(cPlayState& /*play*/, double /*x*/, double /*y*/) {}   // 7
+  virtual void WarpCenter(cPlayState& /*play*/, double /*x*/, double /*y*/, cCmdState& /*state*/) {
+  }                                                                                      // 8
+  virtual void SetCenterX(cPlayState& /*play*/, double /*x*/) {}                         // 9
+  virtual void WarpCenterX(cPlayState& /*play*/, double /*x*/, cCmdState& /*state*/) {}  // 10
+  virtual void SetCenterY(cPlayState& /*play*/, double /*y*/) {}                         // 11
+  virtual void WarpCenterY(cPlayState& /*play*/, double /*y*/, cCmdState& /*state*/) {}  // 12
 
   // Set-up shared by every class's own set-up. ppTables (built-in
   // sequences) or null; sizes go into the scaled and the scale-1 fields.
@@ -49,36 +51,36 @@ class cObjRoot {
             int32_t nFlightKind, int16_t sSetupWord);
 
   // The drawing rectangle on the screen, from the position and the camera.
-  void UpdateScreenRect();
-  int IsOnScreen() const;
-  int IsOnScreenAxes(int bIgnoreX, int bIgnoreY) const;
+  void UpdateScreenRect(const cPlayState& play);
+  int IsOnScreen(const cPlayState& play) const;
+  int IsOnScreenAxes(const cPlayState& play, int bIgnoreX, int bIgnoreY) const;
   // Mode 1: inside the stage's extent; mode 0: inside the active area.
-  int IsInsideStage(int nMode) const;
+  int IsInsideStage(const cPlayState& play, int nMode) const;
   // Removal rule nRule (0..4) of the stage says the object is to go.
-  int IsOutOfRange(int nRule) const;
+  int IsOutOfRange(const cPlayState& play, int nRule) const;
   // Keep in the view (0), the active area (1) or the stage (2); the result
   // says where the object stood (ClampY: 1 above and 4 below the view, 2 and
   // 5 outside the active area, 3 and 6 held at the stage's edges).
-  int ClampX(int nMode);
-  int ClampY(int nMode);
+  int ClampX(const cPlayState& play, int nMode);
+  int ClampY(const cPlayState& play, int nMode);
   // Keeps the centre where it was when the scale changes.
-  void KeepCentreX(int32_t nNew, int32_t nOld);
+  void KeepCentreX(const cPlayState& play, int32_t nNew, int32_t nOld);
   void SetFlightKind(int32_t nKind);
   int FacingSign() const { return m_nFacing == 1 ? 1 : -1; }
   // 1 when a corner cell of the object has a hit type for its group.
-  int IsInBlock();
+  int IsInBlock(cPlayState& play);
   // The edge columns and rows from the edges.
   void UpdateEdgeCols();
   void UpdateEdgeRows();
 
   // One update step's move of one axis: the speed limited to the stage's
   // per-step limit, added to the position, then clamped.
-  int AxisMoveX(int nClampMode);
-  int AxisMoveY(int nClampMode);
+  int AxisMoveX(const cPlayState& play, int nClampMode);
+  int AxisMoveY(const cPlayState& play, int nClampMode);
   // Moves a speed toward 0 by m_dDecay, stopping at 0.
   void DecaySpeed(double& dSpeed, int bEnabled) const;
   // Gravity of a shot.
-  void AddGravity();
+  void AddGravity(cPlayState& play);
 
   int32_t m_nId = 0;
   int32_t m_nLife = 0;    // update steps left; INT_MAX no limit
@@ -129,16 +131,17 @@ class cObjRoot {
 };
 
 // A speed per second as a speed per update step.
-double ToStepSpeed(double dPerSecond);
+double ToStepSpeed(const cPlayState& play, double dPerSecond);
 
 // Launch speeds that carry an object over nDistance pixels along (dx, dy)
 // under the stage's gravity; nothing changes for a distance of 0.
-void CalcLaunchSpeed(double dx, double dy, int8_t cDistance, double& dVX, double& dVY);
+void CalcLaunchSpeed(const cPlayState& play, double dx, double dy, int8_t cDistance, double& dVX,
+                     double& dVY);
 // Speeds of a wave movement; dPhase (degrees) advances by dStep.
-double CalcWaveSpeed(double dAmplitude, double dPeriod, double& dPhase, double dStep,
-                     double dOffset);
-double CalcWaveSpeedY(double dAmplitude, double dPeriod, double& dPhase, double dStep,
-                      double dOffset);
+double CalcWaveSpeed(const cPlayState& play, double dAmplitude, double dPeriod, double& dPhase,
+                     double dStep, double dOffset);
+double CalcWaveSpeedY(const cPlayState& play, double dAmplitude, double dPeriod, double& dPhase,
+                      double dStep, double dOffset);
 
 // A span around a point on one axis, for the distance conditions: both ends
 // start at the centre and move out by half the width on the sides asked for

@@ -11,11 +11,11 @@
 #include "flow/flow_cmd.h"
 #include "stage/flow_state.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
 #include "stage/status_refs.h"
 
-void ApplyParamBind(cPlayScene& scene, cFlowCmd& cmd, const PARAMBIND& bind, cGameObj& x) {
+void ApplyParamBind(cPlayState& play, cFlowCmd& cmd, const PARAMBIND& bind, cGameObj& x) {
   const int k = cmd.GetFlowKind();
   if (k != bind.At(0)) return;
   const int n = bind.At(1);
@@ -33,8 +33,8 @@ void ApplyParamBind(cPlayScene& scene, cFlowCmd& cmd, const PARAMBIND& bind, cGa
       v = g_PlayData.m_vVars.At(nVar);
       break;
     case 1:
-      if (nVar < 1 || nVar >= static_cast<int32_t>(scene.m_StageVar.size())) return;
-      v = scene.m_StageVar.At(nVar);
+      if (nVar < 1 || nVar >= static_cast<int32_t>(play.Work().m_StageVar.size())) return;
+      v = play.Work().m_StageVar.At(nVar);
       break;
     case 2:
       if (nVar < 0 || nVar >= static_cast<int32_t>(x.m_vecCharaVar.size())) return;
@@ -86,11 +86,11 @@ void ApplyParamBind(cPlayScene& scene, cFlowCmd& cmd, const PARAMBIND& bind, cGa
   if (ref) ref.Set(static_cast<int32_t>(r));
 }
 
-void ApplyParamBinds(cPlayScene& scene, cFlowCmd& cmd, cGameObj& chara, const cFlowState* pRun) {
+void ApplyParamBinds(cPlayState& play, cFlowCmd& cmd, cGameObj& chara, const cFlowState* pRun) {
   if (!pRun) return;
-  for (const PARAMBIND& bind : pRun->m_lstBinds) ApplyParamBind(scene, cmd, bind, chara);
+  for (const PARAMBIND& bind : pRun->m_lstBinds) ApplyParamBind(play, cmd, bind, chara);
 }
 
-void ApplyCharaParamBinds(cPlayScene& scene, cFlowCmd& cmd, cPlayerObj& player) {
-  for (const PARAMBIND& bind : player.m_lstBinds) ApplyParamBind(scene, cmd, bind, player);
+void ApplyCharaParamBinds(cPlayState& play, cFlowCmd& cmd, cPlayerObj& player) {
+  for (const PARAMBIND& bind : player.m_lstBinds) ApplyParamBind(play, cmd, bind, player);
 }

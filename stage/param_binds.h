@@ -13,15 +13,15 @@
 class cFlowCmd;
 class cFlowState;
 class cGameObj;
-class cPlayScene;
+class cPlayState;
 class cPlayerObj;
 
 using PARAMBIND = cSafeVector<int32_t>;
 
 // One binding on one command, the character x giving the character
 // variables.
-void ApplyParamBind(cPlayScene& scene, cFlowCmd& cmd, const PARAMBIND& bind, cGameObj& x);
+void ApplyParamBind(cPlayState& play, cFlowCmd& cmd, const PARAMBIND& bind, cGameObj& x);
 // A flow run's pending bindings in order; nothing without a run.
-void ApplyParamBinds(cPlayScene& scene, cFlowCmd& cmd, cGameObj& chara, const cFlowState* pRun);
+void ApplyParamBinds(cPlayState& play, cFlowCmd& cmd, cGameObj& chara, const cFlowState* pRun);
 // The player's pending bindings for an item's next command.
-void ApplyCharaParamBinds(cPlayScene& scene, cFlowCmd& cmd, cPlayerObj& player);
+void ApplyCharaParamBinds(cPlayState& play, cFlowCmd& cmd, cPlayerObj& player);

@@ -2,19 +2,17 @@
 
 #include "base/trunc_int.h"
 #include "draw/blit.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 
 namespace {
 
-int32_t CameraX() { return g_PlayScene ? TruncI32(g_PlayScene->m_ScrollX.m_dPos) : 0; }
-int32_t CameraY() { return g_PlayScene ? TruncI32(g_PlayScene->m_ScrollY.m_dPos) : 0; }
 
 }  // namespace
 
-void cPictureObj::Setup(int32_t nPicture, double x, double y, int32_t nWidth, int32_t nHeight,
-                        int32_t bScreenRelative, int32_t nLayer, int32_t nPercent,
-                        int32_t nDispMode, int32_t nFrames, int32_t bCountWhenStill,
-                        int32_t nCmdValue1, int32_t nCmdValue2) {
+void cPictureObj::Setup(const cPlayState& play, int32_t nPicture, double x, double y,
+                        int32_t nWidth, int32_t nHeight, int32_t bScreenRelative, int32_t nLayer,
+                        int32_t nPercent, int32_t nDispMode, int32_t nFrames,
+                        int32_t bCountWhenStill, int32_t nCmdValue1, int32_t nCmdValue2) {
   m_nPicture = nPicture;
   m_dX = x;
   m_dY = y;
@@ -30,12 +28,13 @@ void cPictureObj::Setup(int32_t nPicture, double x, double y, int32_t nWidth, in
   m_nCmdValue2 = nCmdValue2;
   m_bAnchored = bScreenRelative ? 1 : 0;
   if (m_bAnchored) {
-    m_nScreenX = TruncI32(x) - CameraX();
-    m_nScreenY = TruncI32(y) - CameraY();
+    m_nScreenX = TruncI32(x) - TruncI32(play.Screen().CameraX());
+    m_nScreenY = TruncI32(y) - TruncI32(play.Screen().CameraY());
   }
 }
 
-int cPictureObj::Draw(DDSURFACEDATA* pTarget, DDSURFACEDATA* pPicture, int bStill) {
+int cPictureObj::Draw(const cPlayState& play, DDSURFACEDATA* pTarget, DDSURFACEDATA* pPicture,
+                      int bStill) {
   if (m_nDispMode == PICTURE_TIMED && (m_bCountWhenStill || !bStill)) {
     // Counted down to below 0; a count already there stays there.
     if (m_nFrames <= 0) {
@@ -45,8 +44,8 @@ int cPictureObj::Draw(DDSURFACEDATA* pTarget, DDSURFACEDATA* pPicture, int bStil
     --m_nFrames;
   }
   if (!pPicture) return 0;
-  const int x = m_bAnchored ? m_nScreenX : TruncI32(m_dX) - CameraX();
-  const int y = m_bAnchored ? m_nScreenY : TruncI32(m_dY) - CameraY();
+  const int x = m_bAnchored ? m_nScreenX : TruncI32(m_dX) - TruncI32(play.Screen().CameraX());
+  const int y = m_bAnchored ? m_nScreenY : TruncI32(m_dY) - TruncI32(play.Screen().CameraY());
   if (m_bScaled)
     DDBltStretch(pTarget, x, y, m_nWidth, m_nHeight, pPicture, 0, 0, pPicture->nWidth,
                  pPicture->nHeight, 1);

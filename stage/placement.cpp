@@ -6,8 +6,9 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "palette/ed_block.h"
-#include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/block_collision.h"
+#include "stage/condition_lists.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -29,134 +30,134 @@ void OffsetCopy(cCharaObj& c, const cEdChara& def, int i) {
   }
 }
 
-int32_t Lifetime(const SUMMONRULES& rules) {
-  const int64_t n = static_cast<int64_t>(rules.nLifeTenths) * g_Stage.m_nSteps * 6;
+int32_t Lifetime(const cPlayState& play, const SUMMONRULES& rules) {
+  const int64_t n = static_cast<int64_t>(rules.nLifeTenths) * play.Stage().m_nSteps * 6;
   return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX - 1));
 }
 
 }  // namespace
 
-void PlaceChara(CHARALIST& list, int32_t nColumn, int32_t nRow, int32_t& nSerial,
+void PlaceChara(cPlayState& play, CHARALIST& list, int32_t nColumn, int32_t nRow, int32_t& nSerial,
                 const cEdChara& placement, const cItemObj* pItem) {
   cEdChara def = placement;
   for (int i = 0; i <= def.m_cExtraCopies; ++i) {
     // Built where it will live: a copy that stays keeps its address.
     cCharaObj& c = list.emplace_back();
-    c.SetUp(nSerial, def, pItem, CellCentre(nColumn), CellCentre(nRow), static_cast<int16_t>(i));
-    c.PlaceOnCell(nColumn, nRow);
+    c.SetUp(play, nSerial, def, pItem, CellCentre(nColumn), CellCentre(nRow),
+            static_cast<int16_t>(i));
+    c.PlaceOnCell(play, nColumn, nRow);
     OffsetCopy(c, def, i);
-    if (!c.IsInsideStage(1)) {
+    if (!c.IsInsideStage(play, 1)) {
       list.pop_back();
       continue;
     }
-    c.OnMovedX();
-    c.OnMovedY();
-    c.UpdateScreenRect();
+    c.OnMovedX(play);
+    c.OnMovedY(play);
+    c.UpdateScreenRect(play);
     ++nSerial;
   }
 }
 
-void PlaceItem(ITEMLIST& list, int32_t nColumn, int32_t nRow, int32_t& nSerial,
+void PlaceItem(cPlayState& play, ITEMLIST& list, int32_t nColumn, int32_t nRow, int32_t& nSerial,
                const cEdItem& placement) {
   cItemObj& item = list.emplace_back();
-  item.SetUp(nSerial, placement, 0);
-  item.SetCell(nColumn, nRow);
+  item.SetUp(play, nSerial, placement, 0);
+  item.SetCell(play, nColumn, nRow);
   item.m_dX += placement.m_sWordA;
   item.m_dRight += placement.m_sWordA;
   item.m_dY += placement.m_sWordB;
   item.m_dBottom += placement.m_sWordB;
-  if (!item.IsInsideStage(1)) {
+  if (!item.IsInsideStage(play, 1)) {
     list.pop_back();
     return;
   }
-  item.ClampX(2);
-  item.ClampY(2);
-  item.UpdateScreenRect();
+  item.ClampX(play, 2);
+  item.ClampY(play, 2);
+  item.UpdateScreenRect(play);
   ++nSerial;
 }
 
-void SummonChara(CHARALIST& list, double x, double y, int32_t nFacing, int32_t nGroup,
-                 const SUMMONRULES& rules, const cEdChara& def, int32_t& nSerial,
+void SummonChara(cPlayState& play, CHARALIST& list, double x, double y, int32_t nFacing,
+                 int32_t nGroup, const SUMMONRULES& rules, const cEdChara& def, int32_t& nSerial,
                  cGameObj* pParent) {
-  cPlayScene& scene = *g_PlayScene;
   for (int i = 0; i <= def.m_cExtraCopies; ++i) {
     cEdChara rec = def;
     rec.m_cMoveMirror = static_cast<uint8_t>(nFacing);
     rec.m_cFaction = static_cast<uint8_t>(nGroup);
     if (rules.bClearScore) rec.m_nScore = 0;
     cCharaObj& c = list.emplace_back();
-    c.SetUp(nSerial, rec, nullptr, x + 16, y + 16, static_cast<int16_t>(i));
+    c.SetUp(play, nSerial, rec, nullptr, x + 16, y + 16, static_cast<int16_t>(i));
     // Where a placed character would stand in a cell at this pixel.
     c.m_dX = x + c.m_nBaseDrawDX + 0.5;
     c.m_dY = y + c.m_nBaseDrawDY;
-    c.KeepCentreX(c.GetScale(), 1);
-    c.OnSizeChange(c.GetScale(), 1);
-    c.OnMovedX();
-    c.OnMovedY();
+    c.KeepCentreX(play, c.GetScale(), 1);
+    c.OnSizeChange(play, c.GetScale(), 1);
+    c.OnMovedX(play);
+    c.OnMovedY(play);
     OffsetCopy(c, rec, i);
-    if (!c.IsInsideStage(1)) {
+    if (!c.IsInsideStage(play, 1)) {
       list.pop_back();
       continue;
     }
-    c.OnMovedX();
-    c.OnMovedY();
-    if (scene.IsPlaceBlocked(c)) {
+    c.OnMovedX(play);
+    c.OnMovedY(play);
+    if (IsPlaceBlocked(play, c)) {
       // In a wall or another block character: gone in the same step.
       list.pop_back();
       continue;
     }
-    c.SetParent(pParent);
-    if (rules.bLifetime) c.m_nLife = Lifetime(rules);
+    c.SetParent(play, pParent);
+    if (rules.bLifetime) c.m_nLife = Lifetime(play, rules);
     c.m_nParentCredit = rules.nCredit;
     c.m_cParentKey = rules.cKey;
-    scene.m_CharaGroups.At(c.m_nGroup).push_back(&c);
-    c.UpdateScreenRect();
+    play.Objects().m_CharaGroups.At(c.m_nGroup).push_back(&c);
+    c.UpdateScreenRect(play);
     ++nSerial;
   }
 }
 
-void SummonItem(ITEMLIST& list, double x, double y, const SUMMONRULES& rules, const cEdItem& def,
-                int32_t& nSerial) {
+void SummonItem(cPlayState& play, ITEMLIST& list, double x, double y, const SUMMONRULES& rules,
+                const cEdItem& def, int32_t& nSerial) {
   cItemObj& item = list.emplace_back();
-  item.SetUp(nSerial, def, 0);
+  item.SetUp(play, nSerial, def, 0);
   // Where a placed item would stand in a cell at this pixel.
   item.m_dX = x + item.m_nBaseDrawDX + 0.5 + def.m_sWordA;
   item.m_dY = y + item.m_nBaseDrawDY + def.m_sWordB;
   item.m_dRight = item.m_dX + item.m_nWidth - 1;
   item.m_dBottom = item.m_dY + item.m_nHeight - 1;
-  if (!item.IsInsideStage(1)) {
+  if (!item.IsInsideStage(play, 1)) {
     list.pop_back();
     return;
   }
-  item.ClampX(2);
-  item.ClampY(2);
-  if (rules.bLifetime) item.m_nLife = Lifetime(rules);
-  item.UpdateScreenRect();
+  item.ClampX(play, 2);
+  item.ClampY(play, 2);
+  if (rules.bLifetime) item.m_nLife = Lifetime(play, rules);
+  item.UpdateScreenRect(play);
   ++nSerial;
 }
 
 namespace {
 
 // A block that meets its conditions and refuses summons keeps its cell.
-bool IsProtectedCell(cPlayScene& scene, int32_t nCell) {
-  const cEdBlock& cur = g_BlockPalette.DefAt(nCell);
+bool IsProtectedCell(cPlayState& play, int32_t nCell) {
+  const cEdBlock& cur = play.Blocks().DefAt(nCell);
   if (g_SystemData.m_bCompat637) return cur.m_cSummonProof != 0;
-  return cur.m_sGraphic != 0 && scene.CheckBlockCondition(nCell) && cur.m_cSummonProof != 0;
+  return cur.m_sGraphic != 0 && CheckBlockCondition(play, nCell) && cur.m_cSummonProof != 0;
 }
 
 // Places the block; false when a not-over rule refused it (the cell is as
 // it was).
-bool PlaceSummonedBlock(int32_t nCell, int32_t nColumn, int32_t nRow, const SUMMONRULES& rules,
-                        const cEdBlock& def, int64_t nDefKey) {
+bool PlaceSummonedBlock(cPlayState& play, int32_t nCell, int32_t nColumn, int32_t nRow,
+                        const SUMMONRULES& rules, const cEdBlock& def, int64_t nDefKey) {
   if (!rules.bNotOverPlayer && !rules.bNotOverChara) {
-    g_BlockPalette.SetBlock(nCell, def, nDefKey);
-    CheckSummonCrush(nCell, nColumn, nRow, rules);
+    play.Blocks().SetBlock(nCell, def, nDefKey);
+    CheckSummonCrush(play, nCell, nColumn, nRow, rules);
     return true;
   }
-  const BLOCKCELL old = g_BlockPalette.Cell(nCell);
-  g_BlockPalette.SetBlock(nCell, def, nDefKey);
-  if (CheckSummonCrush(nCell, nColumn, nRow, rules) == 1) {
-    g_BlockPalette.Cell(nCell) = old;
+  const BLOCKCELL old = play.Blocks().Cell(nCell);
+  play.Blocks().SetBlock(nCell, def, nDefKey);
+  if (CheckSummonCrush(play, nCell, nColumn, nRow, rules) == 1) {
+    play.Blocks().Cell(nCell) = old;
     return false;
   }
   return true;
@@ -164,32 +165,31 @@ bool PlaceSummonedBlock(int32_t nCell, int32_t nColumn, int32_t nRow, const SUMM
 
 }  // namespace
 
-int SummonBlock(double x, double y, const SUMMONRULES& rules, const cEdBlock& def,
+int SummonBlock(cPlayState& play, double x, double y, const SUMMONRULES& rules, const cEdBlock& def,
                 int64_t nDefKey) {
-  cPlayScene& scene = *g_PlayScene;
   const int32_t nColumn = TruncI32(x + 16.5) >> 5;
   const int32_t nRow = TruncI32(y + 16.5) >> 5;
   // Only the whole index is checked: a column past the row's end reaches
   // into the next row, as the grid is laid out.
   const int64_t nIndex = static_cast<int64_t>(nColumn) +
-                         static_cast<int64_t>(nRow) * (int64_t{1} << g_BlockPalette.Shift());
-  if (nIndex < 0 || nIndex >= g_BlockPalette.Size()) return 0;
+                         static_cast<int64_t>(nRow) * (int64_t{1} << play.Blocks().Shift());
+  if (nIndex < 0 || nIndex >= play.Blocks().Size()) return 0;
   const int32_t nCell = static_cast<int32_t>(nIndex);
-  if (IsProtectedCell(scene, nCell)) return 0;
+  if (IsProtectedCell(play, nCell)) return 0;
   switch (rules.nBlockMode) {
     case 0:
-      PlaceSummonedBlock(nCell, nColumn, nRow, rules, def, nDefKey);
+      PlaceSummonedBlock(play, nCell, nColumn, nRow, rules, def, nDefKey);
       break;
     case 1:
-      g_BlockPalette.EraseBlock(nCell);
+      play.Blocks().EraseBlock(nCell);
       break;
     case 2: {
-      cSafeVector<int32_t>& cells = scene.m_SummonedCells;
+      cSafeVector<int32_t>& cells = play.Objects().m_SummonedCells;
       if (std::find(cells.begin(), cells.end(), nCell) != cells.end()) break;
-      if (g_BlockPalette.DefAt(nCell).m_sGraphic != 0 && scene.CheckBlockCondition(nCell)) {
-        g_BlockPalette.EraseBlock(nCell);
+      if (play.Blocks().DefAt(nCell).m_sGraphic != 0 && CheckBlockCondition(play, nCell)) {
+        play.Blocks().EraseBlock(nCell);
         cells.push_back(nCell);
-      } else if (PlaceSummonedBlock(nCell, nColumn, nRow, rules, def, nDefKey)) {
+      } else if (PlaceSummonedBlock(play, nCell, nColumn, nRow, rules, def, nDefKey)) {
         cells.push_back(nCell);
       }
       break;
@@ -200,8 +200,8 @@ int SummonBlock(double x, double y, const SUMMONRULES& rules, const cEdBlock& de
   return 0;
 }
 
-int CheckSummonCrush(int32_t nCell, int32_t nColumn, int32_t nRow, const SUMMONRULES& rules) {
-  cPlayScene& scene = *g_PlayScene;
+int CheckSummonCrush(cPlayState& play, int32_t nCell, int32_t nColumn, int32_t nRow,
+                     const SUMMONRULES& rules) {
   const double dLeft = static_cast<double>(nColumn) * 32;
   const double dRight = dLeft + 32 - 0.1;
   const double dTop = static_cast<double>(nRow) * 32;
@@ -209,14 +209,14 @@ int CheckSummonCrush(int32_t nCell, int32_t nColumn, int32_t nRow, const SUMMONR
   auto Under = [&](const cGameObj& o) {
     return o.m_dX <= dRight && o.m_dRight >= dLeft && o.m_dY <= dBottom && o.m_dBottom >= dTop;
   };
-  for (cPlayerObj& p : g_Players) {
-    if (p.m_nDying != 0 || scene.GetCellHitType(nCell, p.m_nGroup) == 0 || !Under(p)) continue;
+  for (cPlayerObj& p : play.Objects().m_Players) {
+    if (p.m_nDying != 0 || GetCellHitType(play, nCell, p.m_nGroup) == 0 || !Under(p)) continue;
     p.m_nCrushGrace = 2;
     if (rules.bNotOverPlayer) return 1;
   }
-  for (cCharaObj& c : g_CharaList) {
+  for (cCharaObj& c : play.Objects().m_CharaList) {
     if (c.m_nDying != 0 || !c.m_nActive) continue;
-    if (scene.GetCellHitType(nCell, c.m_nGroup) == 0 || !Under(c)) continue;
+    if (GetCellHitType(play, nCell, c.m_nGroup) == 0 || !Under(c)) continue;
     c.m_nCrushGrace = 2;
     if (rules.bNotOverChara) return 1;
   }

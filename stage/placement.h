@@ -9,6 +9,7 @@
 
 #include "stage/list_walk.h"
 
+class cPlayState;
 class cEdBlock;
 class cEdChara;
 class cEdItem;
@@ -31,20 +32,22 @@ struct SUMMONRULES {
 // Copies 0..copy count of a placed character on its cell (nColumn, nRow,
 // the margin not counted), carrying pItem (or none). A copy outside the
 // stage is dropped and takes no serial.
-void PlaceChara(CHARALIST& list, int32_t nColumn, int32_t nRow, int32_t& nSerial,
+void PlaceChara(cPlayState& play, CHARALIST& list, int32_t nColumn, int32_t nRow, int32_t& nSerial,
                 const cEdChara& placement, const cItemObj* pItem);
-void PlaceItem(ITEMLIST& list, int32_t nColumn, int32_t nRow, int32_t& nSerial,
+void PlaceItem(cPlayState& play, ITEMLIST& list, int32_t nColumn, int32_t nRow, int32_t& nSerial,
                const cEdItem& placement);
 
 // Summons at the stage pixel (x, y) (a 32 x 32 box's top left). A summoned
 // character whose place is blocked leaves again at once.
-void SummonChara(CHARALIST& list, double x, double y, int32_t nFacing, int32_t nGroup,
-                 const SUMMONRULES& rules, const cEdChara& def, int32_t& nSerial,
+void SummonChara(cPlayState& play, CHARALIST& list, double x, double y, int32_t nFacing,
+                 int32_t nGroup, const SUMMONRULES& rules, const cEdChara& def, int32_t& nSerial,
                  cGameObj* pParent);
-void SummonItem(ITEMLIST& list, double x, double y, const SUMMONRULES& rules, const cEdItem& def,
-                int32_t& nSerial);
+void SummonItem(cPlayState& play, ITEMLIST& list, double x, double y, const SUMMONRULES& rules,
+                const cEdItem& def, int32_t& nSerial);
 // nDefKey names the palette block (list and index), kept once by the grid.
-int SummonBlock(double x, double y, const SUMMONRULES& rules, const cEdBlock& def, int64_t nDefKey);
+int SummonBlock(cPlayState& play, double x, double y, const SUMMONRULES& rules, const cEdBlock& def,
+                int64_t nDefKey);
 // 1 when a block in cell nCell (grid column and row) must not be placed;
 // everyone under it is spared being squeezed for two update steps.
-int CheckSummonCrush(int32_t nCell, int32_t nColumn, int32_t nRow, const SUMMONRULES& rules);
+int CheckSummonCrush(cPlayState& play, int32_t nCell, int32_t nColumn, int32_t nRow,
+                     const SUMMONRULES& rules);

@@ -10,10 +10,11 @@
 #include "draw/scene_batch.h"
 #include "draw/surfaces.h"
 #include "files/stage_data.h"
-#include "stage/play_scene.h"
+#include "stage/condition_lists.h"
+#include "stage/play_screen_draw.h"
 #include "stage/play_screen_layout.h"
+#include "stage/play_state.h"
 #include "stage/sprite_source.h"
-#include "stage/stage_objects.h"
 #include "stage/stage_surfaces.h"
 
 namespace {
@@ -60,18 +61,17 @@ void RunOffset(double& dOffset, double dFactor, double dSize) {
 
 }  // namespace
 
-void cPlayScene::ScrollBackgrounds() {
-  if (m_nPhase == PLAYPHASE_PAUSE) return;
-  for (size_t i = 0; i < g_Stage.m_vecBgs.size(); ++i) {
-    cStageBg& bg = g_Stage.m_vecBgs[i];
+void ScrollBackgrounds(cPlayState& play) {
+  for (size_t i = 0; i < play.Stage().m_vecBgs.size(); ++i) {
+    cStageBg& bg = play.Stage().m_vecBgs[i];
     const DDSURFACEDATA* pImage = BackgroundImage(i);
     if (bg.m_bAutoX) RunOffset(bg.m_dOffsetX, bg.m_dFactorX, pImage ? pImage->nWidth : 0);
     if (bg.m_bAutoY) RunOffset(bg.m_dOffsetY, bg.m_dFactorY, pImage ? pImage->nHeight : 0);
   }
 }
 
-void cPlayScene::DrawBackgrounds(DDSURFACEDATA* pTarget, int nLayer) {
-  const STAGEBG_VECTOR& bgs = g_Stage.m_vecBgs;
+void DrawBackgrounds(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer) {
+  const STAGEBG_VECTOR& bgs = play.Stage().m_vecBgs;
   const bool bAny =
       std::any_of(bgs.begin(), bgs.end(), [](const cStageBg& b) { return b.m_bShown; });
   if (nLayer == 0 && !bAny) {
@@ -91,7 +91,8 @@ void cPlayScene::DrawBackgrounds(DDSURFACEDATA* pTarget, int nLayer) {
     if (!pImage || pImage->nWidth <= 0 || pImage->nHeight <= 0) continue;
     const int w = pImage->nWidth, h = pImage->nHeight;
     int32_t x = 0, y = 0;
-    BackgroundSourceOffset(bg, m_ScrollX.m_dPos, m_ScrollY.m_dPos, x, y);
+    BackgroundSourceOffset(bg, play.Screen().m_ScrollX.m_dPos, play.Screen().m_ScrollY.m_dPos, x,
+                           y);
     // The picture behind everything covers the screen whole; the ones over
     // it let it show through their key colour.
     const int nFlags = (nLayer == 0 && nDrawn == 0) ? 0 : 1;
@@ -113,12 +114,12 @@ void cPlayScene::DrawBackgrounds(DDSURFACEDATA* pTarget, int nLayer) {
   if (nLayer == 0 && nDrawn == 0) DDFillRect(pTarget, 0, 0, kScreenW, kScreenH, 16);
 }
 
-void cPlayScene::DrawBlocks(DDSURFACEDATA* pTarget, int nLayer) {
-  const int32_t nScrX = TruncI32(std::floor(m_ScrollX.m_dPos));
-  const int32_t nScrY = TruncI32(std::floor(m_ScrollY.m_dPos));
+void DrawBlocks(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer) {
+  const int32_t nScrX = TruncI32(std::floor(play.Screen().m_ScrollX.m_dPos));
+  const int32_t nScrY = TruncI32(std::floor(play.Screen().m_ScrollY.m_dPos));
   const int64_t nCol0 = nScrX / 32, nRow0 = nScrY / 32;
   const int32_t nOffX = nScrX % 32, nOffY = nScrY % 32;
-  cBlockGrid& grid = g_BlockPalette;
+  cBlockGrid& grid = play.Blocks();
   DDBatchBegin(0);
   DDBatchRegister(&g_SurfaceTable[SURF_MARK]);
   for (int r = 0; r < 16; ++r) {
@@ -130,7 +131,7 @@ void cPlayScene::DrawBlocks(DDSURFACEDATA* pTarget, int nLayer) {
       if (cell.nDef == 0) continue;
       const cEdBlock& def = grid.Def(cell);
       // A placed block may name block number 0, the empty block.
-      if (def.m_sGraphic == 0 || def.m_cLayer != nLayer || !CheckBlockCondition(nIndex) ||
+      if (def.m_sGraphic == 0 || def.m_cLayer != nLayer || !::CheckBlockCondition(play, nIndex) ||
           def.m_cHidden)
         continue;
       DrawBlockIcon(pTarget, def, c * 32 - nOffX, r * 32 - nOffY);
@@ -139,19 +140,19 @@ void cPlayScene::DrawBlocks(DDSURFACEDATA* pTarget, int nLayer) {
   DDBatchEnd();
 }
 
-void cPlayScene::DrawPictures(DDSURFACEDATA* pTarget, int nLayer, int bStill) {
+void DrawPictures(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer, int bStill) {
   auto itSurface = g_PictureSurfaces.begin();
   auto itImage = g_PictureImages.begin();
-  for (auto it = m_PictureList.begin(); it != m_PictureList.end();) {
+  for (auto it = play.Screen().m_PictureList.begin(); it != play.Screen().m_PictureList.end();) {
     const bool bHasSurface = itSurface != g_PictureSurfaces.end();
     DDSURFACEDATA* pSurface = bHasSurface ? &*itSurface : nullptr;
-    if (PictureLayer(*it) != nLayer || !it->Draw(pTarget, pSurface, bStill)) {
+    if (PictureLayer(*it) != nLayer || !it->Draw(play, pTarget, pSurface, bStill)) {
       ++it;
       if (bHasSurface) ++itSurface;
       if (itImage != g_PictureImages.end()) ++itImage;
       continue;
     }
-    it = m_PictureList.erase(it);
+    it = play.Screen().m_PictureList.erase(it);
     if (bHasSurface) {
       DDReleaseSurface(&*itSurface);
       itSurface = g_PictureSurfaces.erase(itSurface);

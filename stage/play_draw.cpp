@@ -6,17 +6,18 @@
 
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "draw/built_in_tables.h"
 #include "draw/draw_context.h"
 #include "draw/font_tables.h"
 #include "draw/scene_batch.h"
-#include "draw/built_in_tables.h"
 #include "files/play_data.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "scenes/palette_cycle.h"
 #include "scenes/scene_manager.h"
+#include "stage/object_removal.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "stage/stage_surfaces.h"
 
 namespace {
@@ -34,8 +35,8 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
   // Still frames (the captions, the pause, the waits) last as long as the
   // player wants, which no replay records: whatever they draw at random
   // comes from a throw-away sequence, and the play's own is left alone.
-  const cRandGen saved = m_Rand;
-  if (bStill) m_Rand = cRandGen{};
+  const cRandGen saved = m_State.Work().m_Rand;
+  if (bStill) m_State.Work().m_Rand = cRandGen{};
   DDSURFACEDATA* pBack = &BackBuffer;
 
   // The shot sheets are work surfaces: a restore gives them back blank.
@@ -45,30 +46,33 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
     BuildShotSheets();
     sheet.bLost = mirrored.bLost = 0;
   }
-  if (m_ScrEffect.m_nEffect != 0) DDSetVirtualBackBuffer(1);
+  if (m_State.Screen().m_ScrEffect.m_nEffect != 0) DDSetVirtualBackBuffer(1);
 
   ScrollBackgrounds();
   DrawBackgrounds(pBack, 0);
   if (!bPlay && m_nPhase == PLAYPHASE_PAUSE && g_SystemData.m_bPauseHidesStage) {
     DrawBackgrounds(pBack, 1);
     DrawScreenColor(bStill);
-    if (bStill) m_Rand = saved;
+    if (bStill) m_State.Work().m_Rand = saved;
     return;
   }
   DrawPictures(pBack, 0, bStill);
   DrawBlocks(pBack, 0);
 
-  const bool bLayers = g_Stage.m_bLayers != 0;
+  const bool bLayers = m_State.Stage().m_bLayers != 0;
   for (int nPass = 0; nPass < (bLayers ? 8 : 1); ++nPass) {
     const int nLayer = bLayers ? nPass : -1;
-    if (!g_Players.empty() && InLayer(ThePlayer().m_Def.m_cLayer, nLayer)) DrawPlayer(bStill);
+    if (!m_State.Objects().m_Players.empty() &&
+        InLayer(m_State.Objects().Player().m_Def.m_cLayer, nLayer))
+      DrawPlayer(bStill);
 
     DDBatchBegin(0);
     DDBatchRegister(&g_SurfaceTable[SURF_MARK]);
-    for (cItemObj& item : g_ItemList) {
-      if (!InLayer(item.m_Def.m_cLayer, nLayer) || item.m_Def.m_cHidden || !item.IsOnScreen())
+    for (cItemObj& item : m_State.Objects().m_ItemList) {
+      if (!InLayer(item.m_Def.m_cLayer, nLayer) || item.m_Def.m_cHidden ||
+          !item.IsOnScreen(m_State))
         continue;
-      item.UpdateScreenRect();
+      item.UpdateScreenRect(m_State);
       item.Draw(pBack, bStill);
     }
     DDBatchEnd();
@@ -76,23 +80,24 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
     // A character whose death has played goes in the frame it ends in; a
     // still frame may be drawn while the play is parked inside a walk over
     // the characters, so there it stays until the next advancing frame.
-    for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
+    for (auto it = m_State.Objects().m_CharaList.begin();
+         it != m_State.Objects().m_CharaList.end();) {
       if (!InLayer(it->m_Def.m_cLayer, nLayer)) {
         ++it;
         continue;
       }
       if (DrawChara(*it, bStill) && !bStill)
-        it = RemoveFromHitGroup(it);
+        it = RemoveFromHitGroup(m_State, it);
       else
         ++it;
     }
 
     DDBatchBegin(0);
-    for (cShotObj& shot : m_ShotList) {
+    for (cShotObj& shot : m_State.Objects().m_ShotList) {
       // On screen as the last update step found it: a shot fired in this
       // frame's last step is not seen before the next.
       if (!shot.m_nOnScreen || !InLayer(ShotLayer(shot), nLayer)) continue;
-      shot.UpdateScreenRect();
+      shot.UpdateScreenRect(m_State);
       shot.Draw(pBack, bStill);
     }
     DDBatchEnd();
@@ -100,16 +105,17 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
 
   DrawBlocks(pBack, 1);
   DrawBackgrounds(pBack, 1);
-  DrawCharaRanges(pBack);
-  if (!g_Players.empty()) ThePlayer().DrawSight(pBack);
+  DrawCharaRanges(m_State, pBack);
+  if (!m_State.Objects().m_Players.empty() && m_State.Objects().Player().m_Def.m_cSightShape != 0)
+    DrawSightMask(pBack, m_State.Objects().Player());
   DrawPictures(pBack, 1, bStill);
 
   DDBatchBegin(0);
-  for (auto it = m_EffectList.begin(); it != m_EffectList.end();)
-    it = it->Draw(pBack, bStill) ? m_EffectList.erase(it) : std::next(it);
+  for (auto it = m_State.Screen().m_EffectList.begin(); it != m_State.Screen().m_EffectList.end();)
+    it = it->Draw(m_State, pBack, bStill) ? m_State.Screen().m_EffectList.erase(it) : std::next(it);
   DDBatchEnd();
-  for (auto it = m_TextList.begin(); it != m_TextList.end();)
-    it = it->Draw(pBack, bStill) ? m_TextList.erase(it) : std::next(it);
+  for (auto it = m_State.Screen().m_TextList.begin(); it != m_State.Screen().m_TextList.end();)
+    it = it->Draw(m_State, pBack, bStill) ? m_State.Screen().m_TextList.erase(it) : std::next(it);
 
   DrawScreenEffect(bStill);
   DrawStatusBar(pBack);
@@ -125,23 +131,23 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
   }
   CyclePalette();
   DrawScreenColor(bStill);
-  if (bStill) m_Rand = saved;
+  if (bStill) m_State.Work().m_Rand = saved;
 }
 
 void cPlayScene::DrawPlayer(int bStill) {
-  cPlayerObj& player = ThePlayer();
+  cPlayerObj& player = m_State.Objects().Player();
   Probe("DrawPlayer", &player);
   DDSURFACEDATA* pBack = &BackBuffer;
-  player.UpdateScreenRect();
+  player.UpdateScreenRect(m_State);
   if (player.m_nDying != 1) {
-    player.Draw(pBack, bStill);
+    player.Draw(m_State, pBack, bStill);
     player.DrawHpGauge(pBack);
     player.DrawSpGauge(pBack);
     return;
   }
   // The defeat waits for the death to have played, and for an advancing
   // frame: a still frame only shows it.
-  if (player.DrawDeath(pBack, bStill) && !bStill) FinishPlayerDefeat();
+  if (player.DrawDeath(m_State, pBack, bStill) && !bStill) FinishPlayerDefeat();
 }
 
 void cPlayScene::FinishPlayerDefeat() {
@@ -156,7 +162,7 @@ void cPlayScene::FinishPlayerDefeat() {
     m_nPhase = PLAYPHASE_WAITBUTTON;  // game over
     return;
   }
-  if (g_Stage.m_bTakeStatus) g_PlayData.ClearStatusFlags();
+  if (m_State.Stage().m_bTakeStatus) g_PlayData.ClearStatusFlags();
   g_PlayData.LoadRetryState(0, nSubMode);
   if (nSubMode == PLAYMODE_STORY && g_SystemData.m_bStoryDefeatMenu) {
     m_nSubStep = 0;
@@ -171,16 +177,16 @@ int cPlayScene::DrawChara(cCharaObj& chara, int bStill) {
   Probe("DrawChara", &chara);
   DDSURFACEDATA* pBack = &BackBuffer;
   if (chara.m_nDying) {
-    chara.cObjRoot::UpdateScreenRect();
-    return chara.DrawDeath(pBack, bStill) ? 1 : 0;
+    chara.cObjRoot::UpdateScreenRect(m_State);
+    return chara.DrawDeath(m_State, pBack, bStill) ? 1 : 0;
   }
   if (chara.m_nOnScreen) {
-    chara.cObjRoot::UpdateScreenRect();
+    chara.cObjRoot::UpdateScreenRect(m_State);
     if (chara.m_Def.m_cTransparent) {
       chara.StepAnims(bStill);
       chara.StepCharaEffect(bStill);
     } else {
-      chara.Draw(pBack, bStill);
+      chara.Draw(m_State, pBack, bStill);
     }
     chara.DrawHpGauge(pBack);
     chara.DrawSpGauge(pBack);
@@ -188,7 +194,7 @@ int cPlayScene::DrawChara(cCharaObj& chara, int bStill) {
     return 0;
   }
   if (chara.m_nActiveNow) {
-    chara.cObjRoot::UpdateScreenRect();
+    chara.cObjRoot::UpdateScreenRect(m_State);
     chara.StepAnims(bStill);
     chara.StepCharaEffect(bStill);
   }

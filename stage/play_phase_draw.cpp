@@ -67,7 +67,7 @@ void cPlayScene::DrawRankingNotice() {
   g_Font[1].DrawText(&BackBuffer, 320 - 8 * CountChars(strText.c_str()), 456, strText.c_str());
 }
 
-void cPlayScene::DrawResultPanel() { DrawResult(&BackBuffer, 336, 224, m_RankPos); }
+void cPlayScene::DrawResultPanel() { DrawResult(&BackBuffer, 336, 224, m_State.End().m_RankPos); }
 
 int cPlayScene::FadeStep(int bToBlack) {
   return (bToBlack ? SceneFadeOutStep() : SceneFadeInStep()) ? 1 : 0;

@@ -14,7 +14,7 @@
 #include "scenes/menu_cursor.h"
 #include "scenes/scene_manager.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -47,25 +47,25 @@ int cPlayScene::PhaseReady() {
   Draw(0, 1, 0, 1);
   if (!(bTestPlay && bCommandLineStage)) {
     if (IsReplay()) {
-      if (++m_nPhaseFrames < kCaptionFrames) {
+      if (++m_State.Clock().m_nPhaseFrames < kCaptionFrames) {
         DrawWordImage(0, 32, 128, 32, 256, 224);
         return 1;
       }
     } else {
-      if (g_Stage.m_bStartCaption && ++m_nPhaseFrames < kCaptionFrames) {
+      if (m_State.Stage().m_bStartCaption && ++m_State.Clock().m_nPhaseFrames < kCaptionFrames) {
         DrawWordImage(0, 0, 128, 32, 256, 224);
         DrawWordNumber(g_PlayData.m_nPartNo, 384, 224);
         return 1;
       }
-      if (g_Stage.m_bStartCaption2 && ++m_nWordFrames < kCaptionFrames) {
+      if (m_State.Stage().m_bStartCaption2 && ++m_State.Clock().m_nWordFrames < kCaptionFrames) {
         DrawWordImage(160, 0, 80, 32, 280, 224);
         return 1;
       }
     }
   }
-  cPlayerObj& player = ThePlayer();
+  cPlayerObj& player = m_State.Objects().Player();
   player.m_Anim.Set(player.m_nFlying ? 2 : 0, 1);
-  m_nPhaseFrames = 0;
+  m_State.Clock().m_nPhaseFrames = 0;
   m_nPhase = PLAYPHASE_PLAY;
   return 1;
 }
@@ -107,7 +107,7 @@ int cPlayScene::PhasePause() {
   PlayCursorSound(input, 2, 0);
   if (input.m_wButton & kButton2) {
     PlaySE(2);
-    m_bHoldButton = 1;
+    m_State.Wait().m_bHoldButton = 1;
     m_nPhase = m_nPausedPhase;
     m_nSubStep = m_nPausedSubStep;
     return 1;
@@ -127,19 +127,19 @@ int cPlayScene::PhasePause() {
         m_nSubStep = 0;
         break;
       case PAUSE_RESUME:
-        m_bHoldButton = 1;
+        m_State.Wait().m_bHoldButton = 1;
         m_nPhase = m_nPausedPhase;
         m_nSubStep = m_nPausedSubStep;
         break;
       case PAUSE_RETRY:
-        m_bHoldButton = 1;
+        m_State.Wait().m_bHoldButton = 1;
         g_PlayData.LoadRetryState(1, g_SceneManager.m_nSubMode);
         SetStage(1, 0);
         m_nPhase = PLAYPHASE_READY;
         m_nSubStep = 0;
         break;
       case PAUSE_MAP:
-        m_bHoldButton = 1;
+        m_State.Wait().m_bHoldButton = 1;
         g_PlayData.LoadRetryState(0, g_SceneManager.m_nSubMode);
         g_PlayData.m_bReturnPos = 1;
         g_SceneManager.m_nNextScene = SCENE_WORLDMAP;
@@ -158,7 +158,7 @@ int cPlayScene::PhasePause() {
 }
 
 int cPlayScene::PhaseStageEnd() {
-  const bool bNoResult = g_Stage.m_bNoResult != 0;
+  const bool bNoResult = m_State.Stage().m_bNoResult != 0;
   const int32_t nRankMode = g_Option.m_nRankMode;
   if (!bNoResult) {
     if (CheckPauseKey()) {
@@ -170,43 +170,44 @@ int cPlayScene::PhaseStageEnd() {
     if ((nRankMode == 0 || nRankMode == 1) && plat::IsKeyDown(VK_F3)) RankingEntry();
   }
   if (m_nSubStep == 0) {
-    m_nPhaseFrames = 0;
+    m_State.Clock().m_nPhaseFrames = 0;
     m_nSubStep = 1;
   }
   cInput& input = MenuInput();
   if (bNoResult) {
-    if (m_nPhaseFrames >= 200) {
+    if (m_State.Clock().m_nPhaseFrames >= 200) {
       g_SceneManager.m_nNextScene = FinishStage();
-      m_nPhaseFrames = 0;
+      m_State.Clock().m_nPhaseFrames = 0;
       m_nSubStep = 0;
       m_nPhase = PLAYPHASE_FADEOUT;
       return 1;
     }
-  } else if ((input.m_wButton & kButton1) && m_nPhaseFrames >= 200) {
-    if (m_bRankReached && (nRankMode == 2 || nRankMode == 3))
+  } else if ((input.m_wButton & kButton1) && m_State.Clock().m_nPhaseFrames >= 200) {
+    if (m_State.End().m_bRankReached && (nRankMode == 2 || nRankMode == 3))
       RankingEntry();
     else
       PlaySE(1);
     g_SceneManager.m_nNextScene = FinishStage();
-    m_nPhaseFrames = 0;
+    m_State.Clock().m_nPhaseFrames = 0;
     m_nSubStep = 0;
     m_nPhase = PLAYPHASE_FADEOUT;
     return 1;
   }
   bool bNotice = true;
-  if (!bNoResult && !m_bRankEntered && (nRankMode == 0 || nRankMode == 1)) {
-    for (int32_t nPos : m_RankPos)
+  if (!bNoResult && !m_State.End().m_bRankEntered && (nRankMode == 0 || nRankMode == 1)) {
+    for (int32_t nPos : m_State.End().m_RankPos)
       if (nPos != -1) bNotice = false;
   }
   Draw(0, 1, 0, bNotice ? 1 : 0);
   if (!bNotice) DrawRankingNotice();
-  if (g_Stage.m_bClearCaption) {
-    m_nPhaseFrames += 4;
-    DrawClearCaption(m_nPhaseFrames);
+  if (m_State.Stage().m_bClearCaption) {
+    m_State.Clock().m_nPhaseFrames += 4;
+    DrawClearCaption(m_State.Clock().m_nPhaseFrames);
   } else {
-    m_nPhaseFrames = 200;
+    m_State.Clock().m_nPhaseFrames = 200;
   }
-  if (m_nPhaseFrames >= 200 && g_SceneManager.m_nModeFlag && !bNoResult) DrawResultPanel();
+  if (m_State.Clock().m_nPhaseFrames >= 200 && g_SceneManager.m_nModeFlag && !bNoResult)
+    DrawResultPanel();
   return 1;
 }
 
@@ -255,6 +256,6 @@ int cPlayScene::PhaseWaitButton() {
     return 1;
   }
   Draw(0, 1, 0, 1);
-  if (g_Stage.m_bGameOverCaption) DrawWordImage(0, 96, 144, 32, 248, 224);
+  if (m_State.Stage().m_bGameOverCaption) DrawWordImage(0, 96, 144, 32, 248, 224);
   return 1;
 }

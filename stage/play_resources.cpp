@@ -72,12 +72,12 @@ void ClearGroup(DDSURFACEVECTOR& surfaces, DDIMAGEVECTOR& images) {
 // Entries 55..62 of the built-in table from the stage's backgrounds: the
 // image of each image background, nothing for a colour fill or a missing
 // one. An oversized picture is kept in system memory when DirectDraw draws.
-void SetBackgroundEntries() {
+void SetBackgroundEntries(cPlayState& play) {
   for (int i = 0; i < kStageBackgrounds; ++i) {
     DDIMAGEDATA& d = g_ImageTable[SURF_BACKGROUND + i];
     const bool bImage =
-        i < static_cast<int>(g_Stage.m_vecBgs.size()) && !g_Stage.m_vecBgs[i].m_bFill;
-    DDSetSurfaceName(d.szFileName, bImage ? g_Stage.m_vecBgs[i].m_strImage.c_str() : "");
+        i < static_cast<int>(play.Stage().m_vecBgs.size()) && !play.Stage().m_vecBgs[i].m_bFill;
+    DDSetSurfaceName(d.szFileName, bImage ? play.Stage().m_vecBgs[i].m_strImage.c_str() : "");
     d.nMemory = 0;
     if (bImage && !DDIsDirect3D()) DDIsBitmapLarger(&d.nMemory, d.szFileName, 640, 480);
   }
@@ -105,7 +105,7 @@ bool HasDrawing() { return g_DD.lpImageTable != nullptr; }
 
 int cPlayScene::LoadPlayBitmaps() {
   if (!HasDrawing()) return 1;
-  SetBackgroundEntries();
+  SetBackgroundEntries(m_State);
   static const int kEntries[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                  17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
                                  32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46,
@@ -116,7 +116,7 @@ int cPlayScene::LoadPlayBitmaps() {
 
 int cPlayScene::LoadBackgroundBitmaps() {
   if (!HasDrawing()) return 1;
-  SetBackgroundEntries();
+  SetBackgroundEntries(m_State);
   return LoadBackgroundEntries() ? 1 : 0;
 }
 
@@ -176,9 +176,9 @@ void cPlayScene::BuildShotSheets() {
   }
 }
 
-void cPlayScene::ReleasePictures() {
+void ReleasePictures(cPlayState& play) {
   DDReleaseSurfaceList(g_PictureSurfaces);
   g_PictureSurfaces.clear();
   g_PictureImages.clear();
-  m_PictureList.clear();
+  play.Screen().m_PictureList.clear();
 }

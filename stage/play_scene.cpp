@@ -15,26 +15,18 @@
 #include "scenes/ranking.h"
 #include "scenes/scene_manager.h"
 #include "scenes/stage_start.h"
-#include "stage/stage_objects.h"
+#include "stage/object_removal.h"
+#include "stage/play_state.h"
+#include "stage/stage_surfaces.h"
 
-cPlayScene* g_PlayScene = nullptr;
-
-cPlayerObj& ThePlayer() { return g_Players.At(0); }
-
-cPlayScene::cPlayScene() {
-  g_PlayScene = this;
+cPlayScene::cPlayScene() : m_State(g_Stage) {
+  m_State.SetHost(this);
   const PHASEPROC table[PHASE_COUNT] = {&cPlayScene::CallFadeIn,      &cPlayScene::PhaseReady,
                                         &cPlayScene::PhasePlay,       &cPlayScene::PhasePause,
                                         &cPlayScene::PhaseStageEnd,   &cPlayScene::PhaseContinue,
                                         &cPlayScene::PhaseWaitButton, &cPlayScene::CallFadeOut};
   for (int i = 0; i < PHASE_COUNT; ++i) m_PhaseProc[i] = table[i];
   m_nPhase = -1;
-  m_CharaGroups.resize(kHitGroups);
-  m_ShotGroups.resize(kHitGroups);
-  m_StageVar.assign(kStageVars, 0);
-  m_GroupFlags.assign(kGroupFlags, 0);
-  m_RankPos.assign(kRankTables, -1);
-  m_RankValue.assign(kRankTables, 0);
   // So that the first set-up starts the stage's music.
   g_PlayData.m_nBgm = 0;
 }
@@ -42,16 +34,20 @@ cPlayScene::cPlayScene() {
 cPlayScene::~cPlayScene() {
   // The warnings the play counted are written as it ends.
   FlushReportRepeats();
-  ReleasePictures();
-  ReleaseMessageSurfaces();
+  ReleasePictures(m_State);
+  ReleaseMessageSurfaces(m_State);
   // The objects of the stage go with the scene that played them.
-  ClearObjects();
-  g_Players.clear();
-  if (g_PlayScene == this) g_PlayScene = nullptr;
+  ClearObjects(m_State);
+  m_State.Objects().m_Players.clear();
 }
 
 // The play scene reads raw input: no menu filters.
 int cPlayScene::Run() { return RunPhases(false); }
+
+void cPlayScene::EndStage() {
+  StageEnd();
+  m_nPhase = PLAYPHASE_STAGEEND;
+}
 
 bool cPlayScene::IsReplay() const { return g_SceneManager.m_nGameMode == GAMEMODE_REPLAY; }
 
@@ -79,13 +75,13 @@ void cPlayScene::ResetPlayCounters() {
   play.m_nTotalScore = 0;
   play.m_nTimeSum = play.m_nPlayTimeSum = play.m_nHPSum = play.m_nSPSum = 0;
   play.m_bStartOverride = 0;
-  m_ScrollX.m_dPos = m_ScrollY.m_dPos = 0;
+  m_State.Screen().m_ScrollX.m_dPos = m_State.Screen().m_ScrollY.m_dPos = 0;
   m_nSubStep = 0;
-  m_nPhaseFrames = m_nWordFrames = 0;
-  m_bHoldButton = 0;
-  m_nTime = 0;
-  m_bRankEntered = 0;
-  m_TextList.clear();
+  m_State.Clock().m_nPhaseFrames = m_State.Clock().m_nWordFrames = 0;
+  m_State.Wait().m_bHoldButton = 0;
+  m_State.Clock().m_nTime = 0;
+  m_State.End().m_bRankEntered = 0;
+  m_State.Screen().m_TextList.clear();
   if (!IsReplay()) {
     g_KeyLog.Reset();
     g_KeyLogPrev.Reset();
@@ -97,8 +93,8 @@ void cPlayScene::ResetPlayCounters() {
 }
 
 int cPlayScene::Init() {
-  m_RankPos.assign(kRankTables, 0);
-  m_RankValue.assign(kRankTables, 0);
+  m_State.End().m_RankPos.assign(kRankTables, 0);
+  m_State.End().m_RankValue.assign(kRankTables, 0);
   const bool bFromPlay = g_SceneManager.m_nPrevScene == SCENE_PLAY;
   if (!bFromPlay) {
     if (!LoadPlayBitmaps()) {
@@ -141,7 +137,7 @@ int cPlayScene::FadeOut() {
   // Free play without a chain, and a file named at start: the same file
   // again.
   g_PlayData.m_bChain = 0;
-  const std::string strFile = g_Stage.m_strPath;
+  const std::string strFile = m_State.Stage().m_strPath;
   if (!StartStageFile(strFile, 0)) plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
   g_SceneManager.m_nFrameRate = 60;
   FinishSceneFadeOut(SCENE_PLAY);

@@ -10,9 +10,9 @@
 #include "files/play_data.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
-#include "stage/play_scene.h"
+#include "stage/play_screen_draw.h"
 #include "stage/play_screen_layout.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "stage/stage_surfaces.h"
 
 namespace {
@@ -75,13 +75,14 @@ int LayoutStatusBar(const cSafeVector<cStatusItem>& items, int32_t (&anX)[BAR_EN
   return nCount;
 }
 
-void cPlayScene::DrawStatusBar(DDSURFACEDATA* pTarget) {
-  if (!m_bStatusBar) return;
+void DrawStatusBar(cPlayState& play, DDSURFACEDATA* pTarget) {
+  if (!play.Screen().m_bStatusBar) return;
   const cSafeVector<cStatusItem>& items = g_SystemData.m_vStatusItems;
   int32_t anX[BAR_ENTRIES], anWidth[BAR_ENTRIES];
   if (LayoutStatusBar(items, anX, anWidth) == 0) return;
   DDBlt(pTarget, 0, 0, 640, 20, &g_SurfaceTable[SURF_STATUS_BAR], 0, 0, 1);
-  const cPlayerObj* pPlayer = g_Players.empty() ? nullptr : &g_Players[0];
+  const cPlayerObj* pPlayer =
+      play.Objects().m_Players.empty() ? nullptr : &play.Objects().m_Players[0];
   const bool bUnlimited = g_PlayData.m_nLives == kUnlimitedLives;
   for (int n = 0; n < BAR_ENTRIES; ++n) {
     if (anWidth[n] == 0 && anX[n] == 0) continue;
@@ -118,12 +119,13 @@ void cPlayScene::DrawStatusBar(DDSURFACEDATA* pTarget) {
   }
 }
 
-void cPlayScene::DrawTime(DDSURFACEDATA* pTarget, int bTimeSound) {
-  if (m_bNoTimeLimit) return;
-  DDDrawNumber(pTarget, 272, 24, 32, 32, &g_SurfaceTable[SURF_WORD], 0, 160, 1, m_nTime, 3, 1);
+void DrawTime(cPlayState& play, DDSURFACEDATA* pTarget, int bTimeSound) {
+  if (play.Clock().m_bNoTimeLimit) return;
+  DDDrawNumber(pTarget, 272, 24, 32, 32, &g_SurfaceTable[SURF_WORD], 0, 160, 1,
+               play.Clock().m_nTime, 3, 1);
   // The warning sounds on the first frame of each second of the shared
   // frame count, and never once the time is out.
-  if (m_nTime > 0 && m_nTime <= g_Stage.m_nTimeWarning && FrameSkipCounter(2, m_nStageFrameRate) &&
-      bTimeSound)
+  if (play.Clock().m_nTime > 0 && play.Clock().m_nTime <= play.Stage().m_nTimeWarning &&
+      FrameSkipCounter(2, play.Clock().m_nStageFrameRate) && bTimeSound)
     PlaySE(13);
 }

@@ -19,67 +19,51 @@
 #include "input/input.h"
 #include "platform/msg/messages.h"
 #include "scenes/scene_manager.h"
+#include "stage/block_collision.h"
+#include "stage/defeat.h"
+#include "stage/item_pickup.h"
+#include "stage/object_removal.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
-
-void cPlayScene::CountPlayTime() {
-  if (m_nPlayTime > 599998) return;
-  ++m_nPlayFrames;
-  m_nPlayTime = static_cast<int32_t>(static_cast<int64_t>(m_nPlayFrames) * 100 / 60);
-  if (m_nPlayTime > 599999) m_nPlayTime = 599999;
-}
-
-int cPlayScene::CountDownTime(int nDelta) {
-  if (m_bNoTimeLimit) return 0;
-  if (!FrameSkipCounter(1, 60)) return 0;
-  const int64_t nTime = static_cast<int64_t>(m_nTime) + nDelta;
-  if (nTime >= 1000) {
-    m_nTime = 999;
-  } else if (nTime <= 0) {
-    m_nTime = 0;
-    return 1;
-  } else {
-    m_nTime = static_cast<int32_t>(nTime);
-  }
-  return 0;
-}
+#include "stage/play_state.h"
+#include "stage/shot_step.h"
 
 void cPlayScene::BeginStep() {
   Probe("BeginStep");
-  cPlayerObj& player = ThePlayer();
+  cPlayerObj& player = m_State.Objects().Player();
   player.m_nActive = 1;
   player.m_nOnScreen = 1;
-  m_GroupFlags.Fill(0);
-  for (cCharaObj& c : g_CharaList) {
-    if (CheckCharaActive(c)) {
+  m_State.Work().m_GroupFlags.Fill(0);
+  for (cCharaObj& c : m_State.Objects().m_CharaList) {
+    if (::CheckCharaActive(m_State, c)) {
       c.m_nActive = 1;
-      c.m_nOnScreen = c.IsOnScreen();
-      c.UpdateVisibility(m_GroupFlags);
+      c.m_nOnScreen = c.IsOnScreen(m_State);
+      c.UpdateVisibility(m_State, m_State.Work().m_GroupFlags);
     } else {
       c.m_nActive = c.m_nOnScreen = 0;
     }
   }
   // A group signal raised by any character counts for every character.
-  for (cCharaObj& c : g_CharaList)
-    c.m_nActiveNow = c.m_nActive && c.UpdateActivation(m_GroupFlags) ? 1 : 0;
-  for (cItemObj& item : g_ItemList) {
-    if (CheckItemActive(item)) {
+  for (cCharaObj& c : m_State.Objects().m_CharaList)
+    c.m_nActiveNow =
+        c.m_nActive && c.UpdateActivation(m_State, m_State.Work().m_GroupFlags) ? 1 : 0;
+  for (cItemObj& item : m_State.Objects().m_ItemList) {
+    if (::CheckItemActive(m_State, item)) {
       item.m_nActive = 1;
-      item.m_nOnScreen = item.IsOnScreen();
+      item.m_nOnScreen = item.IsOnScreen(m_State);
     } else {
       item.m_nActive = item.m_nOnScreen = 0;
     }
   }
-  for (cShotObj& shot : m_ShotList) {
+  for (cShotObj& shot : m_State.Objects().m_ShotList) {
     shot.m_nActive = 1;
-    shot.m_nOnScreen = shot.IsOnScreen();
+    shot.m_nOnScreen = shot.IsOnScreen(m_State);
   }
 }
 
 void cPlayScene::DefeatPlayer() {
   Probe("DefeatPlayer");
   PlaySE(8);
-  if (ThePlayer().Die() == 1) {
+  if (m_State.Objects().Player().Die(m_State) == 1) {
     StageEnd();
     m_nPhase = PLAYPHASE_STAGEEND;
   }
@@ -114,7 +98,7 @@ int cPlayScene::PhasePlay() {
 }
 
 bool cPlayScene::UpdateFrame() {
-  if (m_bCloseRequest.load()) {
+  if (m_State.Wait().m_bCloseRequest.load()) {
     PassOnClose();
     return false;
   }
@@ -125,14 +109,14 @@ bool cPlayScene::UpdateFrame() {
   }
   const bool bReplay = IsReplay();
   if (CheckReplaySaveKey(bReplay ? 1 : 0)) return false;
-  ++m_nFrames;
+  ++m_State.Clock().m_nFrames;
 
   cInput& input = g_Input.At(0);
   if (!bReplay) {
     // A button that ended a menu or a wait acts only once every button was up.
     if (input.m_wButton == 0)
-      m_bHoldButton = 0;
-    else if (m_bHoldButton)
+      m_State.Wait().m_bHoldButton = 0;
+    else if (m_State.Wait().m_bHoldButton)
       input.m_wButton = 0;
     input.PushHistory();
     input.UpdateLogs();
@@ -155,23 +139,25 @@ bool cPlayScene::UpdateFrame() {
     input.PushHistory();
     input.UpdateLogs();
   }
+  // The frame's steps read its input from the state.
+  m_State.TakeInput(g_Input);
   Probe("Input");
 
   CountPlayTime();
   if (CountDownTime(-1)) {
-    if (ThePlayer().m_nDying == 0) DefeatPlayer();
+    if (m_State.Objects().Player().m_nDying == 0) DefeatPlayer();
     return false;
   }
 
   Probe("ClearFrameFlags");
-  cPlayerObj& player = ThePlayer();
+  cPlayerObj& player = m_State.Objects().Player();
   player.ClearFlowFrameFlags();
-  for (cCharaObj& c : g_CharaList)
+  for (cCharaObj& c : m_State.Objects().m_CharaList)
     if (c.m_nDying == 0) c.ClearFlowFrameFlags();
-  for (cCharaObj& c : g_CharaList) c.m_nPinX = c.m_nPinY = 0;
+  for (cCharaObj& c : m_State.Objects().m_CharaList) c.m_nPinX = c.m_nPinY = 0;
   player.m_nPinX = player.m_nPinY = 0;
 
-  for (int32_t nStep = 1; nStep <= g_Stage.m_nSteps; ++nStep)
+  for (int32_t nStep = 1; nStep <= m_State.Stage().m_nSteps; ++nStep)
     if (!RunUpdateStep(nStep)) return false;
   return true;
 }
@@ -180,34 +166,36 @@ namespace {
 
 // The character a walk stands on leaves, unless something it called (a
 // death flow, a defeat pass) took it away already.
-void RemoveCurrent(cListWalk<cCharaObj>& walk) {
-  if (!walk.Left() && !walk.AtEnd()) g_PlayScene->RemoveFromHitGroup(walk.It());
+void RemoveCurrent(cPlayState& play, cListWalk<cCharaObj>& walk) {
+  if (!walk.Left() && !walk.AtEnd()) RemoveFromHitGroup(play, walk.It());
 }
 
 }  // namespace
 
 bool cPlayScene::RunUpdateStep(int32_t nStep) {
-  m_nStepNo = nStep;
-  ++m_nStepCount;
+  m_State.Clock().m_nStepNo = nStep;
+  ++m_State.Clock().m_nStepCount;
   BeginStep();
-  cPlayerObj& player = ThePlayer();
+  cPlayerObj& player = m_State.Objects().Player();
 
   Probe("Lifetimes");
   if (player.m_nDying == 0) {
-    for (cListWalk<cCharaObj> walk(m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, m_State.Objects().m_CharaList);
+         !walk.AtEnd(); walk.Next()) {
       cCharaObj& c = walk.Get();
       if (c.m_nDying != 0 || c.m_nLife == INT_MAX) continue;
-      if (--c.m_nLife < 0) RemoveCurrent(walk);
+      if (--c.m_nLife < 0) RemoveCurrent(m_State, walk);
     }
-    for (cListWalk<cItemObj> walk(m_ItemWalks, g_ItemList); !walk.AtEnd(); walk.Next()) {
+    for (cListWalk<cItemObj> walk(m_State.Objects().m_ItemWalks, m_State.Objects().m_ItemList);
+         !walk.AtEnd(); walk.Next()) {
       cItemObj& item = walk.Get();
       if (item.m_nLife == INT_MAX) continue;
-      if (--item.m_nLife < 0) RemoveItem(walk.It());
+      if (--item.m_nLife < 0) RemoveItem(m_State, walk.It());
     }
   }
 
   Probe("Contacts");
-  for (cCharaObj& c : g_CharaList) {
+  for (cCharaObj& c : m_State.Objects().m_CharaList) {
     c.StepHitImmunity();
     c.ClearBlockContacts();
     c.SavePosition();
@@ -218,13 +206,13 @@ bool cPlayScene::RunUpdateStep(int32_t nStep) {
   player.RememberLandCell();
 
   Probe("Scroll");
-  m_ScrollX.Step();
-  m_ScrollY.Step();
+  m_State.Screen().m_ScrollX.Step();
+  m_State.Screen().m_ScrollY.Step();
 
   if (player.m_nDying == 0 && !StepBlockCharas()) return false;
   if (player.m_nDying == 0 && !StepPlayer(player)) return false;
   if (player.m_nDying == 0 && !StepOtherCharas()) return false;
-  StepShots(nStep);
+  StepShots(m_State, nStep);
   if (nStep == 1 && player.m_nDying == 0) RunRemovalPasses();
 
   if (player.m_nDying == 0) {
@@ -235,63 +223,64 @@ bool cPlayScene::RunUpdateStep(int32_t nStep) {
   }
   if (player.m_nDying == 0) {
     Probe("CheckItemPickup", &player);
-    if (EndsFrame(CheckItemPickup(player))) return false;
+    if (EndsFrame(CheckItemPickup(m_State, player))) return false;
   }
   return true;
 }
 
 bool cPlayScene::StepBlockCharas() {
-  for (cListWalk<cCharaObj> walk(m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, m_State.Objects().m_CharaList);
+       !walk.AtEnd(); walk.Next()) {
     cCharaObj& c = walk.Get();
     if (!c.IsBlockChara() || c.m_nDying != 0 || !c.m_nActive || !c.m_nActiveNow) continue;
     Probe("RunFlows", &c);
-    c.FireTrigger(0);
-    const int nFlows = c.RunFlows(0);
+    c.FireTrigger(m_State, 0);
+    const int nFlows = c.RunFlows(m_State, 0);
     // A flow may have taken the character away altogether.
     if (walk.Left()) continue;
     if (nFlows) {
       // Its flows defeated it.
-      const int r = OnCharaDefeated(c);
+      const int r = OnCharaDefeated(m_State, c);
       if (g_SystemData.m_bOption272) {
         if (r == STEP_STAGE_OVER) {
-          RemoveCurrent(walk);
+          RemoveCurrent(m_State, walk);
           return false;
         }
         // It plays its death and the drawing removes it.
         PlaySE(9);
       } else {
-        RemoveCurrent(walk);
+        RemoveCurrent(m_State, walk);
       }
       if (r != 0) return false;
       continue;
     }
-    if (m_bCheckDefeats && CheckDefeats()) return false;
+    if (m_State.Clock().m_bCheckDefeats && CheckDefeats(m_State)) return false;
     // CheckDefeats may have taken this very character away.
     if (walk.Left()) continue;
     bool bRemove = false, bCrushed = false;
     Probe("MoveX", &c);
-    if (c.MoveX() == 4) bRemove = true;
-    if (TestBlocksX(c) == 2) bCrushed = true;
-    c.ApplyGravity();
+    if (c.MoveX(m_State) == 4) bRemove = true;
+    if (TestBlocksX(m_State, c) == 2) bCrushed = true;
+    c.ApplyGravity(m_State);
     Probe("MoveY", &c);
-    const int nMoveY = c.MoveY();
+    const int nMoveY = c.MoveY(m_State);
     if (nMoveY == 7) bCrushed = true;
     if (nMoveY == 8) bRemove = true;
-    if (TestBlocksY(c) == 2 || bCrushed) {
+    if (TestBlocksY(m_State, c) == 2 || bCrushed) {
       PlaySE(9);
-      const int r = OnCharaDefeated(c);
+      const int r = OnCharaDefeated(m_State, c);
       if (r == STEP_STAGE_OVER) {
-        RemoveCurrent(walk);
+        RemoveCurrent(m_State, walk);
         return false;
       }
       if (r != 0) return false;
       continue;
     }
     if (bRemove) {
-      RemoveCurrent(walk);
+      RemoveCurrent(m_State, walk);
     } else {
-      c.DecayKnockX();
-      c.DecayKnockY();
+      c.DecayKnockX(m_State);
+      c.DecayKnockY(m_State);
     }
   }
   return true;
@@ -299,47 +288,48 @@ bool cPlayScene::StepBlockCharas() {
 
 bool cPlayScene::StepPlayer(cPlayerObj& player) {
   Probe("RunFlows", &player);
-  player.FireTrigger(0);
-  if (player.RunFlows(0)) {
+  player.FireTrigger(m_State, 0);
+  if (player.RunFlows(m_State, 0)) {
     DefeatPlayer();
     return false;
   }
-  if (m_nStepResult == STEP_STAGE_OVER || m_nStepResult == STEP_PLAYER_DEFEATED) {
-    EndsFrame(m_nStepResult);
+  if (m_State.Clock().m_nStepResult == STEP_STAGE_OVER ||
+      m_State.Clock().m_nStepResult == STEP_PLAYER_DEFEATED) {
+    EndsFrame(m_State.Clock().m_nStepResult);
     return false;
   }
-  if (m_bCheckDefeats && CheckDefeats()) return false;
+  if (m_State.Clock().m_bCheckDefeats && CheckDefeats(m_State)) return false;
   Probe("ApplySpecialTile", &player);
   if (EndsFrame(ApplySpecialTile(player))) return false;
   if (player.m_nRiding) {
     Probe("CarryRider", &player);
-    CarryRider(player, g_CharaList);
+    m_State.BlockCharas().CarryRider(m_State, player, m_State.Objects().m_CharaList);
   }
 
   Probe("MoveX", &player);
-  player.MoveX();
-  KeepInScreenX(player);
-  if (TestBlocksX(player) == 2) {
+  player.MoveX(m_State);
+  KeepInScreenX(m_State, player);
+  if (TestBlocksX(m_State, player) == 2) {
     KillPlayer(player, "1", false);
     return false;
   }
-  KeepInScreenX(player);
+  KeepInScreenX(m_State, player);
 
-  player.ApplyGravity();
+  player.ApplyGravity(m_State);
   Probe("MoveY", &player);
-  if (player.MoveY() == 7) {
+  if (player.MoveY(m_State) == 7) {
     KillPlayer(player, "2", false);
     return false;
   }
-  if (KeepInScreenY(player) == 2) {
+  if (KeepInScreenY(m_State, player) == 2) {
     KillPlayer(player, "3", false);
     return false;
   }
-  if (TestBlocksY(player) == 2) {
+  if (TestBlocksY(m_State, player) == 2) {
     KillPlayer(player, "4", false);
     return false;
   }
-  if (KeepInScreenY(player) == 2) {
+  if (KeepInScreenY(m_State, player) == 2) {
     KillPlayer(player, "5", false);
     return false;
   }
@@ -351,17 +341,18 @@ bool cPlayScene::StepPlayer(cPlayerObj& player) {
     return false;
   }
   Probe("ResolveBlockCharas", &player);
-  if (ResolveBlockCharas(player, g_CharaList) == 2 && player.m_nDying == 0 &&
-      player.m_nCrushGrace == 0) {
+  if (m_State.BlockCharas().ResolveBlockCharas(m_State, player, m_State.Objects().m_CharaList) ==
+          2 &&
+      player.m_nDying == 0 && player.m_nCrushGrace == 0) {
     KillPlayer(player, "6", false);
     return false;
   }
-  if ((player.m_nTouchL || player.m_nTouchR) && TestBlocksXBoth(player) == 2 &&
+  if ((player.m_nTouchL || player.m_nTouchR) && TestBlocksXBoth(m_State, player) == 2 &&
       player.m_nDying == 0 && player.m_nCrushGrace == 0) {
     KillPlayer(player, "7", false);
     return false;
   }
-  if ((player.m_nTouchT || player.m_nTouchB) && TestFloorAndCeiling(player) == 2 &&
+  if ((player.m_nTouchT || player.m_nTouchB) && TestFloorAndCeiling(m_State, player) == 2 &&
       player.m_nDying == 0 && player.m_nCrushGrace == 0) {
     KillPlayer(player, "8", false);
     return false;
@@ -370,177 +361,103 @@ bool cPlayScene::StepPlayer(cPlayerObj& player) {
     KillPlayer(player, "9", true);
     return false;
   }
-  player.DecayKnockX();
-  player.DecayKnockY();
+  player.DecayKnockX(m_State);
+  player.DecayKnockY(m_State);
   return true;
 }
 
 bool cPlayScene::StepOtherCharas() {
-  for (cListWalk<cCharaObj> walk(m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+  for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, m_State.Objects().m_CharaList);
+       !walk.AtEnd(); walk.Next()) {
     cCharaObj& c = walk.Get();
     if (c.IsBlockChara() || c.m_nDying != 0 || !c.m_nActive || !c.m_nActiveNow) continue;
     Probe("RunFlows", &c);
-    c.FireTrigger(0);
-    const int nFlows = c.RunFlows(0);
+    c.FireTrigger(m_State, 0);
+    const int nFlows = c.RunFlows(m_State, 0);
     // A flow may have taken the character away altogether.
     if (walk.Left()) continue;
     if (nFlows) {
       if (c.m_nVanish) {
         // Vanished: gone without a defeat.
-        RemoveCurrent(walk);
+        RemoveCurrent(m_State, walk);
         continue;
       }
-      const int r = OnCharaDefeated(c);
+      const int r = OnCharaDefeated(m_State, c);
       if (g_SystemData.m_bOption272) {
         if (r == STEP_STAGE_OVER) {
-          RemoveCurrent(walk);
+          RemoveCurrent(m_State, walk);
           return false;
         }
         PlaySE(9);
       } else {
-        RemoveCurrent(walk);
+        RemoveCurrent(m_State, walk);
       }
       if (r != 0) return false;
       continue;
     }
-    if (m_bCheckDefeats && CheckDefeats()) return false;
+    if (m_State.Clock().m_bCheckDefeats && CheckDefeats(m_State)) return false;
     if (walk.Left()) continue;
     if (c.m_nRiding) {
       Probe("CarryRider", &c);
-      CarryRider(c, g_CharaList);
+      m_State.BlockCharas().CarryRider(m_State, c, m_State.Objects().m_CharaList);
     }
     bool bRemove = false, bCrushed = false;
     Probe("MoveX", &c);
-    if (c.MoveX() == 4) bRemove = true;
-    if (TestBlocksX(c) == 2) bCrushed = true;
-    c.ApplyGravity();
+    if (c.MoveX(m_State) == 4) bRemove = true;
+    if (TestBlocksX(m_State, c) == 2) bCrushed = true;
+    c.ApplyGravity(m_State);
     Probe("MoveY", &c);
-    const int nMoveY = c.MoveY();
+    const int nMoveY = c.MoveY(m_State);
     if (nMoveY == 7) bCrushed = true;
     if (nMoveY == 8) bRemove = true;
-    if (TestBlocksY(c) == 2) bCrushed = true;
+    if (TestBlocksY(m_State, c) == 2) bCrushed = true;
     Probe("ResolveBlockCharas", &c);
-    if (ResolveBlockCharas(c, g_CharaList) == 2) bCrushed = true;
-    TestBlocksXBoth(c);
-    TestFloorAndCeiling(c);
+    if (m_State.BlockCharas().ResolveBlockCharas(m_State, c, m_State.Objects().m_CharaList) == 2)
+      bCrushed = true;
+    TestBlocksXBoth(m_State, c);
+    TestFloorAndCeiling(m_State, c);
     const bool bSqueezed = (c.m_nTouchL && c.m_nTouchR) || (c.m_nTouchT && c.m_nTouchB);
     if (bSqueezed || bCrushed) {
       PlaySE(9);
-      const int r = OnCharaDefeated(c);
+      const int r = OnCharaDefeated(m_State, c);
       if (r == STEP_STAGE_OVER) {
-        RemoveCurrent(walk);
+        RemoveCurrent(m_State, walk);
         return false;
       }
       if (r != 0) return false;
     } else if (bRemove) {
-      RemoveCurrent(walk);
+      RemoveCurrent(m_State, walk);
     } else {
-      c.DecayKnockX();
-      c.DecayKnockY();
+      c.DecayKnockX(m_State);
+      c.DecayKnockY(m_State);
     }
   }
   return true;
 }
 
-void cPlayScene::StepShots(int32_t nStep) {
-  Probe("Shots");
-  for (cListWalk<cShotObj> walk(m_ShotWalks, m_ShotList); !walk.AtEnd(); walk.Next()) {
-    cShotObj& shot = walk.Get();
-    if (shot.Step(*this)) {
-      RemoveShot(walk.It());
-      continue;
-    }
-    shot.AddGravity();
-    shot.MoveY();
-    shot.MoveX();
-    // Shots leave by the removal rules only in a frame's first step; sword
-    // swings never do.
-    if (nStep == 1 && shot.m_nIsShot == 1 &&
-        shot.IsOutOfRange(shot.m_nControl == 0 ? RULE_PLAYER_SHOTS : RULE_OTHER_SHOTS)) {
-      RemoveShot(walk.It());
-      continue;
-    }
-    if (shot.HitsBlock(*this)) RemoveShot(walk.It());
-  }
-}
-
 void cPlayScene::RunRemovalPasses() {
   Probe("RemovalPasses");
-  if (m_bRemoveCharaOut) {
-    for (cListWalk<cCharaObj> walk(m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+  if (m_State.Objects().m_bRemoveCharaOut) {
+    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, m_State.Objects().m_CharaList);
+         !walk.AtEnd(); walk.Next()) {
       cCharaObj& c = walk.Get();
-      if (!c.IsBlockChara() && c.m_nDying == 0 && c.m_nActive && c.IsOutOfRange(RULE_CHARAS))
-        RemoveCurrent(walk);
+      if (!c.IsBlockChara() && c.m_nDying == 0 && c.m_nActive &&
+          c.IsOutOfRange(m_State, RULE_CHARAS))
+        RemoveCurrent(m_State, walk);
     }
   }
-  if (m_bRemoveBlockCharaOut) {
-    for (cListWalk<cCharaObj> walk(m_CharaWalks, g_CharaList); !walk.AtEnd(); walk.Next()) {
+  if (m_State.Objects().m_bRemoveBlockCharaOut) {
+    for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, m_State.Objects().m_CharaList);
+         !walk.AtEnd(); walk.Next()) {
       cCharaObj& c = walk.Get();
-      if (c.IsBlockChara() && c.m_nDying == 0 && c.m_nActive && c.IsOutOfRange(RULE_BLOCK_CHARAS))
-        RemoveCurrent(walk);
+      if (c.IsBlockChara() && c.m_nDying == 0 && c.m_nActive &&
+          c.IsOutOfRange(m_State, RULE_BLOCK_CHARAS))
+        RemoveCurrent(m_State, walk);
     }
   }
-  if (m_bRemoveItemOut) {
-    for (cListWalk<cItemObj> walk(m_ItemWalks, g_ItemList); !walk.AtEnd(); walk.Next())
-      if (walk.Get().IsOutOfRange(RULE_ITEMS)) RemoveItem(walk.It());
+  if (m_State.Objects().m_bRemoveItemOut) {
+    for (cListWalk<cItemObj> walk(m_State.Objects().m_ItemWalks, m_State.Objects().m_ItemList);
+         !walk.AtEnd(); walk.Next())
+      if (walk.Get().IsOutOfRange(m_State, RULE_ITEMS)) RemoveItem(m_State, walk.It());
   }
-}
-
-CHARALIST::iterator cPlayScene::RemoveFromHitGroup(CHARALIST::iterator it) {
-  cCharaObj& c = *it;
-  c.ReleaseRefs();
-  m_BlockCharas.OnListChanged();
-  std::list<cGameObj*>& group = m_CharaGroups.At(c.m_nGroup);
-  for (auto g = group.begin(); g != group.end(); ++g) {
-    if (*g == &c) {
-      m_Hits.OnCharaLeavesGroup(g);
-      group.erase(g);
-      break;
-    }
-  }
-  m_CharaWalks.OnErase(it);
-  return g_CharaList.erase(it);
-}
-
-void cPlayScene::RemoveChara(cCharaObj& chara) {
-  for (auto it = g_CharaList.begin(); it != g_CharaList.end(); ++it) {
-    if (&*it == &chara) {
-      RemoveFromHitGroup(it);
-      return;
-    }
-  }
-}
-
-ITEMLIST::iterator cPlayScene::RemoveItem(ITEMLIST::iterator it) {
-  m_ItemWalks.OnErase(it);
-  return g_ItemList.erase(it);
-}
-
-SHOTLIST::iterator cPlayScene::RemoveShot(SHOTLIST::iterator it) {
-  cShotObj& shot = *it;
-  std::list<cShotObj*>& group = m_ShotGroups.At(shot.m_nGroup);
-  for (auto g = group.begin(); g != group.end(); ++g) {
-    if (*g == &shot) {
-      m_Hits.OnShotLeavesGroup(g);
-      group.erase(g);
-      break;
-    }
-  }
-  m_ShotWalks.OnErase(it);
-  return m_ShotList.erase(it);
-}
-
-void cPlayScene::ClearObjects() {
-  m_Hits.OnGroupsCleared();
-  m_BlockCharas.OnListChanged();
-  for (std::list<cShotObj*>& group : m_ShotGroups) group.clear();
-  m_ShotWalks.OnClear();
-  m_ShotList.clear();
-  for (std::list<cGameObj*>& group : m_CharaGroups) group.clear();
-  m_CharaWalks.OnClear();
-  // From the back: each character leaves the player's reference list at
-  // its end, where the search for it begins.
-  while (!g_CharaList.empty()) g_CharaList.pop_back();
-  m_ItemWalks.OnClear();
-  g_ItemList.clear();
 }

@@ -12,36 +12,41 @@
 #include "stage/command_context.h"
 #include "stage/flow_engine.h"
 #include "stage/param_binds.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 
-void cPlayerObj::SetUp(cEdChara& def, double dCentreX, double dCentreY, int16_t sFlag) {
+void cPlayerObj::SetUp(cPlayState& play, cEdChara& def, double dCentreX, double dCentreY,
+                       int16_t sFlag) {
   if (def.m_cGiant == 0) def.m_cGiant = 1;
-  ResetFlowState(&def, dCentreX, dCentreY, sFlag);
+  ResetFlowState(play, &def, dCentreX, dCentreY, sFlag);
   int32_t nOffX = 0, nOffY = 0, w = 0, h = 0;
-  GetPlacement(nOffX, nOffY, w, h);
+  GetPlacement(play, nOffX, nOffY, w, h);
   Init(m_nId, def.m_cOperator, def.m_cInputPlayer, def.m_cFaction, def.m_sGraphic, nullptr, 0,
        nOffX, nOffY, w, h, 32, 32, def.m_cMoveMirror, def.m_cFlying, sFlag);
-  m_pInput = &g_Input.At(m_nSetupValue);
-  RecalcSize(static_cast<int8_t>(m_Def.m_cFlying), 0);
-  SetScale(GetScale(), 1);
+  // A record the input has not (a bad number in the data) is reported, and
+  // the first one read instead.
+  const cSafeVector<cInput>& input = play.Input();
+  const cInput* pInput = &input.At(m_nSetupValue);
+  m_nInput = input.empty() ? -1 : static_cast<int32_t>(pInput - input.data());
+  RecalcSize(play, static_cast<int8_t>(m_Def.m_cFlying), 0);
+  SetScale(play, GetScale(), 1);
   m_nFacing = m_Def.m_cMoveMirror;
   m_nJumpBlocked = 0;
   m_nNoJump = 0;
   m_nJumpHold = 0;
   m_nJumpReady = 1;
-  m_dTileAccelBase = 4 / g_Stage.m_dSteps;
+  m_dTileAccelBase = 4 / play.Stage().m_dSteps;
   m_nTileKind = 0;
   m_dTileValue = 0;
   m_nTileSteps = 0;
   m_nTileWait = 0;
-  SortParts();
+  SortParts(play);
   m_lstTouching.clear();
-  InsertFlows(m_Def.m_vecFlows, false, 0);
+  InsertFlows(play, m_Def.m_vecFlows, false, 0);
 }
 
-void cPlayerObj::GetPlacement(int32_t& nOffX, int32_t& nOffY, int32_t& nWidth,
+void cPlayerObj::GetPlacement(cPlayState& play, int32_t& nOffX, int32_t& nOffY, int32_t& nWidth,
                               int32_t& nHeight) const {
-  const cStageData& stage = g_Stage;
+  const cStageData& stage = play.Stage();
   const bool bFlying = m_nFlying == 1;
   nWidth = bFlying ? stage.m_nPlayerFlyW : stage.m_nPlayerW;
   nHeight = bFlying ? stage.m_nPlayerFlyH : stage.m_nPlayerH;
@@ -50,8 +55,8 @@ void cPlayerObj::GetPlacement(int32_t& nOffX, int32_t& nOffY, int32_t& nWidth,
   nOffY = bBottom ? 32 - nHeight : (32 - nHeight) >> 1;
 }
 
-void cPlayerObj::RecalcSize(int8_t cFlightKind, int bApplyScale) {
-  const cStageData& stage = g_Stage;
+void cPlayerObj::RecalcSize(cPlayState& play, int8_t cFlightKind, int bApplyScale) {
+  const cStageData& stage = play.Stage();
   const int32_t nWasFlying = m_nFlying;
   m_Def.m_cFlying = static_cast<uint8_t>(cFlightKind);
   SetFlightKind(cFlightKind);
@@ -61,7 +66,7 @@ void cPlayerObj::RecalcSize(int8_t cFlightKind, int bApplyScale) {
     if (!m_nFlying) m_dVX = m_dVY = m_dPushVX = m_dPushVY = 0;
   }
   int32_t nOffX = 0, nOffY = 0, w = 0, h = 0;
-  GetPlacement(nOffX, nOffY, w, h);
+  GetPlacement(play, nOffX, nOffY, w, h);
   m_nWidth = m_nBaseWidth = w;
   m_nHeight = m_nBaseHeight = h;
   m_nDrawDX = m_nBaseDrawDX = nOffX;
@@ -111,11 +116,11 @@ void cPlayerObj::RecalcSize(int8_t cFlightKind, int bApplyScale) {
       pBox->nHeight *= s;
     }
   }
-  SortParts();
+  SortParts(play);
 }
 
-void cPlayerObj::SortParts() {
-  const cStageData& stage = g_Stage;
+void cPlayerObj::SortParts(cPlayState& play) {
+  const cStageData& stage = play.Stage();
   m_vecHitAreas.clear();
   auto Add = [&](int32_t nKind, int32_t nMode, int32_t nColour, int32_t w, int32_t h) {
     HITAREADATA area;
@@ -158,21 +163,25 @@ void cPlayerObj::UpdateHitRectY() {
   m_ShotBox.PlaceY(y);
 }
 
-void cPlayerObj::OnMovedX() {
-  g_PlayScene->m_ScrollX.Follow(m_dX, m_nWidth);
-  ClampX(m_nFlying ? 0 : 1);
+void cPlayerObj::OnMovedX(cPlayState& play) {
+  play.Screen().m_ScrollX.Follow(m_dX, m_nWidth);
+  ClampX(play, m_nFlying ? 0 : 1);
   m_dRight = m_dX + m_nWidth - 1;
 }
 
-void cPlayerObj::OnMovedY() {
-  g_PlayScene->m_ScrollY.Follow(m_dY, m_nHeight);
-  ClampY(m_nFlying ? 0 : 1);
+void cPlayerObj::OnMovedY(cPlayState& play) {
+  play.Screen().m_ScrollY.Follow(m_dY, m_nHeight);
+  ClampY(play, m_nFlying ? 0 : 1);
   m_dBottom = m_dY + m_nHeight - 1;
 }
 
-void cPlayerObj::UpdateScreenRect() {
-  const cScrollAxis& sx = g_PlayScene->m_ScrollX;
-  const cScrollAxis& sy = g_PlayScene->m_ScrollY;
+const cInput* cPlayerObj::Input(const cPlayState& play) const {
+  return m_nInput < 0 ? nullptr : &play.Input().At(m_nInput);
+}
+
+void cPlayerObj::UpdateScreenRect(const cPlayState& play) {
+  const cScrollAxis& sx = play.Screen().m_ScrollX;
+  const cScrollAxis& sy = play.Screen().m_ScrollY;
   if (sx.IsScrolling())
     m_nScrLeft = TruncI32(m_dX) - TruncI32(sx.m_dPos) - m_nDrawDX;
   else
@@ -185,13 +194,13 @@ void cPlayerObj::UpdateScreenRect() {
   m_nScrBottom = m_nScrTop + m_nDrawH - 1;
 }
 
-int cPlayerObj::MoveX() {
+int cPlayerObj::MoveX(cPlayState& play) {
   if (m_dKnockX != 0) {
     m_dVX = m_dKnockX;
   } else {
     if (m_dPushVX != 0 && m_nDecayX == 1) DecaySpeed(m_dPushVX, 1);
     if (m_nTileSteps > 0 && m_nTileKind == 3) {
-      const double e = (m_dTileValue - 1.0) * ToStepSpeed(m_dTileAccelBase);
+      const double e = (m_dTileValue - 1.0) * ToStepSpeed(play, m_dTileAccelBase);
       if (m_dPushVX > 0) {
         m_dPushVX += e;
         if (m_dPushVX < 0) m_dPushVX = 0;
@@ -202,33 +211,32 @@ int cPlayerObj::MoveX() {
     }
     m_dVX += m_dPushVX;
   }
-  const double dLimit = g_Stage.m_dStepSpeedLimit;
+  const double dLimit = play.Stage().m_dStepSpeedLimit;
   if (m_dVX > dLimit)
     m_dVX = dLimit;
   else if (m_dVX < -dLimit)
     m_dVX = -dLimit;
   m_dX += m_dVX;
-  OnMovedX();
+  OnMovedX(play);
   return 0;
 }
 
-int cPlayerObj::MoveY() {
-  ApplyKnockY();
+int cPlayerObj::MoveY(cPlayState& play) {
+  ApplyKnockY(play);
   if (m_dKnockY == 0 && m_nFlying && m_dPushVY != 0) {
     DecaySpeed(m_dPushVY, m_nDecayY);
     m_dVY += m_dPushVY;
   }
-  const int r = AxisMoveY(m_nFlying ? 0 : 2);
-  OnMovedY();
+  const int r = AxisMoveY(play, m_nFlying ? 0 : 2);
+  OnMovedY(play);
   if (!m_nFlying && (r == 5 || r == 6)) return 7;
   return r;
 }
 
-int cPlayerObj::RunFlows(int bDeathOnly) {
-  cPlayScene& scene = *g_PlayScene;
-  scene.m_bCheckDefeats = 0;
-  const cScrollAxis& sx = scene.m_ScrollX;
-  const cScrollAxis& sy = scene.m_ScrollY;
+int cPlayerObj::RunFlows(cPlayState& play, int bDeathOnly) {
+  play.Clock().m_bCheckDefeats = 0;
+  const cScrollAxis& sx = play.Screen().m_ScrollX;
+  const cScrollAxis& sy = play.Screen().m_ScrollY;
   if (g_SystemData.m_bCompat214) {
     if (!m_nFlying) {
       m_dVX = 0;
@@ -249,9 +257,9 @@ int cPlayerObj::RunFlows(int bDeathOnly) {
   m_nJumpChecked = 0;
   if (m_nCrushGrace > 0) --m_nCrushGrace;
   StartFlowAnims();
-  scene.Probe("Flows", this);
-  if (StepFlowStates(scene, bDeathOnly, false)) return 1;
-  for (cFlowCmd& cmd : m_vecPendingCmds) ChangeFlows(*this, cmd);
+  play.Probe("Flows", this);
+  if (StepFlowStates(play, bDeathOnly, false)) return 1;
+  for (cFlowCmd& cmd : m_vecPendingCmds) ChangeFlows(play, *this, cmd);
   m_vecPendingCmds.clear();
   FinishFlowStep();
   if (!m_nMovedByCmd && m_dPushVX == 0 && m_dPushVY == 0) m_Anim.Change(m_nFlying ? 2 : 0, 1);
@@ -263,10 +271,9 @@ int cPlayerObj::RunFlows(int bDeathOnly) {
   return m_nHP <= 0 ? 1 : 0;
 }
 
-void cPlayerObj::Jump(cCmdState& state, const cFlowState* pRun) {
+void cPlayerObj::Jump(cPlayState& play, cCmdState& state, const cFlowState* pRun) {
   if (m_nFlying || m_nJumpChecked) return;
-  const cPlayScene& scene = *g_PlayScene;
-  const int32_t n = g_Stage.m_nSteps;
+  const int32_t n = play.Stage().m_nSteps;
   const cFlowCmd* pCmd = state.m_pCmd;
   auto Param = [pCmd](int i) -> int32_t {
     if (!pCmd || i < 0 || static_cast<size_t>(i) >= pCmd->m_vecParams.size()) return 0;
@@ -276,7 +283,7 @@ void cPlayerObj::Jump(cCmdState& state, const cFlowState* pRun) {
   const cFlow* pFlow = pRun ? pRun->m_pFlow : nullptr;
   const bool bKeyConds = pFlow && !pFlow->m_vecKeys.empty();
   bool bHeld = true;
-  if (nKind != 0) bHeld = bKeyConds && EvalKeyCond(*this, pFlow->m_vecKeys.back(), m_pInput);
+  if (nKind != 0) bHeld = bKeyConds && EvalKeyCond(*this, pFlow->m_vecKeys.back(), Input(play));
 
   if (nKind == 2) {
     // The height follows the inertial speed between two settings.
@@ -290,7 +297,7 @@ void cPlayerObj::Jump(cCmdState& state, const cFlowState* pRun) {
       nHeight = Param(4);
     else
       nHeight = TruncI32(Param(4) + (Param(2) - Param(4)) * a / p1);
-    state.m_dSpeed = JumpSpeedFromHeight(static_cast<double>(nHeight) * 16);
+    state.m_dSpeed = JumpSpeedFromHeight(play, static_cast<double>(nHeight) * 16);
   }
   const int32_t T = state.m_nDuration;
   const double V = state.m_dSpeed;
@@ -309,7 +316,7 @@ void cPlayerObj::Jump(cCmdState& state, const cFlowState* pRun) {
       if (!m_nRiding) {
         m_dVY = V;
         bJumped = true;
-      } else if (scene.m_nStepNo == n) {
+      } else if (play.Clock().m_nStepNo == n) {
         // Off a character only in the frame's last update step.
         m_nRiding = 0;
         m_dVY = V * static_cast<double>(1.02f);
@@ -333,7 +340,7 @@ void cPlayerObj::Jump(cCmdState& state, const cFlowState* pRun) {
     m_nJumpBlocked = 0;
   }
 
-  if (IsOnGround() && m_dVY >= 0 && (!bKeyConds || !bHeld)) {
+  if (IsOnGround(play) && m_dVY >= 0 && (!bKeyConds || !bHeld)) {
     m_nJumpHold = 0;
     m_nJumpReady = 1;
     m_nJumpBlocked = 0;
@@ -348,13 +355,9 @@ void cPlayerObj::Jump(cCmdState& state, const cFlowState* pRun) {
   m_nJumpChecked = 1;
 }
 
-void cPlayerObj::Draw(DDSURFACEDATA* pTarget, int bStill) {
-  cGameObj::Draw(pTarget, bStill);
+void cPlayerObj::Draw(cPlayState& play, DDSURFACEDATA* pTarget, int bStill) {
+  cGameObj::Draw(play, pTarget, bStill);
   DrawHitAreas(pTarget);
-}
-
-void cPlayerObj::DrawSight(DDSURFACEDATA* pTarget) {
-  if (m_Def.m_cSightShape != 0) g_PlayScene->DrawSightMask(pTarget, *this);
 }
 
 int cPlayerObj::IsNewTouch(int32_t nItemId) const {
@@ -363,15 +366,15 @@ int cPlayerObj::IsNewTouch(int32_t nItemId) const {
 
 void cPlayerObj::ForgetTouch(int32_t nItemId) { m_lstTouching.remove(nItemId); }
 
-int cPlayerObj::RunItemCommands(CMD_VECTOR& vecCmds, const cGameObj* pCurrentObj) {
-  cPlayScene& scene = *g_PlayScene;
-  scene.m_bItemMessage = 0;
+int cPlayerObj::RunItemCommands(cPlayState& play, CMD_VECTOR& vecCmds,
+                                const cGameObj* pCurrentObj) {
+  play.Work().m_bItemMessage = 0;
   for (cFlowCmd& cmd : vecCmds) {
     if (cmd.m_cKind != ItemCmdKind(CMD_ARRANGE)) {
-      ApplyCharaParamBinds(scene, cmd, *this);
+      ApplyCharaParamBinds(play, cmd, *this);
       m_lstBinds.clear();
     }
-    const int r = RunItemCmd(CMDCONTEXT{*this, nullptr, nullptr, cmd, scene, pCurrentObj});
+    const int r = RunItemCmd(CMDCONTEXT{*this, nullptr, nullptr, cmd, play, pCurrentObj});
     if (m_nHP <= 0) return 2;
     if (r != 0) return r;
   }

@@ -13,6 +13,7 @@
 #include "flow/flow.h"
 #include "stage/game_obj.h"
 
+class cPlayState;
 class cInput;
 struct DDSURFACEDATA;
 
@@ -38,24 +39,26 @@ class cPlayerObj : public cGameObj {
   void ScaleHitBoxes(int32_t nScale) override;
   void UpdateHitRectX() override;
   void UpdateHitRectY() override;
-  void OnMovedX() override;
-  void OnMovedY() override;
-  int MoveX() override;
-  int MoveY() override;
-  int RunFlows(int bDeathOnly) override;
-  void Jump(cCmdState& state, const cFlowState* pRun) override;
-  void Draw(DDSURFACEDATA* pTarget, int bStill) override;
+  void OnMovedX(cPlayState& play) override;
+  void OnMovedY(cPlayState& play) override;
+  int MoveX(cPlayState& play) override;
+  int MoveY(cPlayState& play) override;
+  int RunFlows(cPlayState& play, int bDeathOnly) override;
+  void Jump(cPlayState& play, cCmdState& state, const cFlowState* pRun) override;
+  void Draw(cPlayState& play, DDSURFACEDATA* pTarget, int bStill) override;
 
   // Stage-start set-up from the placed definition (whose giant factor 0
   // becomes 1 in it) at the centre of its cell; nFlag is its set-up word.
-  void SetUp(cEdChara& def, double dCentreX, double dCentreY, int16_t sFlag);
-  void RecalcSize(int8_t cFlightKind, int bApplyScale);
-  void GetPlacement(int32_t& nOffX, int32_t& nOffY, int32_t& nWidth, int32_t& nHeight) const;
-  void SortParts();
+  void SetUp(cPlayState& play, cEdChara& def, double dCentreX, double dCentreY, int16_t sFlag);
+  void RecalcSize(cPlayState& play, int8_t cFlightKind, int bApplyScale);
+  void GetPlacement(cPlayState& play, int32_t& nOffX, int32_t& nOffY, int32_t& nWidth,
+                    int32_t& nHeight) const;
+  void SortParts(cPlayState& play);
   // The player's own screen rectangle (objects of every class have the
   // root's under the same name).
-  void UpdateScreenRect();
-  void DrawSight(DDSURFACEDATA* pTarget);
+  // Its input record of the frame, or null before its set-up.
+  const cInput* Input(const cPlayState& play) const;
+  void UpdateScreenRect(const cPlayState& play);
   // The hit-area overlays over the drawn player, largest first.
   void DrawHitAreas(DDSURFACEDATA* pTarget);
   int IsNewTouch(int32_t nItemId) const;
@@ -64,8 +67,8 @@ class cPlayerObj : public cGameObj {
   // An item's commands: 0, 2 (the player's HP is gone) or the first
   // non-zero command result. pCurrentObj: the current object of the flow
   // command that handed the item over, null for an item taken in the stage.
-  int RunItemCommands(CMD_VECTOR& vecCmds, const cGameObj* pCurrentObj);
-  void ShowPickupText(int32_t nSheet, int32_t nGraphic, int32_t nVariant);
+  int RunItemCommands(cPlayState& play, CMD_VECTOR& vecCmds, const cGameObj* pCurrentObj);
+  void ShowPickupText(cPlayState& play, int32_t nSheet, int32_t nGraphic, int32_t nVariant);
 
   int32_t m_nJumpReady = 0;
   int32_t m_nNoJump = 0;
@@ -80,6 +83,8 @@ class cPlayerObj : public cGameObj {
   std::vector<HITAREADATA> m_vecHitAreas;
   CMD_VECTOR m_vecPendingCmds;
   std::list<cSafeVector<int32_t>> m_lstBinds;
-  cInput* m_pInput = nullptr;  // the record its key conditions read
+  // The frame's input record its key conditions read (of the play state's
+  // records); -1 before its set-up.
+  int32_t m_nInput = -1;
   int32_t m_nJumpHold = 0;     // update steps the jump key has been held
 };

@@ -53,7 +53,7 @@ int cPlayScene::RankingFrame(int nSubMode, cNestedFrames& frames) {
   Draw(0, 1, 0, 1);
   // A table number from a saved play outside the five counts round them.
   const int nTable = ((g_PlayData.m_nRankGenre % kRankTables) + kRankTables) % kRankTables;
-  g_Ranking.DrawList(&BackBuffer, kListX, kListY, nTable, m_RankPos.At(nTable));
+  g_Ranking.DrawList(&BackBuffer, kListX, kListY, nTable, m_State.End().m_RankPos.At(nTable));
   frames.Present();
   return 0;
 }

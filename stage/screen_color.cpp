@@ -8,7 +8,8 @@
 #include "draw/draw_context.h"
 #include "draw/fades.h"
 #include "draw/tint_trans.h"
-#include "stage/play_scene.h"
+#include "stage/play_screen_draw.h"
+#include "stage/play_state.h"
 #include "stage/stage_surfaces.h"
 
 void cScreenColor::SetFromCommand(const int32_t (&anValues)[8]) {
@@ -70,8 +71,8 @@ int32_t cScreenColor::StepLevel(int bStill) {
   return m_nAlpha;
 }
 
-void cPlayScene::DrawScreenColor(int bStill) {
-  cScreenColor& sc = m_ScreenColor;
+void DrawScreenColor(cPlayState& play, int bStill) {
+  cScreenColor& sc = play.Screen().m_ScreenColor;
   if (!sc.m_bActive) return;
   if (DDIsDirect3D()) {
     const int32_t t = sc.StepLevel(bStill);

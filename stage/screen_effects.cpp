@@ -16,7 +16,7 @@
 #include "draw/draw_context.h"
 #include "draw/rotate.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ DDSURFACEDATA* WorkScreen() { return DDIsDirect3D() ? &WorkSD : &SystemWorkSD; }
 
 // What a handler works with.
 struct SCRFX {
-  cPlayScene& scene;
+  cPlayState& play;
+  cPlayScene& scene;  // the backgrounds the blink draws again
   cScrEffectRun& run;
   const cEdScrEffect& def;
   int bStill;
@@ -50,13 +51,13 @@ struct SCRFX {
 };
 
 // The player's screen centre, where the circle, the zoom and the lens look.
-void PlayerCentre(int& cx, int& cy) {
-  if (g_Players.empty()) {
+void PlayerCentre(cPlayState& play, int& cx, int& cy) {
+  if (play.Objects().m_Players.empty()) {
     cx = kW / 2;
     cy = kH / 2;
     return;
   }
-  const cPlayerObj& p = g_Players[0];
+  const cPlayerObj& p = play.Objects().m_Players[0];
   cx = p.m_nScrLeft + (p.m_nDrawW >> 1);
   cy = p.m_nScrTop + (p.m_nDrawH >> 1);
 }
@@ -77,7 +78,7 @@ int FxMove(SCRFX& fx) {
 // The shake swings between -a and a, turning at each end; a swing of no
 // duration has nothing to swing through and ends at once.
 int FxShake(SCRFX& fx, bool bVertical) {
-  cPlayScene::SCREFFECTWORK& w = fx.scene.m_ScrWork;
+  cPlayScreen::SCREFFECTWORK& w = fx.play.Screen().m_ScrWork;
   const int32_t d = fx.Duration();
   if (d <= 0) return 1;
   const int64_t a = fx.Start();
@@ -112,7 +113,7 @@ int FxSplitX(SCRFX& fx) { return FxSplit(fx, false); }
 int FxSplitY(SCRFX& fx) { return FxSplit(fx, true); }
 
 int FxWave(SCRFX& fx, bool bVertical) {
-  cPlayScene::SCREFFECTWORK& w = fx.scene.m_ScrWork;
+  cPlayScreen::SCREFFECTWORK& w = fx.play.Screen().m_ScrWork;
   DDBltWave(fx.pBack, 0, 0, kW, kH, fx.P1(), fx.Value(), w.nAngle, std::max(fx.P2(), 1), fx.pCopy,
             0, 0, 0, bVertical ? 1 : 0);
   if (!fx.bStill) w.nAngle = (w.nAngle + 1) % 360;
@@ -124,7 +125,7 @@ int FxWaveY(SCRFX& fx) { return FxWave(fx, true); }
 // Every n frames the phase turns; the first hides the objects behind the
 // stage's backgrounds.
 int FxBlink(SCRFX& fx) {
-  cPlayScene::SCREFFECTWORK& w = fx.scene.m_ScrWork;
+  cPlayScreen::SCREFFECTWORK& w = fx.play.Screen().m_ScrWork;
   DDBlt(fx.pBack, 0, 0, kW, kH, fx.pCopy, 0, 0, 0);
   if (w.bShown) {
     fx.scene.DrawBackgrounds(fx.pBack, 0);
@@ -145,7 +146,7 @@ int FxRotate(SCRFX& fx) {
 
 int FxCircle(SCRFX& fx) {
   int cx, cy;
-  PlayerCentre(cx, cy);
+  PlayerCentre(fx.play, cx, cy);
   const int nRadius = TruncI32(fx.Value());
   if (nRadius > 0)
     DDBltCircle(fx.pBack, cx, cy, kW, kH, nRadius, std::max(fx.P1(), 1), fx.pCopy, cx, cy, 0);
@@ -158,7 +159,7 @@ int FxZoom(SCRFX& fx) {
     // The part of the screen around the player, kept inside the screen.
     const int w = TruncI32(kW / z), h = TruncI32(kH / z);
     int cx, cy;
-    PlayerCentre(cx, cy);
+    PlayerCentre(fx.play, cx, cy);
     const int x = std::clamp(cx - w / 2, 0, kW - w);
     const int y = std::clamp(cy - h / 2, 0, kH - h);
     DDBltStretch(fx.pBack, 0, 0, kW, kH, fx.pCopy, x, y, w, h, 0);
@@ -172,7 +173,7 @@ int FxZoom(SCRFX& fx) {
 
 int FxLens(SCRFX& fx) {
   int cx, cy;
-  PlayerCentre(cx, cy);
+  PlayerCentre(fx.play, cx, cy);
   cx += fx.P1();
   cy += fx.P2();
   const int nFar = std::max(std::max(cx, kW - cx), std::max(cy, kH - cy));
@@ -194,26 +195,26 @@ constexpr SCRFXPROC kHandlers[kScreenEffectKinds] = {
 }  // namespace
 
 void cPlayScene::DrawScreenEffect(int bStill) {
-  if (m_ScrEffect.m_nEffect == 0) {
-    m_ScrWork = SCREFFECTWORK{};
+  if (m_State.Screen().m_ScrEffect.m_nEffect == 0) {
+    m_State.Screen().m_ScrWork = cPlayScreen::SCREFFECTWORK{};
     return;
   }
-  if (m_ScrWork.nEffect != m_ScrEffect.m_nEffect) {
-    m_ScrWork = SCREFFECTWORK{};
-    m_ScrWork.nEffect = m_ScrEffect.m_nEffect;
+  if (m_State.Screen().m_ScrWork.nEffect != m_State.Screen().m_ScrEffect.m_nEffect) {
+    m_State.Screen().m_ScrWork = cPlayScreen::SCREFFECTWORK{};
+    m_State.Screen().m_ScrWork.nEffect = m_State.Screen().m_ScrEffect.m_nEffect;
   }
-  const cEdScrEffect& def = m_ScrEffect.GetDef();
+  const cEdScrEffect& def = m_State.Screen().m_ScrEffect.GetDef();
   // A kind from a damaged or newer file draws nothing rather than jumping
   // past the table.
   const int nKind = def.m_nKind >= 0 && def.m_nKind < kScreenEffectKinds ? def.m_nKind : 0;
   DDSURFACEDATA* pCopy = WorkScreen();
-  SCRFX fx{*this, m_ScrEffect, def, bStill, &BackBuffer, pCopy};
+  SCRFX fx{m_State, *this, m_State.Screen().m_ScrEffect, def, bStill, &BackBuffer, pCopy};
   if (nKind != 0) {
     DDBlt(pCopy, 0, 0, kW, kH, &BackBuffer, 0, 0, 0);
     DDFillRect(&BackBuffer, 0, 0, kW, kH, 16);
   }
   if (kHandlers[nKind](fx) != 1) return;
-  m_ScrEffect.m_nEffect = 0;
-  m_ScrWork = SCREFFECTWORK{};
+  m_State.Screen().m_ScrEffect.m_nEffect = 0;
+  m_State.Screen().m_ScrWork = cPlayScreen::SCREFFECTWORK{};
   DDSetVirtualBackBuffer(0);
 }

@@ -1,6 +1,6 @@
 // One axis of the 640 x 480 view into the stage: the camera's position on it,
 // the range that position is kept in, the stage's extent on that axis and
-// its automatic scrolling. The play scene holds one for x and one for y.
+// its automatic scrolling. The play screen holds one for x and one for y.
 #pragma once
 
 #include <cstdint>

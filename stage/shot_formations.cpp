@@ -5,13 +5,12 @@
 #include <cmath>
 
 #include "base/trunc_int.h"
+#include "files/system_data.h"
 #include "flow/ed_shot.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
 #include "stage/shot_volley.h"
-#include "stage/stage_objects.h"
-#include "files/system_data.h"
 
 namespace {
 
@@ -23,8 +22,9 @@ struct SHOOTERRECT {
   int32_t L, T, R, B, cx, cy;
 };
 
-SHOOTERRECT RectOf(const cGameObj& obj, const cPlayScene& scene) {
-  const int32_t x = TruncI32(scene.m_ScrollX.m_dPos), y = TruncI32(scene.m_ScrollY.m_dPos);
+SHOOTERRECT RectOf(const cGameObj& obj, const cPlayState& play) {
+  const int32_t x = TruncI32(play.Screen().m_ScrollX.m_dPos),
+                y = TruncI32(play.Screen().m_ScrollY.m_dPos);
   SHOOTERRECT r;
   r.L = obj.m_nScrLeft + x;
   r.T = obj.m_nScrTop + y;
@@ -97,12 +97,12 @@ void RowLayout(int nFormation, int nCode, const SHOOTERRECT& r, const cGameObj& 
   }
 }
 
-void Rows(cPlayScene& scene, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L,
+void Rows(cPlayState& play, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L,
           cLaunchSink& sink) {
   const int32_t c = def.m_cShotCount;
   const int32_t s = def.m_sFormationParam[0] * 16;
   const int nCode = L.nDirection;
-  const SHOOTERRECT r = RectOf(shooter, scene);
+  const SHOOTERRECT r = RectOf(shooter, play);
   double x, y, dx, dy, vx, vy;
   if (!def.m_cAim && L.nAngle == 0) {
     RowLayout(def.m_cFormation, nCode, r, shooter, c, s, L, x, y, dx, dy);
@@ -110,10 +110,10 @@ void Rows(cPlayScene& scene, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& 
   } else {
     // Turned: the row stands across the angle of fire, out from the
     // shooter's centre by its half size and the shot's.
-    const int32_t nBase =
-        def.m_cAim ? AimAngle(scene, shooter.m_nScrLeft + shooter.m_nDrawW / 2,
-                              shooter.m_nScrTop + shooter.m_nDrawH / 2, shooter, def, L)
-                   : BaseAngleOfCode(nCode);
+    const int32_t nBase = def.m_cAim
+                              ? AimAngle(play, shooter.m_nScrLeft + shooter.m_nDrawW / 2,
+                                         shooter.m_nScrTop + shooter.m_nDrawH / 2, shooter, def, L)
+                              : BaseAngleOfCode(nCode);
     const double a = (nBase + L.nAngle) * kRadians;
     const double ux = -std::cos(a), uy = -std::sin(a);
     const double dOut = std::fabs(ux) * (shooter.m_nDrawW / 2 + L.nWidth / 2) +
@@ -138,17 +138,17 @@ void Rows(cPlayScene& scene, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& 
     if (!Put(sink, L, x + j * dx, y + j * dy, vx, vy)) return;
 }
 
-void Fan(cPlayScene& scene, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L,
+void Fan(cPlayState& play, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L,
          cLaunchSink& sink) {
   const int32_t c = def.m_cShotCount;
   const int32_t f = def.m_sFormationParam[0];
-  const SHOOTERRECT r = RectOf(shooter, scene);
+  const SHOOTERRECT r = RectOf(shooter, play);
   double x, y, dx, dy;
   RowLayout(FORMATION_ROW_CENTRED, L.nDirection, r, shooter, 1, 0, L, x, y, dx, dy);
-  const int32_t nBase =
-      def.m_cAim ? AimAngle(scene, shooter.m_nScrLeft + shooter.m_nDrawW / 2,
-                            shooter.m_nScrTop + shooter.m_nDrawH / 2, shooter, def, L)
-                 : BaseAngleOfCode(L.nDirection);
+  const int32_t nBase = def.m_cAim
+                            ? AimAngle(play, shooter.m_nScrLeft + shooter.m_nDrawW / 2,
+                                       shooter.m_nScrTop + shooter.m_nDrawH / 2, shooter, def, L)
+                            : BaseAngleOfCode(L.nDirection);
   const double dHalf = c % 2 ? c / 2 : c / 2 - 0.5;
   const double h = nBase + L.nAngle - f * dHalf;
   for (int32_t j = 0; j < c; ++j) {
@@ -160,14 +160,14 @@ void Fan(cPlayScene& scene, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L
 
 // The object lightning and a ring are laid out around: the aiming slot's
 // character, the player or the shooter.
-const cGameObj* FormationTarget(const cGameObj& shooter, const cEdShot& def) {
+const cGameObj* FormationTarget(cPlayState& play, const cGameObj& shooter, const cEdShot& def) {
   switch (def.m_cRefObject) {
     case 0: {
       const uint8_t n = static_cast<uint8_t>(def.m_cTargetSlot);
       return n < shooter.m_vecTargets.size() ? shooter.m_vecTargets[n] : nullptr;
     }
     case 1:
-      return g_Players.empty() ? nullptr : &ThePlayer();
+      return play.Objects().m_Players.empty() ? nullptr : &play.Objects().Player();
     case 2:
       return &shooter;
     default:
@@ -175,16 +175,16 @@ const cGameObj* FormationTarget(const cGameObj& shooter, const cEdShot& def) {
   }
 }
 
-void Lightning(cPlayScene& scene, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L,
+void Lightning(cPlayState& play, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L,
                cLaunchSink& sink) {
-  const cGameObj* pTarget = FormationTarget(shooter, def);
+  const cGameObj* pTarget = FormationTarget(play, shooter, def);
   const int32_t c = def.m_cShotCount;
   const int32_t nColumns = def.m_sFormationParam[1];
   if (!pTarget || nColumns <= 0) return;
   const int nCode = L.nDirection;
   const int32_t w = L.nWidth, h = L.nHeight;
-  const double camX = scene.m_ScrollX.m_dPos, camY = scene.m_ScrollY.m_dPos;
-  const SHOOTERRECT t = RectOf(*pTarget, scene);
+  const double camX = play.Screen().m_ScrollX.m_dPos, camY = play.Screen().m_ScrollY.m_dPos;
+  const SHOOTERRECT t = RectOf(*pTarget, play);
   const int32_t nGap = g_SystemData.m_bCompat555 ? 0 : def.m_sFormationParam[0] * 16;
   const int32_t nSpacing = def.m_sFormationParam[2] * 16;
   double nFirstAcross = -((nColumns - 1) >> 1) * static_cast<double>(nSpacing);
@@ -233,10 +233,10 @@ void Lightning(cPlayScene& scene, cGameObj& shooter, const cEdShot& def, SHOTLAU
       if (!Put(sink, L, x0 + j * ax + k * cxs, y0 + j * ay + k * cys, vx, vy)) return;
 }
 
-void Explosion(cPlayScene& scene, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L,
+void Explosion(cPlayState& play, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L,
                cLaunchSink& sink) {
   const int32_t c = def.m_cShotCount;
-  const SHOOTERRECT r = RectOf(shooter, scene);
+  const SHOOTERRECT r = RectOf(shooter, play);
   const double x = r.cx - L.nWidth / 2, y = r.cy - L.nHeight / 2;
   const double a0 = BaseAngleOfCode(L.nDirection) + L.nAngle;
   for (int32_t j = 0; j < c; ++j) {
@@ -246,12 +246,12 @@ void Explosion(cPlayScene& scene, cGameObj& shooter, const cEdShot& def, SHOTLAU
   }
 }
 
-void Surround(cPlayScene& scene, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L,
+void Surround(cPlayState& play, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L,
               cLaunchSink& sink) {
-  const cGameObj* pTarget = FormationTarget(shooter, def);
+  const cGameObj* pTarget = FormationTarget(play, shooter, def);
   if (!pTarget) return;
   const int32_t c = def.m_cShotCount;
-  const SHOOTERRECT t = RectOf(*pTarget, scene);
+  const SHOOTERRECT t = RectOf(*pTarget, play);
   const double dRadius = def.m_sFormationParam[0] * 16.0;
   const double a0 = BaseAngleOfCode(L.nDirection) + L.nAngle;
   for (int32_t j = 0; j < c; ++j) {
@@ -264,25 +264,25 @@ void Surround(cPlayScene& scene, cGameObj& shooter, const cEdShot& def, SHOTLAUN
 
 }  // namespace
 
-void RunFormation(cPlayScene& scene, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L,
+void RunFormation(cPlayState& play, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& L,
                   cLaunchSink& sink) {
   if (def.m_cShotCount <= 0) return;
   switch (def.m_cFormation) {
     case FORMATION_ROW_CENTRED:
     case FORMATION_ROW_FOOT:
-      Rows(scene, shooter, def, L, sink);
+      Rows(play, shooter, def, L, sink);
       break;
     case FORMATION_FAN:
-      Fan(scene, shooter, def, L, sink);
+      Fan(play, shooter, def, L, sink);
       break;
     case FORMATION_LIGHTNING:
-      Lightning(scene, shooter, def, L, sink);
+      Lightning(play, shooter, def, L, sink);
       break;
     case FORMATION_EXPLOSION:
-      Explosion(scene, shooter, def, L, sink);
+      Explosion(play, shooter, def, L, sink);
       break;
     case FORMATION_SURROUND:
-      Surround(scene, shooter, def, L, sink);
+      Surround(play, shooter, def, L, sink);
       break;
     default:
       break;

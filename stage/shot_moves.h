@@ -5,7 +5,7 @@
 #pragma once
 
 class cGameObj;
-class cPlayScene;
+class cPlayState;
 class cShotObj;
 
 // Shot movement kinds.
@@ -22,13 +22,13 @@ enum : int {
   SHOTMOVE_FALL = 9,
 };
 
-void RunMoveKind(cShotObj& shot, cPlayScene& scene);
+void RunMoveKind(cShotObj& shot, cPlayState& play);
 // Re-aims the shot at a character's centre at its movement speed.
-void HomingSteer(cShotObj& shot, const cGameObj& chara, const cPlayScene& scene);
+void HomingSteer(cShotObj& shot, const cGameObj& chara, const cPlayState& play);
 // The shot's acceleration split along a velocity into its push speeds.
-void SplitAccel(cShotObj& shot, double vx, double vy);
+void SplitAccel(const cPlayState& play, cShotObj& shot, double vx, double vy);
 // The velocity of the shot's movement speed from its centre toward a
 // character's centre (both on the screen), compensated for the auto
 // scroll when the shot moves with it.
-void VelocityToward(const cShotObj& shot, const cGameObj& chara, const cPlayScene& scene,
-                    double& vx, double& vy);
+void VelocityToward(const cShotObj& shot, const cGameObj& chara, const cPlayState& play, double& vx,
+                    double& vy);

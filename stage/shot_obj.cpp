@@ -46,10 +46,10 @@ void ClearShotLink(cShotObj* pShot, int32_t nKind) {
 
 void cShotObj::ScaleHitBoxes(int32_t nScale) { m_HitBox.Scale(nScale); }
 
-void cShotObj::OnSizeChange(int32_t nNew, int32_t nOld) {
+void cShotObj::OnSizeChange(cPlayState& play, int32_t nNew, int32_t nOld) {
   // The centre stays where it was.
   m_dY -= static_cast<double>((nNew - nOld) * (m_nBaseHeight / 2));
-  ClampY(2);
+  ClampY(play, 2);
 }
 
 void cShotObj::UpdateHitRectX() { m_HitBox.PlaceX(TruncI32(m_dX)); }

@@ -1,6 +1,6 @@
 // A shot or a sword swing: a stage object with its own copy of its shot
 // definition, fired by a character's shot or sword command. It lives in the
-// play scene's shot list and in the list of its hit group; the hit passes
+// play state's shot list and in the list of its hit group; the hit passes
 // test it against characters and other shots. What it does when it hits is
 // read from its definition copy: power, impact, strength ("消滅値") and
 // breakable flag, the passes-blocks, passes-characters and passes-block-
@@ -17,7 +17,7 @@
 #include "stage/shot_launch.h"
 
 class cGameObj;
-class cPlayScene;
+class cPlayState;
 struct DDSURFACEDATA;
 
 // The command kinds that make a shot object.
@@ -33,22 +33,22 @@ class cShotObj : public cObjRoot {
 
   // Slots 3 to 6 of the root.
   void ScaleHitBoxes(int32_t nScale) override;
-  void OnSizeChange(int32_t nNew, int32_t nOld) override;
+  void OnSizeChange(cPlayState& play, int32_t nNew, int32_t nOld) override;
   void UpdateHitRectX() override;
   void UpdateHitRectY() override;
 
   // Set-up from the shooter, the command kind (shot or sword), the
   // definition and the launch record.
-  void Init(int32_t nId, cGameObj& shooter, int32_t nKind, const cEdShot& def,
+  void Init(cPlayState& play, int32_t nId, cGameObj& shooter, int32_t nKind, const cEdShot& def,
             const SHOTLAUNCH& launch);
   // One update step; 1 when the shot is to be removed.
-  int Step(cPlayScene& scene);
-  int SwordStep(cPlayScene& scene);
+  int Step(cPlayState& play);
+  int SwordStep(cPlayState& play);
   // One step of motion on each axis.
-  int MoveX();
-  int MoveY();
+  int MoveX(cPlayState& play);
+  int MoveY(cPlayState& play);
   // 1 when the shot touches a block that stops it.
-  int HitsBlock(cPlayScene& scene);
+  int HitsBlock(cPlayState& play);
   void Draw(DDSURFACEDATA* pTarget, int bStill);
   // The target and the shooter forget this shot; both links cleared.
   void ReleaseRefs();

@@ -1,6 +1,8 @@
 // A shot's set-up and its update step: its own speeds, acceleration, life
 // and range, a sword's frames around its owner, the axis moves and the
 // block test.
+#include "stage/shot_step.h"
+
 #include <climits>
 #include <cmath>
 
@@ -9,10 +11,12 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "stage/anim_player.h"
+#include "stage/block_collision.h"
 #include "stage/block_grid.h"
-#include "stage/play_scene.h"
-#include "stage/shot_obj.h"
+#include "stage/object_removal.h"
+#include "stage/play_state.h"
 #include "stage/shot_moves.h"
+#include "stage/shot_obj.h"
 
 namespace {
 
@@ -31,9 +35,9 @@ int32_t StepCount(double d) {
 
 }  // namespace
 
-void cShotObj::Init(int32_t nId, cGameObj& shooter, int32_t nKind, const cEdShot& def,
-                    const SHOTLAUNCH& launch) {
-  const cStageData& stage = g_Stage;
+void cShotObj::Init(cPlayState& play, int32_t nId, cGameObj& shooter, int32_t nKind,
+                    const cEdShot& def, const SHOTLAUNCH& launch) {
+  const cStageData& stage = play.Stage();
   const double n = stage.m_dSteps;
   m_Def = def;
   if (m_Def.m_cScale < 1) m_Def.m_cScale = 1;
@@ -73,12 +77,12 @@ void cShotObj::Init(int32_t nId, cGameObj& shooter, int32_t nKind, const cEdShot
     const int32_t bh = bPlayers ? stage.m_nPlayerShotHitH : stage.m_nOtherShotHitH;
     m_HitBox.Set(8 - (bw >> 1), 8 - (bh >> 1), bw, bh);
   }
-  SetScale(nScale, 1);
+  SetScale(play, nScale, 1);
 
   m_dX = launch.nX;
-  ClampX(2);
+  ClampX(play, 2);
   m_dY = launch.nY;
-  ClampY(2);
+  ClampY(play, 2);
 
   m_dBaseVX = launch.dVX / n;
   m_dBaseVY = launch.dVY / n;
@@ -86,7 +90,7 @@ void cShotObj::Init(int32_t nId, cGameObj& shooter, int32_t nKind, const cEdShot
   if (m_Def.m_cAccelOn) {
     m_nAccelerating = 1;
     m_dAccel = (m_Def.m_sAccel + m_Def.m_sAccelInc * static_cast<double>(launch.nIndex)) * 0.1 / n;
-    SplitAccel(*this, launch.dVX, launch.dVY);
+    SplitAccel(play, *this, launch.dVX, launch.dVY);
   } else {
     m_nAccelerating = 0;
     m_dAccel = 0;
@@ -137,10 +141,10 @@ namespace {
 
 // The speeds an update step starts from: the auto scroll for a shot that
 // moves with it, else none.
-void RestartStepSpeeds(cShotObj& shot, const cPlayScene& scene) {
+void RestartStepSpeeds(cShotObj& shot, const cPlayState& play) {
   if (!g_SystemData.m_bCompat214 && shot.m_nScrollSync == 1) {
-    shot.m_dVX = scene.m_ScrollX.MovingSpeed();
-    if (shot.m_nFlying) shot.m_dVY = scene.m_ScrollY.MovingSpeed();
+    shot.m_dVX = play.Screen().m_ScrollX.MovingSpeed();
+    if (shot.m_nFlying) shot.m_dVY = play.Screen().m_ScrollY.MovingSpeed();
   } else {
     shot.m_dVX = 0;
     if (shot.m_nFlying) shot.m_dVY = 0;
@@ -149,10 +153,10 @@ void RestartStepSpeeds(cShotObj& shot, const cPlayScene& scene) {
 
 }  // namespace
 
-int cShotObj::Step(cPlayScene& scene) {
-  if (m_nIsShot == 0) return SwordStep(scene);
-  RestartStepSpeeds(*this, scene);
-  RunMoveKind(*this, scene);
+int cShotObj::Step(cPlayState& play) {
+  if (m_nIsShot == 0) return SwordStep(play);
+  RestartStepSpeeds(*this, play);
+  RunMoveKind(*this, play);
   if (m_nAccelerating) {
     m_dBaseVX += m_dPushVX;
     if (m_nFlying)
@@ -176,14 +180,14 @@ int cShotObj::Step(cPlayScene& scene) {
       // until its life ends.
       m_dBaseVX = m_dBaseVY = 0;
       m_Def.m_cMoveType = 0;
-      RestartStepSpeeds(*this, scene);
+      RestartStepSpeeds(*this, play);
     }
   }
   return 0;
 }
 
-int cShotObj::SwordStep(cPlayScene& scene) {
-  cGameObj* pOwner = FindObjEntry(m_nOwnerId);
+int cShotObj::SwordStep(cPlayState& play) {
+  cGameObj* pOwner = FindObjEntry(play, m_nOwnerId);
   if (!pOwner) return 1;
   cGameObj& owner = *pOwner;
   m_nFacing = owner.m_nFacing;
@@ -201,9 +205,9 @@ int cShotObj::SwordStep(cPlayScene& scene) {
   }
 
   // Around the owner's drawing rectangle, in stage pixels.
-  owner.UpdateScreenRect();
-  const int32_t nCamX = TruncI32(scene.m_ScrollX.m_dPos);
-  const int32_t nCamY = TruncI32(scene.m_ScrollY.m_dPos);
+  owner.UpdateScreenRect(play);
+  const int32_t nCamX = TruncI32(play.Screen().m_ScrollX.m_dPos);
+  const int32_t nCamY = TruncI32(play.Screen().m_ScrollY.m_dPos);
   const int32_t L = owner.m_nScrLeft + nCamX, R = owner.m_nScrRight + nCamX;
   const int32_t T = owner.m_nScrTop + nCamY, B = owner.m_nScrBottom + nCamY;
   const int32_t cx = L + owner.m_nDrawW / 2, cy = T + owner.m_nDrawH / 2;
@@ -233,37 +237,37 @@ int cShotObj::SwordStep(cPlayScene& scene) {
   if (bRight && frame.m_bFlipY) oy = -oy;
   m_dX = x + ox;
   m_dY = y + oy;
-  ClampX(2);
-  ClampY(2);
+  ClampX(play, 2);
+  ClampY(play, 2);
 
   ++m_nSubStep;
-  if (m_nSubStep >= StepCount(frame.m_nTime * g_Stage.m_dSteps * 6)) {
+  if (m_nSubStep >= StepCount(frame.m_nTime * play.Stage().m_dSteps * 6)) {
     m_nSubStep = 0;
     if (++m_nMoveCount >= static_cast<int32_t>(type.m_vecFrame.size())) return 1;
   }
   return 0;
 }
 
-int cShotObj::MoveX() {
+int cShotObj::MoveX(cPlayState& play) {
   if (m_dPushVX != 0) m_dVX += m_dPushVX;
-  if (m_dVX != 0) AxisMoveX(2);
+  if (m_dVX != 0) AxisMoveX(play, 2);
   return 0;
 }
 
-int cShotObj::MoveY() {
+int cShotObj::MoveY(cPlayState& play) {
   if (m_dPushVY != 0) m_dVY += m_dPushVY;
   // The vertical move ends in the clamp (a second clamp at the same place
   // would change nothing).
-  if (m_dVY != 0) AxisMoveY(2);
+  if (m_dVY != 0) AxisMoveY(play, 2);
   return 0;
 }
 
-int cShotObj::HitsBlock(cPlayScene& scene) {
+int cShotObj::HitsBlock(cPlayState& play) {
   if (m_Def.m_cPassBlocks == 1) return 0;
   const int32_t L = TruncI32(m_dX), T = TruncI32(m_dY);
   const int32_t R = TruncI32(m_dRight), B = TruncI32(m_dBottom);
   auto Solid = [&](int32_t x, int32_t y) {
-    return scene.GetCellHitType(g_BlockPalette.CellAt(x, y), m_nGroup) != 0;
+    return GetCellHitType(play, play.Blocks().CellAt(x, y), m_nGroup) != 0;
   };
   if (m_nWidth > 32) {
     // Every cell under the rectangle, at 32-pixel steps, the last step
@@ -280,4 +284,27 @@ int cShotObj::HitsBlock(cPlayScene& scene) {
     return 0;
   }
   return Solid(L, T) || Solid(R, T) || Solid(L, B) || Solid(R, B) ? 1 : 0;
+}
+
+void StepShots(cPlayState& play, int32_t nStep) {
+  play.Probe("Shots");
+  for (cListWalk<cShotObj> walk(play.Objects().m_ShotWalks, play.Objects().m_ShotList);
+       !walk.AtEnd(); walk.Next()) {
+    cShotObj& shot = walk.Get();
+    if (shot.Step(play)) {
+      RemoveShot(play, walk.It());
+      continue;
+    }
+    shot.AddGravity(play);
+    shot.MoveY(play);
+    shot.MoveX(play);
+    // Shots leave by the removal rules only in a frame's first step; sword
+    // swings never do.
+    if (nStep == 1 && shot.m_nIsShot == 1 &&
+        shot.IsOutOfRange(play, shot.m_nControl == 0 ? RULE_PLAYER_SHOTS : RULE_OTHER_SHOTS)) {
+      RemoveShot(play, walk.It());
+      continue;
+    }
+    if (shot.HitsBlock(play)) RemoveShot(play, walk.It());
+  }
 }

@@ -10,7 +10,7 @@
 #include "stage/chara_search.h"
 #include "stage/flow_engine.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/rand_gen.h"
 #include "stage/shot_moves.h"
 #include "stage/shot_obj.h"
@@ -36,20 +36,20 @@ void AddShotRef(cGameObj& chara, cShotObj* pShot, int32_t nKind) {
 
 // The angle of a clone: mirrored for a shooter facing right when the
 // definition asks, then spread at random.
-int32_t CloneAngle(cPlayScene& scene, const cGameObj& shooter, const cEdShot& def, int32_t nIndex) {
+int32_t CloneAngle(cPlayState& play, const cGameObj& shooter, const cEdShot& def, int32_t nIndex) {
   int32_t a = def.m_sAngle + def.m_sAngleInc * nIndex;
   if (def.m_cMirrorAngle && shooter.m_nFacing == 1) a = 360 - a;
-  if (def.m_sSpread != 0) a += RandRange(scene.m_Rand, -def.m_sSpread, def.m_sSpread);
+  if (def.m_sSpread != 0) a += RandRange(play.Work().m_Rand, -def.m_sSpread, def.m_sSpread);
   return a;
 }
 
 // Fires each position as a shot; stops the volley at the bound.
 class cShotSink : public cLaunchSink {
  public:
-  cShotSink(cPlayScene& scene, cGameObj& shooter, const cEdShot& def)
-      : m_Scene(scene), m_Shooter(shooter), m_Def(def) {}
+  cShotSink(cPlayState& play, cGameObj& shooter, const cEdShot& def)
+      : m_Play(play), m_Shooter(shooter), m_Def(def) {}
   bool Launch(const SHOTLAUNCH& launch) override {
-    if (!FireOne(m_Scene, m_Shooter, SHOTKIND_SHOT, m_Def, launch)) {
+    if (!FireOne(m_Play, m_Shooter, SHOTKIND_SHOT, m_Def, launch)) {
       m_bCut = true;
       return false;
     }
@@ -60,15 +60,17 @@ class cShotSink : public cLaunchSink {
   bool m_bCut = false;
 
  private:
-  cPlayScene& m_Scene;
+  cPlayState& m_Play;
   cGameObj& m_Shooter;
   const cEdShot& m_Def;
 };
 
 }  // namespace
 
-int ShotDirectionCode(const cGameObj& shooter, const cFlowState* pRun, const cEdShot& def) {
-  return ResolveMoveDirection(const_cast<cGameObj&>(shooter), pRun, def.m_cDirection, 0, 0, 1);
+int ShotDirectionCode(cPlayState& play, const cGameObj& shooter, const cFlowState* pRun,
+                      const cEdShot& def) {
+  return ResolveMoveDirection(play, const_cast<cGameObj&>(shooter), pRun, def.m_cDirection, 0, 0,
+                              1);
 }
 
 int BaseAngleOfCode(int nCode) {
@@ -128,24 +130,25 @@ void VelocityOfCode(int nCode, double v, double& vx, double& vy) {
   }
 }
 
-int32_t AimAngle(cPlayScene& scene, int32_t x, int32_t y, cGameObj& shooter, const cEdShot& def,
+int32_t AimAngle(cPlayState& play, int32_t x, int32_t y, cGameObj& shooter, const cEdShot& def,
                  SHOTLAUNCH& launch) {
   const cGameObj* pTarget = SlotTarget(shooter, def.m_cTargetSlot);
   if (!pTarget) return shooter.m_nFacing == 1 ? 180 : 0;
   const double tx = pTarget->m_nScrLeft + pTarget->m_nDrawW / 2;
   const double ty = pTarget->m_nScrTop + pTarget->m_nDrawH / 2;
-  const bool bScrolling = scene.m_ScrollX.IsScrolling() || scene.m_ScrollY.IsScrolling();
+  const bool bScrolling =
+      play.Screen().m_ScrollX.IsScrolling() || play.Screen().m_ScrollY.IsScrolling();
   if (!bScrolling || def.m_cScrollSync != 1 || pTarget->m_nScrollSync != 1)
     return TruncI32(std::atan2(ty - y, tx - x) * kDegrees + 180 + 0.5);
   // Shot and target move with the scroll: the world speed that meets it.
-  const double n = g_Stage.m_dSteps;
+  const double n = play.Stage().m_dSteps;
   const double s = (def.m_sSpeed + def.m_sSpeedInc * static_cast<double>(launch.nIndex)) * 0.1 / n;
   const double dx = tx - x, dy = ty - y;
   double dLen = std::sqrt(dx * dx + dy * dy);
   if (dLen == 0) dLen = 1;
   double vx = dx / dLen * s, vy = dy / dLen * s;
-  const double Sx = scene.m_ScrollX.IsScrolling() ? scene.m_ScrollX.m_dSpeed : 0;
-  const double Sy = scene.m_ScrollY.IsScrolling() ? scene.m_ScrollY.m_dSpeed : 0;
+  const double Sx = play.Screen().m_ScrollX.IsScrolling() ? play.Screen().m_ScrollX.m_dSpeed : 0;
+  const double Sy = play.Screen().m_ScrollY.IsScrolling() ? play.Screen().m_ScrollY.m_dSpeed : 0;
   if (g_SystemData.m_bCompat214) {
     vx += Sx;
     vy += Sy;
@@ -156,20 +159,20 @@ int32_t AimAngle(cPlayScene& scene, int32_t x, int32_t y, cGameObj& shooter, con
   return TruncI32(std::atan2(vy, vx) * kDegrees + 180);
 }
 
-cShotObj& AddShot(cPlayScene& scene, const cShotObj& shot) {
-  scene.m_ShotList.push_back(shot);
-  cShotObj& added = scene.m_ShotList.back();
-  scene.m_ShotGroups.At(added.m_nGroup).push_back(&added);
+cShotObj& AddShot(cPlayState& play, const cShotObj& shot) {
+  play.Objects().m_ShotList.push_back(shot);
+  cShotObj& added = play.Objects().m_ShotList.back();
+  play.Objects().m_ShotGroups.At(added.m_nGroup).push_back(&added);
   return added;
 }
 
-cShotObj* FireOne(cPlayScene& scene, cGameObj& shooter, int32_t nKind, const cEdShot& def,
+cShotObj* FireOne(cPlayState& play, cGameObj& shooter, int32_t nKind, const cEdShot& def,
                   const SHOTLAUNCH& launch) {
-  if (scene.m_ShotList.size() >= kMostShotsInFlight) return nullptr;
+  if (play.Objects().m_ShotList.size() >= kMostShotsInFlight) return nullptr;
   cShotObj shot;
-  shot.Init(scene.m_nShotSerial, shooter, nKind, def, launch);
-  cShotObj& added = AddShot(scene, shot);
-  ++scene.m_nShotSerial;
+  shot.Init(play, play.Objects().m_nShotSerial, shooter, nKind, def, launch);
+  cShotObj& added = AddShot(play, shot);
+  ++play.Objects().m_nShotSerial;
   // Only the copy in the list is known to the characters it points at.
   const int nMove = added.m_Def.m_cMoveType;
   const bool bHoldsTarget = nKind == SHOTKIND_SHOT &&
@@ -182,22 +185,22 @@ cShotObj* FireOne(cPlayScene& scene, cGameObj& shooter, int32_t nKind, const cEd
   return &added;
 }
 
-int32_t FireShotPattern(cPlayScene& scene, cGameObj& shooter, const cFlowState* pRun,
+int32_t FireShotPattern(cPlayState& play, cGameObj& shooter, const cFlowState* pRun,
                         const cEdShot& def) {
   const int32_t nScale = def.m_cScale < 1 ? 1 : def.m_cScale;
-  const int nCode = ShotDirectionCode(shooter, pRun, def);
-  if (shooter.m_nControl != 0) shooter.UpdateScreenRect();
+  const int nCode = ShotDirectionCode(play, shooter, pRun, def);
+  if (shooter.m_nControl != 0) shooter.UpdateScreenRect(play);
   for (int8_t cSlot : {def.m_cTargetSlot, def.m_cTargetSlot2}) {
     cGameObj* p = SlotTarget(shooter, cSlot);
-    if (p && p->m_nControl != 0) p->UpdateScreenRect();
+    if (p && p->m_nControl != 0) p->UpdateScreenRect(play);
   }
 
-  cShotSink sink(scene, shooter, def);
+  cShotSink sink(play, shooter, def);
   SHOTLAUNCH launch;
   launch.nWidth = launch.nHeight = 16 * nScale;
   launch.nDirection = nCode;
   double dSpeed = def.m_sSpeed * 0.1;
-  int32_t nAngle = CloneAngle(scene, shooter, def, 0);
+  int32_t nAngle = CloneAngle(play, shooter, def, 0);
   int32_t nRange = def.m_sRange;
   int32_t nLife = def.m_sLife;
   for (int32_t i = 0; i <= def.m_cCopies && !sink.m_bCut; ++i) {
@@ -208,9 +211,9 @@ int32_t FireShotPattern(cPlayScene& scene, cGameObj& shooter, const cFlowState* 
     launch.nLife = nLife;
     launch.nOffX = TruncI32(def.GetPosX(i, shooter.m_nFacing));
     launch.nOffY = TruncI32(def.GetPosY(i, shooter.m_nFacing));
-    RunFormation(scene, shooter, def, launch, sink);
+    RunFormation(play, shooter, def, launch, sink);
     dSpeed += def.m_sSpeedInc * 0.1;
-    nAngle = CloneAngle(scene, shooter, def, i + 1);
+    nAngle = CloneAngle(play, shooter, def, i + 1);
     nRange += def.m_sRangeInc;
     nLife += def.m_sLifeInc;
   }

@@ -1,7 +1,7 @@
 // A volley of a shot command: the direction it is fired in, the clones of
 // the volley with their speeds, angles, ranges and lifetimes, the six
 // formations that lay each clone out, and the shots it puts into the play
-// scene's lists. The summon commands lay out what they place with the same
+// play state's lists. The summon commands lay out what they place with the same
 // formations through their own launch sinks.
 #pragma once
 
@@ -13,7 +13,7 @@
 class cEdShot;
 class cFlowState;
 class cGameObj;
-class cPlayScene;
+class cPlayState;
 class cShotObj;
 
 // The most shots in flight at once. A volley that would pass it is cut
@@ -42,7 +42,8 @@ class cLaunchSink {
 
 // The direction code a definition fires in for a shooter (0 and 1 by its
 // facing, 4 and 5 vertically by it, 12 by the run's input direction).
-int ShotDirectionCode(const cGameObj& shooter, const cFlowState* pRun, const cEdShot& def);
+int ShotDirectionCode(cPlayState& play, const cGameObj& shooter, const cFlowState* pRun,
+                      const cEdShot& def);
 // Degrees of a direction code: 2 left 0, 6 up 90, 3 right 180, 7 down 270.
 int BaseAngleOfCode(int nCode);
 // Velocity of speed v at an angle (degrees): 0 left, 90 up.
@@ -54,22 +55,22 @@ void VelocityOfCode(int nCode, double v, double& vx, double& vy);
 // shooter's aiming slot; by the shooter's facing when the slot is empty.
 // With the auto scroll carrying both, the launch speed is the one that
 // meets the target.
-int32_t AimAngle(cPlayScene& scene, int32_t x, int32_t y, cGameObj& shooter, const cEdShot& def,
+int32_t AimAngle(cPlayState& play, int32_t x, int32_t y, cGameObj& shooter, const cEdShot& def,
                  SHOTLAUNCH& launch);
 
 // Lays out one formation of the definition for a launch record that holds
 // the clone's index, speed, angle, range, lifetime, size, offsets and
 // direction; each position goes to the sink.
-void RunFormation(cPlayScene& scene, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& launch,
+void RunFormation(cPlayState& play, cGameObj& shooter, const cEdShot& def, SHOTLAUNCH& launch,
                   cLaunchSink& sink);
 
 // The volley of a shot command; the number of shots fired.
-int32_t FireShotPattern(cPlayScene& scene, cGameObj& shooter, const cFlowState* pRun,
+int32_t FireShotPattern(cPlayState& play, cGameObj& shooter, const cFlowState* pRun,
                         const cEdShot& def);
-// One shot (or sword) built and put into the scene's lists, with its
+// One shot (or sword) built and put into the play state's lists, with its
 // back-references; null when the shots in flight are at their bound.
-cShotObj* FireOne(cPlayScene& scene, cGameObj& shooter, int32_t nKind, const cEdShot& def,
+cShotObj* FireOne(cPlayState& play, cGameObj& shooter, int32_t nKind, const cEdShot& def,
                   const SHOTLAUNCH& launch);
-// A copy of the shot appended to the scene's shot list and to the list of
+// A copy of the shot appended to the play state's shot list and to the list of
 // its hit group; the copy in the list.
-cShotObj& AddShot(cPlayScene& scene, const cShotObj& shot);
+cShotObj& AddShot(cPlayState& play, const cShotObj& shot);

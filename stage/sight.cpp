@@ -10,9 +10,8 @@
 #include "draw/draw_context.h"
 #include "draw/surfaces.h"
 #include "files/system_data.h"
-#include "stage/play_scene.h"
 #include "stage/play_screen_layout.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "stage/stage_surfaces.h"
 
 void SightWindow(int32_t nMaskW, int32_t nMaskH, int32_t nScrLeft, int32_t nScrTop, int32_t nDrawW,
@@ -25,10 +24,11 @@ void SightWindow(int32_t nMaskW, int32_t nMaskH, int32_t nScrLeft, int32_t nScrT
   sy = static_cast<int32_t>(std::clamp<int64_t>(y, 0, std::max(nMaskH - 480, 0)));
 }
 
-void cPlayScene::CreateSightSurfaces() {
+void CreateSightSurfaces(const cPlayState& play) {
   DDSURFACEDATA* pMask = &g_SurfaceTable[SURF_SIGHT_MASK];
   DDSURFACEDATA* pHole = &g_SurfaceTable[SURF_SIGHT_HOLE];
-  const cPlayerObj* pPlayer = g_Players.empty() ? nullptr : &g_Players[0];
+  const cPlayerObj* pPlayer =
+      play.Objects().m_Players.empty() ? nullptr : &play.Objects().m_Players[0];
   // A negative range from the data is no sight at all, never a negative hole.
   const int32_t n = pPlayer ? std::clamp(pPlayer->m_nSightRange, 0, 0x3FFFFFFF / 2 - 960) : 0;
   DDReleaseSurface(pMask);
@@ -56,7 +56,7 @@ void cPlayScene::CreateSightSurfaces() {
   }
 }
 
-void cPlayScene::DrawSightMask(DDSURFACEDATA* pTarget, const cPlayerObj& player) {
+void DrawSightMask(DDSURFACEDATA* pTarget, const cPlayerObj& player) {
   DDSURFACEDATA* pMask = &g_SurfaceTable[SURF_SIGHT_MASK];
   if (pMask->nWidth <= 0 || pMask->nHeight <= 0) return;
   int32_t sx = 0, sy = 0;

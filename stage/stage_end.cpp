@@ -24,9 +24,10 @@
 #include "scenes/menu_cursor.h"
 #include "scenes/ranking.h"
 #include "scenes/scene_manager.h"
+#include "stage/message_texts.h"
 #include "stage/nested_loop.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "stage/text_obj.h"
 
 namespace {
@@ -44,26 +45,29 @@ void cPlayScene::StageEnd() {
   Probe("StageEnd");
   PlaySE(14);
   AddStageResults();
-  m_bRankEntered = 0;
-  m_bRankReached = 0;
-  m_RankPos.assign(kRankTables, -1);
+  m_State.End().m_bRankEntered = 0;
+  m_State.End().m_bRankReached = 0;
+  m_State.End().m_RankPos.assign(kRankTables, -1);
   // Only the last part of a chain offers its results (a stage opened
   // directly from its file always does).
-  if (!bCommandLineStage && !(g_SceneManager.m_nModeFlag && IsLastStage(m_nNextStage))) return;
+  if (!bCommandLineStage &&
+      !(g_SceneManager.m_nModeFlag && IsLastStage(m_State.End().m_nNextStage)))
+    return;
   const cPlayData& play = g_PlayData;
-  m_RankValue = {play.m_nTotalScore, play.m_nTimeSum, play.m_nPlayTimeSum, play.m_nHPSum,
-                 play.m_nSPSum};
+  m_State.End().m_RankValue = {play.m_nTotalScore, play.m_nTimeSum, play.m_nPlayTimeSum,
+                               play.m_nHPSum, play.m_nSPSum};
   if (bTestPlay) return;
   // A table counts when the kind of play ranks it and the stage takes part.
   const cSafeVector<uint8_t>& vCriteria =
       g_SystemData.m_vModeRanking.At(g_SceneManager.m_nSubMode).m_vCriteria;
-  const cSafeVector<int32_t>& vStage = g_Stage.m_vRanking;
+  const cSafeVector<int32_t>& vStage = m_State.Stage().m_vRanking;
   for (int i = 0; i < kRankTables; ++i) {
     if (static_cast<size_t>(i) >= vCriteria.size() || vCriteria[static_cast<size_t>(i)] == 0)
       continue;
     if (static_cast<size_t>(i) >= vStage.size() || vStage[static_cast<size_t>(i)] == 0) continue;
-    m_RankPos.At(i) = g_Ranking.m_vTables.At(i).GetRankPos(m_RankValue.At(i));
-    if (m_RankPos.At(i) != -1) m_bRankReached = 1;
+    m_State.End().m_RankPos.At(i) =
+        g_Ranking.m_vTables.At(i).GetRankPos(m_State.End().m_RankValue.At(i));
+    if (m_State.End().m_RankPos.At(i) != -1) m_State.End().m_bRankReached = 1;
   }
 }
 
@@ -71,9 +75,10 @@ void cPlayScene::AddStageResults() {
   cPlayData& play = g_PlayData;
   const int32_t nOldTotal = play.m_nTotalScore;
   play.m_nTotalScore = Add32(play.m_nTotalScore, play.m_nStageScore);
-  if (!m_bNoTimeLimit) play.m_nTimeSum = Add32(play.m_nTimeSum, m_nTime);
-  play.m_nPlayTimeSum = Add32(play.m_nPlayTimeSum, m_nPlayTime);
-  const cPlayerObj& player = ThePlayer();
+  if (!m_State.Clock().m_bNoTimeLimit)
+    play.m_nTimeSum = Add32(play.m_nTimeSum, m_State.Clock().m_nTime);
+  play.m_nPlayTimeSum = Add32(play.m_nPlayTimeSum, m_State.Clock().m_nPlayTime);
+  const cPlayerObj& player = m_State.Objects().Player();
   play.m_nHPSum = Add32(play.m_nHPSum, player.m_nHP);
   play.m_nSPSum = Add32(play.m_nSPSum, player.m_nSP);
 
@@ -83,7 +88,7 @@ void cPlayScene::AddStageResults() {
       static_cast<int64_t>(play.m_nTotalScore) / s - static_cast<int64_t>(nOldTotal) / s;
   for (int64_t i = 0; i < nSteps; ++i) {
     play.m_nLives = std::min(play.m_nLives + 1, 99);
-    if (m_bCloseRequest.load()) {
+    if (m_State.Wait().m_bCloseRequest.load()) {
       // The window was closed during a notice (the wait passed the close
       // on): the lives still due are given without their notices.
       play.m_nLives =
@@ -92,11 +97,11 @@ void cPlayScene::AddStageResults() {
     }
     PlaySE(15);
     // Each life is shown rising over the player while the play stands.
-    const cTextObj* pNotice = &ShowLifeNotice();
-    SetWaitData(m_Wait, WAIT_LIFE, 0, kLifeNoticeFrames, 0);
+    const cTextObj* pNotice = &ShowLifeNotice(m_State);
+    SetWaitData(m_State.Wait().m_Wait, WAIT_LIFE, 0, kLifeNoticeFrames, 0);
     RunWait(1);
-    RemoveText(pNotice);
-    while (bAppActive.load() == 0 && !plat::IsQuitting() && !m_bCloseRequest.load())
+    RemoveText(m_State, pNotice);
+    while (bAppActive.load() == 0 && !plat::IsQuitting() && !m_State.Wait().m_bCloseRequest.load())
       plat::SleepMs(1);
   }
 }
@@ -105,8 +110,8 @@ int cPlayScene::GetNextStageFile(std::string& strOut, int32_t n) {
   strOut.clear();
   if (!g_PlayData.m_bChain || n == 0) return 0;
   std::string strBase;
-  if (!m_strNextStage.empty()) {
-    strBase = m_strNextStage.substr(0, m_strNextStage.size() - 1);
+  if (!m_State.End().m_strNextStage.empty()) {
+    strBase = m_State.End().m_strNextStage.substr(0, m_State.End().m_strNextStage.size() - 1);
     FormatString(strBase, "%s.%s", strBase.c_str(), g_Exts[EXT_STAGE]);
   } else {
     const std::string& strStem = g_PlayData.m_strStageBase;
@@ -125,20 +130,20 @@ int cPlayScene::IsLastStage(int32_t n) {
 
 int cPlayScene::FinishStage() {
   cPlayData& play = g_PlayData;
-  if (g_Stage.m_bStoreStatus) {
-    for (int i = 0; i < static_cast<int>(g_Players.size()); ++i) {
-      cPlayerObj& p = g_Players.At(i);
+  if (m_State.Stage().m_bStoreStatus) {
+    for (int i = 0; i < static_cast<int>(m_State.Objects().m_Players.size()); ++i) {
+      cPlayerObj& p = m_State.Objects().m_Players.At(i);
       play.StoreCharaStatus(i, p.m_Def, p.m_nHP, p.m_nSP, p.m_Def.m_sAppearEffect,
-                            p.m_Def.m_cAppearVariant, p.m_Def.m_cAppearSetting, m_nTime,
-                            play.m_nLives, play.m_nBgm);
+                            p.m_Def.m_cAppearVariant, p.m_Def.m_cAppearSetting,
+                            m_State.Clock().m_nTime, play.m_nLives, play.m_nBgm);
     }
   }
   const int32_t nPart = play.m_nPartNo;
   // The next part of a chain, when there is one to load.
   auto LoadNextPart = [&]() {
-    play.m_nPartNo = m_nNextStage;
+    play.m_nPartNo = m_State.End().m_nNextStage;
     std::string strFile;
-    if (!GetNextStageFile(strFile, m_nNextStage)) return false;
+    if (!GetNextStageFile(strFile, m_State.End().m_nNextStage)) return false;
     if (!LoadPlayStage(strFile, 0, &g_StageCopy)) return false;
     g_KeyLog.Reset();
     g_KeyLogPrev.Reset();
@@ -146,7 +151,7 @@ int cPlayScene::FinishStage() {
   };
   switch (g_SceneManager.m_nGameMode) {
     case GAMEMODE_CHALLENGE: {
-      if (play.m_bChain && m_nNextStage != 0 && LoadNextPart()) return SCENE_PLAY;
+      if (play.m_bChain && m_State.End().m_nNextStage != 0 && LoadNextPart()) return SCENE_PLAY;
       cChallengeRecord& entry = play.m_vChallenge.At(play.m_nStageNo - 1);
       entry.m_bCleared = 1;
       if (play.m_nTotalScore > entry.m_nBest) {
@@ -164,7 +169,7 @@ int cPlayScene::FinishStage() {
         play.m_bStartOverride = 0;
         return SCENE_PLAY;
       }
-      if (m_nNextStage != 0 && LoadNextPart()) return SCENE_PLAY;
+      if (m_State.End().m_nNextStage != 0 && LoadNextPart()) return SCENE_PLAY;
       play.m_nPartNo = nPart;
       return SCENE_TITLE;
     case GAMEMODE_REPLAY:
@@ -172,7 +177,7 @@ int cPlayScene::FinishStage() {
       return SCENE_PLAY;
     case GAMEMODE_NEW_STORY:
     case GAMEMODE_CONTINUE_STORY: {
-      if (play.m_bChain && m_nNextStage != 0 && LoadNextPart()) return SCENE_PLAY;
+      if (play.m_bChain && m_State.End().m_nNextStage != 0 && LoadNextPart()) return SCENE_PLAY;
       play.m_vCleared.At(play.m_nStageNo) = 1;
       play.SetStageScore(play.m_strStageBase, play.m_strStageKey, play.m_bSuffix, play.m_nSuffix1,
                          play.m_nSuffix2, play.m_nTotalScore);
@@ -192,24 +197,25 @@ int cPlayScene::FinishStage() {
 }
 
 void cPlayScene::RankingEntry() {
-  if (!g_SceneManager.m_nModeFlag || !m_bRankReached || m_bRankEntered) return;
+  if (!g_SceneManager.m_nModeFlag || !m_State.End().m_bRankReached || m_State.End().m_bRankEntered)
+    return;
   cPlayData& play = g_PlayData;
   const int32_t nMode = g_Option.m_nRankMode;
   if (nMode == 1 || nMode == 3) {
-    m_strRankName = g_Option.m_strName;
+    m_State.End().m_strRankName = g_Option.m_strName;
   } else {
     // The name box edits the scene's ranking name on the window thread.
-    m_strRankName = play.m_strPlayerName;
-    RequestNameDialog();
-    play.m_strPlayerName = m_strRankName;
+    m_State.End().m_strRankName = play.m_strPlayerName;
+    RequestNameDialog(&m_State.End().m_strRankName);
+    play.m_strPlayerName = m_State.End().m_strRankName;
   }
   PlaySE(16);
   for (int i = 0; i < kRankTables; ++i) {
-    if (m_RankPos.At(i) == -1) continue;
-    g_Ranking.m_vTables.At(i).Insert(m_strRankName, m_RankValue.At(i));
+    if (m_State.End().m_RankPos.At(i) == -1) continue;
+    g_Ranking.m_vTables.At(i).Insert(m_State.End().m_strRankName, m_State.End().m_RankValue.At(i));
   }
   SaveRanking(g_Ranking, g_SceneManager.m_nSubMode, play.m_strStageBase, play.m_bSuffix,
               play.m_nSuffix1, play.m_nSuffix2);
-  m_bRankEntered = 1;
+  m_State.End().m_bRankEntered = 1;
   RunNestedLoop(thRanking, &cPlayScene::RankingLoopProc, this, 1);
 }

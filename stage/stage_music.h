@@ -11,3 +11,5 @@ extern std::atomic<int32_t> bStageMusicLoop;  // set by the sender before it ask
 // Stores the loop flag and asks the window thread to play database music n
 // on the stage's track.
 void PlayStageMusic(int nMusic, int bLoop);
+// The stage's music asked for, its loop value kept in the play record.
+void PlayBgm(int nMusic, int nLoop);

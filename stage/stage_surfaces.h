@@ -7,6 +7,13 @@
 
 // Element n of a group, or null when the group does not hold it (not
 // loaded, or a number past the list).
+class cPlayState;
+
+// The pictures' surfaces released, and the screen's pictures gone with them.
+void ReleasePictures(cPlayState& play);
+// The message texts' surfaces released (the texts stay, to be written again).
+void ReleaseMessageSurfaces(cPlayState& play);
+
 DDSURFACEDATA* GroupSurface(DDSURFACEVECTOR* pGroup, int n);
 
 // Built-in table entries the play scene uses.

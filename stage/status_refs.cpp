@@ -7,7 +7,8 @@
 #include "files/stage_data.h"
 #include "stage/condition_lists.h"
 #include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/play_screen_layout.h"
+#include "stage/play_state.h"
 
 int32_t STATUSREF::Get() const {
   switch (cBits) {
@@ -91,14 +92,14 @@ void CharaStatusRange(int nSelector, int32_t& nLow, int32_t& nHigh) {
   nHigh = kRanges[nSelector].nHigh;
 }
 
-int32_t* SystemValue(cPlayScene& scene, int nSelector) {
+int32_t* SystemValue(cPlayState& play, int nSelector) {
   switch (nSelector) {
     case SYSVAL_TIME:
-      return &scene.m_nTime;
+      return &play.Clock().m_nTime;
     case SYSVAL_SCROLL_X:
-      return &g_Stage.m_nAutoSpeedX;
+      return &play.Stage().m_nAutoSpeedX;
     case SYSVAL_SCROLL_Y:
-      return &g_Stage.m_nAutoSpeedY;
+      return &play.Stage().m_nAutoSpeedY;
     case SYSVAL_SCORE:
       return &g_PlayData.m_nStageScore;
     case SYSVAL_LIVES:
@@ -108,23 +109,23 @@ int32_t* SystemValue(cPlayScene& scene, int nSelector) {
   }
 }
 
-void ReapplyAutoScroll(cPlayScene& scene, int nSelector) {
+void ReapplyAutoScroll(cPlayState& play, int nSelector) {
   if (nSelector == SYSVAL_SCROLL_X)
-    scene.m_ScrollX.SetAutoScroll(g_Stage.m_nScrollKindX == 1, g_Stage.m_nAutoSpeedX,
-                                  g_Stage.m_dSteps);
+    play.Screen().m_ScrollX.SetAutoScroll(play.Stage().m_nScrollKindX == 1,
+                                          play.Stage().m_nAutoSpeedX, play.Stage().m_dSteps);
   else if (nSelector == SYSVAL_SCROLL_Y)
-    scene.m_ScrollY.SetAutoScroll(g_Stage.m_nScrollKindY == 1, g_Stage.m_nAutoSpeedY,
-                                  g_Stage.m_dSteps);
+    play.Screen().m_ScrollY.SetAutoScroll(play.Stage().m_nScrollKindY == 1,
+                                          play.Stage().m_nAutoSpeedY, play.Stage().m_dSteps);
 }
 
-void ApplySightChange(cPlayScene& scene, cGameObj& chara) {
+void ApplySightChange(cPlayState& play, cGameObj& chara) {
   chara.m_nSightRange = 16 * static_cast<int8_t>(chara.m_Def.m_cSightRange);
   // Only a sight shape has surfaces to build (as at the stage's set-up).
-  if (chara.m_nControl == 0 && chara.m_Def.m_cSightShape != 0) scene.CreateSightSurfaces();
+  if (chara.m_nControl == 0 && chara.m_Def.m_cSightShape != 0) CreateSightSurfaces(play);
 }
 
-void RefreshStopDecay(cGameObj& chara) {
-  chara.m_dDecay = chara.m_Def.m_sStopEase * 0.01 / g_Stage.m_dStepsSquared;
+void RefreshStopDecay(cPlayState& play, cGameObj& chara) {
+  chara.m_dDecay = chara.m_Def.m_sStopEase * 0.01 / play.Stage().m_dStepsSquared;
 }
 
 cGameObj* TargetSlot(const cGameObj& chara, int nSlot) {

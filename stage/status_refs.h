@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class cGameObj;
-class cPlayScene;
+class cPlayState;
 
 constexpr int32_t kStatusMax = 999999;
 
@@ -60,14 +60,14 @@ STATUSREF CharaStatus(cGameObj& chara, int nSelector, int32_t nVarIndex);
 // The range the status operation keeps a character's status in.
 void CharaStatusRange(int nSelector, int32_t& nLow, int32_t& nHigh);
 // The system value of a selector; null past the catalogue.
-int32_t* SystemValue(cPlayScene& scene, int nSelector);
+int32_t* SystemValue(cPlayState& play, int nSelector);
 // After an auto-scroll speed changed: its axis scrolls at the new speed.
-void ReapplyAutoScroll(cPlayScene& scene, int nSelector);
+void ReapplyAutoScroll(cPlayState& play, int nSelector);
 // After a sight range changed: the sight in pixels follows, and the
 // player's limited-sight surfaces are built again.
-void ApplySightChange(cPlayScene& scene, cGameObj& chara);
+void ApplySightChange(cPlayState& play, cGameObj& chara);
 // The per-step stopping deceleration from the "止まりやすさ" status.
-void RefreshStopDecay(cGameObj& chara);
+void RefreshStopDecay(cPlayState& play, cGameObj& chara);
 
 // The character in target slot 1..4, null when empty.
 cGameObj* TargetSlot(const cGameObj& chara, int nSlot);

@@ -4,10 +4,9 @@
 #include "palette/palette_lists.h"
 #include "stage/game_obj.h"
 #include "stage/placement.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/rand_gen.h"
 #include "stage/shot_volley.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -36,29 +35,29 @@ SUMMONRULES RulesOf(const cEdShot& def) {
 
 // One formation run of a summon: clone 0 at a speed of one pixel a frame,
 // objects of nSize pixels square.
-void RunSummonFormation(cPlayScene& scene, cGameObj& shooter, const cFlowState* pRun,
+void RunSummonFormation(cPlayState& play, cGameObj& shooter, const cFlowState* pRun,
                         const cEdShot& def, int32_t nSize, cLaunchSink& sink) {
   SHOTLAUNCH launch;
   launch.nIndex = 0;
   launch.dSpeed = 1.0;
   launch.nWidth = launch.nHeight = nSize;
-  launch.nDirection = ShotDirectionCode(shooter, pRun, def);
+  launch.nDirection = ShotDirectionCode(play, shooter, pRun, def);
   int32_t a = def.m_sAngle;
   if (def.m_cMirrorAngle && shooter.m_nFacing == 1) a = 360 - a;
-  if (def.m_sSpread != 0) a += RandRange(scene.m_Rand, -def.m_sSpread, def.m_sSpread);
+  if (def.m_sSpread != 0) a += RandRange(play.Work().m_Rand, -def.m_sSpread, def.m_sSpread);
   launch.nAngle = a;
   launch.nRange = def.m_sRange;
   launch.nLife = def.m_sLife;
   launch.nOffX = static_cast<int32_t>(def.GetPosX(0, shooter.m_nFacing));
   launch.nOffY = static_cast<int32_t>(def.GetPosY(0, shooter.m_nFacing));
-  if (shooter.m_nControl != 0) shooter.UpdateScreenRect();
-  RunFormation(scene, shooter, def, launch, sink);
+  if (shooter.m_nControl != 0) shooter.UpdateScreenRect(play);
+  RunFormation(play, shooter, def, launch, sink);
 }
 
 class cCharaSink : public cLaunchSink {
  public:
-  cCharaSink(cPlayScene& scene, cGameObj& shooter, const cEdShot& def, const cEdChara& entry)
-      : m_Scene(scene), m_Shooter(shooter), m_Def(def), m_Entry(entry), m_Rules(RulesOf(def)) {}
+  cCharaSink(cPlayState& play, cGameObj& shooter, const cEdShot& def, const cEdChara& entry)
+      : m_Play(play), m_Shooter(shooter), m_Def(def), m_Entry(entry), m_Rules(RulesOf(def)) {}
   bool Launch(const SHOTLAUNCH& L) override {
     // Facing along the formation's direction (the summoner's when it has
     // none), turned round when the command asks.
@@ -69,13 +68,13 @@ class cCharaSink : public cLaunchSink {
     int32_t nGroup = m_Entry.m_cFaction;
     if (m_Def.m_cSummonFaction == 1) nGroup = m_Shooter.m_nGroup;
     if (m_Def.m_cSummonFaction == 2) nGroup = static_cast<uint8_t>(m_Def.m_cFaction);
-    SummonChara(g_CharaList, L.nX, L.nY, nFacing, nGroup, m_Rules, m_Entry,
-                m_Scene.m_nCharaSerial, &m_Shooter);
+    SummonChara(m_Play, m_Play.Objects().m_CharaList, L.nX, L.nY, nFacing, nGroup, m_Rules, m_Entry,
+                m_Play.Objects().m_nCharaSerial, &m_Shooter);
     return true;
   }
 
  private:
-  cPlayScene& m_Scene;
+  cPlayState& m_Play;
   cGameObj& m_Shooter;
   const cEdShot& m_Def;
   const cEdChara& m_Entry;
@@ -84,31 +83,35 @@ class cCharaSink : public cLaunchSink {
 
 class cItemSink : public cLaunchSink {
  public:
-  cItemSink(cPlayScene& scene, const cEdShot& def, const cEdItem& entry)
-      : m_Scene(scene), m_Entry(entry), m_Rules(RulesOf(def)) {}
+  cItemSink(cPlayState& play, const cEdShot& def, const cEdItem& entry)
+      : m_Play(play), m_Entry(entry), m_Rules(RulesOf(def)) {}
   bool Launch(const SHOTLAUNCH& L) override {
-    SummonItem(g_ItemList, L.nX, L.nY, m_Rules, m_Entry, m_Scene.m_nItemSerial);
+    SummonItem(m_Play, m_Play.Objects().m_ItemList, L.nX, L.nY, m_Rules, m_Entry,
+               m_Play.Objects().m_nItemSerial);
     return true;
   }
 
  private:
-  cPlayScene& m_Scene;
+  cPlayState& m_Play;
   const cEdItem& m_Entry;
   SUMMONRULES m_Rules;
 };
 
 class cBlockSink : public cLaunchSink {
  public:
-  cBlockSink(const cEdShot& def, const cEdBlock& entry)
-      : m_Entry(entry), m_Rules(RulesOf(def)),
+  cBlockSink(cPlayState& play, const cEdShot& def, const cEdBlock& entry)
+      : m_Play(play),
+        m_Entry(entry),
+        m_Rules(RulesOf(def)),
         m_nKey((static_cast<int64_t>(def.m_cSummonPalette) << 32) |
                static_cast<uint16_t>(def.m_sSummonIndex)) {}
   bool Launch(const SHOTLAUNCH& L) override {
-    SummonBlock(L.nX, L.nY, m_Rules, m_Entry, m_nKey);
+    SummonBlock(m_Play, L.nX, L.nY, m_Rules, m_Entry, m_nKey);
     return true;
   }
 
  private:
+  cPlayState& m_Play;
   const cEdBlock& m_Entry;
   SUMMONRULES m_Rules;
   int64_t m_nKey;
@@ -116,31 +119,31 @@ class cBlockSink : public cLaunchSink {
 
 }  // namespace
 
-void FireCharaSummon(cPlayScene& scene, cGameObj& shooter, const cFlowState* pRun,
+void FireCharaSummon(cPlayState& play, cGameObj& shooter, const cFlowState* pRun,
                      const cEdShot& def) {
   const cEdChara* pEntry = SummonEntry<cEdChara>(def);
   if (!pEntry || pEntry->m_cOperator != 1) return;
   // The entry is copied: a summon may grow the palette's owner's lists.
   const cEdChara entry = *pEntry;
   const int32_t nGiant = entry.m_cGiant < 1 ? 1 : entry.m_cGiant;
-  cCharaSink sink(scene, shooter, def, entry);
-  RunSummonFormation(scene, shooter, pRun, def, 32 * nGiant, sink);
+  cCharaSink sink(play, shooter, def, entry);
+  RunSummonFormation(play, shooter, pRun, def, 32 * nGiant, sink);
 }
 
-void FireItemSummon(cPlayScene& scene, cGameObj& shooter, const cFlowState* pRun,
+void FireItemSummon(cPlayState& play, cGameObj& shooter, const cFlowState* pRun,
                     const cEdShot& def) {
   const cEdItem* pEntry = SummonEntry<cEdItem>(def);
   if (!pEntry) return;
   const cEdItem entry = *pEntry;
-  cItemSink sink(scene, def, entry);
-  RunSummonFormation(scene, shooter, pRun, def, 32, sink);
+  cItemSink sink(play, def, entry);
+  RunSummonFormation(play, shooter, pRun, def, 32, sink);
 }
 
-void FireBlockSummon(cPlayScene& scene, cGameObj& shooter, const cFlowState* pRun,
+void FireBlockSummon(cPlayState& play, cGameObj& shooter, const cFlowState* pRun,
                      const cEdShot& def) {
   const cEdBlock* pEntry = SummonEntry<cEdBlock>(def);
   if (!pEntry) return;
   const cEdBlock entry = *pEntry;
-  cBlockSink sink(def, entry);
-  RunSummonFormation(scene, shooter, pRun, def, 32, sink);
+  cBlockSink sink(play, def, entry);
+  RunSummonFormation(play, shooter, pRun, def, 32, sink);
 }

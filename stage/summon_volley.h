@@ -7,13 +7,13 @@
 class cEdShot;
 class cFlowState;
 class cGameObj;
-class cPlayScene;
+class cPlayState;
 
 // Nothing happens when the entry is beyond its palette, or for characters
 // when the entry is one the player operates.
-void FireCharaSummon(cPlayScene& scene, cGameObj& shooter, const cFlowState* pRun,
+void FireCharaSummon(cPlayState& play, cGameObj& shooter, const cFlowState* pRun,
                      const cEdShot& def);
-void FireItemSummon(cPlayScene& scene, cGameObj& shooter, const cFlowState* pRun,
+void FireItemSummon(cPlayState& play, cGameObj& shooter, const cFlowState* pRun,
                     const cEdShot& def);
-void FireBlockSummon(cPlayScene& scene, cGameObj& shooter, const cFlowState* pRun,
+void FireBlockSummon(cPlayState& play, cGameObj& shooter, const cFlowState* pRun,
                      const cEdShot& def);

@@ -15,9 +15,8 @@
 #include "draw/surfaces.h"
 #include "platform/msg/messages.h"
 #include "scenes/message_surfaces.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/sprite_source.h"
-#include "stage/stage_objects.h"
 
 namespace {
 
@@ -29,9 +28,6 @@ constexpr double kGrowInFrames = 10;
 // Positions come from data: sums are taken wide and wrapped to 32 bits.
 int32_t Wrap32(int64_t n) { return static_cast<int32_t>(static_cast<uint32_t>(n)); }
 
-
-double CameraX() { return g_PlayScene ? g_PlayScene->m_ScrollX.m_dPos : 0.0; }
-double CameraY() { return g_PlayScene ? g_PlayScene->m_ScrollY.m_dPos : 0.0; }
 int32_t MarginCells(const cScrollAxis* pAxis) { return pAxis ? pAxis->m_nMarginCells : 10; }
 
 // The record's place in the message surfaces, or -1.
@@ -48,13 +44,13 @@ int32_t IndexOfSurface(const DDSURFACEDATA* pSD) {
 
 cTextObj::~cTextObj() { ReleaseSurface(); }
 
-void cTextObj::Setup(int32_t nKind, const char* szText, int32_t nValueA, int32_t nValueB,
-                     int32_t nValueC, int32_t nPosMode, int32_t nColumn, int32_t nRow,
-                     int32_t nOffsetX, int32_t nOffsetY, int32_t bKeepOnScreen, int32_t bFixed,
-                     int32_t nDispMode, int32_t nFrames, int32_t bCountWhenStill, int32_t nOwnerId,
-                     int32_t bNoGrowIn, int32_t bExpand, int32_t bRefresh, int32_t nRefreshInterval,
-                     int32_t bFramed, int32_t nCmdValue1, int32_t nCmdValue2,
-                     int32_t bDeferSurface) {
+void cTextObj::Setup(cPlayState& play, int32_t nKind, const char* szText, int32_t nValueA,
+                     int32_t nValueB, int32_t nValueC, int32_t nPosMode, int32_t nColumn,
+                     int32_t nRow, int32_t nOffsetX, int32_t nOffsetY, int32_t bKeepOnScreen,
+                     int32_t bFixed, int32_t nDispMode, int32_t nFrames, int32_t bCountWhenStill,
+                     int32_t nOwnerId, int32_t bNoGrowIn, int32_t bExpand, int32_t bRefresh,
+                     int32_t nRefreshInterval, int32_t bFramed, int32_t nCmdValue1,
+                     int32_t nCmdValue2, int32_t bDeferSurface) {
   if (!bDeferSurface) ReleaseSurface();
   m_nKind = nKind;
   m_strText = szText ? szText : "";
@@ -82,7 +78,7 @@ void cTextObj::Setup(int32_t nKind, const char* szText, int32_t nValueA, int32_t
   m_bEnded = 0;
   m_nLastX = m_nLastY = 0;
 
-  if (m_bExpand) ExpandTextVars(m_strText);
+  if (m_bExpand) ExpandTextVars(&play, m_strText);
   if (m_nKind == TEXTKIND_TEXT) {
     Measure();
   } else if (m_nKind == TEXTKIND_GRAPHIC || m_nKind == TEXTKIND_LIFE) {
@@ -162,12 +158,12 @@ int cTextObj::End(int bStill) {
   return 0;
 }
 
-bool cTextObj::PlaceOnScreen(int32_t& x, int32_t& y) {
+bool cTextObj::PlaceOnScreen(cPlayState& play, int32_t& x, int32_t& y) {
   const int64_t w = m_nWidth, h = m_nHeight;
-  const double dCamX = CameraX(), dCamY = CameraY();
+  const double dCamX = play.Screen().CameraX(), dCamY = play.Screen().CameraY();
   const int32_t nMode = m_nPosMode;
   if (nMode >= TEXTPOS_ABOVE_SELF && nMode <= TEXTPOS_CENTRE_PLAYER) {
-    const cGameObj* pOwner = FindObjEntry(m_nOwnerId);
+    const cGameObj* pOwner = FindObjEntry(play, m_nOwnerId);
     if (!pOwner) {
       x = m_nLastX;
       y = m_nLastY;
@@ -188,8 +184,8 @@ bool cTextObj::PlaceOnScreen(int32_t& x, int32_t& y) {
     x = Wrap32(int64_t{m_nOffsetX} + int64_t{m_nColumn} * kCell);
     y = Wrap32(int64_t{m_nOffsetY} + int64_t{m_nRow} * kCell);
   } else if (nMode == TEXTPOS_STAGE_CELL) {
-    const cScrollAxis* pX = g_PlayScene ? &g_PlayScene->m_ScrollX : nullptr;
-    const cScrollAxis* pY = g_PlayScene ? &g_PlayScene->m_ScrollY : nullptr;
+    const cScrollAxis* pX = &play.Screen().m_ScrollX;
+    const cScrollAxis* pY = &play.Screen().m_ScrollY;
     x = TruncI32(static_cast<double>((int64_t{m_nColumn} + MarginCells(pX)) * kCell) + m_nOffsetX -
                  dCamX);
     y = TruncI32(static_cast<double>((int64_t{m_nRow} + MarginCells(pY)) * kCell) + m_nOffsetY -
@@ -239,7 +235,7 @@ void cTextObj::KeepOnScreen(int32_t& x, int32_t& y) const {
   if (y <= 19) y = 20;
 }
 
-int cTextObj::Draw(DDSURFACEDATA* pTarget, int bStill) {
+int cTextObj::Draw(cPlayState& play, DDSURFACEDATA* pTarget, int bStill) {
   if (m_bEnded) return bStill ? 0 : 1;
 
   if (m_nDispMode == TEXTSHOW_TIMED && (!bStill || m_bCountWhenStill)) {
@@ -248,11 +244,11 @@ int cTextObj::Draw(DDSURFACEDATA* pTarget, int bStill) {
   }
 
   if (m_bRefresh && m_nKind == TEXTKIND_TEXT && m_bExpand) {
-    const int64_t nFrame = g_PlayScene ? g_PlayScene->m_nFrames : 0;
+    const int64_t nFrame = play.Clock().m_nFrames;
     // An interval below 1 refreshes every frame.
     if (m_nRefreshInterval <= 0 || nFrame % m_nRefreshInterval == 0) {
       std::string strNew = m_strSource;
-      ExpandTextVars(strNew);
+      ExpandTextVars(&play, strNew);
       if (strNew != m_strText) {
         m_strText = strNew;
         const int32_t nOldWidth = m_nWidth, nOldHeight = m_nHeight;
@@ -267,7 +263,7 @@ int cTextObj::Draw(DDSURFACEDATA* pTarget, int bStill) {
   }
 
   int32_t x = 0, y = 0;
-  if (!PlaceOnScreen(x, y) && m_nKind == TEXTKIND_TEXT) return End(bStill);
+  if (!PlaceOnScreen(play, x, y) && m_nKind == TEXTKIND_TEXT) return End(bStill);
   if (m_bKeepOnScreen) KeepOnScreen(x, y);
 
   switch (m_nKind) {

@@ -1,6 +1,6 @@
 // A message text on the play screen: the writing of the message command,
 // the picture of a picked item rising over the player, the extra-life
-// notice, and the bare timer of a game wait. The play scene's list of texts
+// notice, and the bare timer of a game wait. The play screen's list of texts
 // owns them; each is drawn once per frame and reports when it has ended.
 // A text that shows writing renders it once into a surface of its own (a
 // record of the message surfaces), and again only when the writing changes.
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+class cPlayState;
 struct DDSURFACEDATA;
 struct DDIMAGEDATA;
 
@@ -44,8 +45,9 @@ constexpr int32_t kMaxTextSurface = 4096;
 
 // Replaces the "#" escapes of common ("#C5") and stage ("#S12") variables
 // by their values; "_" then a width digit, "P" (plus sign) and "Z" (zero
-// padding) format them, and a "." that ends an escape goes with it.
-void ExpandTextVars(std::string& strText);
+// padding) format them, and a "." that ends an escape goes with it. Without
+// a play there are no stage variables, and their escapes stay as written.
+void ExpandTextVars(const cPlayState* pPlay, std::string& strText);
 // The size a text takes in the message font, with a pixel of margin on
 // every side.
 void MeasureText(const std::string& strText, int32_t* pnWidth, int32_t* pnHeight);
@@ -61,17 +63,17 @@ class cTextObj {
   // szText null: no writing. bDeferSurface keeps the surface the text has
   // and renders into it again (one of another size is made again in its
   // place).
-  void Setup(int32_t nKind, const char* szText, int32_t nValueA, int32_t nValueB, int32_t nValueC,
-             int32_t nPosMode, int32_t nColumn, int32_t nRow, int32_t nOffsetX, int32_t nOffsetY,
-             int32_t bKeepOnScreen, int32_t bFixed, int32_t nDispMode, int32_t nFrames,
-             int32_t bCountWhenStill, int32_t nOwnerId, int32_t bNoGrowIn, int32_t bExpand,
-             int32_t bRefresh, int32_t nRefreshInterval, int32_t bFramed, int32_t nCmdValue1,
-             int32_t nCmdValue2, int32_t bDeferSurface);
+  void Setup(cPlayState& play, int32_t nKind, const char* szText, int32_t nValueA, int32_t nValueB,
+             int32_t nValueC, int32_t nPosMode, int32_t nColumn, int32_t nRow, int32_t nOffsetX,
+             int32_t nOffsetY, int32_t bKeepOnScreen, int32_t bFixed, int32_t nDispMode,
+             int32_t nFrames, int32_t bCountWhenStill, int32_t nOwnerId, int32_t bNoGrowIn,
+             int32_t bExpand, int32_t bRefresh, int32_t nRefreshInterval, int32_t bFramed,
+             int32_t nCmdValue1, int32_t nCmdValue2, int32_t bDeferSurface);
   // One frame: 1 when the text has ended. A text whose time runs out or
   // whose owner goes while the screen is drawn still (a wait is showing
   // something) only hides; it reports its end when play draws again, so
   // whoever waits on it still finds it.
-  int Draw(DDSURFACEDATA* pTarget, int bStill);
+  int Draw(cPlayState& play, DDSURFACEDATA* pTarget, int bStill);
 
   // A surface at the text's size: a new one at the end of the message
   // surfaces, or entry n made again.
@@ -89,7 +91,7 @@ class cTextObj {
 
   // The screen position of this frame before it is kept on screen; false
   // when the owner the text follows is gone.
-  bool PlaceOnScreen(int32_t& x, int32_t& y);
+  bool PlaceOnScreen(cPlayState& play, int32_t& x, int32_t& y);
   void KeepOnScreen(int32_t& x, int32_t& y) const;
 
   DDSURFACEDATA* m_pSurface = nullptr;

@@ -8,7 +8,7 @@
 #include "base/text_helpers.h"
 #include "draw/font_tables.h"
 #include "files/play_data.h"
-#include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/text_obj.h"
 
 namespace {
@@ -78,7 +78,7 @@ TEXTESCAPE ReadEscape(const std::string& strText, size_t nAt) {
 }
 
 // The value an escape names; false when it names none.
-bool EscapeValue(const TEXTESCAPE& e, int32_t& nValue) {
+bool EscapeValue(const cPlayState* pPlay, const TEXTESCAPE& e, int32_t& nValue) {
   if (e.bCommon && e.nNumber >= 1 && e.nNumber <= kLastCommonVar) {
     const auto& vars = g_PlayData.m_vVars;
     if (static_cast<size_t>(e.nNumber) >= vars.size()) return false;
@@ -86,8 +86,8 @@ bool EscapeValue(const TEXTESCAPE& e, int32_t& nValue) {
     return true;
   }
   if (e.bStage && e.nNumber >= 1 && e.nNumber <= kLastStageVar) {
-    if (!g_PlayScene) return false;
-    const auto& vars = g_PlayScene->m_StageVar;
+    if (!pPlay) return false;
+    const auto& vars = pPlay->Work().m_StageVar;
     if (static_cast<size_t>(e.nNumber) >= vars.size()) return false;
     nValue = vars[static_cast<size_t>(e.nNumber)];
     return true;
@@ -110,7 +110,7 @@ std::string FormatEscape(const TEXTESCAPE& e, int32_t nValue) {
 
 }  // namespace
 
-void ExpandTextVars(std::string& strText) {
+void ExpandTextVars(const cPlayState* pPlay, std::string& strText) {
   size_t i = 0;
   while (i < strText.size()) {
     if (IsDBCSPair(strText.c_str() + i)) {
@@ -123,7 +123,7 @@ void ExpandTextVars(std::string& strText) {
     }
     const TEXTESCAPE e = ReadEscape(strText, i);
     int32_t nValue = 0;
-    if (!EscapeValue(e, nValue)) {
+    if (!EscapeValue(pPlay, e, nValue)) {
       i = e.nEnd;
       continue;
     }

@@ -3,6 +3,7 @@
 // notice): what the nested frame loop watches until it ends.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 enum : int32_t {
@@ -31,3 +32,19 @@ inline void SetWaitData(WAITDATA& wait, int32_t nKind, int32_t bButton, int32_t 
   wait.nReserved = 0;
   wait.nDelay = bButton != 0 && nKind == WAIT_MESSAGE && bNoDelay == 0 ? 10 : 0;
 }
+
+// A play's close request: none, asked for by the window during a wait, or
+// passed on to the window again by the play.
+enum : int32_t { CLOSE_NONE = 0, CLOSE_ASKED = 1, CLOSE_PASSED_ON = 2 };
+
+// The play's waits: the record of the one under way, the window's close
+// request that stops them, and the buttons held over from one.
+class cPlayWait {
+ public:
+  WAITDATA m_Wait;
+  // CLOSE_ASKED by the window thread when the window closes during a wait;
+  // CLOSE_PASSED_ON once the play has closed the window again. Any close
+  // stops the play.
+  std::atomic<int32_t> m_bCloseRequest{CLOSE_NONE};
+  int32_t m_bHoldButton = 0;  // buttons are ignored until every one is up
+};

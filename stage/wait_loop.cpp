@@ -31,22 +31,23 @@ constexpr int32_t kCloseGraceMs = 2000;
 }  // namespace
 
 void cPlayScene::RunWait(int bPostStart) {
-  if (!m_bCloseRequest.load()) RunNestedLoop(thPause, &cPlayScene::WaitLoopProc, this, bPostStart);
+  if (!m_State.Wait().m_bCloseRequest.load())
+    RunNestedLoop(thPause, &cPlayScene::WaitLoopProc, this, bPostStart);
   // A close that came too late for the loop to see (the wait had just ended
   // on its own) is told all the same: the play may leave its play phase
   // after the wait, and only the play phase looks at the request itself.
-  if (m_bCloseRequest.load()) PassOnClose();
+  if (m_State.Wait().m_bCloseRequest.load()) PassOnClose();
 }
 
 void cPlayScene::PassOnClose() {
   int32_t nAsked = CLOSE_ASKED;
-  if (m_bCloseRequest.compare_exchange_strong(nAsked, CLOSE_PASSED_ON))
+  if (m_State.Wait().m_bCloseRequest.compare_exchange_strong(nAsked, CLOSE_PASSED_ON))
     plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
 }
 
 unsigned cPlayScene::WaitLoopProc(void* pScene) {
   cPlayScene& scene = *static_cast<cPlayScene*>(pScene);
-  if (scene.m_bCloseRequest.load()) return 0;
+  if (scene.State().Wait().m_bCloseRequest.load()) return 0;
   scene.Probe("WaitLoop");
   // The loop reads the pad into records of its own: the play's input, and
   // the key log it feeds, are left as the step found them.
@@ -59,7 +60,7 @@ unsigned cPlayScene::WaitLoopProc(void* pScene) {
   // The loop counts on a record of its own and shows it in the scene's
   // after every frame: a wait asked for meanwhile (and left out) cannot
   // change the one that runs, and the next wait finds what this one left.
-  WAITDATA wait = scene.m_Wait;
+  WAITDATA wait = scene.State().Wait().m_Wait;
   cNestedFrames frames;
   bool bCloseSeen = false;
   uint32_t dwCloseSeen = 0;
@@ -68,7 +69,7 @@ unsigned cPlayScene::WaitLoopProc(void* pScene) {
     const cNestedFrames::eTurn eTurn = frames.CheckMessages();
     if (eTurn == cNestedFrames::TURN_END) break;
     if (eTurn == cNestedFrames::TURN_IDLE) continue;
-    if (scene.m_bCloseRequest.load()) {
+    if (scene.State().Wait().m_bCloseRequest.load()) {
       const uint32_t dwNow = plat::GetTickMs();
       if (!bCloseSeen) {
         bCloseSeen = true;
@@ -82,7 +83,7 @@ unsigned cPlayScene::WaitLoopProc(void* pScene) {
       continue;
     }
     const int bEnded = scene.WaitFrame(wait, inputs, frames);
-    scene.m_Wait = wait;
+    scene.State().Wait().m_Wait = wait;
     if (bEnded) break;
   }
   return 1;
@@ -112,7 +113,7 @@ int cPlayScene::StepWait(WAITDATA& wait, const cInput& input) {
     if (!(input.m_wButton & kButton1) || (input.GetPastValue(1, 1) & kButton1)) return 0;
     PlaySE(wait.nKind == WAIT_MESSAGE ? kMessageEndSound : kWaitEndSound);
     // The press that ended the wait is no press of the play.
-    m_bHoldButton = 1;
+    m_State.Wait().m_bHoldButton = 1;
     return 1;
   }
   // Frames from data may be anything: a count that is out ends the wait
@@ -123,14 +124,4 @@ int cPlayScene::StepWait(WAITDATA& wait, const cInput& input) {
   }
   --wait.nFrames;
   return 0;
-}
-
-void cPlayScene::GameWait(int32_t nFrames) {
-  // A bare timer of the wait's length stands in the texts meanwhile.
-  cTextObj& timer = m_TextList.emplace_back();
-  timer.Setup(TEXTKIND_TIMER, nullptr, 0, 0, 0, TEXTPOS_SCREEN_CENTRE, 0, 0, 0, 0, 0, 0,
-              TEXTSHOW_TIMED, nFrames, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0);
-  m_Wait = WAITDATA{WAIT_GAME, 0, 0, nFrames, 0};
-  RunWait(0);
-  RemoveText(&timer);
 }

@@ -61,14 +61,12 @@ TEST_F(GameScenesTest, EachIdBuildsItsSceneAndOnlyThatOne) {
     EXPECT_EQ(typeid(*pScene), c.type);
     EXPECT_EQ(pScene->m_nPhase, -1);
     EXPECT_EQ(ExistingScenes(), 1);
-    EXPECT_EQ(g_PlayScene, c.nId == SCENE_PLAY ? pScene : nullptr);
   }
   // The place of each scene among the manager's pointers.
   EXPECT_EQ(g_SceneManager.m_pOption, g_SceneManager.GetScene(SCENE_OPTION));
   for (int nBad : {-1, 6, 1000}) {
     g_SceneManager.ChangeScene(nBad);
     EXPECT_EQ(ExistingScenes(), 0) << nBad;
-    EXPECT_EQ(g_PlayScene, nullptr);
   }
 }
 

@@ -96,7 +96,8 @@ TEST_F(MainWindowServices, CloseEndsTheThreadsInTheirOrder) {
 TEST_F(MainWindowServices, CloseWhilePausedEndsOnlyThePauseThreadUntilPlayClosesAgain) {
   bGameStarted = 1;
   g_SceneManager.ChangeScene(SCENE_PLAY);
-  ASSERT_NE(g_PlayScene, nullptr);
+  auto* pPlay = static_cast<cPlayScene*>(g_SceneManager.GetScene(SCENE_PLAY));
+  ASSERT_NE(pPlay, nullptr);
   ASSERT_EQ(thGame.Start(QuitRecorder<kGame>, nullptr), 1);
   ASSERT_EQ(thPause.Start(QuitRecorder<kPause>, nullptr), 1);
   // The pause thread's queue exists once it has peeked.
@@ -105,7 +106,7 @@ TEST_F(MainWindowServices, CloseWhilePausedEndsOnlyThePauseThreadUntilPlayCloses
   MainWndProc(m_hWnd, plat::WM_CLOSE, 0, 0);
   EXPECT_TRUE(plat::IsWindow(m_hWnd));
   EXPECT_FALSE(plat::IsQuitting());
-  EXPECT_EQ(g_PlayScene->m_bCloseRequest, 1);
+  EXPECT_EQ(pPlay->State().Wait().m_bCloseRequest, 1);
   thPause.Join();  // as the play scene does once its pause loop has ended
   EXPECT_EQ(g_QuitOrder, (std::vector<std::string>{"pause"}));
 
@@ -193,7 +194,8 @@ TEST_F(MainWindowServices, RequestsReturnOnceTheWindowThreadHasServedThem) {
       EXPECT_EQ(bFileRequestDone.load(), 1);
       EXPECT_EQ(bFileRequestResult.load(), 0);
     }
-    EXPECT_EQ(RequestNameDialog(), 1);
+    std::string strName = "abc";
+    EXPECT_EQ(RequestNameDialog(&strName), 1);
     EXPECT_EQ(bNameDlgDone.load(), 1);
 
     // Once the program is closing nobody waits for a request any more.

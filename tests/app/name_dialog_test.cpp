@@ -16,7 +16,6 @@
 #include "platform/ui/dialog_box.h"
 #include "platform/ui/memory_dialog.h"
 #include "scenes/scene_manager.h"
-#include "stage/play_scene.h"
 
 namespace {
 
@@ -37,9 +36,10 @@ class NameDialogTest : public testing::Test {
     SYSTEMINI = SYSTEMINIDATA{};
     bWindowed = 1;
   }
-  int Run(const std::string& strAnswer) {
+  // The dialog on the options' player name, or on the string given.
+  int Run(const std::string& strAnswer, std::string* pName = &g_Option.m_strName) {
     if (!strAnswer.empty()) plat::SetScriptedDialogAnswers({strAnswer});
-    cNameDlg dlg(IDD_NAME_DIALOG, &g_MainWindow, 1, &g_WindowList);
+    cNameDlg dlg(IDD_NAME_DIALOG, &g_MainWindow, 1, &g_WindowList, pName);
     return dlg.DoModal(0);
   }
   std::string m_strOldName;
@@ -72,19 +72,16 @@ TEST_F(NameDialogTest, OkStoresAtMostThreeCharactersOfTheTypedName) {
   }
 }
 
-TEST_F(NameDialogTest, EditsTheRankingNameDuringPlayAndNothingOtherwise) {
+TEST_F(NameDialogTest, EditsTheNameItIsAskedForAndNothingWithoutOne) {
   g_SceneManager.m_nGameMode = 3;
   g_Option.m_strName = "opt";
-  {
-    cPlayScene scene;
-    scene.m_strRankName = "old";
-    EXPECT_EQ(Run("1003=new"), 1);
-    EXPECT_EQ(scene.m_strRankName, "new");
-  }
+  // The play asks for its ranking name.
+  std::string strRankName = "old";
+  EXPECT_EQ(Run("1003=new", &strRankName), 1);
+  EXPECT_EQ(strRankName, "new");
   EXPECT_EQ(g_Option.m_strName, "opt");
-  // No play scene and not the options: the dialog has nothing to edit.
-  ASSERT_EQ(g_PlayScene, nullptr);
-  EXPECT_EQ(Run("1003=zzz"), 1);
+  // A request without a name: the dialog has nothing to edit.
+  EXPECT_EQ(Run("1003=zzz", nullptr), 1);
   EXPECT_EQ(g_Option.m_strName, "opt");
 }
 
@@ -112,7 +109,7 @@ TEST_F(NameDialogTest, OpensAtItsPlaceWithTheEnglishLabel) {
   for (int bEnglish : {0, 1}) {
     SYSTEMINI.nEnglish = bEnglish;
     g_Option.m_strName = "ab";
-    cNoted noted(IDD_NAME_DIALOG, &g_MainWindow, 1, &g_WindowList);
+    cNoted noted(IDD_NAME_DIALOG, &g_MainWindow, 1, &g_WindowList, &g_Option.m_strName);
     EXPECT_EQ(noted.DoModal(0), 1);
     EXPECT_EQ(noted.strLabel, bEnglish ? "     Name" : "登録名(3文字まで)");
     EXPECT_EQ(noted.strSel, "0,2");  // the whole name, to be typed over

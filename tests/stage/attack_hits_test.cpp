@@ -65,13 +65,13 @@ TEST_F(AttackHits, ShotsHitCharactersOfOtherGroupsUnlessShieldedOrSpent) {
     shot.m_Def.m_nPower = row.nPower;
     shot.m_Def.m_cImpact = row.cImpact;
     shot.m_nIsShot = 1;
-    scene.m_nStepNo = 1;
+    scene.State().Clock().m_nStepNo = 1;
     EXPECT_EQ(scene.CheckAttackHits(), 0);
     EXPECT_EQ(c.m_nHP, row.nHP);
     EXPECT_EQ(Fired(c).count(7) == 1, row.bTrigger7);
-    EXPECT_EQ(scene.m_ShotList.empty(), row.bShotGone);
+    EXPECT_EQ(scene.State().Objects().m_ShotList.empty(), row.bShotGone);
     EXPECT_EQ(Sounds(), row.sounds);
-    EXPECT_EQ(scene.m_bInAttackCheck, 0);
+    EXPECT_EQ(scene.State().Clock().m_bInAttackCheck, 0);
     delete m_pScene;
     m_pScene = nullptr;
     g_Stage.Reset();
@@ -102,12 +102,12 @@ TEST_F(AttackHits, AVanishingShotGoesOnThroughWhatItPassesAndHitsItOnce) {
     shot.m_Def.m_cPierceChara = row.cPassCharas;
     shot.m_Def.m_cPierceBlockChara = row.cPassBlocks;
     for (int nStep = 0; nStep < 3; ++nStep) {
-      scene.m_nStepNo = 1;
+      scene.State().Clock().m_nStepNo = 1;
       scene.CheckAttackHits();
     }
     EXPECT_EQ(c.m_nHP, 90);  // once only
-    EXPECT_EQ(scene.m_ShotList.size(), row.bStays ? 1u : 0u);
-    EXPECT_EQ(scene.m_ShotGroups.At(2).size(), row.bStays ? 1u : 0u);
+    EXPECT_EQ(scene.State().Objects().m_ShotList.size(), row.bStays ? 1u : 0u);
+    EXPECT_EQ(scene.State().Objects().m_ShotGroups.At(2).size(), row.bStays ? 1u : 0u);
     delete m_pScene;
     m_pScene = nullptr;
     g_Stage.Reset();
@@ -118,18 +118,18 @@ TEST_F(AttackHits, ShotsHitCharactersOnlyOnTheFlaggedStepsOfAFrame) {
   MakeStage(20, 15, 4);
   g_Stage.m_nAttackTests = 2;
   cPlayScene& scene = Fight({1});
-  ASSERT_EQ(scene.m_HitStepMask.size(), 4u);
+  ASSERT_EQ(scene.State().Clock().m_HitStepMask.size(), 4u);
   cCharaObj& c = Nth(0);
   std::vector<int> hits;
   for (int32_t nStep = 1; nStep <= 4; ++nStep) {
     const int32_t nHP = c.m_nHP;
     cShotObj& shot = AddShot(2, c.m_ShotBox.dLeft, c.m_ShotBox.dTop);
     shot.m_Def.m_nPower = 1;
-    scene.m_nStepNo = nStep;
+    scene.State().Clock().m_nStepNo = nStep;
     scene.CheckAttackHits();
     if (c.m_nHP != nHP) hits.push_back(nStep);
-    scene.m_ShotList.clear();
-    scene.m_ShotGroups.At(2).clear();
+    scene.State().Objects().m_ShotList.clear();
+    scene.State().Objects().m_ShotGroups.At(2).clear();
   }
   EXPECT_EQ(hits, (std::vector<int>{1, 3}));
 }
@@ -154,13 +154,15 @@ TEST_F(AttackHits, BreakableShotsDestroyEachOtherByStrength) {
     y.m_Def.m_cVsShot = row.cBreakY;
     y.m_Def.m_cVanishValue = row.cStrengthY;
     const int32_t nP = p.m_nId, nY = y.m_nId;
-    scene.m_nStepNo = 1;
+    scene.State().Clock().m_nStepNo = 1;
     scene.CheckAttackHits();
     std::set<int32_t> left;
-    for (const cShotObj& s : scene.m_ShotList) left.insert(s.m_nId);
+    for (const cShotObj& s : scene.State().Objects().m_ShotList) left.insert(s.m_nId);
     EXPECT_EQ(left.count(nP) == 0, row.bPGone);
     EXPECT_EQ(left.count(nY) == 0, row.bYGone);
-    EXPECT_EQ(scene.m_ShotGroups.At(3).size() + scene.m_ShotGroups.At(5).size(), left.size());
+    EXPECT_EQ(scene.State().Objects().m_ShotGroups.At(3).size() +
+                  scene.State().Objects().m_ShotGroups.At(5).size(),
+              left.size());
     delete m_pScene;
     m_pScene = nullptr;
     g_Stage.Reset();
@@ -177,9 +179,9 @@ TEST_F(AttackHits, ABreakableShotGoesOnBreakingUntilTheEndOfItsRow) {
     y.m_Def.m_cVsShot = 1;
     y.m_Def.m_cVanishValue = 5;
   }
-  scene.m_nStepNo = 1;
+  scene.State().Clock().m_nStepNo = 1;
   scene.CheckAttackHits();
-  EXPECT_TRUE(scene.m_ShotList.empty());  // all three met it before it left
+  EXPECT_TRUE(scene.State().Objects().m_ShotList.empty());  // all three met it before it left
 }
 
 TEST_F(AttackHits, BodiesHitEachOtherAndBothTakeTheirHitBeforeEitherFiresTriggers) {
@@ -194,7 +196,7 @@ TEST_F(AttackHits, BodiesHitEachOtherAndBothTakeTheirHitBeforeEitherFiresTrigger
       c->m_nHP = 100;
     }
     Put(y, w.m_dX + 8, w.m_dY);
-    scene.m_nStepNo = 1;
+    scene.State().Clock().m_nStepNo = 1;
     EXPECT_EQ(scene.CheckAttackHits(), 0);
     EXPECT_EQ(w.m_nDying, 1);
     EXPECT_EQ(y.m_nDying, 1);
@@ -216,7 +218,7 @@ TEST_F(AttackHits, AnAttackerIsShutOutForItsImmunityButAnotherHitsAtOnce) {
   a.m_Def.m_nBodyPower = 10;
   b.m_Def.m_nBodyPower = 10;
   Put(a, v.m_dX + 4, v.m_dY);
-  scene.m_nStepNo = 1;
+  scene.State().Clock().m_nStepNo = 1;
   scene.CheckAttackHits();
   EXPECT_EQ(v.m_nHP, 90);
   EXPECT_TRUE(cDamageRules::IsImmuneTo(v, a.m_nId));
@@ -247,7 +249,7 @@ TEST_F(AttackHits, ADefeatAddsTheScoreAndTheCarriedShotItemGoesToThePlayer) {
   g_PlayData.m_nStageScore = 999950;
   cShotObj& shot = AddShot(0, c.m_ShotBox.dLeft, c.m_ShotBox.dTop);
   shot.m_Def.m_nPower = 1000;
-  scene.m_nStepNo = 1;
+  scene.State().Clock().m_nStepNo = 1;
   EXPECT_EQ(scene.CheckAttackHits(), 0);
   EXPECT_EQ(c.m_nDying, 1);
   EXPECT_EQ(g_PlayData.m_nStageScore, 999999);
@@ -259,9 +261,9 @@ TEST_F(AttackHits, ThePlayerDefeatedByAShotEndsThePass) {
   cPlayerObj& player = ThePlayerObj();
   cShotObj& shot = AddShot(1, player.m_ShotBox.dLeft, player.m_ShotBox.dTop);
   shot.m_Def.m_nPower = 1000;
-  scene.m_nStepNo = 1;
+  scene.State().Clock().m_nStepNo = 1;
   EXPECT_EQ(scene.CheckAttackHits(), STEP_PLAYER_DEFEATED);
-  EXPECT_EQ(scene.m_bInAttackCheck, 0);
+  EXPECT_EQ(scene.State().Clock().m_bInAttackCheck, 0);
 }
 
 // Random fights: characters of four groups (some block characters, some
@@ -281,15 +283,16 @@ uint64_t FightDigest(cPlayScene& scene) {
     for (const cFlowState& r : c.m_vecFlowStates) Add(r.m_nRunning);
     for (const cGameObj* t : c.m_vecTargets) Add(t ? t->m_nId : -1);
   };
-  Chara(ThePlayer());
-  for (const cCharaObj& c : g_CharaList) Chara(c);
-  for (const cShotObj& s : scene.m_ShotList) {
+  Chara(scene.State().Objects().Player());
+  for (const cCharaObj& c : scene.State().Objects().m_CharaList) Chara(c);
+  for (const cShotObj& s : scene.State().Objects().m_ShotList) {
     Add(s.m_nId), Add(s.m_nDead);
     for (int32_t id : s.m_lstHit) Add(id);
   }
-  for (const auto& g : scene.m_ShotGroups)
+  for (const auto& g : scene.State().Objects().m_ShotGroups)
     for (const cShotObj* s : g) Add(s->m_nId);
-  Add(g_PlayData.m_nStageScore), Add(static_cast<double>(scene.m_EffectList.size()));
+  Add(g_PlayData.m_nStageScore),
+      Add(static_cast<double>(scene.State().Screen().m_EffectList.size()));
   for (int v : Requests().vecSounds) Add(v);
   return h;
 }
@@ -319,16 +322,16 @@ class RandomFights : public AttackHits {
     g_Stage.m_nOtherImmunity = static_cast<int32_t>(rng() % 5);
     g_Stage.m_nPlayerImmunity = 3;
     cPlayScene& scene = StartPlaying();
-    scene.m_Hits.m_bBroadPhase = bBroad;
+    scene.State().Hits().m_bBroadPhase = bBroad;
     Requests().vecSounds.clear();
     std::uniform_real_distribution<double> step(-24, 24);
     // A crowded corner of the stage.
     auto Spot = [&] { return std::uniform_real_distribution<double>(400, 800)(rng); };
     auto SpotY = [&] { return std::uniform_real_distribution<double>(400, 700)(rng); };
-    for (cCharaObj& c : g_CharaList) Put(c, Spot(), SpotY());
+    for (cCharaObj& c : State().Objects().m_CharaList) Put(c, Spot(), SpotY());
     std::vector<uint64_t> digests;
     for (int nStep = 0; nStep < 40; ++nStep) {
-      for (cCharaObj& c : g_CharaList) {
+      for (cCharaObj& c : State().Objects().m_CharaList) {
         c.StepHitImmunity();
         Put(c, c.m_dX + step(rng), c.m_dY + step(rng));
         if (rng() % 40 == 0) Put(c, Spot(), SpotY());
@@ -336,7 +339,7 @@ class RandomFights : public AttackHits {
       cPlayerObj& player = ThePlayerObj();
       player.StepHitImmunity();
       player.m_nHP = player.m_Def.m_nMaxHP;
-      for (cShotObj& s : scene.m_ShotList) {
+      for (cShotObj& s : scene.State().Objects().m_ShotList) {
         const double dx = step(rng), dy = step(rng);
         s.m_HitBox.dLeft += dx, s.m_HitBox.dRight += dx;
         s.m_HitBox.dTop += dy, s.m_HitBox.dBottom += dy;
@@ -353,12 +356,12 @@ class RandomFights : public AttackHits {
         s.m_Def.m_cVanishValue = static_cast<int8_t>(rng() % 4);
         s.m_nOnScreen = 1;
       }
-      scene.m_nStepNo = 1;
+      scene.State().Clock().m_nStepNo = 1;
       scene.CheckAttackHits();
       digests.push_back(FightDigest(scene));
     }
     int nDead = 0;
-    for (const cCharaObj& c : g_CharaList) nDead += c.m_nDying;
+    for (const cCharaObj& c : State().Objects().m_CharaList) nDead += c.m_nDying;
     m_nDeaths += nDead;
     m_nSounds += static_cast<int>(Requests().vecSounds.size());
     delete m_pScene;

@@ -22,7 +22,7 @@ class BlockCharas : public cCombatFixture {
       Watch(b, {16, 17});
     }
     cPlayScene& scene = StartPlaying();
-    for (cCharaObj& c : g_CharaList) {
+    for (cCharaObj& c : State().Objects().m_CharaList) {
       c.m_nActive = 1;
       Calm(c);
     }
@@ -30,7 +30,7 @@ class BlockCharas : public cCombatFixture {
     return scene;
   }
   // Where an object stood when the step began, and where it stands now.
-  static void Move(cGameObj& c, double x0, double y0, double x1, double y1) {
+  void Move(cGameObj& c, double x0, double y0, double x1, double y1) {
     Put(c, x0, y0);
     c.SavePosition();
     Put(c, x1, y1);
@@ -57,7 +57,9 @@ TEST_F(BlockCharas, ACharacterLandsOnOneItFallsOnFastOrThatRisesIntoIt) {
     b.m_dVY = row.bvy;
     Move(k, 480, 600 - h + row.ky0, 480, 600 - h + row.ky1);
     k.m_dVY = row.kvy;
-    EXPECT_EQ(scene.ResolveBlockCharas(k, g_CharaList), 0);
+    EXPECT_EQ(scene.State().BlockCharas().ResolveBlockCharas(scene.State(), k,
+                                                             State().Objects().m_CharaList),
+              0);
     EXPECT_EQ(k.m_nRiding, 1);
     EXPECT_EQ(k.m_nRideId, b.m_nId);
     EXPECT_DOUBLE_EQ(k.m_dY, 600 - h);
@@ -71,7 +73,9 @@ TEST_F(BlockCharas, ACharacterLandsOnOneItFallsOnFastOrThatRisesIntoIt) {
     b.m_dVY = 0;
     Move(b, 480, 600, 480, 600);
     Move(k, 480, k.m_dY, 480, k.m_dY);
-    EXPECT_EQ(scene.ResolveBlockCharas(k, g_CharaList), 0);
+    EXPECT_EQ(scene.State().BlockCharas().ResolveBlockCharas(scene.State(), k,
+                                                             State().Objects().m_CharaList),
+              0);
     EXPECT_EQ(k.m_nRiding, 1);
     EXPECT_TRUE(Fired(b).empty());
     delete m_pScene;
@@ -116,7 +120,9 @@ TEST_F(BlockCharas, AWalkerMeetingOneFromBelowIsPutUnderItOnlyWhenItRises) {
     Move(k, 480, y - kvy, 480, y);
     k.m_dVY = kvy;
     k.m_nTouchL = k.m_nTouchR = k.m_nTouchT = k.m_nTouchB = 0;
-    EXPECT_EQ(scene.ResolveBlockCharas(k, g_CharaList), 0);
+    EXPECT_EQ(scene.State().BlockCharas().ResolveBlockCharas(scene.State(), k,
+                                                             State().Objects().m_CharaList),
+              0);
     EXPECT_EQ(k.m_nTouchT, row.bvy > 0 ? 1 : 0);
     EXPECT_DOUBLE_EQ(k.m_dY, row.bPut ? b.m_dBottom + 1 : y);
     EXPECT_DOUBLE_EQ(k.m_dVY, row.bPut ? row.bvy : kvy);
@@ -137,7 +143,9 @@ TEST_F(BlockCharas, SqueezedFromBothSidesIsNotCrushedButFourCornersAre) {
     Move(Nth(1), 480 - wb + 4, by, 480 - wb + 4, by);
     Move(Nth(2), 480 + w - 4, by, 480 + w - 4, by);
     Move(k, 480, 600, 480, 600);
-    EXPECT_EQ(scene.ResolveBlockCharas(k, g_CharaList), 0);
+    EXPECT_EQ(scene.State().BlockCharas().ResolveBlockCharas(scene.State(), k,
+                                                             State().Objects().m_CharaList),
+              0);
     EXPECT_EQ(k.m_nTouchL + k.m_nTouchR, 0);
     EXPECT_DOUBLE_EQ(k.m_dY, 612);  // put under the first one
     delete m_pScene;
@@ -156,7 +164,9 @@ TEST_F(BlockCharas, SqueezedFromBothSidesIsNotCrushedButFourCornersAre) {
                                 {480 + w - 4, 600 + h - 4}};
     for (int i = 0; i < 4; ++i) Move(Nth(i + 1), spots[i][0], spots[i][1], spots[i][0], spots[i][1]);
     Move(k, 480, 600, 480, 600);
-    EXPECT_EQ(scene.ResolveBlockCharas(k, g_CharaList), 2);
+    EXPECT_EQ(scene.State().BlockCharas().ResolveBlockCharas(scene.State(), k,
+                                                             State().Objects().m_CharaList),
+              2);
   }
 }
 
@@ -172,13 +182,14 @@ TEST_F(BlockCharas, ARiderGainsItsPlatformsMotion) {
   Put(b, 486, 597);
   player.m_dVX = 1;
   player.m_dVY = 0;
-  EXPECT_EQ(scene.CarryRider(player, g_CharaList), 0);
+  EXPECT_EQ(scene.State().BlockCharas().CarryRider(State(), player, State().Objects().m_CharaList),
+            0);
   EXPECT_DOUBLE_EQ(player.m_dVX, 7);
   EXPECT_DOUBLE_EQ(player.m_dVY, -3);  // the platform flies
   EXPECT_EQ(Fired(b), (std::set<int>{16, 17}));
   // A ride that has lost its platform carries nothing.
   player.m_nRideId = 12345;
-  scene.CarryRider(player, g_CharaList);
+  scene.State().BlockCharas().CarryRider(State(), player, State().Objects().m_CharaList);
   EXPECT_DOUBLE_EQ(player.m_dVX, 7);
 }
 
@@ -193,7 +204,9 @@ TEST_F(BlockCharas, PushedIntoAWallItBacksOutAtMostOneAndAHalfPixels) {
   const double wb = b.m_nWidth;
   Move(b, x - wb - 20, 600, x - wb + 3, 600);  // its right edge 2 pixels into K
   b.m_dVX = 23;
-  EXPECT_EQ(scene.ResolveBlockCharas(k, g_CharaList), 0);
+  EXPECT_EQ(scene.State().BlockCharas().ResolveBlockCharas(scene.State(), k,
+                                                           State().Objects().m_CharaList),
+            0);
   EXPECT_EQ(k.m_nTouchL, 1);
   EXPECT_EQ(k.m_nPushedAside, 1);
   EXPECT_NEAR(k.m_dX, x + 2, 1e-9);  // pushed 3.5 pixels, then 15 tenths back
@@ -208,7 +221,10 @@ TEST_F(BlockCharas, AFlyingCharacterWithBlockModeTwoDiesOnContact) {
   for (int8_t cMode : {0, 1, 2}) {
     k.m_cBlockMode = cMode;
     Move(k, 480 + w - 4, 600, 480 + w - 4, 600);
-    EXPECT_EQ(scene.ResolveBlockCharas(k, g_CharaList), cMode == 2 ? 2 : 0) << int{cMode};
+    EXPECT_EQ(scene.State().BlockCharas().ResolveBlockCharas(scene.State(), k,
+                                                             State().Objects().m_CharaList),
+              cMode == 2 ? 2 : 0)
+        << int{cMode};
   }
 }
 

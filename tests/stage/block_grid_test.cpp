@@ -21,18 +21,18 @@ TEST_F(BlockGrid, PitchIsThePowerOfTwoAboveWidthPlus19AndRowsAreHeightPlus20) {
   for (const Case& c : cases) {
     g_Stage.m_nWidth = c.w;
     g_Stage.m_nHeight = c.h;
-    ASSERT_EQ(g_BlockPalette.Build(g_Stage), 1) << c.w;
+    ASSERT_EQ(State().Blocks().Build(g_Stage), 1) << c.w;
     const int32_t nRows = (c.h < 0 ? 0 : c.h) + 20;
-    EXPECT_EQ(g_BlockPalette.Shift(), c.nShift) << c.w;
-    EXPECT_EQ(g_BlockPalette.Pitch(), 1 << c.nShift) << c.w;
-    EXPECT_EQ(g_BlockPalette.Rows(), nRows) << c.w;
-    EXPECT_EQ(g_BlockPalette.Size(), nRows << c.nShift) << c.w;
+    EXPECT_EQ(State().Blocks().Shift(), c.nShift) << c.w;
+    EXPECT_EQ(State().Blocks().Pitch(), 1 << c.nShift) << c.w;
+    EXPECT_EQ(State().Blocks().Rows(), nRows) << c.w;
+    EXPECT_EQ(State().Blocks().Size(), nRows << c.nShift) << c.w;
     EXPECT_EQ(GridShift(c.w), c.nShift) << c.w;
     // Stage column c and row r: (c + 10) + ((r + 10) << shift).
-    EXPECT_EQ(g_BlockPalette.CellOf(3, 4), 13 + (int64_t{14} << c.nShift));
-    EXPECT_EQ(g_BlockPalette.CellOf(-10, -10), 0);
+    EXPECT_EQ(State().Blocks().CellOf(3, 4), 13 + (int64_t{14} << c.nShift));
+    EXPECT_EQ(State().Blocks().CellOf(-10, -10), 0);
     // A pixel is its column x >> 5 and row y >> 5, margin included.
-    EXPECT_EQ(g_BlockPalette.CellAt(13 * 32 + 31, 14 * 32), g_BlockPalette.CellOf(3, 4));
+    EXPECT_EQ(State().Blocks().CellAt(13 * 32 + 31, 14 * 32), State().Blocks().CellOf(3, 4));
   }
 }
 
@@ -42,19 +42,19 @@ TEST_F(BlockGrid, PlacedBlocksGoToTheirCellsAndEveryOtherCellIsEmpty) {
   PlaceBlock(19, 14, 2);
   PlaceBlock(-10, -10, 1);  // in the margin, still on the grid
   Rebuild();
-  const BLOCKCELL& a = g_BlockPalette.Cell(Cell(0, 0));
+  const BLOCKCELL& a = State().Blocks().Cell(Cell(0, 0));
   EXPECT_EQ(a.cHitType, 1);
   EXPECT_EQ(a.cExempt, 3);
-  EXPECT_EQ(g_BlockPalette.Def(a).m_sGraphic, 1);
-  EXPECT_EQ(g_BlockPalette.Cell(Cell(19, 14)).cHitType, 2);
-  EXPECT_EQ(g_BlockPalette.Cell(0).cHitType, 1);
+  EXPECT_EQ(State().Blocks().Def(a).m_sGraphic, 1);
+  EXPECT_EQ(State().Blocks().Cell(Cell(19, 14)).cHitType, 2);
+  EXPECT_EQ(State().Blocks().Cell(0).cHitType, 1);
   int nSolid = 0;
-  for (int32_t i = 0; i < g_BlockPalette.Size(); ++i) {
-    const BLOCKCELL& cell = g_BlockPalette.Cell(i);
+  for (int32_t i = 0; i < State().Blocks().Size(); ++i) {
+    const BLOCKCELL& cell = State().Blocks().Cell(i);
     nSolid += cell.cHitType != 0;
     if (cell.cHitType == 0) {
-      EXPECT_EQ(g_BlockPalette.Def(cell).m_sGraphic, 0);
-      EXPECT_EQ(g_BlockPalette.Def(cell).m_cSummonProof, 0);
+      EXPECT_EQ(State().Blocks().Def(cell).m_sGraphic, 0);
+      EXPECT_EQ(State().Blocks().Def(cell).m_cSummonProof, 0);
       EXPECT_EQ(cell.cLatch, 0);
     }
   }
@@ -65,17 +65,17 @@ TEST_F(BlockGrid, PlacedBlocksGoToTheirCellsAndEveryOtherCellIsEmpty) {
 TEST_F(BlockGrid, NoLatchOrBlockOfAnEarlierStageSurvivesTheNextBuild) {
   PlaceBlock(2, 2, 1).m_vecConds.resize(1);
   Rebuild();
-  g_BlockPalette.Cell(Cell(2, 2)).cLatch = 1;
-  g_BlockPalette.Cell(Cell(5, 5)).cHitType = 1;
+  State().Blocks().Cell(Cell(2, 2)).cLatch = 1;
+  State().Blocks().Cell(Cell(5, 5)).cHitType = 1;
   Rebuild();
-  EXPECT_EQ(g_BlockPalette.Cell(Cell(2, 2)).cLatch, 0);
-  EXPECT_EQ(g_BlockPalette.Cell(Cell(2, 2)).bConds, 1);
-  EXPECT_EQ(g_BlockPalette.Cell(Cell(5, 5)).cHitType, 0);
+  EXPECT_EQ(State().Blocks().Cell(Cell(2, 2)).cLatch, 0);
+  EXPECT_EQ(State().Blocks().Cell(Cell(2, 2)).bConds, 1);
+  EXPECT_EQ(State().Blocks().Cell(Cell(5, 5)).cHitType, 0);
   // The same after the stage's width changes the pitch.
   g_Stage.m_nWidth = 50;
   Rebuild();
-  EXPECT_EQ(g_BlockPalette.Cell(Cell(2, 2)).cLatch, 0);
-  EXPECT_EQ(g_BlockPalette.Cell(Cell(2, 2)).cHitType, 1);
+  EXPECT_EQ(State().Blocks().Cell(Cell(2, 2)).cLatch, 0);
+  EXPECT_EQ(State().Blocks().Cell(Cell(2, 2)).cHitType, 1);
 }
 
 TEST_F(BlockGrid, ADamagedStagePlaysWithoutWhatLiesOffTheGrid) {
@@ -86,7 +86,7 @@ TEST_F(BlockGrid, ADamagedStagePlaysWithoutWhatLiesOffTheGrid) {
   PlaceBlock(32000, 32000, 1);
   Rebuild();
   int nSolid = 0;
-  for (int32_t i = 0; i < g_BlockPalette.Size(); ++i) nSolid += g_BlockPalette.Cell(i).cHitType;
+  for (int32_t i = 0; i < State().Blocks().Size(); ++i) nSolid += State().Blocks().Cell(i).cHitType;
   EXPECT_EQ(nSolid, 2);
   EXPECT_EQ(TakeCloses(), 0);
   EXPECT_NE(m_Dir.Read("Report_Game.txt").find("outside the stage"), std::string::npos);
@@ -97,11 +97,11 @@ TEST_F(BlockGrid, SizesNoStageHasAreRefusedBeforeAnythingIsAllocated) {
        {std::pair{INT_MAX, 10}, {10, INT_MAX}, {100000, 100000}, {INT_MAX, INT_MAX}}) {
     g_Stage.m_nWidth = w;
     g_Stage.m_nHeight = h;
-    EXPECT_EQ(g_BlockPalette.Build(g_Stage), 0) << w << " x " << h;
-    EXPECT_EQ(g_BlockPalette.Size(), 0);
+    EXPECT_EQ(State().Blocks().Build(g_Stage), 0) << w << " x " << h;
+    EXPECT_EQ(State().Blocks().Size(), 0);
   }
   // Reading a cell of the empty grid is a reported fault, not a crash.
-  EXPECT_EQ(g_BlockPalette.Cell(5).cHitType, 0);
+  EXPECT_EQ(State().Blocks().Cell(5).cHitType, 0);
   EXPECT_GT(TakeCloses(), 0);
 }
 
@@ -110,19 +110,19 @@ TEST_F(BlockGrid, SummonedBlocksShareTheirDefinitionAndClearTheLatch) {
   def.m_cHitType = 2;
   def.m_vecConds.resize(1);
   for (int i = 0; i < 1000; ++i) {
-    g_BlockPalette.Cell(Cell(3, 3)).cLatch = 1;
-    g_BlockPalette.SetBlock(Cell(3, 3), def, 42);
+    State().Blocks().Cell(Cell(3, 3)).cLatch = 1;
+    State().Blocks().SetBlock(Cell(3, 3), def, 42);
   }
-  const BLOCKCELL& cell = g_BlockPalette.Cell(Cell(3, 3));
+  const BLOCKCELL& cell = State().Blocks().Cell(Cell(3, 3));
   EXPECT_EQ(cell.cHitType, 2);
   EXPECT_EQ(cell.bConds, 1);
   EXPECT_EQ(cell.cLatch, 0);
   const int32_t nDef = cell.nDef;
-  g_BlockPalette.SetBlock(Cell(4, 3), def, 42);
-  EXPECT_EQ(g_BlockPalette.Cell(Cell(4, 3)).nDef, nDef);
-  g_BlockPalette.EraseBlock(Cell(3, 3));
-  EXPECT_EQ(g_BlockPalette.Cell(Cell(3, 3)).cHitType, 0);
-  EXPECT_EQ(g_BlockPalette.Cell(Cell(3, 3)).nDef, 0);
+  State().Blocks().SetBlock(Cell(4, 3), def, 42);
+  EXPECT_EQ(State().Blocks().Cell(Cell(4, 3)).nDef, nDef);
+  State().Blocks().EraseBlock(Cell(3, 3));
+  EXPECT_EQ(State().Blocks().Cell(Cell(3, 3)).cHitType, 0);
+  EXPECT_EQ(State().Blocks().Cell(Cell(3, 3)).nDef, 0);
 }
 
 }  // namespace

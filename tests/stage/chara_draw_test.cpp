@@ -14,8 +14,8 @@
 #include "stage/effect_obj.h"
 #include "stage/picture_obj.h"
 #include "stage/play_fixture.h"
+#include "stage/play_state.h"
 #include "stage/sprite_source.h"
-#include "stage/stage_objects.h"
 #include "support/draw_setup.h"
 
 namespace {
@@ -34,6 +34,10 @@ cAnimPlay Instance(int32_t nCell, int32_t nCue, int32_t nRemain, int32_t nPaused
 
 class CharaDrawing : public testing::Test {
  protected:
+  // The play the characters are drawn in, at the default frame rate.
+  cPlayState& State() { return m_Play; }
+  cPlayState m_Play{g_Stage};
+
   void SetUp() override {
     m_Saved = g_SystemData;
     Database.SetDefault();
@@ -144,9 +148,9 @@ TEST_F(CharaDrawing, CellShiftAndInvincibleColour) {
 }
 
 // Frames a dying character takes until its death drawing reports the end.
-int FramesToFinish(cGameObj& o, int nCap = 500) {
+int FramesToFinish(cPlayState& play, cGameObj& o, int nCap = 500) {
   for (int n = 1; n <= nCap; ++n)
-    if (o.DrawDeath(&BackBuffer, 0)) return n;
+    if (o.DrawDeath(play, &BackBuffer, 0)) return n;
   return -1;
 }
 
@@ -170,12 +174,12 @@ TEST_F(CharaDrawing, DeathDrawingEndsAfterTheEffectAndThePlayerLingers) {
     o.m_nControl = c.nControl;
     o.m_nDying = 1;
     o.m_CharaEffect.Start(c.nEffect, EFFECTRUN_NORMAL, 0);
-    EXPECT_EQ(FramesToFinish(o), c.nFrames) << c.szName;
+    EXPECT_EQ(FramesToFinish(State(), o), c.nFrames) << c.szName;
   }
   // Still frames neither count nor finish.
   cCharaObj p;
   p.m_nControl = 0;
-  for (int i = 0; i < 200; ++i) EXPECT_EQ(p.DrawDeath(&BackBuffer, 1), 0);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(p.DrawDeath(State(), &BackBuffer, 1), 0);
   EXPECT_EQ(p.m_nDeathFrames, 0);
 }
 
@@ -188,7 +192,7 @@ TEST_F(CharaDrawing, EffectsAdvanceUnseenAndStandStillInStillFrames) {
   o.m_CharaEffect.Start(1, EFFECTRUN_NORMAL, 0);
   int n = 0;
   while (o.m_CharaEffect.m_nEffect != 0 && n < 100) {
-    o.Draw(&BackBuffer, 0);
+    o.Draw(State(), &BackBuffer, 0);
     ++n;
   }
   EXPECT_EQ(n, 31);
@@ -269,15 +273,15 @@ TEST_F(ScreenObjects, LookupByIdPlayerFirst) {
   MakeStage(20, 15, 1);
   Player(3, 5);
   Start();
-  ASSERT_FALSE(g_Players.empty());
-  const int32_t nPlayerId = g_Players[0].m_nId;
-  g_CharaList.emplace_back();
-  g_CharaList.back().m_nId = nPlayerId;
-  g_CharaList.emplace_back();
-  g_CharaList.back().m_nId = 4242;
-  EXPECT_EQ(FindObjEntry(nPlayerId), &g_Players[0]);
-  EXPECT_EQ(FindObjEntry(4242), &g_CharaList.back());
-  EXPECT_EQ(FindObjEntry(-99), nullptr);
+  ASSERT_FALSE(State().Objects().m_Players.empty());
+  const int32_t nPlayerId = State().Objects().m_Players[0].m_nId;
+  State().Objects().m_CharaList.emplace_back();
+  State().Objects().m_CharaList.back().m_nId = nPlayerId;
+  State().Objects().m_CharaList.emplace_back();
+  State().Objects().m_CharaList.back().m_nId = 4242;
+  EXPECT_EQ(FindObjEntry(State(), nPlayerId), &State().Objects().m_Players[0]);
+  EXPECT_EQ(FindObjEntry(State(), 4242), &State().Objects().m_CharaList.back());
+  EXPECT_EQ(FindObjEntry(State(), -99), nullptr);
 }
 
 TEST_F(ScreenObjects, EffectLastsItsFramesAndBadNumbersEndAtOnce) {
@@ -292,9 +296,9 @@ TEST_F(ScreenObjects, EffectLastsItsFramesAndBadNumbersEndAtOnce) {
     e.m_vecFrame[k].m_nTime = 1;
   }
   BuildEffectFrameTable(g_EffectFrameTable);
-  auto lasts = [](cEffectObj& fx, int bStill) {
+  auto lasts = [this](cEffectObj& fx, int bStill) {
     int n = 1;
-    while (!fx.Draw(nullptr, bStill) && n < 1000) ++n;
+    while (!fx.Draw(State(), nullptr, bStill) && n < 1000) ++n;
     return n;
   };
   cEffectObj fx;
@@ -306,7 +310,7 @@ TEST_F(ScreenObjects, EffectLastsItsFramesAndBadNumbersEndAtOnce) {
   EXPECT_EQ(lasts(fx, 1), 18) << "unless it runs when still";
   for (int32_t n : {1 | 0x8000, 2, 0x12345, 0}) {
     fx.Init(n, 0, 0, 32, 32, 0);
-    EXPECT_EQ(fx.Draw(nullptr, 0), 1) << n;
+    EXPECT_EQ(fx.Draw(State(), nullptr, 0), 1) << n;
   }
   TakeCloses();
   Database.SetDefault();
@@ -333,11 +337,11 @@ TEST_F(ScreenObjects, HitEffectBetweenBoxesIsCentredAndJittered) {
       {{0, 0, 9, 9}, {50, 50, 60, 60}, 2, 0 + 0 - 16, 0 + 0 - 8, 8},
   };
   for (const auto& c : cases) {
-    cRandGen rng = Scene().m_Rand;
+    cRandGen rng = State().Work().m_Rand;
     const int dx = RandRange(rng, -c.nJitter, c.nJitter);
     const int dy = RandRange(rng, -c.nJitter, c.nJitter);
     cEffectObj fx;
-    fx.InitScaled(1, c.a, c.b, c.nScale);
+    fx.InitScaled(State(), 1, c.a, c.b, c.nScale);
     EXPECT_EQ(fx.m_dX, c.x + dx);
     EXPECT_EQ(fx.m_dY, c.y + dy);
     EXPECT_EQ(fx.m_nWidth, 16 * c.nScale);
@@ -350,22 +354,22 @@ TEST_F(ScreenObjects, PicturesExpireAndStayOnTheScreenWhenAnchored) {
   Player(3, 5);
   Start();
   cPictureObj timed;
-  timed.Setup(1, 0, 0, 8, 8, 0, 0, 100, PICTURE_TIMED, 3, 0, 0, 0);
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(timed.Draw(nullptr, nullptr, 1), 0);
+  timed.Setup(State(), 1, 0, 0, 8, 8, 0, 0, 100, PICTURE_TIMED, 3, 0, 0, 0);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(timed.Draw(State(), nullptr, nullptr, 1), 0);
   int n = 1;
-  while (!timed.Draw(nullptr, nullptr, 0)) ++n;
+  while (!timed.Draw(State(), nullptr, nullptr, 0)) ++n;
   EXPECT_EQ(n, 4);
-  timed.Setup(1, 0, 0, 8, 8, 0, 0, 100, PICTURE_TIMED, 3, 1, 0, 0);
+  timed.Setup(State(), 1, 0, 0, 8, 8, 0, 0, 100, PICTURE_TIMED, 3, 1, 0, 0);
   n = 1;
-  while (!timed.Draw(nullptr, nullptr, 1)) ++n;
+  while (!timed.Draw(State(), nullptr, nullptr, 1)) ++n;
   EXPECT_EQ(n, 4) << "counted in still frames when asked";
 
-  Scene().m_ScrollX.m_dPos = 400.7;
+  State().Screen().m_ScrollX.m_dPos = 400.7;
   cPictureObj anchored;
-  anchored.Setup(1, 500.2, 30, 8, 8, 1, 0, 100, 0, 0, 0, 0, 0);
+  anchored.Setup(State(), 1, 500.2, 30, 8, 8, 1, 0, 100, 0, 0, 0, 0, 0);
   EXPECT_EQ(anchored.m_nScreenX, 100);
-  Scene().m_ScrollX.m_dPos = 800;
-  EXPECT_EQ(anchored.Draw(nullptr, nullptr, 0), 0);
+  State().Screen().m_ScrollX.m_dPos = 800;
+  EXPECT_EQ(anchored.Draw(State(), nullptr, nullptr, 0), 0);
   EXPECT_EQ(anchored.m_nScreenX, 100);
 }
 
@@ -429,7 +433,7 @@ TEST_F(ScreenObjects, PinnedGiantDrawsItsMarkOverItsWholeRectangle) {
   o.m_nPinLeft = 300;
   o.m_nPinTop = 200;
   DDFillRect(&BackBuffer, 0, 0, 640, 480, 1);
-  o.Draw(&BackBuffer, 0);
+  o.Draw(State(), &BackBuffer, 0);
   EXPECT_EQ(o.m_nScrLeft, 300);
   EXPECT_EQ(o.m_nScrBottom, 263);
   EXPECT_EQ(cHeadlessDrawing::Rgb(&BackBuffer, 300, 200), 0xFF0000u);

@@ -95,8 +95,8 @@ class CodeLines : public cPlayFixture {
     Chara(8, 13).m_nMaxHP = 40;
     StartPlaying();
     cPlayerObj& player = ThePlayerObj();
-    ASSERT_FALSE(g_CharaList.empty());
-    m_pOther = &g_CharaList.front();
+    ASSERT_FALSE(State().Objects().m_CharaList.empty());
+    m_pOther = &State().Objects().m_CharaList.front();
     player.m_vecTargets.assign(4, nullptr);
     player.m_vecTargets[0] = m_pOther;
     m_pOther->AddRefBy(&player, 0);
@@ -107,7 +107,7 @@ class CodeLines : public cPlayFixture {
   }
   int Run(const std::string& strLine) {
     ClearLastErrorBoxText();
-    return RunCode(Scene(), strLine, ThePlayerObj());
+    return RunCode(State(), strLine, ThePlayerObj());
   }
   cGameObj* m_pOther = nullptr;
 };
@@ -139,15 +139,15 @@ TEST_F(CodeLines, OldProjectsKeepTheRightOperandBesideAResult) {
 // rand draws in text order from the game's generator, also when the line
 // later fails, and its value lies between its bounds in either order.
 TEST_F(CodeLines, RandDrawsInTextOrder) {
-  cRandGen copy = Scene().m_Rand;
+  cRandGen copy = State().Work().m_Rand;
   const int32_t a = RandRange(copy, 6, 1);
   const int32_t b = RandRange(copy, 10, 20);
   EXPECT_EQ(Run("v1 = rand(6, 1) v2 = rand(10,,20)"), 1);
   EXPECT_EQ(ThePlayerObj().m_vecCharaVar.At(1), a);
   EXPECT_EQ(ThePlayerObj().m_vecCharaVar.At(2), b);
-  const uint32_t nBefore = Scene().m_Rand.m_nState;
+  const uint32_t nBefore = State().Work().m_Rand.m_nState;
   EXPECT_EQ(Run("v1 = rand(1, 2) / 0"), 0);
-  EXPECT_NE(Scene().m_Rand.m_nState, nBefore);
+  EXPECT_NE(State().Work().m_Rand.m_nState, nBefore);
   EXPECT_EQ(Run("v1 = rand(-2147483648, 2147483647)"), 1);
 }
 
@@ -170,16 +170,16 @@ TEST_F(CodeLines, AssignmentsClampAndFollowUp) {
   player.m_Def.m_nMaxHP = 30;
   player.m_nHP = 20;
   player.m_HpGauge = GAUGE{};
-  scene.m_bCheckDefeats = 0;
+  scene.State().Clock().m_bCheckDefeats = 0;
   EXPECT_EQ(Run("hp = 99"), 1);
   EXPECT_EQ(player.m_nHP, 30);
   EXPECT_GT(player.m_HpGauge.nFrames, 0);
   EXPECT_EQ(Run("hp = 0"), 1);
-  EXPECT_EQ(scene.m_bCheckDefeats, 0);
+  EXPECT_EQ(scene.State().Clock().m_bCheckDefeats, 0);
   other.m_HpGauge = GAUGE{};
   EXPECT_EQ(Run("tg.hp = 0"), 1);
   EXPECT_EQ(other.m_nHP, 0);
-  EXPECT_EQ(scene.m_bCheckDefeats, 1);
+  EXPECT_EQ(scene.State().Clock().m_bCheckDefeats, 1);
   EXPECT_EQ(other.m_HpGauge.nFrames, 0);
 
   // A new maximum brings HP into 1 to it.
@@ -200,14 +200,14 @@ TEST_F(CodeLines, AssignmentsClampAndFollowUp) {
   EXPECT_EQ(Run("life = 500 score = 3 time = -4 Score = 8 S7 = sys.time"), 1);
   EXPECT_EQ(g_PlayData.m_nLives, 99);
   EXPECT_EQ(g_PlayData.m_nStageScore, 3);
-  EXPECT_EQ(scene.m_nTime, 0);
-  EXPECT_EQ(scene.m_StageVar.At(0), 8);
+  EXPECT_EQ(scene.State().Clock().m_nTime, 0);
+  EXPECT_EQ(scene.State().Work().m_StageVar.At(0), 8);
 
   // An auto-scroll speed is clamped and the axis scrolls at it.
   g_Stage.m_nScrollKindX = 1;
   EXPECT_EQ(Run("scrlx = 999"), 1);
   EXPECT_EQ(g_Stage.m_nAutoSpeedX, 480);
-  EXPECT_NE(scene.m_ScrollX.m_dSpeed, 0);
+  EXPECT_NE(scene.State().Screen().m_ScrollX.m_dSpeed, 0);
 
   // The sight range: a player's sight follows in pixels, another's not.
   EXPECT_EQ(Run("sight = 3 tg.sight = 4"), 1);
@@ -223,7 +223,7 @@ TEST_F(CodeLines, VariablesOutsideTheirVectorsAskToClose) {
   EXPECT_EQ(Run("v1 = C1001"), 1);
   EXPECT_EQ(ThePlayerObj().m_vecCharaVar.At(1), 12);
   EXPECT_GT(TakeCloses(), 0);
-  Scene().m_StageVar.At(0) = 5;
+  State().Work().m_StageVar.At(0) = 5;
   EXPECT_EQ(Run("v1 = S-1"), 1);
   EXPECT_EQ(ThePlayerObj().m_vecCharaVar.At(1), 5);
   EXPECT_GT(TakeCloses(), 0);
@@ -241,17 +241,17 @@ TEST_F(CodeLines, TheCodeCommandsRunTheirText) {
   cFlowCmd flowCmd;
   flowCmd.m_cKind = CMD_CODE;
   flowCmd.m_strText = "v3 = v2 * 10";
-  CmdExec(CMDCONTEXT{*m_pOther, nullptr, nullptr, flowCmd, Scene(), m_pOther});
+  CmdExec(CMDCONTEXT{*m_pOther, nullptr, nullptr, flowCmd, State(), m_pOther});
   EXPECT_EQ(m_pOther->m_vecCharaVar.At(3), 0);  // its own v2 is 0
   m_pOther->m_vecCharaVar.At(2) = 6;
-  CmdExec(CMDCONTEXT{*m_pOther, nullptr, nullptr, flowCmd, Scene(), m_pOther});
+  CmdExec(CMDCONTEXT{*m_pOther, nullptr, nullptr, flowCmd, State(), m_pOther});
   EXPECT_EQ(m_pOther->m_vecCharaVar.At(3), 60);
 
   cFlowCmd itemCmd;
   itemCmd.m_cCmdSet = 1;
   itemCmd.m_cKind = ItemCmdKind(CMD_CODE);
   itemCmd.m_strText = "v4 = 9";
-  EXPECT_EQ(RunItemCmd(CMDCONTEXT{player, nullptr, nullptr, itemCmd, Scene(), nullptr}), 0);
+  EXPECT_EQ(RunItemCmd(CMDCONTEXT{player, nullptr, nullptr, itemCmd, State(), nullptr}), 0);
   EXPECT_EQ(player.m_vecCharaVar.At(4), 9);
 }
 

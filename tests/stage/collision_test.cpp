@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "stage/block_collision.h"
 #include "stage_fixture.h"
 
 namespace {
@@ -44,8 +45,8 @@ struct ROW {
 class Collision : public cStageFixture {
  protected:
   cCharaObj& MakeObj(const OBJSPEC& s) {
-    cCharaObj& o = g_CharaList.emplace_back();
-    o.m_nId = static_cast<int32_t>(g_CharaList.size());
+    cCharaObj& o = State().Objects().m_CharaList.emplace_back();
+    o.m_nId = static_cast<int32_t>(State().Objects().m_CharaList.size());
     o.m_Def.m_cGiant = static_cast<uint8_t>(s.nScale);
     o.m_nBaseWidth = s.w;
     o.m_nBaseHeight = s.h;
@@ -74,15 +75,15 @@ class Collision : public cStageFixture {
   int RunTest(eTest nTest, cCharaObj& o) {
     switch (nTest) {
       case T_X:
-        return Scene().TestBlocksX(o);
+        return TestBlocksX(State(), o);
       case T_Y:
-        return Scene().TestBlocksY(o);
+        return TestBlocksY(State(), o);
       case T_FLOOR:
-        return Scene().TestFloor(o);
+        return TestFloor(State(), o);
       case T_CEILING:
-        return Scene().TestCeiling(o);
+        return TestCeiling(State(), o);
       case T_FLOOR_CEILING:
-        return Scene().TestFloorAndCeiling(o);
+        return TestFloorAndCeiling(State(), o);
     }
     return -1;
   }
@@ -449,7 +450,7 @@ TEST_F(Collision, Rows) {
   for (const ROW& row : rows) {
     g_SystemData.m_bCompat677 = row.bCompat677;
     Blocks(row.blocks);
-    g_CharaList.clear();
+    State().Objects().m_CharaList.clear();
     cCharaObj& o = MakeObj(row.obj);
     EXPECT_EQ(RunTest(row.nTest, o), row.nResult) << row.szName;
     EXPECT_DOUBLE_EQ(o.m_dX, row.x) << row.szName;
@@ -472,20 +473,20 @@ TEST_F(Collision, WalkingOffAnEdgeCountsAfterEightFrames) {
   for (int32_t n = 1; n <= 3; ++n) {
     MakeStage(20, 15, n);
     for (int32_t nControl : {1, 0}) {
-      g_CharaList.clear();
+      State().Objects().m_CharaList.clear();
       cCharaObj& o = MakeObj({352, 352, 16, 24, 1, nControl, 0, 0, 1, 1});
       o.m_nFalling = 0;
-      g_Players[0].m_nJumpReady = 0;
+      State().Objects().m_Players[0].m_nJumpReady = 0;
       for (int32_t nStep = 1; nStep <= 8 * n + 2; ++nStep) {
-        EXPECT_EQ(Scene().TestFloor(o), 0);
+        EXPECT_EQ(TestFloor(State(), o), 0);
         EXPECT_EQ(o.m_nFalling, nStep >= 8 * n ? 1 : 0) << "n " << n << " step " << nStep;
         EXPECT_EQ(o.m_nNoFloorSteps, nStep);
       }
-      EXPECT_EQ(g_Players[0].m_nJumpReady, nControl == 0 ? 1 : 0);
+      EXPECT_EQ(State().Objects().m_Players[0].m_nJumpReady, nControl == 0 ? 1 : 0);
       // Riding a block character, a player's character does not fall.
       o.m_nFalling = 0;
       o.m_nRiding = 1;
-      Scene().TestFloor(o);
+      TestFloor(State(), o);
       EXPECT_EQ(o.m_nFalling, nControl == 1 ? 1 : 0);
     }
   }
@@ -504,14 +505,14 @@ TEST_F(Collision, ConditionsOfACellDecideWhetherItIsThereAndMayLatch) {
     Rebuild();
     const int32_t nCell = Cell(1, 1);
     g_PlayData.m_vVars[3] = 0;
-    EXPECT_EQ(Scene().GetCellHitType(nCell, 1), 0);
+    EXPECT_EQ(GetCellHitType(State(), nCell, 1), 0);
     g_PlayData.m_vVars[3] = 10;
-    EXPECT_EQ(Scene().GetCellHitType(nCell, 1), 1);
+    EXPECT_EQ(GetCellHitType(State(), nCell, 1), 1);
     g_PlayData.m_vVars[3] = 9;
-    EXPECT_EQ(Scene().GetCellHitType(nCell, 1), cOnce ? 1 : 0) << int(cOnce);
+    EXPECT_EQ(GetCellHitType(State(), nCell, 1), cOnce ? 1 : 0) << int(cOnce);
     // A new set-up forgets the latch.
     Rebuild();
-    EXPECT_EQ(Scene().GetCellHitType(nCell, 1), 0);
+    EXPECT_EQ(GetCellHitType(State(), nCell, 1), 0);
     g_Stage.m_vecBlocks.clear();
   }
 }
@@ -519,12 +520,12 @@ TEST_F(Collision, ConditionsOfACellDecideWhetherItIsThereAndMayLatch) {
 TEST_F(Collision, FloorSearchOfAScaleZeroOrNegativeStillSamplesBothEnds) {
   Blocks({{1, 3, 1, NX}, {2, 3, 1, NX}});
   for (uint8_t cScale : {0, 255, 128}) {
-    g_CharaList.clear();
+    State().Objects().m_CharaList.clear();
     cCharaObj& o = MakeObj({376, 417, 16, 24, 1, 0, 0, 0, 1, 1});
     o.m_Def.m_cGiant = cScale;
-    EXPECT_EQ(Scene().FindFloorCell(o), Cell(2, 3)) << int(cScale);
+    EXPECT_EQ(FindFloorCell(State(), o), Cell(2, 3)) << int(cScale);
     // The edge search samples nothing for a negative scale: cell 0.
-    EXPECT_EQ(Scene().FindEdgeCell(o, 376, 440, 391, 440),
+    EXPECT_EQ(FindEdgeCell(State(), o, 376, 440, 391, 440),
               static_cast<int8_t>(cScale) < 0 ? 0 : Cell(1, 3));
   }
   EXPECT_EQ(TakeCloses(), 0);
@@ -537,13 +538,13 @@ TEST_F(Collision, AnObjectOffTheGridIsAReportedFaultNotACrash) {
       {352, 352, 0, 0, 1, 1, 0, 0, 1, 1},         {352, 352, 100000, 100000, 127, 1, 0, 0, 1, 1},
   };
   for (const OBJSPEC& s : specs) {
-    g_CharaList.clear();
+    State().Objects().m_CharaList.clear();
     cCharaObj& o = MakeObj(s);
-    Scene().TestBlocksX(o);
-    Scene().TestBlocksY(o);
-    Scene().TestFloorAndCeiling(o);
-    Scene().IsPlaceBlocked(o);
-    o.IsInBlock();
+    TestBlocksX(State(), o);
+    TestBlocksY(State(), o);
+    TestFloorAndCeiling(State(), o);
+    IsPlaceBlocked(State(), o);
+    o.IsInBlock(State());
   }
   TakeCloses();
 }

@@ -38,15 +38,15 @@ class cCombatFixture : public cPlayFixture {
   static void Calm(cGameObj& c) {
     for (cFlowState& r : c.m_vecFlowStates) r.m_nRunning = 0;
   }
-  static void Put(cGameObj& c, double x, double y) {
+  void Put(cGameObj& c, double x, double y) {
     c.m_dX = x;
     c.m_dY = y;
-    c.OnMovedX();
-    c.OnMovedY();
+    c.OnMovedX(State());
+    c.OnMovedY(State());
   }
   // The nth computer character of the list.
-  static cCharaObj& Nth(int n) {
-    auto it = g_CharaList.begin();
+  cCharaObj& Nth(int n) {
+    auto it = State().Objects().m_CharaList.begin();
     std::advance(it, n);
     return *it;
   }
@@ -61,8 +61,8 @@ class cCombatFixture : public cPlayFixture {
     shot.m_HitBox.dTop = y;
     shot.m_HitBox.dRight = x + nSize - 1;
     shot.m_HitBox.dBottom = y + nSize - 1;
-    cShotObj& s = Scene().m_ShotList.emplace_back(shot);
-    Scene().m_ShotGroups.At(g).push_back(&s);
+    cShotObj& s = State().Objects().m_ShotList.emplace_back(shot);
+    State().Objects().m_ShotGroups.At(g).push_back(&s);
     return s;
   }
   // Sounds asked for since the last look.

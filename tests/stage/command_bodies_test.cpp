@@ -2,21 +2,22 @@
 // sound, called as the executor calls them on a play under way: each
 // command's effect on the play state, item commands by kind, and commands
 // that name what is not there.
+#include "stage/command_bodies.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "database/post_load_tables.h"
+#include "files/world_map.h"
 #include "flow/command_catalogue.h"
 #include "flow/cond_list.h"
 #include "flow/ed_move.h"
-#include "files/world_map.h"
 #include "play_fixture.h"
 #include "scenes/play_surfaces.h"
-#include "stage/command_table.h"
-#include "stage/command_bodies.h"
 #include "stage/command_context.h"
 #include "stage/command_display.h"
+#include "stage/command_table.h"
 #include "stage/flow_state.h"
 #include "stage/player_obj.h"
 
@@ -65,9 +66,9 @@ class Commands : public cPlayFixture {
     Chara(10, 13).m_vecFlows = std::move(charaFlows);
     StartPlaying();
   }
-  cGameObj& TheChara() { return g_CharaList.front(); }
+  cGameObj& TheChara() { return State().Objects().m_CharaList.front(); }
   int Run(cGameObj& chara, cFlowCmd& cmd, cFlowState* pRun = nullptr) {
-    return g_CmdTable[cmd.m_cKind].pfnBody(CMDCONTEXT{chara, pRun, nullptr, cmd, Scene(), &chara});
+    return g_CmdTable[cmd.m_cKind].pfnBody(CMDCONTEXT{chara, pRun, nullptr, cmd, State(), &chara});
   }
 
   cSafeVector<cEdEffect> m_SavedEffects;
@@ -120,8 +121,8 @@ TEST_F(Commands, FlowOperationsActOnTheRunsTheyName) {
     cGameObj& player = ThePlayerObj();
     chara.m_vecTargets.assign(kTargetSlots, nullptr);
     chara.m_vecTargets[0] = &player;
-    for (int i = 0; i < 2; ++i) chara.m_vecFlowStates[i].Start(chara, Scene());
-    for (cFlowState& r : player.m_vecFlowStates) r.Start(player, Scene());
+    for (int i = 0; i < 2; ++i) chara.m_vecFlowStates[i].Start(chara, State());
+    for (cFlowState& r : player.m_vecFlowStates) r.Start(player, State());
     for (int i = 0; i < 3; ++i) chara.m_vecFlowStates[i].m_nSerial = 100 + i;
     chara.m_AnimList.clear();
     chara.m_AnimList.emplace_back().m_nSerial = 101;
@@ -170,7 +171,7 @@ TEST_F(Commands, FlowsThatStartEachOtherBeforeTheStageStartsAreBounded) {
   StartWith({}, {a, b});
   cGameObj& chara = TheChara();
   chara.m_Def.m_vecFlows[0].m_cTrigger = chara.m_Def.m_vecFlows[1].m_cTrigger = 21;
-  chara.m_vecFlowStates[0].Start(chara, Scene());
+  chara.m_vecFlowStates[0].Start(chara, State());
   EXPECT_NE(m_Dir.Read("Report_Game.txt").find("flows that start each other"), std::string::npos);
   EXPECT_EQ(TakeCloses(), 0);
 }
@@ -195,15 +196,15 @@ TEST_F(Commands, AStageClearLeavesTheNextStageForTheStageEnd) {
   g_PlayData.m_nPartNo = 3;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nNext);
-    Scene().m_nNextStage = 55;
-    Scene().m_strNextStage = "keep";
-    Scene().m_nStepResult = 0;
+    State().End().m_nNextStage = 55;
+    State().End().m_strNextStage = "keep";
+    State().Clock().m_nStepResult = 0;
     cFlowCmd cmd = BodyCmd(CMD_STAGE_CLEAR, {c.nNext, c.nPart, 0, 0, 0, 0, 0, 0, 0});
     cmd.m_strText = c.szText;
     EXPECT_EQ(Run(TheChara(), cmd), STEP_STAGE_OVER);
-    EXPECT_EQ(Scene().m_nStepResult, STEP_STAGE_OVER);
-    EXPECT_EQ(Scene().m_nNextStage, c.nWantStage);
-    EXPECT_EQ(Scene().m_strNextStage, c.szWantPath);
+    EXPECT_EQ(State().Clock().m_nStepResult, STEP_STAGE_OVER);
+    EXPECT_EQ(State().End().m_nNextStage, c.nWantStage);
+    EXPECT_EQ(State().End().m_strNextStage, c.szWantPath);
     if (c.nNext == 2) {
       EXPECT_EQ(cmd.m_strText, c.szWantText);
     }
@@ -248,7 +249,7 @@ TEST_F(Commands, SecondStatusOperationSwitchesFlags) {
       {"no flight but for the player", 0, 3, 1, [&] { return chara().m_nFlying; }, 0},
       {"the player vanishes: its HP", 1, 0, 1, [&] { return ThePlayerObj().m_nHP; }, 0},
       {"an empty target", 2, 1, 1, [&] { return int32_t{chara().m_Def.m_cTransparent}; }, 0},
-      {"the system's scroll", 5, 0, 1, [&] { return Scene().m_ScrollX.m_bAuto; }, 1},
+      {"the system's scroll", 5, 0, 1, [&] { return State().Screen().m_ScrollX.m_bAuto; }, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.szName);
@@ -258,13 +259,13 @@ TEST_F(Commands, SecondStatusOperationSwitchesFlags) {
     StartWith({}, {});
     chara().m_vecTargets.assign(kTargetSlots, nullptr);
     chara().m_vecTargets[0] = &ThePlayerObj();
-    Scene().m_bCheckDefeats = 0;
+    State().Clock().m_bCheckDefeats = 0;
     cFlowCmd cmd = BodyCmd(CMD_STATUS_OP2, {c.nSubject, c.nFlag, c.nValue});
     Run(chara(), cmd);
     EXPECT_EQ(c.read(), c.nWant);
     // Another character's vanishing is looked at by the next defeat pass.
     if (c.nFlag == 0 && c.nSubject != 5) {
-      EXPECT_EQ(Scene().m_bCheckDefeats, c.nSubject != 0 ? 1 : 0);
+      EXPECT_EQ(State().Clock().m_bCheckDefeats, c.nSubject != 0 ? 1 : 0);
     }
   }
 }
@@ -285,12 +286,12 @@ TEST_F(Commands, VanishingReachesChildrenAndTheirChildren) {
     for (int16_t col : {5, 7, 9, 11}) Chara(col, 13);
     StartPlaying();
     std::vector<cGameObj*> c4;
-    for (cCharaObj& ch : g_CharaList) c4.push_back(&ch);
+    for (cCharaObj& ch : State().Objects().m_CharaList) c4.push_back(&ch);
     ASSERT_EQ(c4.size(), 4u);
-    c4[1]->SetParent(c4[0]);
-    c4[2]->SetParent(c4[1]);
+    c4[1]->SetParent(State(), c4[0]);
+    c4[2]->SetParent(State(), c4[1]);
     for (cGameObj* p : c4) p->m_nGroup = 3;
-    Scene().m_CharaGroups.At(3).assign(c4.begin(), c4.end());
+    State().Objects().m_CharaGroups.At(3).assign(c4.begin(), c4.end());
     cFlowCmd cmd = BodyCmd(CMD_VANISH, {c.nWhat, 3, 1});
     Run(*c4[0], cmd);
     std::string s;
@@ -365,25 +366,26 @@ TEST_F(Commands, DisplayCommandsChangeWhatIsShown) {
                 chara.m_nKindValue == 4464 && chara.m_Def.m_sGraphicCell == 5;
        }},
       {"an effect at 150 %", BodyCmd(CMD_EFFECT, {1, 0, 0, 0, 0, 0, 150, 0}),
-       [&] { return Scene().m_EffectList.back().m_nWidth == 48; }},
+       [&] { return State().Screen().m_EffectList.back().m_nWidth == 48; }},
       {"an effect at 1 %", BodyCmd(CMD_EFFECT, {1, 0, 0, 0, 0, 0, 1, 0}),
-       [&] { return Scene().m_EffectList.back().m_nWidth == 0; }},
+       [&] { return State().Screen().m_EffectList.back().m_nWidth == 0; }},
       {"effect 0 clears them", BodyCmd(CMD_EFFECT, {0, 0, 0, 0, 0, 0, 100, 0}),
-       [&] { return Scene().m_EffectList.empty(); }},
+       [&] { return State().Screen().m_EffectList.empty(); }},
       {"an effect not in the list shows nothing", BodyCmd(CMD_EFFECT, {9, 0, 0, 0, 0, 0, 100, 1}),
-       [&] { return Scene().m_EffectList.empty(); }},
+       [&] { return State().Screen().m_EffectList.empty(); }},
       {"an animation not in the list", BodyCmd(CMD_ANIME, {30000}),
        [&] { return chara.m_AnimList.empty(); }},
       {"an animation set not in the list", BodyCmd(CMD_ANIME_SET, {-3}),
        [&] { return chara.m_Def.m_sAnimeSet == 0; }},
       {"a picture not in the list",
        BodyCmd(CMD_PICTURE, {40, 0, 0, 0, 0, 0, 0, 100, 0, 1, 1, 0, 0, 0, 0}),
-       [&] { return Scene().m_PictureList.empty(); }},
+       [&] { return State().Screen().m_PictureList.empty(); }},
       {"a screen effect", BodyCmd(CMD_SCREEN_EFFECT, {1, 0, 0}),
-       [&] { return Scene().m_ScrEffect.m_nEffect == 1; }},
+       [&] { return State().Screen().m_ScrEffect.m_nEffect == 1; }},
       {"a screen colour", BodyCmd(CMD_SCREEN_COLOR, {255, 0, 0, 50, 0, 10, 0, 0}),
        [&] {
-         return Scene().m_ScreenColor.m_cRed == 255 && Scene().m_ScreenColor.m_nStrength == 50;
+         return State().Screen().m_ScreenColor.m_cRed == 255 &&
+                State().Screen().m_ScreenColor.m_nStrength == 50;
        }},
       {"a character effect", BodyCmd(CMD_CHARA_EFFECT, {1, 0, 0}),
        [&] { return chara.m_CharaEffect.m_nEffect == 1; }},
@@ -424,7 +426,7 @@ TEST_F(Commands, PicturesTakeThePlaceOfTheirIDAndGoByIDOrAll) {
         CMD_PICTURE, {step.nPicture, 0, 0, 0, 0, 0, 0, 100, 1, 0, 0, 0, step.bIdMode, step.nId, 0});
     Run(chara, cmd);
     std::vector<std::pair<int32_t, int32_t>> shown;
-    for (const cPictureObj& p : Scene().m_PictureList)
+    for (const cPictureObj& p : State().Screen().m_PictureList)
       shown.emplace_back(p.m_nPicture, p.m_nCmdValue1 ? p.m_nCmdValue2 : 0);
     EXPECT_EQ(shown, step.want);
     // Each picture keeps its surface and record beside it.
@@ -437,8 +439,8 @@ TEST_F(Commands, PicturesTakeThePlaceOfTheirIDAndGoByIDOrAll) {
 TEST_F(Commands, ShowPositionsByKind) {
   StartWith({}, {});
   cGameObj& chara = TheChara();
-  Scene().m_ScrollX.m_dPos = 100;
-  Scene().m_ScrollY.m_dPos = 50;
+  State().Screen().m_ScrollX.m_dPos = 100;
+  State().Screen().m_ScrollY.m_dPos = 50;
   chara.m_nScrLeft = 200;
   chara.m_nScrTop = 300;
   chara.m_nDrawW = chara.m_nDrawH = 32;
@@ -455,7 +457,7 @@ TEST_F(Commands, ShowPositionsByKind) {
   };
   for (const Case& c : cases) {
     double x = 0, y = 0;
-    ShowPosition(x, y, 11, 7, chara, Scene(), c.nKind, 3, 4, 1, 2);
+    ShowPosition(x, y, 11, 7, chara, State(), c.nKind, 3, 4, 1, 2);
     EXPECT_DOUBLE_EQ(x, c.dX) << c.nKind;
     EXPECT_DOUBLE_EQ(y, c.dY) << c.nKind;
   }
@@ -517,19 +519,25 @@ TEST_F(Commands, ItemCommandsRunTheBodiesOfTheirKinds) {
       {"a stage clear ends the list before its sound",
        {Item(CMD_STAGE_CLEAR, {3, 0, 0, 0, 0, 0, 0, 0, 0}), Item(CMD_STATUS_OP2, {0, 1, 1})},
        1,
-       [&] { return player.m_Def.m_cTransparent == 0 && Scene().m_nNextStage == 0; }},
-      {"a second status operation", {Item(CMD_STATUS_OP2, {0, 4, 1})}, 0,
+       [&] { return player.m_Def.m_cTransparent == 0 && State().End().m_nNextStage == 0; }},
+      {"a second status operation",
+       {Item(CMD_STATUS_OP2, {0, 4, 1})},
+       0,
        [&] { return player.m_Def.m_cInvincible == 1; }},
-      {"a background", {Item(CMD_BACKGROUND, {1, 1})}, 0,
+      {"a background",
+       {Item(CMD_BACKGROUND, {1, 1})},
+       0,
        [&] { return g_Stage.m_vecBgs[0].m_bShown == 0; }},
-      {"a graphic", {Item(CMD_GRAPHIC, {3, 9, 0})}, 0,
+      {"a graphic",
+       {Item(CMD_GRAPHIC, {3, 9, 0})},
+       0,
        [&] { return player.m_Def.m_cGraphicKind == 3; }},
       {"a loop does nothing", {Item(CMD_LOOP, {2, 1})}, 0, [] { return true; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.szName);
     CMD_VECTOR cmds = c.cmds;
-    EXPECT_EQ(player.RunItemCommands(cmds, nullptr), c.nWant);
+    EXPECT_EQ(player.RunItemCommands(State(), cmds, nullptr), c.nWant);
     EXPECT_TRUE(c.check());
   }
 }
@@ -546,26 +554,26 @@ TEST_F(Commands, ItemsThatGiveThemselvesAreBounded) {
   StartWith({}, {});
   cFlowCmd cmd = BodyCmd(CMD_GET_ITEM, {1, 1});
   Run(TheChara(), cmd);
-  EXPECT_EQ(Scene().m_nStepResult, 0);
+  EXPECT_EQ(State().Clock().m_nStepResult, 0);
   // The item's result is the step's, also when it ends nothing.
   g_Stage.m_vecPalItems[1].m_vecCmds.clear();
-  Scene().m_nStepResult = STEP_STAGE_OVER;
+  State().Clock().m_nStepResult = STEP_STAGE_OVER;
   Run(TheChara(), cmd);
-  EXPECT_EQ(Scene().m_nStepResult, 0);
+  EXPECT_EQ(State().Clock().m_nStepResult, 0);
   // An item that clears the stage ends it.
   cFlowCmd clear = BodyCmd(CMD_STAGE_CLEAR, {3, 0, 0, 0, 0, 0, 0, 0, 0});
   clear.m_cCmdSet = 1;
   clear.m_cKind = ItemCmdKind(CMD_STAGE_CLEAR);
   g_Stage.m_vecPalItems[1].m_vecCmds.push_back(clear);
-  Scene().m_nStepResult = 0;
+  State().Clock().m_nStepResult = 0;
   Run(TheChara(), cmd);
-  EXPECT_EQ(Scene().m_nStepResult, STEP_STAGE_OVER);
+  EXPECT_EQ(State().Clock().m_nStepResult, STEP_STAGE_OVER);
   EXPECT_NE(m_Dir.Read("Report_Game.txt").find("items that give each other"), std::string::npos);
   // A palette past the two there are gives nothing.
   cFlowCmd none = BodyCmd(CMD_GET_ITEM, {4, 1});
-  Scene().m_nStepResult = 9;
+  State().Clock().m_nStepResult = 9;
   Run(TheChara(), none);
-  EXPECT_EQ(Scene().m_nStepResult, 9);
+  EXPECT_EQ(State().Clock().m_nStepResult, 9);
 }
 
 }  // namespace

@@ -47,38 +47,38 @@ TEST_F(SummonCommands, ACommandLastingASecondSummonsTenTimes) {
   cFlowCmd cmd = Summon(1, 1);
   cCmdState inst;
   for (int i = 0; i < 60; ++i)
-    CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, &inst, cmd, Scene(), &ThePlayerObj()});
-  EXPECT_EQ(g_CharaList.size(), 10u);
-  for (const cCharaObj& c : g_CharaList) EXPECT_EQ(c.m_pParent, &ThePlayerObj());
+    CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, &inst, cmd, State(), &ThePlayerObj()});
+  EXPECT_EQ(State().Objects().m_CharaList.size(), 10u);
+  for (const cCharaObj& c : State().Objects().m_CharaList) EXPECT_EQ(c.m_pParent, &ThePlayerObj());
 }
 
 TEST_F(SummonCommands, MissingEntriesSummonNothing) {
   for (int16_t sIndex : {int16_t{-1}, int16_t{2}, int16_t{30000}}) {
     cFlowCmd cmd = Summon(3, sIndex);
-    CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, cmd, Scene(), &ThePlayerObj()});
+    CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, cmd, State(), &ThePlayerObj()});
     cmd.m_cKind = 15;
-    CmdSummonItem(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, cmd, Scene(), &ThePlayerObj()});
+    CmdSummonItem(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, cmd, State(), &ThePlayerObj()});
     cmd.m_cKind = 13;
-    CmdSummonBlock(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, cmd, Scene(), &ThePlayerObj()});
+    CmdSummonBlock(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, cmd, State(), &ThePlayerObj()});
   }
   cFlowCmd bare;  // no shot part at all
   bare.m_cKind = 14;
-  CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, bare, Scene(), &ThePlayerObj()});
-  EXPECT_TRUE(g_CharaList.empty());
+  CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, bare, State(), &ThePlayerObj()});
+  EXPECT_TRUE(State().Objects().m_CharaList.empty());
   EXPECT_EQ(TakeCloses(), 0);
 }
 
 TEST_F(SummonCommands, AFrameSummonsAThousandCharactersAtMost) {
   cFlowCmd cmd = Summon(127, 1);
   for (int i = 0; i < 12; ++i)
-    CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, cmd, Scene(), &ThePlayerObj()});
-  const size_t nFirst = g_CharaList.size();
+    CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, cmd, State(), &ThePlayerObj()});
+  const size_t nFirst = State().Objects().m_CharaList.size();
   EXPECT_GE(nFirst, 1000u);
   EXPECT_LT(nFirst, 1000u + 127);
   // The next frame may summon again.
-  ++Scene().m_nFrames;
-  CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, cmd, Scene(), &ThePlayerObj()});
-  EXPECT_GT(g_CharaList.size(), nFirst);
+  ++State().Clock().m_nFrames;
+  CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, cmd, State(), &ThePlayerObj()});
+  EXPECT_GT(State().Objects().m_CharaList.size(), nFirst);
 }
 
 }  // namespace

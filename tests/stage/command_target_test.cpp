@@ -7,6 +7,7 @@
 
 #include "stage/combat_fixture.h"
 #include "stage/command_bodies.h"
+#include "stage/object_removal.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ class TargetCommand : public cCombatFixture {
     Chara(16, 13).m_cFaction = 2;  // far, another group
     Chara(12, 13).m_cFaction = 2;  // nearer, that group
     StartPlaying();
-    for (cCharaObj& c : g_CharaList) {
+    for (cCharaObj& c : State().Objects().m_CharaList) {
       c.m_nActive = c.m_nOnScreen = 1;
-      c.UpdateScreenRect();
+      c.UpdateScreenRect(State());
     }
   }
   // Runs the command for X with choice nChoice into slot 0.
@@ -36,7 +37,7 @@ class TargetCommand : public cCombatFixture {
     cmd.m_vecParams[4] = nRange;
     cmd.m_vecParams[5] = 1;  // not itself
     cmd.m_vecParams[15] = nNotFound;
-    CmdSetTarget(CMDCONTEXT{Nth(0), nullptr, nullptr, cmd, Scene(), &Nth(0)});
+    CmdSetTarget(CMDCONTEXT{Nth(0), nullptr, nullptr, cmd, State(), &Nth(0)});
   }
   static bool Refers(const cGameObj& target, const cGameObj& holder, int32_t nSlot) {
     return std::any_of(target.m_vecRefBy.begin(), target.m_vecRefBy.end(),
@@ -46,9 +47,9 @@ class TargetCommand : public cCombatFixture {
 
 TEST_F(TargetCommand, EachChoiceFindsItsCharacter) {
   cCharaObj& x = Nth(0);
-  Nth(3).SetParent(&x);  // X's child
-  Nth(1).SetParent(&x);  // and its newest
-  x.SetParent(&Nth(2));  // X's parent
+  Nth(3).SetParent(State(), &x);  // X's child
+  Nth(1).SetParent(State(), &x);  // and its newest
+  x.SetParent(State(), &Nth(2));  // X's parent
   x.SetTarget(2, &Nth(3), 1);
   struct ROW {
     int32_t nChoice, nGroup, bAll;
@@ -68,7 +69,7 @@ TEST_F(TargetCommand, EachChoiceFindsItsCharacter) {
 
 TEST_F(TargetCommand, NothingFoundEmptiesTheSlotOrKeepsIt) {
   cCharaObj& x = Nth(0);
-  for (cCharaObj& c : g_CharaList) c.m_nOnScreen = 0;
+  for (cCharaObj& c : State().Objects().m_CharaList) c.m_nOnScreen = 0;
   struct ROW {
     int32_t nNotFound;
     bool bKept;
@@ -87,7 +88,7 @@ TEST_F(TargetCommand, ATargetThatLeavesIsLetGoOfAndBadSlotsChangeNothing) {
   x.SetTarget(3, &Nth(3), 1);
   EXPECT_EQ(x.SetTarget(4, &Nth(3), 1), 0);
   EXPECT_EQ(x.SetTarget(-1, nullptr, 1), 0);
-  Scene().RemoveChara(Nth(3));
+  RemoveChara(State(), Nth(3));
   EXPECT_EQ(x.m_vecTargets[1], nullptr);
   EXPECT_EQ(x.m_vecTargets[3], nullptr);
   Run(10, 0, 0, 1, 0);  // target 4 was emptied: so is slot 1 now

@@ -19,7 +19,7 @@ cCond StageVarCond(int16_t n, int nOp, int32_t c) {
 class ConditionLists : public cStageFixture {};
 
 TEST_F(ConditionLists, AllAnyAndOtherModes) {
-  Scene().m_StageVar[1] = 5;
+  State().Work().m_StageVar[1] = 5;
   const cCond yes = StageVarCond(1, 0, 5);
   const cCond no = StageVarCond(1, 1, 5);
   cCond none;  // kind 0
@@ -33,7 +33,7 @@ TEST_F(ConditionLists, AllAnyAndOtherModes) {
       {{none, yes}, 1, 1}, {{yes}, 2, 0},       {{yes}, 255, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Scene().CheckConditionList(c.conds, c.nMode, nullptr), c.nHolds)
+    EXPECT_EQ(CheckConditionList(State(), c.conds, c.nMode, nullptr), c.nHolds)
         << c.conds.size() << " mode " << c.nMode;
 }
 
@@ -59,9 +59,9 @@ TEST_F(ConditionLists, CharactersAndItemsHoldOnceTheirListHeldWithTheOnceByte) {
     item.m_Def.m_cLatch = c.cOnce;
     const int32_t anVar[4] = {10, 3, 12, 0};
     for (int i = 0; i < 4; ++i) {
-      Scene().m_StageVar[3] = anVar[i];
-      EXPECT_EQ(Scene().CheckCharaActive(chara), c.anHolds[i]) << c.nMode << " " << i;
-      EXPECT_EQ(Scene().CheckItemActive(item), c.anHolds[i]) << c.nMode << " " << i;
+      State().Work().m_StageVar[3] = anVar[i];
+      EXPECT_EQ(CheckCharaActive(State(), chara), c.anHolds[i]) << c.nMode << " " << i;
+      EXPECT_EQ(CheckItemActive(State(), item), c.anHolds[i]) << c.nMode << " " << i;
     }
     // The latch is set whenever the list held, once byte or not.
     EXPECT_EQ(chara.m_cCondLatch, c.nMode < 2 ? 1 : 0);
@@ -69,30 +69,30 @@ TEST_F(ConditionLists, CharactersAndItemsHoldOnceTheirListHeldWithTheOnceByte) {
   // An empty list holds whatever its mode.
   cCharaObj empty;
   empty.m_Def.m_cCondMode = 7;
-  EXPECT_EQ(Scene().CheckCharaActive(empty), 1);
+  EXPECT_EQ(CheckCharaActive(State(), empty), 1);
   EXPECT_EQ(empty.m_cCondLatch, 0);
 }
 
 TEST_F(ConditionLists, VariableConditionsReadTheirVariable) {
   g_PlayData.m_vVars[7] = -6;
-  Scene().m_StageVar[8] = 4;
+  State().Work().m_StageVar[8] = 4;
   cCharaObj chara;
   chara.m_vecCharaVar[2] = 9;
   cCond c;
   c.m_cCompare = 0;
   c.m_cKind = 1, c.m_sVarNum = 7, c.m_nConstant = -6;
-  EXPECT_EQ(Scene().EvalCondition(c, &chara), 1);
+  EXPECT_EQ(EvalCondition(State(), c, &chara), 1);
   c.m_cKind = 2, c.m_sVarNum = 8, c.m_nConstant = 4;
-  EXPECT_EQ(Scene().EvalCondition(c, &chara), 1);
+  EXPECT_EQ(EvalCondition(State(), c, &chara), 1);
   c.m_cKind = 3, c.m_sVarNum = 2, c.m_nConstant = 9;
-  EXPECT_EQ(Scene().EvalCondition(c, &chara), 1);
-  EXPECT_EQ(Scene().EvalCondition(c, nullptr), 0);
+  EXPECT_EQ(EvalCondition(State(), c, &chara), 1);
+  EXPECT_EQ(EvalCondition(State(), c, nullptr), 0);
   c.m_cKind = 0;
-  EXPECT_EQ(Scene().EvalCondition(c, &chara), 0);
+  EXPECT_EQ(EvalCondition(State(), c, &chara), 0);
   EXPECT_EQ(TakeCloses(), 0);
   // A variable number beyond the variables is a fault of the data.
   c.m_cKind = 2, c.m_sVarNum = 5000;
-  Scene().EvalCondition(c, &chara);
+  EvalCondition(State(), c, &chara);
   EXPECT_GT(TakeCloses(), 0);
 }
 

@@ -76,13 +76,13 @@ class Conditions : public cPlayFixture {
     Chara(5, 13).m_nMaxHP = 20;
     StartPlaying();
     Frames(10);  // everyone has landed
-    m_pOther = &g_CharaList.front();
+    m_pOther = &State().Objects().m_CharaList.front();
     cPlayerObj& p = ThePlayerObj();
     p.m_vecTargets.assign(4, nullptr);
     p.m_vecTargets[0] = m_pOther;
     m_pOther->AddRefBy(&p, 0);
   }
-  int Eval(const cCond& cond) { return Scene().EvalCondition(cond, &ThePlayerObj()); }
+  int Eval(const cCond& cond) { return EvalCondition(State(), cond, &ThePlayerObj()); }
   cGameObj* m_pOther = nullptr;
 };
 
@@ -102,7 +102,7 @@ TEST_F(Conditions, StatusConditions) {
   p.m_vecCharaVar.At(3) = 9;
   m_pOther->m_nHP = 12;
   g_PlayData.m_vVars.At(5) = 15;
-  Scene().m_StageVar.At(6) = 9;
+  State().Work().m_StageVar.At(6) = 9;
   struct CASE {
     const char* szName;
     cCond cond;
@@ -269,7 +269,7 @@ TEST_F(Conditions, StatusOperationsByWidth) {
   cGameObj& o = *m_pOther;
   auto Op = [&](std::vector<std::pair<int, int32_t>> params) {
     cFlowCmd cmd = StatusOpCmd(std::move(params));
-    CmdStatusOp(CMDCONTEXT{p, nullptr, nullptr, cmd, Scene(), &p});
+    CmdStatusOp(CMDCONTEXT{p, nullptr, nullptr, cmd, State(), &p});
   };
   // (selector, start, operation, operand) on the player -> the value.
   struct CASE {
@@ -301,10 +301,10 @@ TEST_F(Conditions, StatusOperationsByWidth) {
   p.m_nHP = 50;
   Op({{4, 3}, {7, 10}});
   EXPECT_EQ(p.m_nHP, 10);
-  Scene().m_bCheckDefeats = 0;
+  State().Clock().m_bCheckDefeats = 0;
   Op({{3, 1}, {4, 1}, {7, 0}});
   EXPECT_EQ(o.m_nHP, 0);
-  EXPECT_EQ(Scene().m_bCheckDefeats, 1);
+  EXPECT_EQ(State().Clock().m_bCheckDefeats, 1);
 
   // Skipped on an invincible target when asked.
   o.m_Def.m_cInvincible = 1;
@@ -316,20 +316,20 @@ TEST_F(Conditions, StatusOperationsByWidth) {
 
   // Operands: another status (the target's defence), a random number.
   Op({{0, 1}, {1, 1}, {2, 3}, {6, 2}, {12, 1}, {13, 11}});
-  EXPECT_EQ(Scene().m_StageVar.At(3), 9);
-  cRandGen copy = Scene().m_Rand;
+  EXPECT_EQ(State().Work().m_StageVar.At(3), 9);
+  cRandGen copy = State().Work().m_Rand;
   const int32_t r = RandRange(copy, 100, 200);
   Op({{0, 1}, {1, 1}, {2, 3}, {6, 1}, {8, 200}, {9, 100}});
-  EXPECT_EQ(Scene().m_StageVar.At(3), r);
+  EXPECT_EQ(State().Work().m_StageVar.At(3), r);
 
   // The system: the time limit, the auto-scroll speed with its axis.
-  Scene().m_nTime = 100;
+  State().Clock().m_nTime = 100;
   Op({{3, 5}, {4, 0}, {5, 1}, {7, 5000}});
-  EXPECT_EQ(Scene().m_nTime, 999);
+  EXPECT_EQ(State().Clock().m_nTime, 999);
   g_Stage.m_nScrollKindX = 1;
   Op({{3, 5}, {4, 1}, {7, -700}});
   EXPECT_EQ(g_Stage.m_nAutoSpeedX, -480);
-  EXPECT_LT(Scene().m_ScrollX.m_dSpeed, 0);
+  EXPECT_LT(State().Screen().m_ScrollX.m_dSpeed, 0);
 }
 
 }  // namespace

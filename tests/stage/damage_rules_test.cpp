@@ -37,7 +37,7 @@ TEST_F(DamageRulesPlay, InvincibilityAndImmunityLastTheStagesFramesTimesTheSteps
   Player(1, 13).m_cFaction = 0;
   Chara(5, 13);
   StartPlaying();
-  const cDamageRules& rules = Scene().m_Hits.Damage();
+  const cDamageRules& rules = State().Hits().Damage();
   struct ROW {
     cGameObj* pChara;
     int32_t nInvincible, nImmune;
@@ -45,7 +45,7 @@ TEST_F(DamageRulesPlay, InvincibilityAndImmunityLastTheStagesFramesTimesTheSteps
   const ROW rows[] = {{&ThePlayerObj(), 12, 21}, {&Nth(0), 6, 15}};
   for (const ROW& row : rows) {
     cGameObj& c = *row.pChara;
-    rules.AddHitImmunity(c, 77);
+    rules.AddHitImmunity(State(), c, 77);
     EXPECT_EQ(c.m_nInvincible, row.nInvincible);
     for (int i = 0; i < row.nImmune - 1; ++i) {
       EXPECT_EQ(cDamageRules::IsDamaged(c), i < row.nInvincible);
@@ -63,11 +63,11 @@ TEST_F(DamageRulesPlay, DamageTriggersNameTheCreditedParentOrTheAttacker) {
   Player(1, 13).m_cFaction = 0;
   for (int i = 0; i < 3; ++i) Watch(Chara(static_cast<int16_t>(4 + 3 * i), 13), {1, 2, 18, 19});
   StartPlaying();
-  const cDamageRules& rules = Scene().m_Hits.Damage();
+  const cDamageRules& rules = State().Hits().Damage();
   cCharaObj& victim = Nth(0);
   cCharaObj& attacker = Nth(1);
   cCharaObj& parent = Nth(2);
-  attacker.SetParent(&parent);
+  attacker.SetParent(State(), &parent);
   struct ROW {
     int32_t nPower;
     int8_t cImpact;
@@ -91,7 +91,7 @@ TEST_F(DamageRulesPlay, DamageTriggersNameTheCreditedParentOrTheAttacker) {
     attacker.m_Def.m_nBodyPower = row.nPower;
     attacker.m_Def.m_cBodyImpact = row.cImpact;
     attacker.m_nParentCredit = row.bCredit;
-    rules.FireDamageTriggers(victim, attacker);
+    rules.FireDamageTriggers(State(), victim, attacker);
     EXPECT_EQ(Fired(victim), row.victimFires);
     EXPECT_EQ(Fired(parent), row.parentFires);
     EXPECT_EQ(Fired(attacker), row.attackerFires);
@@ -106,7 +106,7 @@ TEST_F(DamageRulesPlay, KnockBackFollowsAShotsMotionOrASwingsFacing) {
   Player(1, 13).m_cFaction = 0;
   Chara(5, 13);
   StartPlaying();
-  const cDamageRules& rules = Scene().m_Hits.Damage();
+  const cDamageRules& rules = State().Hits().Damage();
   struct ROW {
     int32_t bIsShot;
     double dVX;
@@ -124,7 +124,7 @@ TEST_F(DamageRulesPlay, KnockBackFollowsAShotsMotionOrASwingsFacing) {
     shot.m_nFacing = row.nFacing;
     shot.m_Def.m_nPower = 3;
     shot.m_Def.m_cImpact = 8;
-    EXPECT_EQ(rules.TakeShotHit(Scene(), c, shot), 0);
+    EXPECT_EQ(rules.TakeShotHit(State(), c, shot), 0);
     EXPECT_EQ(c.m_nHP, 7);
     EXPECT_EQ((c.m_dKnockX > 0) - (c.m_dKnockX < 0), row.nSign) << row.bIsShot << row.dVX;
     EXPECT_EQ(c.m_nKnocked, 1);

@@ -51,8 +51,9 @@ class DemoPlay : public cPlayFixture {
       const bool bPlay = Scene().m_nPhase == PLAYPHASE_PLAY;
       if (bRecord && bPlay) ScriptInput(static_cast<int>(hashes.size()), g_Input.At(0));
       Scene().Run();
-      if (!bPlay || Scene().m_nPhase != PLAYPHASE_PLAY || Scene().m_nFrames == nLastFrame) continue;
-      nLastFrame = Scene().m_nFrames;
+      if (!bPlay || Scene().m_nPhase != PLAYPHASE_PLAY || State().Clock().m_nFrames == nLastFrame)
+        continue;
+      nLastFrame = State().Clock().m_nFrames;
       hashes.push_back(HashPlayState(Scene()));
       const cPlayerObj& p = ThePlayerObj();
       if (pTrack) {

@@ -91,9 +91,9 @@ class Fight : public cPlayFixture {
     StartPlaying();
     std::vector<uint64_t> hashes;
     for (int i = 0; i < 4 * kFightFrames && static_cast<int>(hashes.size()) < kFightFrames; ++i) {
-      const int32_t nFrame = Scene().m_nFrames;
+      const int32_t nFrame = State().Clock().m_nFrames;
       Scene().Run();
-      if (Scene().m_nFrames != nFrame) hashes.push_back(HashPlayState(Scene()));
+      if (State().Clock().m_nFrames != nFrame) hashes.push_back(HashPlayState(Scene()));
     }
     return hashes;
   }
@@ -106,7 +106,7 @@ TEST_F(Fight, TheFightIsFoughtAndMatchesItsGoldenDigests) {
   ASSERT_EQ(hashes.size(), static_cast<size_t>(kFightFrames));
   // It was a fight: shots flew, someone was defeated and scored, the player
   // was hurt.
-  EXPECT_GT(Scene().m_nShotSerial, 20);
+  EXPECT_GT(State().Objects().m_nShotSerial, 20);
   EXPECT_GT(g_PlayData.m_nStageScore, 0);
   EXPECT_LT(ThePlayerObj().m_nHP, 40);
   EXPECT_EQ(TakeCloses(), 0);

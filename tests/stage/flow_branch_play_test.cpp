@@ -157,7 +157,7 @@ TEST_F(FlowBranchPlay, MatchesItsGoldenDigests) {
   // The flows did branch: the player went both ways, the others counted.
   EXPECT_GT(m_dRight, 32);
   EXPECT_GT(m_dBack, 32);
-  EXPECT_GT(Scene().m_StageVar.At(4), 0);
+  EXPECT_GT(State().Work().m_StageVar.At(4), 0);
   EXPECT_NE(g_PlayData.m_vVars.At(2), 0);
   EXPECT_EQ(TakeCloses(), 0);
   CheckGoldenDigests(hashes, GoldenPath(), "the stage of tests/stage/flow_branch_play_test.cpp");

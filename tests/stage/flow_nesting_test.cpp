@@ -76,10 +76,10 @@ class FlowNesting : public cPlayFixture {
     StartPlaying();
     Player().m_vecTargets.at(0) = &Chara();
     Chara().m_vecTargets.at(0) = &Player();
-    Scene().m_StageVar.At(0) = 1;
+    State().Work().m_StageVar.At(0) = 1;
   }
   cPlayerObj& Player() { return ThePlayerObj(); }
-  cGameObj& Chara() { return g_CharaList.front(); }
+  cGameObj& Chara() { return State().Objects().m_CharaList.front(); }
 };
 
 // The player's running flow A starts the character's flow B of the stage's
@@ -189,7 +189,7 @@ TEST_F(FlowNesting, AStartedFlowsCommandsAndGroupAreTheStarters) {
   grouped.m_vecConds = LateStartFlow(4, {}).m_vecConds;
   StartWith({NestFlow(0, 1, {NestFlowOp(NEST_START, 2, 1), NestFlowOp(NEST_START, 4, 1)})},
             {LateStartFlow(2, {code}), grouped});
-  Scene().m_StageVar.At(0) = 0;  // the grouped flow does not start by itself
+  State().Work().m_StageVar.At(0) = 0;  // the grouped flow does not start by itself
   Frames(1);
   Frames(1);
   EXPECT_EQ(Player().m_vecCharaVar.At(1), 7);

@@ -14,6 +14,7 @@
 #include "stage/command_context.h"
 #include "stage/flow_engine.h"
 #include "stage/flow_state.h"
+#include "stage/play_state.h"
 #include "stage/status_refs.h"
 
 namespace {
@@ -102,7 +103,7 @@ class FlowRun : public cPlayFixture {
   // pCurrentObj as for a command handed over while that character's flows
   // run.
   CMDCONTEXT Outside(cPlayerObj& player, cFlowCmd& cmd, const cGameObj* pCurrentObj = nullptr) {
-    return CMDCONTEXT{player, nullptr, nullptr, cmd, Scene(), pCurrentObj};
+    return CMDCONTEXT{player, nullptr, nullptr, cmd, State(), pCurrentObj};
   }
   void Keys(uint16_t wDir, uint16_t wButton, int nFrames) {
     for (int i = 0; i < nFrames; ++i) {
@@ -140,9 +141,9 @@ TEST_F(FlowRun, CommandsRunOneAfterAnotherOrAlongside) {
       run.m_vecCmds[i].m_pCmd = &flow.m_vecCmds[i];
       run.m_vecCmds[i].m_nDuration = c.cmds[i].first;
     }
-    run.Start(player, Scene());
+    run.Start(player, State());
     int nStep = 0;
-    while (!run.Step(player, Scene()) && nStep < 100) ++nStep;
+    while (!run.Step(player, State()) && nStep < 100) ++nStep;
     EXPECT_EQ(nStep, c.nEndStep) << c.szName;
     EXPECT_EQ(run.m_nStepCount, c.nEndStep) << c.szName;
     EXPECT_EQ(run.Stop(player), 1) << c.szName;
@@ -274,7 +275,7 @@ TEST_F(FlowRun, TriggerGatesPickTheFlowsThatStart) {
   Frames(1);
   EXPECT_EQ(player.m_vecFlowStates[0].m_nRunning, 1);
   EXPECT_EQ(player.m_vecFlowStates[1].m_nRunning, 0);
-  player.FireFlows(9, nullptr, 3);
+  player.FireFlows(State(), 9, nullptr, 3);
   EXPECT_EQ(player.m_vecFlowStates[2].m_nRunning, 1);
   EXPECT_EQ(player.m_vecFlowStates[3].m_nRunning, 0);
 }
@@ -333,7 +334,7 @@ TEST_F(FlowRun, JumpsRiseByTheirHeight) {
     };
     const cCmdState& inst = player.m_vecFlowStates[0].m_vecCmds[0];
     EXPECT_EQ(inst.m_nDuration, inst.m_pCmd->m_sTime * 2 * 6);
-    EXPECT_EQ(inst.m_pCmd->m_sTime, JumpTimeFromHeight(player, 4));
+    EXPECT_EQ(inst.m_pCmd->m_sTime, JumpTimeFromHeight(State(), player, 4));
     Keys(0, 1, c.nHeldFrames);
     Keys(0, 0, 120);
     EXPECT_GE(y0 - yMin, c.dMin) << c.nKind << "/" << c.nHeldFrames;
@@ -416,18 +417,18 @@ TEST_F(FlowRun, StatusOperationsChangeTheirTarget) {
   g_PlayData.m_vVars.At(7) = 12;
   cFlowCmd copy = StatusOp({{0, 1}, {1, 1}, {2, 2}, {5, 0}, {6, 3}, {10, 0}, {11, 7}});
   CmdStatusOp(Outside(player, copy));
-  EXPECT_EQ(Scene().m_StageVar.At(2), 12);
+  EXPECT_EQ(State().Work().m_StageVar.At(2), 12);
   cFlowCmd percent = StatusOp({{0, 1}, {1, 1}, {2, 2}, {5, 6}, {7, 150}});
   CmdStatusOp(Outside(player, percent));
-  EXPECT_EQ(Scene().m_StageVar.At(2), 18);
+  EXPECT_EQ(State().Work().m_StageVar.At(2), 18);
 
   // The player's HP set to 0 by itself raises no defeat check; an empty
   // target slot changes nothing.
-  Scene().m_bCheckDefeats = 0;
+  State().Clock().m_bCheckDefeats = 0;
   cFlowCmd hp = StatusOp({{3, 0}, {4, 1}, {5, 0}, {7, 0}});
   CmdStatusOp(Outside(player, hp));
   EXPECT_EQ(player.m_nHP, 0);
-  EXPECT_EQ(Scene().m_bCheckDefeats, 0);
+  EXPECT_EQ(State().Clock().m_bCheckDefeats, 0);
   cFlowCmd other = StatusOp({{3, 2}, {4, 1}, {5, 0}, {7, 5}});
   CmdStatusOp(Outside(player, other));
   EXPECT_EQ(player.m_nHP, 0);
@@ -442,7 +443,7 @@ TEST_F(FlowRun, AFlowBeforeTheStageStartRunsAtOnce) {
   cmds.push_back(Cmd(1, 50));
   cmds.push_back(std::move(add));
   cPlayerObj& player = PlayerWith({Flow(21, std::move(cmds))});
-  EXPECT_EQ(Scene().m_StageVar.At(4), 5);
+  EXPECT_EQ(State().Work().m_StageVar.At(4), 5);
   EXPECT_EQ(player.m_vecFlowStates[0].m_nRunning, 0);
 }
 
@@ -506,7 +507,7 @@ TEST_F(FlowRun, PathMovementsFollowTheirShapes) {
     StartPlaying();
     cPlayerObj& player = ThePlayerObj();
     const double x0 = player.m_dX, y0 = player.m_dY;
-    player.m_vecFlowStates[0].Start(player, Scene());
+    player.m_vecFlowStates[0].Start(player, State());
     auto Distance = [&] { return std::hypot(player.m_dX - x0, player.m_dY - y0); };
     Frames(60);
     EXPECT_NEAR(Distance(), c.dHalfWay, 0.5) << c.szName;
@@ -524,6 +525,7 @@ namespace {
 // Cues of an animation of 5 tenths on a flow's second command: it starts
 // so as to reach its end as the command begins, or at once part-way.
 TEST(FlowCues, AnimationsStartEarlyEnoughForTheirCommand) {
+  cPlayState play(g_Stage);
   struct CASE {
     int32_t nFirstSteps;
     uint8_t cFirstParallel;
@@ -550,7 +552,7 @@ TEST(FlowCues, AnimationsStartEarlyEnoughForTheirCommand) {
     for (size_t i = 0; i < 2; ++i) state.m_vecCmds[i].m_pCmd = &flow.m_vecCmds[i];
     state.m_vecCmds[0].m_nDuration = c.nFirstSteps;
     state.m_vecCmds[1].m_nDuration = 30;
-    BuildFlowCues(state);
+    BuildFlowCues(play, state);
     ASSERT_EQ(state.m_vecCues.size(), 1u);
     const ANIMCUE& cue = state.m_vecCues[0];
     EXPECT_EQ(cue.nStart, c.nStart) << c.nFirstSteps;
@@ -618,8 +620,8 @@ TEST_F(FlowRun, AnEarlyEndOfTheFlowStep) {
   cmds.push_back(std::move(hp));
   cmds.push_back(Cmd(1, 5));
   cPlayerObj& player = PlayerWith({Flow(22, std::move(cmds))});
-  player.m_vecFlowStates[0].Start(player, Scene());
-  EXPECT_EQ(player.RunFlows(0), 1);
+  player.m_vecFlowStates[0].Start(player, State());
+  EXPECT_EQ(player.RunFlows(State(), 0), 1);
   EXPECT_EQ(player.m_nHP, 0);
 }
 
@@ -648,11 +650,11 @@ TEST_F(FlowRun, AFlowThatStartsItselfRunsAgainFromItsFirstCommand) {
     cFlowState& run = player.m_vecFlowStates[0];
     run.Stop(player);
     for (size_t i = 0; i < c.cmds.size(); ++i) run.m_vecCmds[i].m_nDuration = c.cmds[i].first;
-    run.Start(player, Scene());
+    run.Start(player, State());
     std::string strTrace;
     for (int nStep = 0; nStep < 12; ++nStep) {
       strTrace += static_cast<char>('0' + run.m_nCurrent);
-      if (run.Step(player, Scene())) {
+      if (run.Step(player, State())) {
         strTrace += 'E';
         break;
       }

@@ -64,13 +64,13 @@ class GameStages : public cPlayFixture {
       if (Scene().m_nPhase != PLAYPHASE_PLAY) break;
     }
   }
-  static std::vector<cCharaObj*> FindAll(const char* szName) {
+  std::vector<cCharaObj*> FindAll(const char* szName) {
     std::vector<cCharaObj*> found;
-    for (cCharaObj& c : g_CharaList)
+    for (cCharaObj& c : State().Objects().m_CharaList)
       if (c.m_Def.m_strName == szName) found.push_back(&c);
     return found;
   }
-  static cCharaObj* Find(const char* szName) {
+  cCharaObj* Find(const char* szName) {
     const std::vector<cCharaObj*> found = FindAll(szName);
     return found.empty() ? nullptr : found.front();
   }

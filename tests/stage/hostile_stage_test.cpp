@@ -111,12 +111,12 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
   // every step once a frame) starts too.
   int64_t nStarts = 0;
   auto StartsAfterSetUp = [&] {
-    nStarts = FlowStarts(g_CharaList.front());
+    nStarts = FlowStarts(State().Objects().m_CharaList.front());
     EXPECT_LE(nStarts, cFlowBounds::kStartWork + 9);
     EXPECT_GT(nStarts, 1000);
   };
   auto StartsPerFrame = [&] {
-    const int64_t n = FlowStarts(g_CharaList.front());
+    const int64_t n = FlowStarts(State().Objects().m_CharaList.front());
     EXPECT_LE(n - nStarts, cFlowBounds::kStartWork + 9);
     nStarts = n;
   };
@@ -137,11 +137,11 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
        },
        StartsPerFrame},
       {"loops-per-copy", LoopsPerCopy, 16, 1,
-       [] {
+       [this] {
          size_t nCmds = 0;
-         for (const cCharaObj& c : g_CharaList)
+         for (const cCharaObj& c : State().Objects().m_CharaList)
            for (const cFlow& f : c.m_Def.m_vecFlows) nCmds += f.m_vecCmds.size();
-         EXPECT_EQ(g_CharaList.size(), 16u * 256u);
+         EXPECT_EQ(State().Objects().m_CharaList.size(), 16u * 256u);
          EXPECT_LE(nCmds, 16u * 256u * 11u + cFlowBounds::kUnrolledCmds);
        },
        nullptr},

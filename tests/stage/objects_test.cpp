@@ -21,12 +21,13 @@ class Objects : public cStageFixture {
     g_Input.resize(1);
   }
   cCharaObj& Chara(cEdChara def, double x, double y) {
-    cCharaObj& c = g_CharaList.emplace_back();
-    c.SetUp(static_cast<int32_t>(g_CharaList.size()), def, nullptr, x + 16, y + 16, 0);
+    cCharaObj& c = State().Objects().m_CharaList.emplace_back();
+    c.SetUp(State(), static_cast<int32_t>(State().Objects().m_CharaList.size()), def, nullptr,
+            x + 16, y + 16, 0);
     c.m_dX = x;
     c.m_dY = y;
-    c.ClampX(2);
-    c.ClampY(2);
+    c.ClampX(State(), 2);
+    c.ClampY(State(), 2);
     return c;
   }
 };
@@ -57,7 +58,7 @@ TEST_F(Objects, CharacterSetUpFromItsDefinitionAndTheStageSizes) {
     def.m_nMaxHP = 25;
     def.m_sStopEase = 50;
     cCharaObj chara;
-    chara.SetUp(9, def, nullptr, 0, 0, 2);
+    chara.SetUp(State(), 9, def, nullptr, 0, 0, 2);
     EXPECT_EQ(def.m_cGiant, 1);
     EXPECT_EQ(chara.m_nWidth, c.w);
     EXPECT_EQ(chara.m_nHeight, c.h);
@@ -112,10 +113,10 @@ TEST_F(Objects, ScaleChangesKeepTheCentreAndClampsReportWhereTheObjectStood) {
   cEdChara def;
   def.m_cBlockLike = 1;
   cCharaObj& c = Chara(def, 400, 400);
-  c.SetScale(1, 1);
+  c.SetScale(State(), 1, 1);
   EXPECT_EQ(c.m_dX, 400);
   EXPECT_EQ(c.m_nWidth, 32);
-  c.SetScale(2, 1);
+  c.SetScale(State(), 2, 1);
   EXPECT_EQ(c.m_dX, 384);
   EXPECT_EQ(c.m_dY, 368);  // the feet stay
   EXPECT_EQ(c.m_nWidth, 64);
@@ -135,7 +136,7 @@ TEST_F(Objects, ScaleChangesKeepTheCentreAndClampsReportWhereTheObjectStood) {
   };
   for (const Case& k : cases) {
     c.m_dX = k.x;
-    EXPECT_EQ(c.ClampX(k.nMode), k.nResult) << k.x << " mode " << k.nMode;
+    EXPECT_EQ(c.ClampX(State(), k.nMode), k.nResult) << k.x << " mode " << k.nMode;
     EXPECT_EQ(c.m_dX, k.xAfter) << k.x << " mode " << k.nMode;
     EXPECT_EQ(c.m_dRight, c.m_dX + 63);
     EXPECT_EQ(c.m_nColL, static_cast<int32_t>(c.m_dX) >> 5);
@@ -146,14 +147,14 @@ TEST_F(Objects, ScaleChangesKeepTheCentreAndClampsReportWhereTheObjectStood) {
 TEST_F(Objects, RemovalTestAtTheStageEdge) {
   cEdChara def;
   cCharaObj& c = Chara(def, 400, 400);
-  Scene().m_ScrollX.m_dPos = 640;
+  State().Screen().m_ScrollX.m_dPos = 640;
   for (auto [x, nOut] : {std::pair{0.0, 1}, {0.5, 0}, {-1.0, 1}}) {
     c.m_dX = x;
     c.m_dRight = x + 15;
     c.m_nOnScreen = 0;
-    EXPECT_EQ(c.IsOutOfRange(0), nOut) << x;
+    EXPECT_EQ(c.IsOutOfRange(State(), 0), nOut) << x;
     c.m_nOnScreen = 1;
-    EXPECT_EQ(c.IsOutOfRange(0), 0) << x;
+    EXPECT_EQ(c.IsOutOfRange(State(), 0), 0) << x;
   }
   // A rule's side flag with a margin of 2 blocks.
   g_Stage.m_aRules[0].m_bLeft = 1;
@@ -161,10 +162,10 @@ TEST_F(Objects, RemovalTestAtTheStageEdge) {
   c.m_nOnScreen = 0;
   c.m_dX = 500;
   c.m_dRight = 576;
-  EXPECT_EQ(c.IsOutOfRange(0), 1);
+  EXPECT_EQ(c.IsOutOfRange(State(), 0), 1);
   c.m_dRight = 576.5;
-  EXPECT_EQ(c.IsOutOfRange(0), 0);
-  EXPECT_EQ(c.IsOutOfRange(7), 0);  // no such rule
+  EXPECT_EQ(c.IsOutOfRange(State(), 0), 0);
+  EXPECT_EQ(c.IsOutOfRange(State(), 7), 0);  // no such rule
 }
 
 TEST_F(Objects, AFlyerOnAVerticallyScrollingStageIsDrawnOnePixelLower) {
@@ -172,24 +173,24 @@ TEST_F(Objects, AFlyerOnAVerticallyScrollingStageIsDrawnOnePixelLower) {
   g_Stage.m_nScrollKindY = 1;
   g_Stage.m_nAutoSpeedY = 10;
   Rebuild();
-  Scene().m_ScrollY.m_dPos = 400;
-  Scene().m_ScrollY.ClampPosition();
-  ASSERT_TRUE(Scene().m_ScrollY.IsScrolling());
+  State().Screen().m_ScrollY.m_dPos = 400;
+  State().Screen().m_ScrollY.ClampPosition();
+  ASSERT_TRUE(State().Screen().m_ScrollY.IsScrolling());
   cEdChara walk, fly;
   fly.m_cFlying = 2;
   cCharaObj& w = Chara(walk, 400, 500.5);
   cCharaObj& f = Chara(fly, 400, 500.5);
-  w.UpdateScreenRect();
-  f.UpdateScreenRect();
+  w.UpdateScreenRect(State());
+  f.UpdateScreenRect(State());
   EXPECT_EQ(f.m_nScrTop, w.m_nScrTop + 1);
   EXPECT_EQ(w.m_nScrTop, 500 - 8 - 400);
   EXPECT_EQ(w.m_nScrBottom, w.m_nScrTop + 31);
 }
 
 TEST_F(Objects, ActivityRangeGroupSignalsAndActivationModes) {
-  Scene().m_ScrollX.m_dPos = 320;
-  Scene().m_ScrollY.m_dPos = 320;
-  auto& flags = Scene().m_GroupFlags;
+  State().Screen().m_ScrollX.m_dPos = 320;
+  State().Screen().m_ScrollY.m_dPos = 320;
+  auto& flags = State().Work().m_GroupFlags;
   struct Case {
     uint8_t cRange, cMode;
     double x, y;
@@ -209,12 +210,12 @@ TEST_F(Objects, ActivityRangeGroupSignalsAndActivationModes) {
     def.m_cActMode = k.cMode;
     def.m_cFlying = 1;  // so falling does not keep it going
     cCharaObj& c = Chara(def, k.x, k.y);
-    c.UpdateVisibility(flags);
-    EXPECT_EQ(c.UpdateActivation(flags), k.nActs) << int(k.cRange) << " " << int(k.cMode);
+    c.UpdateVisibility(State(), flags);
+    EXPECT_EQ(c.UpdateActivation(State(), flags), k.nActs) << int(k.cRange) << " " << int(k.cMode);
     c.m_dX = c.m_dY = 1100;
     c.m_dRight = c.m_dBottom = 1115;
-    c.UpdateVisibility(flags);
-    EXPECT_EQ(c.UpdateActivation(flags), k.nActsAfterLeaving)
+    c.UpdateVisibility(State(), flags);
+    EXPECT_EQ(c.UpdateActivation(State(), flags), k.nActsAfterLeaving)
         << int(k.cRange) << " " << int(k.cMode);
   }
   // A group signal raised by one character in range wakes another out of it.
@@ -224,14 +225,14 @@ TEST_F(Objects, ActivityRangeGroupSignalsAndActivationModes) {
   cCharaObj& a = Chara(caller, 400, 400);
   cCharaObj& b = Chara(sleeper, 1200, 1000);
   b.m_nFalling = 0;
-  b.UpdateVisibility(flags);
-  EXPECT_EQ(b.UpdateActivation(flags), 0);
-  a.UpdateVisibility(flags);
+  b.UpdateVisibility(State(), flags);
+  EXPECT_EQ(b.UpdateActivation(State(), flags), 0);
+  a.UpdateVisibility(State(), flags);
   EXPECT_EQ(flags[5], 1);
-  EXPECT_EQ(b.UpdateActivation(flags), 1);
+  EXPECT_EQ(b.UpdateActivation(State(), flags), 1);
   // A signal number beyond the table is a fault of the data.
   a.m_Def.m_sActGroup = 600;
-  a.UpdateVisibility(flags);
+  a.UpdateVisibility(State(), flags);
   EXPECT_GT(TakeCloses(), 0);
 }
 
@@ -240,8 +241,8 @@ TEST_F(Objects, EveryStepStartsWithTheSpeedsOfTheScroll) {
   g_Stage.m_nScrollKindX = 1;
   g_Stage.m_nAutoSpeedX = 10;
   Rebuild();
-  Scene().m_ScrollX.m_dPos = 400;
-  Scene().m_ScrollX.ClampPosition();
+  State().Screen().m_ScrollX.m_dPos = 400;
+  State().Screen().m_ScrollX.ClampPosition();
   struct Case {
     uint8_t cFlying, cSync;
     double vx, vy;  // at the start of the step, from 5 and 7
@@ -255,7 +256,7 @@ TEST_F(Objects, EveryStepStartsWithTheSpeedsOfTheScroll) {
     c.m_dVY = 7;
     c.m_nCrushGrace = 2;
     c.m_Anim.Set(1, 1);
-    EXPECT_EQ(c.RunFlows(0), 0);
+    EXPECT_EQ(c.RunFlows(State(), 0), 0);
     EXPECT_EQ(c.m_dVX, k.vx);
     EXPECT_EQ(c.m_dVY, k.vy);
     EXPECT_EQ(c.m_nCrushGrace, 1);
@@ -263,15 +264,15 @@ TEST_F(Objects, EveryStepStartsWithTheSpeedsOfTheScroll) {
     EXPECT_EQ(c.m_Anim.m_nAnim, k.cFlying ? 2 : 0);
   }
   // At the end of the scroll the synchronised character gets no speed.
-  Scene().m_ScrollX.m_dPos = 1e9;
-  Scene().m_ScrollX.ClampPosition();
+  State().Screen().m_ScrollX.m_dPos = 1e9;
+  State().Screen().m_ScrollX.ClampPosition();
   cEdChara def;
   def.m_cScrollSync = 1;
   cCharaObj& c = Chara(def, 400, 400);
-  c.RunFlows(0);
+  c.RunFlows(State(), 0);
   EXPECT_EQ(c.m_dVX, 0);
   c.m_nHP = 0;
-  EXPECT_EQ(c.RunFlows(0), 1);
+  EXPECT_EQ(c.RunFlows(State(), 0), 1);
 }
 
 TEST_F(Objects, PlayerSetUpSizesAndOverlays) {
@@ -283,9 +284,10 @@ TEST_F(Objects, PlayerSetUpSizesAndOverlays) {
   def.m_cOperator = 0;
   def.m_cMoveMirror = 1;
   def.m_cGiant = 0;
-  cPlayerObj& p = g_Players[0];
+  cPlayerObj& p = State().Objects().m_Players[0];
   p.m_nId = 0;
-  p.SetUp(def, 400, 400, 0);
+  State().TakeInput(g_Input);
+  p.SetUp(State(), def, 400, 400, 0);
   EXPECT_EQ(def.m_cGiant, 1);
   EXPECT_EQ(p.m_nWidth, 16);
   EXPECT_EQ(p.m_nHeight, 24);
@@ -294,7 +296,7 @@ TEST_F(Objects, PlayerSetUpSizesAndOverlays) {
   EXPECT_EQ(p.m_BodyBox.nOffY, 0);
   EXPECT_EQ(p.m_ShotBox.nOffX, 16 - 6 - 8);
   EXPECT_EQ(p.m_PickBox.nWidth, 40);
-  EXPECT_EQ(p.m_pInput, &g_Input[0]);
+  EXPECT_EQ(p.Input(State()), &State().Input()[0]);
   EXPECT_EQ(p.m_nFacing, 1);
   EXPECT_EQ(p.m_nJumpReady, 1);
   EXPECT_DOUBLE_EQ(p.m_dTileAccelBase, 4.0);
@@ -307,20 +309,20 @@ TEST_F(Objects, PlayerSetUpSizesAndOverlays) {
 
   // Taking off: the flying sizes, no squeeze for two steps; landing again
   // stops every speed.
-  p.RecalcSize(2, 0);
+  p.RecalcSize(State(), 2, 0);
   EXPECT_EQ(p.m_nFlying, 1);
   EXPECT_EQ(p.m_nHeight, 16);
   EXPECT_EQ(p.m_nCrushGrace, 2);
   p.m_nCrushGrace = 0;
   p.m_dVX = p.m_dVY = p.m_dPushVX = p.m_dPushVY = 3;
-  p.RecalcSize(2, 0);
+  p.RecalcSize(State(), 2, 0);
   EXPECT_EQ(p.m_nCrushGrace, 0);
-  p.RecalcSize(0, 0);
+  p.RecalcSize(State(), 0, 0);
   EXPECT_EQ(p.m_nCrushGrace, 2);
   EXPECT_EQ(p.m_dVX + p.m_dVY + p.m_dPushVX + p.m_dPushVY, 0);
   // A giant player.
   p.m_Def.m_cGiant = 2;
-  p.RecalcSize(0, 1);
+  p.RecalcSize(State(), 0, 1);
   EXPECT_EQ(p.m_nWidth, 32);
   EXPECT_EQ(p.m_BodyBox.nHeight, 48);
   EXPECT_EQ(p.m_BodyBox.nBaseHeight, 24);
@@ -330,19 +332,19 @@ TEST_F(Objects, PlayerFollowedByTheCameraAndFallingOutOfTheStage) {
   MakeStage(100, 15, 1);
   cEdChara def;
   def.m_cOperator = 0;
-  cPlayerObj& p = g_Players[0];
-  p.SetUp(def, 0, 0, 0);
-  p.SetCell(40, 5);
+  cPlayerObj& p = State().Objects().m_Players[0];
+  p.SetUp(State(), def, 0, 0, 0);
+  p.SetCell(State(), 40, 5);
   EXPECT_DOUBLE_EQ(p.m_dX, 50 * 32 + 8.5);
-  EXPECT_DOUBLE_EQ(Scene().m_ScrollX.m_dPos, p.m_dX - (320 - 8));
+  EXPECT_DOUBLE_EQ(State().Screen().m_ScrollX.m_dPos, p.m_dX - (320 - 8));
   // Below the stage: a walker falls out, a flyer does not.
   p.m_dVY = 6;
   p.m_dY = (15 + 10) * 32 - 20;
-  EXPECT_EQ(p.MoveY(), 7);
-  p.RecalcSize(2, 0);
+  EXPECT_EQ(p.MoveY(State()), 7);
+  p.RecalcSize(State(), 2, 0);
   p.m_dVY = 6;
   p.m_dY = (15 + 10) * 32 - 20;
-  EXPECT_NE(p.MoveY(), 7);
+  EXPECT_NE(p.MoveY(State()), 7);
 }
 
 TEST_F(Objects, PlayerJumpStartsOnceWithinTheFrameAndComputerJumpGivesUpAfterFourFrames) {
@@ -351,9 +353,9 @@ TEST_F(Objects, PlayerJumpStartsOnceWithinTheFrameAndComputerJumpGivesUpAfterFou
   Rebuild();
   cEdChara def;
   def.m_cOperator = 0;
-  cPlayerObj& p = g_Players[0];
-  p.SetUp(def, 0, 0, 0);
-  p.SetCell(5, 3);
+  cPlayerObj& p = State().Objects().m_Players[0];
+  p.SetUp(State(), def, 0, 0, 0);
+  p.SetCell(State(), 5, 3);
   p.m_nFalling = 0;
   p.m_pFootCell = Cell(5, 4);
   cFlowCmd cmd;
@@ -363,12 +365,12 @@ TEST_F(Objects, PlayerJumpStartsOnceWithinTheFrameAndComputerJumpGivesUpAfterFou
   jump.m_nDuration = 20;
   jump.m_dSpeed = -5;
   p.m_nJumpChecked = 0;
-  p.Jump(jump, nullptr);
+  p.Jump(State(), jump, nullptr);
   EXPECT_EQ(p.m_dVY, -5);
   EXPECT_EQ(p.m_nJumping, 1);
   EXPECT_EQ(jump.m_nJumpDone, 1);
   p.m_dVY = 0;
-  p.Jump(jump, nullptr);  // handled once per step
+  p.Jump(State(), jump, nullptr);  // handled once per step
   EXPECT_EQ(p.m_dVY, 0);
 
   cEdChara cdef;
@@ -378,10 +380,10 @@ TEST_F(Objects, PlayerJumpStartsOnceWithinTheFrameAndComputerJumpGivesUpAfterFou
   cjump.m_nRemain = 10;
   cjump.m_dSpeed = -4;
   for (cjump.m_nCount = 0; cjump.m_nCount < 4; ++cjump.m_nCount) {
-    c.Jump(cjump, nullptr);
+    c.Jump(State(), cjump, nullptr);
     EXPECT_EQ(cjump.m_nStarted, 0);
   }
-  c.Jump(cjump, nullptr);
+  c.Jump(State(), cjump, nullptr);
   EXPECT_EQ(cjump.m_nStarted, 1);
   EXPECT_EQ(cjump.m_nRemain, 0);
   EXPECT_EQ(c.m_dVY, 0);
@@ -392,17 +394,17 @@ TEST_F(Objects, ItemsHeldOrLyingOnACell) {
   def.m_cGiant = 2;
   def.m_sGraphic = 12;
   cItemObj held;
-  held.SetUp(3, def, 1);
+  held.SetUp(State(), 3, def, 1);
   EXPECT_EQ(held.m_nActive, 1);
   EXPECT_EQ(held.m_nWidth, 28);
   EXPECT_EQ(held.m_nKindValue, 12);
   EXPECT_EQ(held.m_nFlying, 1);
   EXPECT_EQ(held.m_Anim.m_vecAnims.size(), 1u);
 
-  cItemObj& lying = g_ItemList.emplace_back();
-  lying.SetUp(4, def, 0);
+  cItemObj& lying = State().Objects().m_ItemList.emplace_back();
+  lying.SetUp(State(), 4, def, 0);
   EXPECT_EQ(lying.m_nActive, 0);
-  lying.SetCell(1, 1);
+  lying.SetCell(State(), 1, 1);
   EXPECT_EQ(lying.m_nWidth, 56);
   EXPECT_EQ(lying.m_nDrawW, 64);
   EXPECT_DOUBLE_EQ(lying.m_dX, 11 * 32 + 2 + 0.5 - 14);
@@ -410,19 +412,19 @@ TEST_F(Objects, ItemsHeldOrLyingOnACell) {
   EXPECT_DOUBLE_EQ(lying.m_dBottom, lying.m_dY + 55);
   def.m_cGiant = 0;
   cItemObj zero;
-  zero.SetUp(5, def, 0);
+  zero.SetUp(State(), 5, def, 0);
   EXPECT_EQ(zero.m_Def.m_cGiant, 1);
   EXPECT_EQ(zero.m_nWidth, 28);
 }
 
 TEST_F(Objects, ReferencesAreReleasedWithTheCharacterThatHoldsThem) {
   cEdChara def;
-  cPlayerObj& p = g_Players[0];
+  cPlayerObj& p = State().Objects().m_Players[0];
   cCharaObj& parent = Chara(def, 400, 400);
   cCharaObj& child = Chara(def, 500, 400);
-  parent.SetParent(nullptr);
-  child.SetParent(&parent);
-  child.SetParent(&parent);  // once only
+  parent.SetParent(State(), nullptr);
+  child.SetParent(State(), &parent);
+  child.SetParent(State(), &parent);  // once only
   EXPECT_EQ(child.m_vecTargets[0], &p);
   EXPECT_EQ(child.m_pParent, &parent);
   ASSERT_EQ(parent.m_vecRefBy.size(), 1u);
@@ -437,11 +439,11 @@ TEST_F(Objects, ReferencesAreReleasedWithTheCharacterThatHoldsThem) {
   copy.m_nIsTrialCopy = 1;
 
   // The parent goes: the child no longer points at it.
-  g_CharaList.pop_front();
+  State().Objects().m_CharaList.pop_front();
   EXPECT_EQ(child.m_pParent, nullptr);
   EXPECT_EQ(p.m_vecRefBy.size(), 1u);
   // The child goes: the player forgets it.
-  g_CharaList.pop_front();
+  State().Objects().m_CharaList.pop_front();
   EXPECT_EQ(p.m_vecRefBy.size(), 0u);
 }
 
@@ -458,7 +460,7 @@ TEST_F(Objects, MissingDefinitionsAreReportedNotFollowed) {
 }
 
 TEST_F(Objects, TouchItemsAreRememberedUntilLeft) {
-  cPlayerObj& p = g_Players[0];
+  cPlayerObj& p = State().Objects().m_Players[0];
   EXPECT_EQ(p.IsNewTouch(4), 1);
   p.m_lstTouching.push_back(4);
   p.m_lstTouching.push_back(4);

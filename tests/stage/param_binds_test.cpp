@@ -88,7 +88,7 @@ TEST_F(ParamBinds, BindingsChangeTheirSettingWithinItsRange) {
       cmd.m_vecParams.At(c.nParam) = c.nBefore;
     else
       cmd.m_pShot->m_nPower = c.nBefore;
-    ApplyParamBind(Scene(), cmd, c.bind, player);
+    ApplyParamBind(State(), cmd, c.bind, player);
     EXPECT_EQ(c.nParam >= 0 ? cmd.m_vecParams.At(c.nParam) : cmd.m_pShot->m_nPower, c.nAfter)
         << c.szName;
   }
@@ -99,12 +99,12 @@ TEST_F(ParamBinds, BindingsChangeTheirSettingWithinItsRange) {
   cFlowCmd shot = ZeroedCmd(CMD_SHOT);
   NewEdShot(shot.m_pShot);
   shot.m_pShot->m_cFormation = 2;
-  ApplyParamBind(Scene(), shot, Bind(11, 2, 0, 2, 1), player);
+  ApplyParamBind(State(), shot, Bind(11, 2, 0, 2, 1), player);
   EXPECT_EQ(shot.m_pShot->m_sFormationParam[0], 180);
-  ApplyParamBind(Scene(), shot, Bind(11, 5, 0, 2, 1), player);
+  ApplyParamBind(State(), shot, Bind(11, 5, 0, 2, 1), player);
   EXPECT_EQ(shot.m_pShot->m_cShotCount, 127);
   // A setting the kind does not have goes through the checked access.
-  ApplyParamBind(Scene(), shot, Bind(11, 40, 0, 2, 1), player);
+  ApplyParamBind(State(), shot, Bind(11, 40, 0, 2, 1), player);
   EXPECT_GT(TakeCloses(), 0);
 }
 
@@ -137,7 +137,7 @@ TEST_F(ParamBinds, ArrangementsBindTheNextCommandOfTheirFlow) {
   std::vector<int32_t> seen;
   for (int i = 0; i < 40 && seen.size() < 3; ++i) {
     Frames(1);
-    const int32_t v = Scene().m_StageVar.At(3);
+    const int32_t v = State().Work().m_StageVar.At(3);
     if (v != 0 && (seen.empty() || seen.back() != v)) seen.push_back(v);
   }
   EXPECT_EQ(seen, (std::vector<int32_t>{15, 25, 35}));
@@ -167,8 +167,8 @@ TEST_F(ParamBinds, AnItemsArrangementBindsItsNextCommand) {
   op.m_vecParams.At(6) = 1;
   op.m_vecParams.At(9) = 40;
   cmds.push_back(op);
-  EXPECT_EQ(player.RunItemCommands(cmds, nullptr), 0);
-  EXPECT_EQ(Scene().m_StageVar.At(6), 40);
+  EXPECT_EQ(player.RunItemCommands(State(), cmds, nullptr), 0);
+  EXPECT_EQ(State().Work().m_StageVar.At(6), 40);
   EXPECT_EQ(cmds[1].m_vecParams.At(8), 40);
   EXPECT_TRUE(player.m_lstBinds.empty());
 }

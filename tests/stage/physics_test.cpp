@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "base/trunc_int.h"
+#include "stage/block_collision.h"
 #include "stage_fixture.h"
 
 namespace {
@@ -38,7 +39,7 @@ class Physics : public cStageFixture {
     g_Stage.m_vecBlocks.clear();
     for (int16_t c = 0; c < 20; ++c) PlaceBlock(c, 4, 1);
     Rebuild();
-    cCharaObj& o = g_CharaList.emplace_back();
+    cCharaObj& o = State().Objects().m_CharaList.emplace_back();
     o.m_Def.m_cGiant = 1;
     o.m_nControl = nControl;
     o.SetFlightKind(FLIGHT_OFF);
@@ -46,8 +47,8 @@ class Physics : public cStageFixture {
     o.m_nHeight = o.m_nBaseHeight = 24;
     o.m_dX = 480;
     o.m_dY = 448 - 24;  // feet at the top of stage row 4
-    o.ClampX(2);
-    o.ClampY(2);
+    o.ClampX(State(), 2);
+    o.ClampY(State(), 2);
     return o;
   }
 };
@@ -78,25 +79,25 @@ TEST_F(Physics, JumpSpeedsAndTheStepsToTheTopForOneToTenStepsPerFrame) {
     MakeStage(20, 15, row.n);
     EXPECT_DOUBLE_EQ(g_Stage.m_dStepGravity, row.g) << row.n;
     EXPECT_DOUBLE_EQ(g_Stage.m_dStepSpeedLimit, 6.0) << row.n;
-    cCharaObj& o = g_CharaList.emplace_back();
+    cCharaObj& o = State().Objects().m_CharaList.emplace_back();
     o.m_nControl = 1;
-    EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(32), row.v) << row.n;
-    EXPECT_DOUBLE_EQ(o.JumpSpeedFromHbl(2), row.v) << row.n;
-    EXPECT_EQ(o.StepsToApex(row.v), row.nApex) << row.n;
+    EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(State(), 32), row.v) << row.n;
+    EXPECT_DOUBLE_EQ(o.JumpSpeedFromHbl(State(), 2), row.v) << row.n;
+    EXPECT_EQ(o.StepsToApex(State(), row.v), row.nApex) << row.n;
     o.m_nControl = 0;
-    EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(32), row.vPlayer) << row.n;
-    g_CharaList.clear();
+    EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(State(), 32), row.vPlayer) << row.n;
+    State().Objects().m_CharaList.clear();
   }
   // Gravity 2 at one step per frame: the player's 64-pixel jump is 0.94 of
   // the computer's.
   MakeStage(20, 15, 1);
   g_Stage.m_dGravity = 2;
   g_Stage.SetHitLevel(1);
-  cCharaObj& o = g_CharaList.emplace_back();
+  cCharaObj& o = State().Objects().m_CharaList.emplace_back();
   o.m_nControl = 1;
-  EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(64), -17.0312195418814);
+  EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(State(), 64), -17.0312195418814);
   o.m_nControl = 0;
-  EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(64), -16.009346369368515);
+  EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(State(), 64), -16.009346369368515);
 }
 
 TEST_F(Physics, AJumpRisesToItsHeightAndLandsBackOnTheCellBoundary) {
@@ -104,16 +105,16 @@ TEST_F(Physics, AJumpRisesToItsHeightAndLandsBackOnTheCellBoundary) {
     MakeStage(20, 15, row.n);
     cCharaObj& o = Walker(1);
     const double dStartY = o.m_dY;
-    o.m_dVY = o.JumpSpeedFromHeight(32);
+    o.m_dVY = o.JumpSpeedFromHeight(State(), 32);
     double dTop = dStartY;
     int32_t nSteps = 0, nRising = 0;
     do {
       o.ClearBlockContacts();
-      o.ApplyGravity();
-      o.MoveY();
+      o.ApplyGravity(State());
+      o.MoveY(State());
       if (o.m_dVY < 0) ++nRising;
       dTop = std::min(dTop, o.m_dY);
-      Scene().TestBlocksY(o);
+      TestBlocksY(State(), o);
       ++nSteps;
     } while (!o.m_nTouchB && nSteps < 100000);
     // The discrete rise reaches the height and overshoots by at most g / 8.
@@ -124,24 +125,24 @@ TEST_F(Physics, AJumpRisesToItsHeightAndLandsBackOnTheCellBoundary) {
     EXPECT_EQ(nRising, row.nApex - row.n) << row.n;
     EXPECT_EQ(TruncI32(o.m_dBottom), 447) << row.n;
     EXPECT_EQ(o.m_dVY, 0) << row.n;
-    g_CharaList.clear();
+    State().Objects().m_CharaList.clear();
   }
 }
 
 TEST_F(Physics, BadHeightsAndNoGravityGiveNumbersNotNaN) {
   MakeStage(20, 15, 2);
-  cCharaObj& o = g_CharaList.emplace_back();
+  cCharaObj& o = State().Objects().m_CharaList.emplace_back();
   o.m_nControl = 1;
   // A negative height (a spring byte above 127) jumps as from height 0.
-  EXPECT_DOUBLE_EQ(o.JumpSpeedFromHbl(static_cast<int8_t>(200)), -0.1 / 2);
-  EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(-1e9), -0.05);
+  EXPECT_DOUBLE_EQ(o.JumpSpeedFromHbl(State(), static_cast<int8_t>(200)), -0.1 / 2);
+  EXPECT_DOUBLE_EQ(o.JumpSpeedFromHeight(State(), -1e9), -0.05);
   for (double G : {0.0, -0.4}) {
     g_Stage.m_dGravity = G;
     g_Stage.SetHitLevel(2);
-    const double v = o.JumpSpeedFromHeight(64);
+    const double v = o.JumpSpeedFromHeight(State(), 64);
     EXPECT_FALSE(std::isnan(v)) << G;
-    EXPECT_EQ(o.StepsToApex(v), INT_MIN) << G;
-    EXPECT_EQ(o.StepsToApex(-3), INT_MIN) << G;
+    EXPECT_EQ(o.StepsToApex(State(), v), INT_MIN) << G;
+    EXPECT_EQ(o.StepsToApex(State(), -3), INT_MIN) << G;
   }
 }
 
@@ -158,7 +159,7 @@ TEST_F(Physics, GravityIsAddedOnlyToAFreeWalker) {
     o.m_nRiding = c.nRiding;
     o.m_nHeld = c.nHeld;
     o.m_dKnockY = c.dKnockY;
-    o.ApplyGravity();
+    o.ApplyGravity(State());
     EXPECT_DOUBLE_EQ(o.m_dVY, c.dVY);
   }
 }
@@ -170,18 +171,18 @@ TEST_F(Physics, SpeedsAreCutToTheStepLimitBeforeMoving) {
   } cases[] = {{1, 6}, {3, 6}, {10, 6}, {11, 60}, {15, 12}, {19, 60.0 / 9}};
   for (const Case& c : cases) {
     MakeStage(60, 15, c.nLevel);
-    cCharaObj& o = g_CharaList.emplace_back();
+    cCharaObj& o = State().Objects().m_CharaList.emplace_back();
     o.m_nWidth = o.m_nBaseWidth = 16;
     o.m_nHeight = o.m_nBaseHeight = 24;
     o.m_dX = 800;
     o.m_dY = 400;
     o.m_dVX = 100;
-    o.MoveX();
+    o.MoveX(State());
     EXPECT_DOUBLE_EQ(o.m_dX, 800 + c.dLimit) << c.nLevel;
     o.m_dVY = -100;
-    o.MoveY();
+    o.MoveY(State());
     EXPECT_DOUBLE_EQ(o.m_dY, 400 - c.dLimit) << c.nLevel;
-    g_CharaList.clear();
+    State().Objects().m_CharaList.clear();
   }
 }
 
@@ -199,9 +200,9 @@ TEST_F(Physics, ImpactsAgainstResistance) {
     o.m_dKnockY = -2;
     o.m_dPushVX = -3;  // opposes the knock-back: cleared
     o.m_dPushVY = -1;  // along it: kept
-    o.ApplyImpact(c.cImpact, 1, -1);
+    o.ApplyImpact(State(), c.cImpact, 1, -1);
     double dX = 1.5, dY = -2;
-    if (c.cActsAs != 0) CalcLaunchSpeed(1, -1, c.cActsAs, dX, dY);
+    if (c.cActsAs != 0) CalcLaunchSpeed(State(), 1, -1, c.cActsAs, dX, dY);
     EXPECT_DOUBLE_EQ(o.m_dKnockX, dX) << int(c.cImpact);
     EXPECT_DOUBLE_EQ(o.m_dKnockY, dY) << int(c.cImpact);
     EXPECT_EQ(o.m_dPushVX, dX > 1e-08 ? 0 : -3) << int(c.cImpact);
@@ -209,7 +210,7 @@ TEST_F(Physics, ImpactsAgainstResistance) {
     EXPECT_EQ(o.m_nKnocked, 1);
   }
   cCharaObj o;
-  o.ApplyImpact(0, 1, 1);
+  o.ApplyImpact(State(), 0, 1, 1);
   EXPECT_EQ(o.m_nKnocked, 0);
 }
 
@@ -218,15 +219,15 @@ TEST_F(Physics, KnockBackDecaysByOneNthPerStep) {
   cCharaObj o;
   o.m_dKnockX = 0.6;
   o.m_dKnockY = -0.3;
-  o.DecayKnockX();
-  o.DecayKnockY();
+  o.DecayKnockX(State());
+  o.DecayKnockY(State());
   EXPECT_DOUBLE_EQ(o.m_dKnockX, 0.35);
   EXPECT_DOUBLE_EQ(o.m_dKnockY, -0.05);
-  o.DecayKnockX();
-  o.DecayKnockY();
+  o.DecayKnockX(State());
+  o.DecayKnockY(State());
   EXPECT_DOUBLE_EQ(o.m_dKnockX, 0.1);
   EXPECT_EQ(o.m_dKnockY, 0);
-  o.DecayKnockX();
+  o.DecayKnockX(State());
   EXPECT_EQ(o.m_dKnockX, 0);
 }
 
@@ -280,8 +281,8 @@ TEST_F(Physics, LandingAndCeilingResponses) {
   o.m_dVY = 3;
   o.m_dPushVY = 1;
   o.m_dY = 425.6;  // bottom 448.6 in the floor row
-  o.ClampY(2);
-  o.LandOnBlock();
+  o.ClampY(State(), 2);
+  o.LandOnBlock(State());
   EXPECT_DOUBLE_EQ(o.m_dY, 424.6);
   EXPECT_EQ(o.m_nJumping + o.m_nJumpCut + o.m_nKnocked + o.m_nJumpBlocked + o.m_nFalling, 0);
   EXPECT_EQ(o.m_nNoFloorSteps, 0);
@@ -289,7 +290,7 @@ TEST_F(Physics, LandingAndCeilingResponses) {
   // A player's character keeps its jump block on landing.
   o.m_nControl = 0;
   o.m_nJumpBlocked = 1;
-  o.LandOnBlock();
+  o.LandOnBlock(State());
   EXPECT_EQ(o.m_nJumpBlocked, 1);
 
   for (int bCompat781 : {0, 1}) {
@@ -297,7 +298,7 @@ TEST_F(Physics, LandingAndCeilingResponses) {
     o.m_dY = 335.5;
     o.m_dKnockY = -2;
     o.m_dVY = -4;
-    o.HitCeiling();
+    o.HitCeiling(State());
     EXPECT_DOUBLE_EQ(o.m_dY, 352.5);
     EXPECT_EQ(o.m_dVY, 0);
     EXPECT_EQ(o.m_dKnockY, bCompat781 ? -2 : 0);

@@ -33,7 +33,7 @@
 #include "scenes/scene_manager.h"
 #include "sound/sound_effects.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "support/temp_folder.h"
 
 // What the play asked of the main window.
@@ -103,7 +103,6 @@ class cPlayFixture : public ::testing::Test {
   void TearDown() override {
     delete m_pScene;
     m_pScene = nullptr;
-    g_BlockPalette.Clear();
     g_SystemData = m_SavedSystem;
     g_Stage.Reset();
     g_StageCopy.Reset();
@@ -195,7 +194,7 @@ class cPlayFixture : public ::testing::Test {
     // A table of cases starts one play after another in one test.
     delete m_pScene;
     m_pScene = new cPlayScene();
-    m_pScene->m_pProbe = &m_Probe;
+    m_pScene->State().SetProbe(&m_Probe);
     m_pScene->Run();
     return *m_pScene;
   }
@@ -211,7 +210,8 @@ class cPlayFixture : public ::testing::Test {
   }
 
   cPlayScene& Scene() { return *m_pScene; }
-  cPlayerObj& ThePlayerObj() { return g_Players.At(0); }
+  cPlayState& State() { return m_pScene->State(); }
+  cPlayerObj& ThePlayerObj() { return State().Objects().m_Players.At(0); }
 
   int TakeCloses() {
     int n = 0;

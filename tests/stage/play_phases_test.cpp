@@ -53,20 +53,20 @@ TEST_F(PlayPhases, StartCaptionsShowSeventyNineFramesEach) {
     delete m_pScene;
     m_pScene = nullptr;
     EXPECT_EQ(FramesToPlay(), c.nFrames) << c.bCaption1 << c.bCaption2 << c.nGameMode;
-    EXPECT_EQ(Scene().m_nPhaseFrames, 0);
+    EXPECT_EQ(State().Clock().m_nPhaseFrames, 0);
   }
 }
 
 TEST_F(PlayPhases, SpaceOpensThePauseAndCancelReturnsToWhereItWas) {
   FramesToPlay();
   Frames(5);
-  EXPECT_EQ(Scene().m_nFrames, 5);
+  EXPECT_EQ(State().Clock().m_nFrames, 5);
   plat::SetKeyDown(plat::VK_SPACE, true);
   Requests().vecSounds.clear();
   Frames(1);
   EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_PAUSE);
   EXPECT_EQ(Requests().vecSounds, std::vector<int>{4});
-  EXPECT_EQ(Scene().m_nFrames, 5);  // the play stood still
+  EXPECT_EQ(State().Clock().m_nFrames, 5);  // the play stood still
   plat::SetKeyDown(plat::VK_SPACE, false);
   Frames(3);
   EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_PAUSE);
@@ -74,7 +74,7 @@ TEST_F(PlayPhases, SpaceOpensThePauseAndCancelReturnsToWhereItWas) {
   Press(2);
   Frames(1);
   EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_PLAY);
-  EXPECT_EQ(Scene().m_bHoldButton, 1);
+  EXPECT_EQ(State().Wait().m_bHoldButton, 1);
   // The button that left the pause reaches nobody until it is let go.
   Press(2);
   Frames(1);
@@ -84,7 +84,7 @@ TEST_F(PlayPhases, SpaceOpensThePauseAndCancelReturnsToWhereItWas) {
   Press(1);
   Frames(1);
   EXPECT_EQ(g_Input.At(0).m_wButton, 1);
-  EXPECT_EQ(Scene().m_nFrames, 8);
+  EXPECT_EQ(State().Clock().m_nFrames, 8);
 }
 
 TEST_F(PlayPhases, PauseEntriesByPlayMode) {
@@ -126,9 +126,9 @@ TEST_F(PlayPhases, PauseRetryAndTitle) {
   Press(1);
   Frames(1);
   EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_READY);
-  EXPECT_EQ(Scene().m_nFrames, 0);
+  EXPECT_EQ(State().Clock().m_nFrames, 0);
   EXPECT_EQ(g_PlayData.m_vVars.At(5), 0);
-  EXPECT_EQ(Scene().m_bHoldButton, 1);
+  EXPECT_EQ(State().Wait().m_bHoldButton, 1);
   // To the title: the fade-out hands over.
   Press(0);
   Frames(3);
@@ -209,7 +209,7 @@ TEST_F(PlayPhases, ContinueAndGameOverWait) {
   Press(1);
   Frames(1);
   EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_READY);
-  EXPECT_EQ(Scene().m_nFrames, 0);
+  EXPECT_EQ(State().Clock().m_nFrames, 0);
   // Entry 1: back to the world map at the saved place.
   Press(0);
   Scene().m_nPhase = PLAYPHASE_CONTINUE;
@@ -235,16 +235,16 @@ TEST_F(PlayPhases, TheTimeLimitCountsDownEverySixtyFramesAndTheEndDefeatsThePlay
   g_Stage.m_bTimeLimit = 1;
   g_Stage.m_nTimeLimit = 3;
   FramesToPlay();
-  EXPECT_EQ(Scene().m_nTime, 3);
+  EXPECT_EQ(State().Clock().m_nTime, 3);
   Frames(59);
-  EXPECT_EQ(Scene().m_nTime, 3);
+  EXPECT_EQ(State().Clock().m_nTime, 3);
   Frames(1);
-  EXPECT_EQ(Scene().m_nTime, 2);
+  EXPECT_EQ(State().Clock().m_nTime, 2);
   Frames(60);
-  EXPECT_EQ(Scene().m_nTime, 1);
+  EXPECT_EQ(State().Clock().m_nTime, 1);
   Requests().vecSounds.clear();
   Frames(60);
-  EXPECT_EQ(Scene().m_nTime, 0);
+  EXPECT_EQ(State().Clock().m_nTime, 0);
   EXPECT_EQ(Requests().vecSounds, std::vector<int>{8});
   EXPECT_EQ(ThePlayerObj().m_nDying, 1);
   // No limit: 999 that never moves.
@@ -252,21 +252,21 @@ TEST_F(PlayPhases, TheTimeLimitCountsDownEverySixtyFramesAndTheEndDefeatsThePlay
   Scene().SetStage(1, 0);
   Scene().m_nPhase = PLAYPHASE_PLAY;
   Frames(200);
-  EXPECT_EQ(Scene().m_nTime, 999);
+  EXPECT_EQ(State().Clock().m_nTime, 999);
 }
 
 TEST_F(PlayPhases, PlayTimeCountsHundredthsAndStopsAtItsLimit) {
   FramesToPlay();
   Frames(90);
-  EXPECT_EQ(Scene().m_nPlayTime, 150);
-  Scene().m_nPlayFrames = 359998;
+  EXPECT_EQ(State().Clock().m_nPlayTime, 150);
+  State().Clock().m_nPlayFrames = 359998;
   Scene().CountPlayTime();
-  EXPECT_EQ(Scene().m_nPlayTime, 599998);
+  EXPECT_EQ(State().Clock().m_nPlayTime, 599998);
   Scene().CountPlayTime();
-  EXPECT_EQ(Scene().m_nPlayTime, 599999);
+  EXPECT_EQ(State().Clock().m_nPlayTime, 599999);
   Scene().CountPlayTime();
-  EXPECT_EQ(Scene().m_nPlayTime, 599999);
-  EXPECT_EQ(Scene().m_nPlayFrames, 360000);
+  EXPECT_EQ(State().Clock().m_nPlayTime, 599999);
+  EXPECT_EQ(State().Clock().m_nPlayFrames, 360000);
 }
 
 TEST_F(PlayPhases, AReplayThatRunsOutStartsAgain) {
@@ -278,21 +278,21 @@ TEST_F(PlayPhases, AReplayThatRunsOutStartsAgain) {
   // Without a file to read again, the replay in memory plays on.
   g_Stage.m_strPath = "";
   FramesToPlay();
-  EXPECT_EQ(Scene().m_nSeed, 77);
+  EXPECT_EQ(State().Work().m_nSeed, 77);
   Frames(30);
-  EXPECT_EQ(Scene().m_nFrames, 30);
+  EXPECT_EQ(State().Clock().m_nFrames, 30);
   EXPECT_EQ(g_Input.At(0).m_wDir, 0);
   Frames(1);
   EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_READY);
-  EXPECT_EQ(Scene().m_nFrames, 0);
+  EXPECT_EQ(State().Clock().m_nFrames, 0);
 }
 
 TEST_F(PlayPhases, ACloseDuringAWaitIsPostedAgainByTheNextPlayFrame) {
   FramesToPlay();
-  Scene().m_bCloseRequest = 1;
+  State().Wait().m_bCloseRequest = 1;
   Frames(1);
   EXPECT_EQ(TakeCloses(), 1);
-  EXPECT_EQ(Scene().m_nFrames, 0);
+  EXPECT_EQ(State().Clock().m_nFrames, 0);
 }
 
 }  // namespace

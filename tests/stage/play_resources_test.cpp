@@ -146,8 +146,8 @@ class PlayBackgrounds : public ::testing::Test {
 
 TEST_F(PlayBackgrounds, PicturesAreTiledFromTheCameraAndOnlyTheFirstCoversWhole) {
   cPlayScene scene;
-  scene.m_ScrollX.m_dPos = 330;  // 10 pixels right of the start
-  scene.m_ScrollY.m_dPos = 320;
+  scene.State().Screen().m_ScrollX.m_dPos = 330;  // 10 pixels right of the start
+  scene.State().Screen().m_ScrollY.m_dPos = 320;
   // Nothing enabled: the screen's colour.
   g_Stage.m_vecBgs.resize(1);
   g_Stage.m_vecBgs[0].m_bShown = 0;

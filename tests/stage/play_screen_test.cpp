@@ -59,7 +59,7 @@ TEST_F(PlayScreen, EightLayersDrawEachLayersPlayerFirstThenItsObjects) {
     delete m_pScene;
     m_pScene = nullptr;
     StartPlaying();
-    g_CharaList.front().m_nOnScreen = 1;
+    State().Objects().m_CharaList.front().m_nOnScreen = 1;
     EXPECT_EQ(DrawOrder(), c.order) << c.nPlayerLayer << " " << c.bLayers;
   }
 }
@@ -69,15 +69,16 @@ TEST_F(PlayScreen, ACharacterWhoseDeathHasPlayedGoesOnlyInAnAdvancingFrame) {
   Player(2, 13);
   Chara(5, 13);
   StartPlaying();
-  ASSERT_EQ(g_CharaList.size(), 1u);
-  g_CharaList.front().m_nDying = 1;
+  ASSERT_EQ(State().Objects().m_CharaList.size(), 1u);
+  State().Objects().m_CharaList.front().m_nDying = 1;
   // A still frame may be drawn while the play is parked in a walk over the
   // characters: the character stays until play goes on.
   Scene().Draw(0, 1, 0, 1);
-  EXPECT_EQ(g_CharaList.size(), 1u);
+  EXPECT_EQ(State().Objects().m_CharaList.size(), 1u);
   Scene().Draw(1, 0, 1, 1);
-  EXPECT_EQ(g_CharaList.size(), 0u);
-  EXPECT_TRUE(Scene().m_CharaGroups.At(0).empty() || Scene().m_CharaGroups.At(0).size() == 1u);
+  EXPECT_EQ(State().Objects().m_CharaList.size(), 0u);
+  EXPECT_TRUE(State().Objects().m_CharaGroups.At(0).empty() ||
+              State().Objects().m_CharaGroups.At(0).size() == 1u);
   EXPECT_EQ(TakeCloses(), 0);
 }
 
@@ -139,8 +140,8 @@ TEST_F(PlayScreen, BlocksOfTheLayerAreDrawnUnlessEmptyOrHidden) {
   DDFillRect(&marks, 32, 0, 4, 4, 13);
   DDFillRect(&BackBuffer, 0, 0, 640, 480, 3);
   Scene().DrawBlocks(&BackBuffer, 0);
-  const int32_t nScrX = static_cast<int32_t>(Scene().m_ScrollX.m_dPos);
-  const int32_t nScrY = static_cast<int32_t>(Scene().m_ScrollY.m_dPos);
+  const int32_t nScrX = static_cast<int32_t>(State().Screen().m_ScrollX.m_dPos);
+  const int32_t nScrY = static_cast<int32_t>(State().Screen().m_ScrollY.m_dPos);
   sColumn = 1;
   for (const auto& c : cases) {
     const int x = (sColumn + 10) * 32 - nScrX, y = (5 + 10) * 32 - nScrY;
@@ -353,9 +354,9 @@ TEST_F(PlayScreenDrawn, AMoveTakesThePictureFromItsStartPointToItsEndPoint) {
     const int32_t values[] = {10, c.nStartX, c.nStartY, c.nEndX, c.nEndY};
     std::copy(std::begin(values), std::end(values), def.m_anParam);
     BuildScreenEffectRuns();
-    Scene().m_ScrEffect.Start(1, c.nMode, 0);
+    State().Screen().m_ScrEffect.Start(1, c.nMode, 0);
     int nFrame = 0;
-    for (; nFrame <= kFrames + 1 && Scene().m_ScrEffect.m_nEffect == 1; ++nFrame) {
+    for (; nFrame <= kFrames + 1 && State().Screen().m_ScrEffect.m_nEffect == 1; ++nFrame) {
       DDFillRect(&BackBuffer, 0, 0, 640, 480, 3);
       DDFillRect(&BackBuffer, 0, 0, 1, 1, 5);
       Scene().DrawScreenEffect(0);
@@ -364,7 +365,7 @@ TEST_F(PlayScreenDrawn, AMoveTakesThePictureFromItsStartPointToItsEndPoint) {
       ASSERT_TRUE(MarkerNear(x, y)) << "frame " << nFrame << " (" << x << ", " << y << ")";
     }
     EXPECT_NEAR(nFrame, kFrames + 1, 1);
-    EXPECT_EQ(Scene().m_ScrEffect.m_nEffect, 0);
+    EXPECT_EQ(State().Screen().m_ScrEffect.m_nEffect, 0);
   }
 }
 
@@ -377,13 +378,13 @@ TEST_F(PlayScreenDrawn, AScreenEffectDoesNotMoveOnInStillFrames) {
   def.m_nKind = 6;  // a wave, whose phase grows a degree a frame
   def.m_anParam[0] = 10;
   def.m_anParam[3] = 2;
-  Scene().m_ScrEffect.m_nEffect = 1;
+  State().Screen().m_ScrEffect.m_nEffect = 1;
   Scene().Draw(0, 1, 0, 1);
   Scene().Draw(0, 1, 0, 1);
-  EXPECT_EQ(Scene().m_ScrWork.nAngle, 0);
+  EXPECT_EQ(State().Screen().m_ScrWork.nAngle, 0);
   Scene().Draw(1, 0, 1, 1);
   Scene().Draw(1, 0, 1, 1);
-  EXPECT_EQ(Scene().m_ScrWork.nAngle, 2);
+  EXPECT_EQ(State().Screen().m_ScrWork.nAngle, 2);
 }
 
 TEST_F(PlayScreenDrawn, ScreenEffectsOfNoSizeOrUnknownKindDrawNothingHarmful) {
@@ -395,12 +396,12 @@ TEST_F(PlayScreenDrawn, ScreenEffectsOfNoSizeOrUnknownKindDrawNothingHarmful) {
   for (int nKind = -1; nKind <= kScreenEffectKinds + 1; ++nKind) {
     def.m_nKind = nKind;
     std::fill(std::begin(def.m_anParam), std::end(def.m_anParam), 0);
-    Scene().m_ScrEffect.m_nEffect = 1;
-    Scene().m_ScrWork = {};
+    State().Screen().m_ScrEffect.m_nEffect = 1;
+    State().Screen().m_ScrWork = {};
     for (int i = 0; i < 3; ++i) Scene().Draw(1, 0, 1, 1);
     // A shake of no duration has nothing to swing through.
     const bool bShake = nKind == 2 || nKind == 3;
-    EXPECT_EQ(Scene().m_ScrEffect.m_nEffect, bShake ? 0 : 1) << nKind;
+    EXPECT_EQ(State().Screen().m_ScrEffect.m_nEffect, bShake ? 0 : 1) << nKind;
   }
   EXPECT_EQ(TakeCloses(), 0);
 }
@@ -417,8 +418,8 @@ TEST_F(PlayScreen, TheTimeWarningSoundsOncePerSecondAndNotAtNothing) {
   StartPlaying();
   g_Stage.m_nTimeWarning = 20;
   for (const Case& c : cases) {
-    Scene().m_bNoTimeLimit = 0;
-    Scene().m_nTime = c.nTime;
+    State().Clock().m_bNoTimeLimit = 0;
+    State().Clock().m_nTime = c.nTime;
     ResetFrameTiming();
     Requests().vecSounds.clear();
     for (int f = 0; f < 180; ++f) {
@@ -439,7 +440,7 @@ TEST_F(PlayScreenDrawn, DistanceRangesShowWhereTheirSettingsAskForThem) {
   StartPlaying();
   cPlayerObj& player = ThePlayerObj();
   player.m_nFacing = 1;
-  player.UpdateScreenRect();
+  player.UpdateScreenRect(State());
   const int32_t x0 = player.m_nScrLeft;
   const int32_t w = player.m_nDrawW;
   struct Case {
@@ -465,7 +466,7 @@ TEST_F(PlayScreenDrawn, DistanceRangesShowWhereTheirSettingsAskForThem) {
     cond.m_sRightVarNum = 4;
     player.m_Def.m_vecConds.assign(1, cond);
     DDFillSurfaceColor(&BackBuffer, 0);
-    Scene().DrawCharaRanges(&BackBuffer);
+    DrawCharaRanges(State(), &BackBuffer);
     for (int x = 0; x < 640; ++x) {
       const bool bLine = x == c.nLeftLine || x == c.nRightLine;
       EXPECT_EQ(cHeadlessDrawing::Rgb(&BackBuffer, x, 100) == dwRange, bLine)

@@ -11,7 +11,7 @@
 
 #include "files/play_data.h"
 #include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 
 class cStateHash {
  public:
@@ -47,34 +47,38 @@ class cStateHash {
     for (int32_t v : c.m_vecCharaVar) Add(v);
   }
   void Scene(const cPlayScene& s) {
-    Add(s.m_nPhase), Add(s.m_nFrames), Add(s.m_nStepCount), Add(s.m_nStepResult);
-    Add(s.m_nTime), Add(s.m_nPlayFrames), Add(s.m_nPlayTime), Add(s.m_Rand.m_nState);
-    Add(s.m_ScrollX.m_dPos), Add(s.m_ScrollX.m_bAtLimit);
-    Add(s.m_ScrollY.m_dPos), Add(s.m_ScrollY.m_bAtLimit);
-    Add(s.m_nCharaSerial), Add(s.m_nItemSerial), Add(s.m_nShotSerial);
-    for (int32_t v : s.m_StageVar) Add(v);
-    for (uint8_t v : s.m_GroupFlags) Add(v);
-    for (int g = 0; g < kHitGroups; ++g) Add(static_cast<uint32_t>(s.m_CharaGroups.At(g).size()));
+    Add(s.m_nPhase), Add(s.State().Clock().m_nFrames), Add(s.State().Clock().m_nStepCount),
+        Add(s.State().Clock().m_nStepResult);
+    Add(s.State().Clock().m_nTime), Add(s.State().Clock().m_nPlayFrames),
+        Add(s.State().Clock().m_nPlayTime), Add(s.State().Work().m_Rand.m_nState);
+    Add(s.State().Screen().m_ScrollX.m_dPos), Add(s.State().Screen().m_ScrollX.m_bAtLimit);
+    Add(s.State().Screen().m_ScrollY.m_dPos), Add(s.State().Screen().m_ScrollY.m_bAtLimit);
+    Add(s.State().Objects().m_nCharaSerial), Add(s.State().Objects().m_nItemSerial),
+        Add(s.State().Objects().m_nShotSerial);
+    for (int32_t v : s.State().Work().m_StageVar) Add(v);
+    for (uint8_t v : s.State().Work().m_GroupFlags) Add(v);
+    for (int g = 0; g < kHitGroups; ++g)
+      Add(static_cast<uint32_t>(s.State().Objects().m_CharaGroups.At(g).size()));
     const cPlayData& p = g_PlayData;
     Add(p.m_nStageScore), Add(p.m_nTotalScore), Add(p.m_nLives);
-    for (const cPlayerObj& player : g_Players) {
+    for (const cPlayerObj& player : s.State().Objects().m_Players) {
       Chara(player);
       Add(player.m_nJumpReady), Add(player.m_nNoJump), Add(player.m_nJumpHold);
       Add(player.m_nTileKind), Add(player.m_dTileValue), Add(player.m_nTileSteps);
       Add(player.m_nTileWait), Box(player.m_PickBox);
       for (int32_t id : player.m_lstTouching) Add(id);
     }
-    Add(static_cast<uint32_t>(g_CharaList.size()));
-    for (const cCharaObj& c : g_CharaList) {
+    Add(static_cast<uint32_t>(s.State().Objects().m_CharaList.size()));
+    for (const cCharaObj& c : s.State().Objects().m_CharaList) {
       Chara(c);
       Add(c.m_nActiveNow), Add(c.m_nInRange), Add(c.m_nActivated);
     }
-    Add(static_cast<uint32_t>(g_ItemList.size()));
-    for (const cItemObj& item : g_ItemList) Root(item);
-    Add(static_cast<uint32_t>(s.m_ShotList.size()));
-    for (const cShotObj& shot : s.m_ShotList) Root(shot);
-    for (int32_t i = 0; i < g_BlockPalette.Size(); ++i) {
-      const BLOCKCELL& cell = g_BlockPalette.Cell(i);
+    Add(static_cast<uint32_t>(s.State().Objects().m_ItemList.size()));
+    for (const cItemObj& item : s.State().Objects().m_ItemList) Root(item);
+    Add(static_cast<uint32_t>(s.State().Objects().m_ShotList.size()));
+    for (const cShotObj& shot : s.State().Objects().m_ShotList) Root(shot);
+    for (int32_t i = 0; i < s.State().Blocks().Size(); ++i) {
+      const BLOCKCELL& cell = s.State().Blocks().Cell(i);
       Add(cell.nDef), Add(cell.cLatch);
     }
   }

@@ -53,7 +53,7 @@ class cFakeJump {
   }
   // The flow starts on a press of button 1 and runs its jump every step,
   // for its time (kind 0) or until the player stands again with the key up.
-  void Step(cGameObj& obj) {
+  void Step(cPlayState& play, cGameObj& obj) {
     if (obj.m_nControl != 0) return;
     cPlayerObj& player = static_cast<cPlayerObj&>(obj);
     const bool bDown = (g_Input.At(0).m_wButton & 1) != 0;
@@ -69,7 +69,7 @@ class cFakeJump {
       m_Jump.m_nRemain = m_nSteps;
     }
     if (!m_bRunning) return;
-    player.Jump(m_Jump, &m_State);
+    player.Jump(play, m_Jump, &m_State);
     ++m_nCount;
     const int nLimit = m_Cmd.m_vecParams[0] == 0 ? m_nSteps : 4 * m_nSteps;
     if (m_Jump.m_nRemain == 0 || m_nCount >= nLimit) m_bRunning = false;
@@ -141,11 +141,11 @@ TEST_F(PlayStep, TheStepStopsWhereThePlayerIsDefeated) {
   EXPECT_EQ(Requests().vecSounds, std::vector<int>{8});
   // Nothing moves on while the player dies (until its death has played and
   // the stage starts again).
-  const double y = g_CharaList.front().m_dY;
+  const double y = State().Objects().m_CharaList.front().m_dY;
   for (int i = 0; i < 5; ++i) {
     Frames(1);
     if (ThePlayerObj().m_nDying != 1) break;
-    EXPECT_EQ(g_CharaList.front().m_dY, y);
+    EXPECT_EQ(State().Objects().m_CharaList.front().m_dY, y);
   }
 }
 
@@ -161,7 +161,7 @@ TEST_F(PlayStep, ThePlayerWalksAndTheCameraFollows) {
   EXPECT_EQ(p.m_dX, x0 + 400);
   EXPECT_EQ(p.m_nFalling, 0);
   // The view centres the player: its left edge 320 - half the width before.
-  EXPECT_EQ(Scene().m_ScrollX.m_dPos, p.m_dX - (320 - 8));
+  EXPECT_EQ(State().Screen().m_ScrollX.m_dPos, p.m_dX - (320 - 8));
   // Faster than the stage lets anything move: six pixels a step.
   Walk(50);
   Frames(10);
@@ -203,9 +203,9 @@ TEST_F(PlayStep, JumpsRiseToTheirHeightAndLand) {
   StartPlaying();
   cPlayerObj& p = ThePlayerObj();
   const double y0 = p.m_dY;
-  const double v = p.JumpSpeedFromHeight(64);
+  const double v = p.JumpSpeedFromHeight(State(), 64);
   cFakeJump jump(0, 40, v);
-  m_Probe.m_fnFlows = [&jump](cGameObj& o) { jump.Step(o); };
+  m_Probe.m_fnFlows = [this, &jump](cGameObj& o) { jump.Step(State(), o); };
   g_Input.At(0).m_wButton = 1;
   const double dPeak = PeakOver(120);
   // A player's jump is a little lower than the height asked for.
@@ -229,8 +229,8 @@ TEST_F(PlayStep, HeightByTheKeyAndByTheRunningSpeed) {
     Frames(5);  // standing: a key held through a landing does not jump
     cPlayerObj& p = ThePlayerObj();
     const double y0 = p.m_dY;
-    cFakeJump jump(1, 20, p.JumpSpeedFromHeight(80));
-    m_Probe.m_fnFlows = [&jump](cGameObj& o) { jump.Step(o); };
+    cFakeJump jump(1, 20, p.JumpSpeedFromHeight(State(), 80));
+    m_Probe.m_fnFlows = [this, &jump](cGameObj& o) { jump.Step(State(), o); };
     double dTop = y0;
     for (int f = 0; f < 100; ++f) {
       g_Input.At(0).m_wButton = f < nHoldFrames ? 1 : 0;
@@ -253,9 +253,9 @@ TEST_F(PlayStep, HeightByTheKeyAndByTheRunningSpeed) {
     cPlayerObj& p = ThePlayerObj();
     const double y0 = p.m_dY;
     cFakeJump jump(2, 30, 0, {20, 6, 5, 2});
-    m_Probe.m_fnFlows = [&jump, dPush](cGameObj& o) {
+    m_Probe.m_fnFlows = [this, &jump, dPush](cGameObj& o) {
       o.m_dPushVX = dPush;
-      jump.Step(o);
+      jump.Step(State(), o);
     };
     double dTop = y0;
     for (int f = 0; f < 60; ++f) {
@@ -279,9 +279,9 @@ TEST_F(PlayStep, CeilingsStopTheRise) {
   Player(2, 13);
   StartPlaying();
   cPlayerObj& p = ThePlayerObj();
-  cFakeJump jump(0, 40, p.JumpSpeedFromHeight(64));
+  cFakeJump jump(0, 40, p.JumpSpeedFromHeight(State(), 64));
   bool bTouched = false;
-  m_Probe.m_fnFlows = [&jump](cGameObj& o) { jump.Step(o); };
+  m_Probe.m_fnFlows = [this, &jump](cGameObj& o) { jump.Step(State(), o); };
   g_Input.At(0).m_wButton = 1;
   double dTop = p.m_dY;
   for (int f = 0; f < 60; ++f) {
@@ -302,10 +302,10 @@ TEST_F(PlayStep, TheScreenEdgeOfAnAutoScrollingStagePushesThePlayer) {
   Floor(14);
   Player(2, 13);
   StartPlaying();
-  EXPECT_EQ(Scene().m_ScrollX.m_dPos, 320);
+  EXPECT_EQ(State().Screen().m_ScrollX.m_dPos, 320);
   Frames(100);
   cPlayerObj& p = ThePlayerObj();
-  EXPECT_EQ(Scene().m_ScrollX.m_dPos, 520);
+  EXPECT_EQ(State().Screen().m_ScrollX.m_dPos, 520);
   EXPECT_EQ(p.m_dX, 520);
   EXPECT_EQ(p.m_nTouchL, 1);
   // Pushed against a wall, the player is squeezed to death.
@@ -335,7 +335,7 @@ TEST_F(PlayStep, ItemsAreTakenOnceOrOncePerTouch) {
   Requests().vecSounds.clear();
   Frames(1);
   EXPECT_EQ(Requests().vecSounds, std::vector<int>{5 + 16});
-  EXPECT_EQ(g_ItemList.size(), 2u);
+  EXPECT_EQ(State().Objects().m_ItemList.size(), 2u);
   // Over the second, off, and back; over the third.
   std::vector<int> sounds;
   for (double dSpeed : {2.0, -2.0, 2.0, 2.0}) {
@@ -345,7 +345,7 @@ TEST_F(PlayStep, ItemsAreTakenOnceOrOncePerTouch) {
     sounds.insert(sounds.end(), Requests().vecSounds.begin(), Requests().vecSounds.end());
   }
   EXPECT_EQ(sounds, (std::vector<int>{6 + 16, 6 + 16}));
-  EXPECT_EQ(g_ItemList.size(), 2u);
+  EXPECT_EQ(State().Objects().m_ItemList.size(), 2u);
 }
 
 TEST_F(PlayStep, SpringsLaunchAndMovingFloorsCarry) {
@@ -414,12 +414,12 @@ TEST_F(PlayStep, CharactersActByRangeAndByGroupSignals) {
   Chara(52, 5);  // far off, alone
   StartPlaying();
   std::vector<double> y0;
-  for (const cCharaObj& c : g_CharaList) y0.push_back(c.m_dY);
+  for (const cCharaObj& c : State().Objects().m_CharaList) y0.push_back(c.m_dY);
   Frames(5);
   std::vector<int> moved;
   std::vector<int> now;
   size_t i = 0;
-  for (const cCharaObj& c : g_CharaList) {
+  for (const cCharaObj& c : State().Objects().m_CharaList) {
     moved.push_back(c.m_dY != y0[i++]);
     now.push_back(c.m_nActiveNow);
   }

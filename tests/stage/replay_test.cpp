@@ -45,10 +45,10 @@ class cScriptedFlows {
     m_Flow.m_vecKeys.push_back(key);
     m_State.m_pFlow = &m_Flow;
   }
-  void Step(cGameObj& obj) {
+  void Step(cPlayState& play, cGameObj& obj) {
     if (obj.m_nControl != 0) return;
     cPlayerObj& player = static_cast<cPlayerObj&>(obj);
-    const cInput& input = *player.m_pInput;
+    const cInput& input = *player.Input(play);
     const double dDir = (input.m_wDir & DIR_RIGHT) ? 1 : (input.m_wDir & DIR_LEFT) ? -1 : 0;
     if (input.m_wButton & 2)
       player.m_dPushVX = dDir * 1.5;
@@ -61,12 +61,12 @@ class cScriptedFlows {
       cCmdState& cmd = m_State.m_vecCmds.At(0);
       cmd.m_pCmd = &m_Jump;
       cmd.m_nDuration = 24;
-      cmd.m_dSpeed = player.JumpSpeedFromHeight(72);
+      cmd.m_dSpeed = player.JumpSpeedFromHeight(play, 72);
       cmd.m_nRemain = 24;
     }
     m_bWasDown = bDown;
     if (!m_bRunning) return;
-    player.Jump(m_State.m_vecCmds.At(0), &m_State);
+    player.Jump(play, m_State.m_vecCmds.At(0), &m_State);
     if (m_State.m_vecCmds.At(0).m_nRemain == 0) m_bRunning = false;
   }
 
@@ -95,7 +95,7 @@ class Replay : public cPlayFixture {
   void SetUp() override {
     cPlayFixture::SetUp();
     BuildStage();
-    m_Probe.m_fnFlows = [this](cGameObj& o) { m_pFlows->Step(o); };
+    m_Probe.m_fnFlows = [this](cGameObj& o) { m_pFlows->Step(State(), o); };
   }
 
   // A stage of everything that moves without a flow: platforms, a gap, a
@@ -152,9 +152,9 @@ class Replay : public cPlayFixture {
         ++nPauseFrames;
       }
       Scene().Run();
-      if (bPlay && Scene().m_nPhase == PLAYPHASE_PLAY && Scene().m_nFrames > 0 &&
-          (hashes.empty() || Scene().m_nFrames != m_nLastFrame)) {
-        m_nLastFrame = Scene().m_nFrames;
+      if (bPlay && Scene().m_nPhase == PLAYPHASE_PLAY && State().Clock().m_nFrames > 0 &&
+          (hashes.empty() || State().Clock().m_nFrames != m_nLastFrame)) {
+        m_nLastFrame = State().Clock().m_nFrames;
         hashes.push_back(HashPlayState(Scene()));
       }
     }

@@ -12,8 +12,8 @@ class Search : public cStageFixture {
  protected:
   // A character whose screen centre is (cx, cy).
   cCharaObj& At(int32_t cx, int32_t cy, int bOnScreen) {
-    cCharaObj& c = g_CharaList.emplace_back();
-    c.m_nId = static_cast<int32_t>(g_CharaList.size());
+    cCharaObj& c = State().Objects().m_CharaList.emplace_back();
+    c.m_nId = static_cast<int32_t>(State().Objects().m_CharaList.size());
     c.m_nDrawW = c.m_nDrawH = 32;
     c.m_nScrLeft = cx - 16;
     c.m_nScrTop = cy - 16;
@@ -29,20 +29,20 @@ TEST_F(Search, NearestPrefersCharactersOnScreenAndKeepsTheFirstOfATie) {
   cCharaObj& tie2 = At(100, 110, 1);
   cCharaObj& off = At(100, 100, 0);
   CHARAFILTER f;
-  EXPECT_EQ(FindNearestChara(100, 100, g_CharaList, 0, f), &tie1);
-  EXPECT_EQ(FindNearestChara(100, 100, g_CharaList, 1, f), &off);
-  EXPECT_EQ(FindNearestChara(100, 100, g_CharaList, 2, f), &tie1);
+  EXPECT_EQ(FindNearestChara(100, 100, State().Objects().m_CharaList, 0, f), &tie1);
+  EXPECT_EQ(FindNearestChara(100, 100, State().Objects().m_CharaList, 1, f), &off);
+  EXPECT_EQ(FindNearestChara(100, 100, State().Objects().m_CharaList, 2, f), &tie1);
   tie1.m_nDying = 1;  // never found
   tie2.m_Def.m_cInvincible = 2;
   f.bNoInvincible2 = 1;
-  EXPECT_EQ(FindNearestChara(100, 100, g_CharaList, 0, f), &far);
+  EXPECT_EQ(FindNearestChara(100, 100, State().Objects().m_CharaList, 0, f), &far);
   far.m_Def.m_cBlockLike = 1;
   f.bNoBlockChara = 1;
   // Nothing on screen passes: the off-screen one.
-  EXPECT_EQ(FindNearestChara(100, 100, g_CharaList, 0, f), &off);
-  EXPECT_EQ(FindNearestChara(100, 100, g_CharaList, 2, f), nullptr);
+  EXPECT_EQ(FindNearestChara(100, 100, State().Objects().m_CharaList, 0, f), &off);
+  EXPECT_EQ(FindNearestChara(100, 100, State().Objects().m_CharaList, 2, f), nullptr);
   off.m_nActive = 0;
-  EXPECT_EQ(FindNearestChara(100, 100, g_CharaList, 0, f), nullptr);
+  EXPECT_EQ(FindNearestChara(100, 100, State().Objects().m_CharaList, 0, f), nullptr);
 }
 
 TEST_F(Search, FiltersOnIdSelfAndCharacterVariables) {
@@ -62,12 +62,12 @@ TEST_F(Search, FiltersOnIdSelfAndCharacterVariables) {
     f.nVarIndex = 4;
     f.nVarOp = k.nOp;
     f.nVarConst = k.c;
-    EXPECT_EQ(FindCharaInList(g_CharaList, f), k.pFirst) << k.nOp << " " << k.c;
+    EXPECT_EQ(FindCharaInList(State().Objects().m_CharaList, f), k.pFirst) << k.nOp << " " << k.c;
   }
   CHARAFILTER f;
   f.bNotSelf = 1;
   f.pSearcher = &a;
-  EXPECT_EQ(FindCharaInList(g_CharaList, f), &b);
+  EXPECT_EQ(FindCharaInList(State().Objects().m_CharaList, f), &b);
   f = CHARAFILTER{};
   f.bCharaId = 1;
   f.nCharaId = 9;
@@ -83,18 +83,18 @@ TEST_F(Search, StepTowardAPoint) {
   cCmdState st;
   STEPTOWARD direct;
   direct.bArrive = 1;
-  EXPECT_EQ(StepToward(o, st, nullptr, 130, 140, 5, direct), 0);
+  EXPECT_EQ(StepToward(State(), o, st, nullptr, 130, 140, 5, direct), 0);
   EXPECT_DOUBLE_EQ(st.m_dVX, 3);
   EXPECT_DOUBLE_EQ(st.m_dVY, 4);
   EXPECT_EQ(st.m_nFaceResult, 2);
   // A negative speed moves away.
-  StepToward(o, st, nullptr, 130, 140, -5, direct);
+  StepToward(State(), o, st, nullptr, 130, 140, -5, direct);
   EXPECT_DOUBLE_EQ(st.m_dVX, -3);
   EXPECT_EQ(st.m_nFaceResult, 1);
   // Arrival within one step's speed on both axes.
-  EXPECT_EQ(StepToward(o, st, nullptr, 104, 95, 5, direct), 1);
+  EXPECT_EQ(StepToward(State(), o, st, nullptr, 104, 95, 5, direct), 1);
   // On the point itself: no direction, no division by 0.
-  StepToward(o, st, nullptr, 100, 100, 5, direct);
+  StepToward(State(), o, st, nullptr, 100, 100, 5, direct);
   EXPECT_EQ(st.m_dVX, 0);
   EXPECT_EQ(st.m_dVY, 0);
   EXPECT_EQ(st.m_nFaceResult, 0);
@@ -102,14 +102,14 @@ TEST_F(Search, StepTowardAPoint) {
   STEPTOWARD flee;
   flee.bDirect = 0;
   flee.bArrive = 1;
-  EXPECT_EQ(StepToward(o, st, nullptr, 101, 101, -2, flee), 0);
+  EXPECT_EQ(StepToward(State(), o, st, nullptr, 101, 101, -2, flee), 0);
   EXPECT_DOUBLE_EQ(st.m_dVX, -2 * 0.7071067811865476);
   EXPECT_DOUBLE_EQ(st.m_dVY, -2 * 0.7071067811865476);
 
   // One axis: arrival when the speed exceeds the distance.
-  EXPECT_EQ(StepTowardX(o, st, 104, 5), 1);
+  EXPECT_EQ(StepTowardX(State(), o, st, 104, 5), 1);
   EXPECT_EQ(st.m_dVX, 5);
-  EXPECT_EQ(StepTowardY(o, st, 90, 5), 0);
+  EXPECT_EQ(StepTowardY(State(), o, st, 90, 5), 0);
   EXPECT_EQ(st.m_dVY, -5);
 }
 
@@ -118,15 +118,15 @@ TEST_F(Search, StepTowardAScrollingTargetOnAScrollingScreen) {
   g_Stage.m_nScrollKindX = 1;
   g_Stage.m_nAutoSpeedX = 20;  // 2 pixels a step
   Rebuild();
-  Scene().m_ScrollX.m_dPos = 400;
-  Scene().m_ScrollX.ClampPosition();
-  ASSERT_TRUE(Scene().m_ScrollX.IsScrolling());
+  State().Screen().m_ScrollX.m_dPos = 400;
+  State().Screen().m_ScrollX.ClampPosition();
+  ASSERT_TRUE(State().Screen().m_ScrollX.IsScrolling());
   cCharaObj& o = At(100, 100, 1);
   cCharaObj& target = At(100, 300, 1);
   target.m_nScrollSync = 1;
   cCmdState st;
   STEPTOWARD opt;
-  StepToward(o, st, &target, 100, 300, 5, opt);
+  StepToward(State(), o, st, &target, 100, 300, 5, opt);
   // A world speed of 5 whose motion against the screen points straight down.
   EXPECT_NEAR(std::hypot(st.m_dVX, st.m_dVY), 5, 1e-12);
   EXPECT_DOUBLE_EQ(st.m_dVX, 2);
@@ -135,12 +135,12 @@ TEST_F(Search, StepTowardAScrollingTargetOnAScrollingScreen) {
   // taken off.
   target.m_nScrollSync = 0;
   opt.bScreen = 1;
-  StepToward(o, st, &target, 100, 300, 5, opt);
+  StepToward(State(), o, st, &target, 100, 300, 5, opt);
   EXPECT_DOUBLE_EQ(st.m_dVX, -2);
   EXPECT_DOUBLE_EQ(st.m_dVY, 5);
   // The old rule adds the scroll to every step.
   g_SystemData.m_bCompat214 = 1;
-  StepToward(o, st, &target, 100, 300, 5, opt);
+  StepToward(State(), o, st, &target, 100, 300, 5, opt);
   EXPECT_DOUBLE_EQ(st.m_dVX, 2);
 }
 
@@ -199,14 +199,14 @@ TEST_F(Search, SpanRangeNarrowsTheOtherObjectUnlessItsFeetFillItsPicture) {
 
 TEST_F(Search, WaveAndStepSpeeds) {
   MakeStage(20, 15, 2);
-  EXPECT_DOUBLE_EQ(ToStepSpeed(120), 1.0);
+  EXPECT_DOUBLE_EQ(ToStepSpeed(State(), 120), 1.0);
   double dPhase = 700;
-  const double v = CalcWaveSpeed(3, 90, dPhase, 30, 0);
+  const double v = CalcWaveSpeed(State(), 3, 90, dPhase, 30, 0);
   EXPECT_DOUBLE_EQ(dPhase, 10);  // wrapped at 2 x 360
   const double k = 90 * M_PI / 180;
   EXPECT_DOUBLE_EQ(v, k * std::cos(k * 350) * 3 / 2);
   dPhase = 0;
-  EXPECT_DOUBLE_EQ(CalcWaveSpeedY(3, 90, dPhase, 30, 0), 0.0);
+  EXPECT_DOUBLE_EQ(CalcWaveSpeedY(State(), 3, 90, dPhase, 30, 0), 0.0);
   EXPECT_EQ(dPhase, 30);
 }
 

@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "base/trunc_int.h"
+#include "draw/draw_context.h"
+#include "flow/flow_cmd.h"
+#include "palette/common_palette.h"
 #include "play_fixture.h"
 #include "play_state_hash.h"
+#include "stage/command_bodies.h"
+#include "stage/command_context.h"
+#include "stage/flow_state.h"
 #include "stage/shot_moves.h"
 #include "stage/shot_obj.h"
 #include "stage/shot_volley.h"
 #include "stage/summon_volley.h"
-#include "draw/draw_context.h"
-#include "flow/flow_cmd.h"
-#include "stage/command_bodies.h"
-#include "stage/command_context.h"
-#include "stage/flow_state.h"
-#include "palette/common_palette.h"
 
 namespace {
 
@@ -32,12 +32,10 @@ class Shots : public cPlayFixture {
     Floor(14);
     Player(8, 13);
     StartPlaying();
-    Shooter().UpdateScreenRect();
+    Shooter().UpdateScreenRect(State());
   }
   cPlayerObj& Shooter() { return ThePlayerObj(); }
-  static int32_t Cell(int32_t c, int32_t r) {
-    return static_cast<int32_t>(g_BlockPalette.CellOf(c, r));
-  }
+  int32_t Cell(int32_t c, int32_t r) { return static_cast<int32_t>(State().Blocks().CellOf(c, r)); }
 
   // A straight shot definition fired left: n shots of formation f.
   static cEdShot Def(int8_t cFormation, int8_t cCount, int16_t f1 = 0) {
@@ -51,20 +49,20 @@ class Shots : public cPlayFixture {
     return def;
   }
   std::vector<cShotObj*> Fire(const cEdShot& def) {
-    Scene().m_ShotList.clear();
-    for (auto& g : Scene().m_ShotGroups) g.clear();
-    FireShotPattern(Scene(), Shooter(), nullptr, def);
+    State().Objects().m_ShotList.clear();
+    for (auto& g : State().Objects().m_ShotGroups) g.clear();
+    FireShotPattern(State(), Shooter(), nullptr, def);
     std::vector<cShotObj*> v;
-    for (cShotObj& s : Scene().m_ShotList) v.push_back(&s);
+    for (cShotObj& s : State().Objects().m_ShotList) v.push_back(&s);
     return v;
   }
   // One update step of a shot as the play step runs it; 1 when it goes.
   int StepShot(cShotObj& s) {
-    if (s.Step(Scene())) return 1;
-    s.AddGravity();
-    s.MoveY();
-    s.MoveX();
-    return s.HitsBlock(Scene());
+    if (s.Step(State())) return 1;
+    s.AddGravity(State());
+    s.MoveY(State());
+    s.MoveX(State());
+    return s.HitsBlock(State());
   }
   // Steps until the shot asks to go (at most nMost); the step it did.
   int StepsToRemoval(cShotObj& s, int nMost) {
@@ -79,8 +77,8 @@ class Shots : public cPlayFixture {
   }
   // A character of the stage list standing at a stage pixel.
   cCharaObj& CharaAt(double x, double y) {
-    g_CharaList.emplace_back();
-    cCharaObj& c = g_CharaList.back();
+    State().Objects().m_CharaList.emplace_back();
+    cCharaObj& c = State().Objects().m_CharaList.back();
     c.m_nId = 900;
     c.m_dX = x;
     c.m_dY = y;
@@ -88,7 +86,7 @@ class Shots : public cPlayFixture {
     c.m_nHeight = c.m_nDrawH = 32;
     c.m_nFlying = 1;
     c.m_nActive = 1;
-    c.UpdateScreenRect();
+    c.UpdateScreenRect(State());
     return c;
   }
 };
@@ -123,8 +121,8 @@ TEST_F(Shots, FormationAnglesFromTheDirectionOfFire) {
 
 TEST_F(Shots, RowsStartBesideTheShooterAndTheDirectionFollowsItsFacing) {
   cPlayerObj& p = Shooter();
-  const int32_t camX = TruncI32(Scene().m_ScrollX.m_dPos);
-  const int32_t camY = TruncI32(Scene().m_ScrollY.m_dPos);
+  const int32_t camX = TruncI32(State().Screen().m_ScrollX.m_dPos);
+  const int32_t camY = TruncI32(State().Screen().m_ScrollY.m_dPos);
   const int32_t L = p.m_nScrLeft + camX, R = p.m_nScrRight + camX;
   const int32_t cy = p.m_nScrTop + camY + p.m_nDrawH / 2, B = p.m_nScrBottom + camY;
   struct ROW {
@@ -156,9 +154,9 @@ TEST_F(Shots, RowsStartBesideTheShooterAndTheDirectionFollowsItsFacing) {
 
 TEST_F(Shots, LightningColumnsAndTheRingAroundATarget) {
   cPlayerObj& p = Shooter();
-  const double camX = Scene().m_ScrollX.m_dPos;
+  const double camX = State().Screen().m_ScrollX.m_dPos;
   const int32_t cx = p.m_nScrLeft + TruncI32(camX) + p.m_nDrawW / 2;
-  const int32_t cy = p.m_nScrTop + TruncI32(Scene().m_ScrollY.m_dPos) + p.m_nDrawH / 2;
+  const int32_t cy = p.m_nScrTop + TruncI32(State().Screen().m_ScrollY.m_dPos) + p.m_nDrawH / 2;
   for (int bCompat555 : {0, 1}) {
     g_SystemData.m_bCompat555 = bCompat555;
     cEdShot def = Def(FORMATION_LIGHTNING, 3, 1);
@@ -201,9 +199,9 @@ TEST_F(Shots, AimedAnglesTowardTheTargetSlot) {
   // No target (slot 1 holds the player itself until emptied): by the facing.
   p.m_vecTargets[0] = nullptr;
   p.m_nFacing = 1;
-  EXPECT_EQ(AimAngle(Scene(), x, y, p, def, launch), 180);
+  EXPECT_EQ(AimAngle(State(), x, y, p, def, launch), 180);
   p.m_nFacing = 0;
-  EXPECT_EQ(AimAngle(Scene(), x, y, p, def, launch), 0);
+  EXPECT_EQ(AimAngle(State(), x, y, p, def, launch), 0);
   struct ROW {
     double dx, dy;
     int32_t nAngle;
@@ -214,9 +212,9 @@ TEST_F(Shots, AimedAnglesTowardTheTargetSlot) {
     t.m_nScrLeft = x + TruncI32(r.dx) - 16;
     t.m_nScrTop = y + TruncI32(r.dy) - 16;
     p.m_vecTargets[0] = &t;
-    EXPECT_EQ(AimAngle(Scene(), x, y, p, def, launch), r.nAngle) << r.dx << "," << r.dy;
+    EXPECT_EQ(AimAngle(State(), x, y, p, def, launch), r.nAngle) << r.dx << "," << r.dy;
     p.m_vecTargets[0] = nullptr;
-    g_CharaList.clear();
+    State().Objects().m_CharaList.clear();
   }
 }
 
@@ -328,7 +326,7 @@ TEST_F(Shots, WhereAFlightEnds) {
 
 TEST_F(Shots, BlocksStopShotsUnlessTheyPassThem) {
   // A wall two columns left of the player.
-  g_BlockPalette.SetBlock(Cell(6, 13), g_Stage.m_vecBlocks.front(), 1);
+  State().Blocks().SetBlock(Cell(6, 13), g_Stage.m_vecBlocks.front(), 1);
   for (int bPass : {0, 1}) {
     cEdShot def = Def(FORMATION_ROW_CENTRED, 1);
     def.m_cPassBlocks = static_cast<int8_t>(bPass);
@@ -343,12 +341,12 @@ TEST_F(Shots, BlocksStopShotsUnlessTheyPassThem) {
   const int32_t k = 20;
   s.m_dX = (k + 10) * 32.0 + 20;  // cells k, k + 1, k + 2 along x
   s.m_dY = (2 + 10) * 32.0 + 20;  // rows 2, 3, 4
-  s.ClampX(2);
-  s.ClampY(2);
+  s.ClampX(State(), 2);
+  s.ClampY(State(), 2);
   EXPECT_EQ(s.m_nWidth, 48);
-  EXPECT_EQ(s.HitsBlock(Scene()), 0);
-  g_BlockPalette.SetBlock(Cell(k + 1, 2), g_Stage.m_vecBlocks.front(), 1);
-  EXPECT_EQ(s.HitsBlock(Scene()), 1);
+  EXPECT_EQ(s.HitsBlock(State()), 0);
+  State().Blocks().SetBlock(Cell(k + 1, 2), g_Stage.m_vecBlocks.front(), 1);
+  EXPECT_EQ(s.HitsBlock(State()), 1);
 }
 
 TEST_F(Shots, ShotsLeavePastTheScreenEdgeAndTheStage) {
@@ -356,14 +354,14 @@ TEST_F(Shots, ShotsLeavePastTheScreenEdgeAndTheStage) {
   cEdShot def = Def(FORMATION_ROW_CENTRED, 1);
   def.m_sSpeed = 200;  // 10 pixels a step
   Fire(def);
-  const double x0 = Scene().m_ShotList.front().m_dX;
-  const double dCamX = Scene().m_ScrollX.m_dPos;
+  const double x0 = State().Objects().m_ShotList.front().m_dX;
+  const double dCamX = State().Screen().m_ScrollX.m_dPos;
   int nFrames = 0;
-  while (!Scene().m_ShotList.empty() && nFrames < 200) {
+  while (!State().Objects().m_ShotList.empty() && nFrames < 200) {
     Frames(1);
     ++nFrames;
   }
-  EXPECT_TRUE(Scene().m_ShotList.empty());
+  EXPECT_TRUE(State().Objects().m_ShotList.empty());
   // Not before it passed the screen's left edge.
   EXPECT_GE(nFrames, static_cast<int>((x0 + 16 - dCamX) / 20.0));
 }
@@ -387,13 +385,13 @@ TEST_F(Shots, SwordFramesFollowTheOwnerAndEndWithIt) {
   cEdShot def;
   def.m_cPassBlocks = 1;
   SHOTLAUNCH launch;
-  cShotObj* pSword = FireOne(Scene(), p, SHOTKIND_SWORD, def, launch);
+  cShotObj* pSword = FireOne(State(), p, SHOTKIND_SWORD, def, launch);
   ASSERT_NE(pSword, nullptr);
   EXPECT_EQ(pSword->m_nIsShot, 0);
   ASSERT_EQ(StepShot(*pSword), 0);
-  p.UpdateScreenRect();
-  const int32_t camX = TruncI32(Scene().m_ScrollX.m_dPos);
-  const int32_t camY = TruncI32(Scene().m_ScrollY.m_dPos);
+  p.UpdateScreenRect(State());
+  const int32_t camX = TruncI32(State().Screen().m_ScrollX.m_dPos);
+  const int32_t camY = TruncI32(State().Screen().m_ScrollY.m_dPos);
   EXPECT_EQ(pSword->m_dX, p.m_nScrRight + camX + 1);
   EXPECT_EQ(pSword->m_dY, p.m_nScrTop + camY + p.m_nDrawH / 2 - 4);
   EXPECT_EQ(pSword->m_nWidth, 24);
@@ -407,7 +405,7 @@ TEST_F(Shots, SwordFramesFollowTheOwnerAndEndWithIt) {
   EXPECT_EQ(pSword->m_dY, p.m_nScrTop + camY - 8);  // above now
   EXPECT_EQ(StepsToRemoval(*pSword, 50), 11);
   // An owner gone takes its sword in the next step.
-  cShotObj* pSecond = FireOne(Scene(), p, SHOTKIND_SWORD, def, launch);
+  cShotObj* pSecond = FireOne(State(), p, SHOTKIND_SWORD, def, launch);
   ASSERT_NE(pSecond, nullptr);
   pSecond->m_nOwnerId = 12345;
   EXPECT_EQ(StepShot(*pSecond), 1);
@@ -422,17 +420,17 @@ TEST_F(Shots, AShotsKnockFollowsItsFlightASwingsItsFacing) {
   shot.m_Def = def;
   shot.m_dVX = -2;
   shot.m_dVY = 0;
-  c.ImpactFromShot(shot);
+  c.ImpactFromShot(State(), shot);
   EXPECT_LT(c.m_dKnockX, 0);
   EXPECT_EQ(c.m_nKnocked, 1);
   shot.m_nIsShot = 0;  // a swing facing right pushes right whatever its speed
   shot.m_nFacing = 1;
-  c.ImpactFromShot(shot);
+  c.ImpactFromShot(State(), shot);
   EXPECT_GT(c.m_dKnockX, 0);
   // No impact, no knock.
   c.m_dKnockX = 0;
   shot.m_Def.m_cImpact = 0;
-  c.ImpactFromShot(shot);
+  c.ImpactFromShot(State(), shot);
   EXPECT_EQ(c.m_dKnockX, 0);
 }
 
@@ -452,10 +450,10 @@ TEST_F(Shots, DefinitionsAskingTooMuchOrNothing) {
   // 127 shots in 128 clones, over and over: the list stops at its bound.
   cEdShot flood = Def(FORMATION_EXPLOSION, 127);
   flood.m_cCopies = 127;
-  Scene().m_ShotList.clear();
-  for (auto& g : Scene().m_ShotGroups) g.clear();
-  for (int i = 0; i < 3; ++i) FireShotPattern(Scene(), Shooter(), nullptr, flood);
-  EXPECT_EQ(Scene().m_ShotList.size(), kMostShotsInFlight);
+  State().Objects().m_ShotList.clear();
+  for (auto& g : State().Objects().m_ShotGroups) g.clear();
+  for (int i = 0; i < 3; ++i) FireShotPattern(State(), Shooter(), nullptr, flood);
+  EXPECT_EQ(State().Objects().m_ShotList.size(), kMostShotsInFlight);
   // Lightning of no columns, a ring of no radius: nothing, or all at the
   // centre.
   cEdShot dry = Def(FORMATION_LIGHTNING, 5);
@@ -473,7 +471,7 @@ TEST_F(Shots, DefinitionsAskingTooMuchOrNothing) {
   // Graphics beyond the shot image draw nothing, and nothing breaks.
   for (int32_t g : {-1, 119, 120, 30000}) {
     h.m_nKindValue = g;
-    h.UpdateScreenRect();
+    h.UpdateScreenRect(State());
     h.Draw(&BackBuffer, 0);
     h.Draw(&BackBuffer, 1);
   }
@@ -484,7 +482,7 @@ TEST_F(Shots, DefinitionsAskingTooMuchOrNothing) {
   sword.m_cMoveType = 9;
   SHOTLAUNCH launch;
   TakeCloses();
-  ASSERT_NE(FireOne(Scene(), Shooter(), SHOTKIND_SWORD, sword, launch), nullptr);
+  ASSERT_NE(FireOne(State(), Shooter(), SHOTKIND_SWORD, sword, launch), nullptr);
   EXPECT_GE(TakeCloses(), 1);
   Database.m_vecSwordType.clear();
 }
@@ -495,17 +493,17 @@ TEST_F(Shots, AShotCommandFiresEveryTenthOfASecondASwordCommandOnce) {
   *cmd.m_pShot = Def(FORMATION_ROW_CENTRED, 2);
   Database.m_vecSwordType.clear();
   Database.m_vecSwordType.resize(1);
-  Scene().m_ShotList.clear();
-  for (auto& g : Scene().m_ShotGroups) g.clear();
+  State().Objects().m_ShotList.clear();
+  for (auto& g : State().Objects().m_ShotGroups) g.clear();
   cCmdState shots, sword;
-  const CMDCONTEXT shot{Shooter(), nullptr, &shots, cmd, Scene(), &Shooter()};
-  const CMDCONTEXT swing{Shooter(), nullptr, &sword, cmd, Scene(), &Shooter()};
+  const CMDCONTEXT shot{Shooter(), nullptr, &shots, cmd, State(), &Shooter()};
+  const CMDCONTEXT swing{Shooter(), nullptr, &sword, cmd, State(), &Shooter()};
   // Two update steps a frame: a volley at steps 0, 12 and 24.
   for (int i = 0; i < 25; ++i) CmdShot(shot);
-  EXPECT_EQ(Scene().m_ShotList.size(), 6u);
+  EXPECT_EQ(State().Objects().m_ShotList.size(), 6u);
   for (int i = 0; i < 25; ++i) CmdSword(swing);
-  EXPECT_EQ(Scene().m_ShotList.size(), 7u);
-  EXPECT_EQ(Scene().m_ShotList.back().m_nIsShot, 0);
+  EXPECT_EQ(State().Objects().m_ShotList.size(), 7u);
+  EXPECT_EQ(State().Objects().m_ShotList.back().m_nIsShot, 0);
   // The shooter knows its shots, so its end clears their links.
   EXPECT_EQ(Shooter().m_vecRefBy2.size(), 7u);
   Database.m_vecSwordType.clear();
@@ -525,26 +523,26 @@ TEST_F(Shots, SummonsLayOutPaletteEntriesAsAVolleyLaysOutShots) {
     size_t nCharas;
   } rows[] = {{1, 2}, {2, 0}, {9, 0}, {-1, 0}};
   for (const ROW& r : rows) {
-    g_CharaList.clear();
+    State().Objects().m_CharaList.clear();
     cEdShot def = Def(FORMATION_ROW_CENTRED, 2);
     def.m_cDirection = 6;  // a row over the shooter's head
     def.m_cSummonPalette = 0;  // common
     def.m_sSummonIndex = r.sIndex;
     def.m_cSummonFaction = 1;  // the summoner's side
-    FireCharaSummon(Scene(), Shooter(), nullptr, def);
-    EXPECT_EQ(g_CharaList.size(), r.nCharas) << r.sIndex;
-    for (const cCharaObj& c : g_CharaList) {
+    FireCharaSummon(State(), Shooter(), nullptr, def);
+    EXPECT_EQ(State().Objects().m_CharaList.size(), r.nCharas) << r.sIndex;
+    for (const cCharaObj& c : State().Objects().m_CharaList) {
       EXPECT_EQ(c.m_nGroup, Shooter().m_nGroup);
       EXPECT_EQ(c.m_pParent, &Shooter());
       EXPECT_EQ(c.m_nFacing, Shooter().m_nFacing);  // fired upward: the summoner's
     }
   }
-  g_CharaList.clear();
-  const size_t nItems = g_ItemList.size();
+  State().Objects().m_CharaList.clear();
+  const size_t nItems = State().Objects().m_ItemList.size();
   cEdShot items = Def(FORMATION_EXPLOSION, 3);
   items.m_sSummonIndex = 1;
-  FireItemSummon(Scene(), Shooter(), nullptr, items);
-  EXPECT_EQ(g_ItemList.size(), nItems + 3);
+  FireItemSummon(State(), Shooter(), nullptr, items);
+  EXPECT_EQ(State().Objects().m_ItemList.size(), nItems + 3);
   CommonPalette.m_vecChara = savedCharas;
   CommonPalette.m_vecItem = savedItems;
 }
@@ -579,12 +577,11 @@ class ShotFlows : public cPlayFixture {
     for (int i = 0; i < nFrames; ++i) {
       Frames(1);
       vecDigests.push_back(HashPlayState(Scene()));
-      m_nMostShots = std::max(m_nMostShots, Scene().m_ShotList.size());
-      for (const cShotObj& shot : Scene().m_ShotList) m_nSwords += shot.m_nIsShot == 0;
+      m_nMostShots = std::max(m_nMostShots, State().Objects().m_ShotList.size());
+      for (const cShotObj& shot : State().Objects().m_ShotList) m_nSwords += shot.m_nIsShot == 0;
     }
     delete m_pScene;
     m_pScene = nullptr;
-    g_BlockPalette.Clear();
     Database.m_vecSwordType.clear();
     return vecDigests;
   }

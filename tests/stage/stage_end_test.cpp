@@ -120,7 +120,7 @@ TEST_F(StageEndTest, NextSceneByKindOfPlay) {
     play.m_nPartNo = 1;
     play.m_nRound = 0;
     play.m_nStageScore = 70;
-    scene.m_nNextStage = c.nNextStage;
+    scene.State().End().m_nNextStage = c.nNextStage;
     scene.StageEnd();
     EXPECT_EQ(scene.FinishStage(), c.nScene) << c.szWhat;
     EXPECT_EQ(play.m_nPartNo, c.nPartNo) << c.szWhat;
@@ -234,20 +234,23 @@ TEST_F(StageEndTest, WhereTheResultsReachInTheRankings) {
     for (int i = 0; i < kRankingRows; ++i) g_Ranking.m_vTables.At(4).Insert("z", 0);
     cPlayData& play = g_PlayData;
     play.m_bChain = c.bNotLast;
-    scene.m_nNextStage = c.bNotLast ? 2 : 0;
+    scene.State().End().m_nNextStage = c.bNotLast ? 2 : 0;
     play.m_nStageScore = 500;
-    scene.m_nTime = 30;
-    scene.m_bNoTimeLimit = 0;
-    scene.m_nPlayTime = 1234;
+    scene.State().Clock().m_nTime = 30;
+    scene.State().Clock().m_bNoTimeLimit = 0;
+    scene.State().Clock().m_nPlayTime = 1234;
     ThePlayerObj().m_nHP = 5;
     ThePlayerObj().m_nSP = 0;
     scene.StageEnd();
-    EXPECT_EQ(std::vector<int32_t>(scene.m_RankPos.begin(), scene.m_RankPos.end()), c.vPos)
+    EXPECT_EQ(std::vector<int32_t>(scene.State().End().m_RankPos.begin(),
+                                   scene.State().End().m_RankPos.end()),
+              c.vPos)
         << c.szWhat;
     const bool bReached = std::count(c.vPos.begin(), c.vPos.end(), -1) < 5;
-    EXPECT_EQ(scene.m_bRankReached, bReached ? 1 : 0) << c.szWhat;
+    EXPECT_EQ(scene.State().End().m_bRankReached, bReached ? 1 : 0) << c.szWhat;
     if (c.vPos != kNone) {
-      EXPECT_EQ(std::vector<int32_t>(scene.m_RankValue.begin(), scene.m_RankValue.end()),
+      EXPECT_EQ(std::vector<int32_t>(scene.State().End().m_RankValue.begin(),
+                                     scene.State().End().m_RankValue.end()),
                 (std::vector<int32_t>{500, 30, 1234, 5, 0}))
           << c.szWhat;
     }
@@ -270,7 +273,7 @@ TEST_F(StageEndTest, NoExtraLifeWithoutTheRuleOrWithUnlimitedLives) {
     scene.AddStageResults();
     EXPECT_EQ(g_PlayData.m_nLives, c.nLives);
     EXPECT_EQ(Requests().vecSounds, std::vector<int>{});
-    EXPECT_TRUE(scene.m_TextList.empty());
+    EXPECT_TRUE(scene.State().Screen().m_TextList.empty());
   }
 }
 
@@ -340,7 +343,7 @@ TEST_F(RankingEntryTest, EntersUnderTheNameSavesAndShowsUntilButton1) {
     cPlayScene& scene = PlayedTo(GAMEMODE_CHALLENGE, 1);
     g_PlayData.m_nStageScore = 777;
     scene.StageEnd();
-    ASSERT_EQ(scene.m_bRankReached, 1);
+    ASSERT_EQ(scene.State().End().m_bRankReached, 1);
     cWindowThread::TakeSounds();
     // Button 4 shows the next table, button 1 ends the display.
     Keys({{3, kKeyButton4}, {5, kKeyButton1}});

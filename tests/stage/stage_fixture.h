@@ -1,5 +1,6 @@
 // A stage in memory for the engine's tests: a small stage record with the
-// defaults of a new stage, a play scene with its scroll axes, the block grid
+// defaults of a new stage, a play state over it with its scroll axes (no
+// scene plays it: nothing waits and the stage never ends), the block grid
 // built from the placed blocks, one player, and a main window that counts
 // the close requests a fault of the data posts.
 #pragma once
@@ -14,8 +15,7 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "platform/msg/window.h"
-#include "stage/play_scene.h"
-#include "stage/stage_objects.h"
+#include "stage/play_state.h"
 #include "support/temp_folder.h"
 
 class cStageFixture : public ::testing::Test {
@@ -27,16 +27,13 @@ class cStageFixture : public ::testing::Test {
     g_hMainWnd = m_hWnd;
     m_SavedSystem = g_SystemData;
     g_PlayData.m_vVars.assign(1001, 0);
-    m_pScene = new cPlayScene();
+    m_pPlay = new cPlayState(g_Stage);
     MakeStage(20, 15, 1);
   }
 
   void TearDown() override {
-    g_CharaList.clear();
-    g_ItemList.clear();
-    g_Players.clear();
-    delete m_pScene;
-    g_BlockPalette.Clear();
+    // The objects and the grid go with the play state.
+    delete m_pPlay;
     g_SystemData = m_SavedSystem;
     g_Stage.Reset();
     g_hMainWnd = nullptr;
@@ -57,10 +54,10 @@ class cStageFixture : public ::testing::Test {
 
   // The axes and the grid from the stage as it stands; the player anew.
   void Rebuild() {
-    cScrollAxis::SetUpAxes(m_pScene->m_ScrollX, m_pScene->m_ScrollY, g_Stage);
-    ASSERT_EQ(g_BlockPalette.Build(g_Stage), 1);
-    g_Players.clear();
-    g_Players.resize(1);
+    cScrollAxis::SetUpAxes(State().Screen().m_ScrollX, State().Screen().m_ScrollY, g_Stage);
+    ASSERT_EQ(State().Blocks().Build(g_Stage), 1);
+    State().Objects().m_Players.clear();
+    State().Objects().m_Players.resize(1);
   }
 
   // A placed block at a stage cell (the margin not counted).
@@ -74,8 +71,8 @@ class cStageFixture : public ::testing::Test {
     return g_Stage.m_vecBlocks.back();
   }
 
-  static int32_t Cell(int32_t nColumn, int32_t nRow) {
-    return static_cast<int32_t>(g_BlockPalette.CellOf(nColumn, nRow));
+  int32_t Cell(int32_t nColumn, int32_t nRow) {
+    return static_cast<int32_t>(State().Blocks().CellOf(nColumn, nRow));
   }
 
   int TakeCloses() {
@@ -85,11 +82,11 @@ class cStageFixture : public ::testing::Test {
     return n;
   }
 
-  cPlayScene& Scene() { return *m_pScene; }
+  cPlayState& State() { return *m_pPlay; }
 
   cTempFolder m_Dir;
   plat::WndHandle m_hWnd = nullptr;
-  cPlayScene* m_pScene = nullptr;
+  cPlayState* m_pPlay = nullptr;
   cSystemData m_SavedSystem;
 
  private:

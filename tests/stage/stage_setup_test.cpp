@@ -35,10 +35,10 @@ TEST_F(StageSetUp, PlacesThePlayerCharactersAndItemsWithTheirSerials) {
   EXPECT_EQ(player.m_dX, (2 + 10) * 32 + 8 + 0.5);
   EXPECT_EQ(player.m_dY, (13 + 10) * 32 + 8);
   EXPECT_EQ(player.m_dBottom, (13 + 10) * 32 + 31);
-  ASSERT_EQ(g_CharaList.size(), 4u);
+  ASSERT_EQ(State().Objects().m_CharaList.size(), 4u);
   std::vector<int32_t> ids;
   std::vector<double> xs;
-  for (const cCharaObj& c : g_CharaList) {
+  for (const cCharaObj& c : State().Objects().m_CharaList) {
     ids.push_back(c.m_nId);
     xs.push_back(c.m_dX);
   }
@@ -46,27 +46,27 @@ TEST_F(StageSetUp, PlacesThePlayerCharactersAndItemsWithTheirSerials) {
   EXPECT_EQ(xs[1] - xs[0], 40);
   EXPECT_EQ(xs[2] - xs[1], 40);
   // The carrier's item was set up first (serial 0), the others after.
-  EXPECT_EQ(g_CharaList.back().m_CarriedItem.m_nKindValue, 9);
-  EXPECT_EQ(g_CharaList.back().m_CarriedItem.m_nId, 0);
-  ASSERT_EQ(g_ItemList.size(), 2u);
-  EXPECT_EQ(g_ItemList.front().m_nId, 1);
-  EXPECT_EQ(g_ItemList.back().m_nId, 2);
-  EXPECT_EQ(g_ItemList.front().m_dX, (5 + 10) * 32 + 2 + 0.5 + 4);
-  EXPECT_EQ(scene.m_nCharaSerial, 5);
-  EXPECT_EQ(scene.m_nItemSerial, 3);
+  EXPECT_EQ(State().Objects().m_CharaList.back().m_CarriedItem.m_nKindValue, 9);
+  EXPECT_EQ(State().Objects().m_CharaList.back().m_CarriedItem.m_nId, 0);
+  ASSERT_EQ(State().Objects().m_ItemList.size(), 2u);
+  EXPECT_EQ(State().Objects().m_ItemList.front().m_nId, 1);
+  EXPECT_EQ(State().Objects().m_ItemList.back().m_nId, 2);
+  EXPECT_EQ(State().Objects().m_ItemList.front().m_dX, (5 + 10) * 32 + 2 + 0.5 + 4);
+  EXPECT_EQ(scene.State().Objects().m_nCharaSerial, 5);
+  EXPECT_EQ(scene.State().Objects().m_nItemSerial, 3);
 
   // Hit groups: the player first, then the characters in list order.
-  const std::list<cGameObj*>& group = scene.m_CharaGroups.At(1);
+  const std::list<cGameObj*>& group = scene.State().Objects().m_CharaGroups.At(1);
   ASSERT_EQ(group.size(), 5u);
   EXPECT_EQ(group.front(), &player);
   // Every character (and the player itself) has the player as its target.
   EXPECT_EQ(player.m_vecRefBy.size(), 5u);
-  EXPECT_EQ(g_CharaList.front().m_vecTargets[0], &player);
+  EXPECT_EQ(State().Objects().m_CharaList.front().m_vecTargets[0], &player);
   // The camera centres the player as far as the view's range lets it.
-  EXPECT_EQ(scene.m_ScrollX.m_dPos, 320);
-  EXPECT_EQ(scene.m_ScrollY.m_dPos, 320);
-  EXPECT_EQ(scene.m_nTime, 999);
-  EXPECT_EQ(scene.m_bNoTimeLimit, 1);
+  EXPECT_EQ(scene.State().Screen().m_ScrollX.m_dPos, 320);
+  EXPECT_EQ(scene.State().Screen().m_ScrollY.m_dPos, 320);
+  EXPECT_EQ(scene.State().Clock().m_nTime, 999);
+  EXPECT_EQ(scene.State().Clock().m_bNoTimeLimit, 1);
   EXPECT_EQ(TakeCloses(), 0);
 }
 
@@ -86,13 +86,13 @@ TEST_F(StageSetUp, GridAddressingAndPitch) {
     delete m_pScene;
     m_pScene = nullptr;
     Start();
-    EXPECT_EQ(g_BlockPalette.Shift(), c.nShift) << c.w;
-    EXPECT_EQ(g_BlockPalette.Rows(), c.nRows) << c.w;
-    EXPECT_EQ(g_BlockPalette.Size(), c.nRows << c.nShift) << c.w;
+    EXPECT_EQ(State().Blocks().Shift(), c.nShift) << c.w;
+    EXPECT_EQ(State().Blocks().Rows(), c.nRows) << c.w;
+    EXPECT_EQ(State().Blocks().Size(), c.nRows << c.nShift) << c.w;
     // Stage column c and row r is (c + 10) + ((r + 10) << shift).
     const int32_t nCell = (c.w - 1 + 10) + ((c.h - 1 + 10) << c.nShift);
     if (c.w > 0) {
-      EXPECT_EQ(g_BlockPalette.Cell(nCell).cHitType, 2) << c.w;
+      EXPECT_EQ(State().Blocks().Cell(nCell).cHitType, 2) << c.w;
     }
   }
   EXPECT_EQ(TakeCloses(), 0);
@@ -120,7 +120,9 @@ TEST_F(StageSetUp, HitTestsPerFrameSpreadOverTheSteps) {
     g_Stage.SetHitLevel(c.nLevel);
     cPlayScene scene;
     scene.BuildHitStepMask();
-    EXPECT_EQ(std::vector<int32_t>(scene.m_HitStepMask.begin(), scene.m_HitStepMask.end()), c.mask)
+    EXPECT_EQ(std::vector<int32_t>(scene.State().Clock().m_HitStepMask.begin(),
+                                   scene.State().Clock().m_HitStepMask.end()),
+              c.mask)
         << c.nLevel << " " << c.nTests;
   }
 }
@@ -153,18 +155,18 @@ TEST_F(StageSetUp, SeedsFromTheReplayTheClockOrTheStartBefore) {
   // Recording off: the scene's first start takes the clock, a retry repeats.
   g_SystemData.m_bReplayRecord = 0;
   Start();
-  EXPECT_EQ(Scene().m_nSeed, 4321);
+  EXPECT_EQ(State().Work().m_nSeed, 4321);
   plat::SetTestClock(99);
-  Scene().m_Rand.Next();
+  State().Work().m_Rand.Next();
   Scene().SetStage(1, 0);
-  EXPECT_EQ(Scene().m_nSeed, 4321);
-  EXPECT_EQ(Scene().m_Rand.m_nState, 4321u);
+  EXPECT_EQ(State().Work().m_nSeed, 4321);
+  EXPECT_EQ(State().Work().m_Rand.m_nState, 4321u);
   // Recording: a new seed at every start, kept in the log; the run before
   // goes to the previous log.
   g_SystemData.m_bReplayRecord = 1;
   g_KeyLog.AddKey(1, 1);
   Scene().SetStage(1, 0);
-  EXPECT_EQ(Scene().m_nSeed, 99);
+  EXPECT_EQ(State().Work().m_nSeed, 99);
   EXPECT_EQ(g_KeyLog.m_nSeed, 99);
   EXPECT_TRUE(g_KeyLog.IsEmpty());
   EXPECT_FALSE(g_KeyLogPrev.IsEmpty());
@@ -180,21 +182,21 @@ TEST_F(StageSetUp, ARestartLeavesNothingOfTheAttemptBefore) {
   latched.m_vecConds[0].m_nConstant = 0;  // ... is 0
   latched.m_cLatch = 1;
   StartPlaying();
-  const int32_t nCell = static_cast<int32_t>(g_BlockPalette.CellOf(5, 5));
-  EXPECT_EQ(Scene().CheckBlockCondition(nCell), 1);
-  EXPECT_EQ(g_BlockPalette.Cell(nCell).cLatch, 1);
-  Scene().m_SummonedCells.push_back(nCell);
-  Scene().m_StageVar.At(0) = 5;
-  Scene().m_nStepResult = 1;
+  const int32_t nCell = static_cast<int32_t>(State().Blocks().CellOf(5, 5));
+  EXPECT_EQ(CheckBlockCondition(State(), nCell), 1);
+  EXPECT_EQ(State().Blocks().Cell(nCell).cLatch, 1);
+  State().Objects().m_SummonedCells.push_back(nCell);
+  State().Work().m_StageVar.At(0) = 5;
+  State().Clock().m_nStepResult = 1;
   Frames(3);
   Scene().SetStage(1, 0);
-  EXPECT_EQ(g_BlockPalette.Cell(nCell).cLatch, 0);
-  EXPECT_TRUE(Scene().m_SummonedCells.empty());
-  EXPECT_EQ(Scene().m_StageVar.At(0), 0);
-  EXPECT_EQ(Scene().m_nStepResult, 0);
-  EXPECT_EQ(Scene().m_nStepCount, 0);
-  EXPECT_EQ(Scene().m_nFrames, 0);
-  EXPECT_EQ(g_CharaList.size(), 0u);
+  EXPECT_EQ(State().Blocks().Cell(nCell).cLatch, 0);
+  EXPECT_TRUE(State().Objects().m_SummonedCells.empty());
+  EXPECT_EQ(State().Work().m_StageVar.At(0), 0);
+  EXPECT_EQ(State().Clock().m_nStepResult, 0);
+  EXPECT_EQ(State().Clock().m_nStepCount, 0);
+  EXPECT_EQ(State().Clock().m_nFrames, 0);
+  EXPECT_EQ(State().Objects().m_CharaList.size(), 0u);
 }
 
 TEST_F(StageSetUp, CopiesOutsideTheStageAreDroppedAndTakeNoSerial) {
@@ -206,7 +208,7 @@ TEST_F(StageSetUp, CopiesOutsideTheStageAreDroppedAndTakeNoSerial) {
   Chara(3, 13);
   Start();
   std::vector<int32_t> ids;
-  for (const cCharaObj& c : g_CharaList) ids.push_back(c.m_nId);
+  for (const cCharaObj& c : State().Objects().m_CharaList) ids.push_back(c.m_nId);
   // The stage's objects live within the margin: column 20 is still inside
   // the area objects may be in, column 30 (10 more) is not.
   EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3, 4, 5}));
@@ -221,7 +223,7 @@ TEST_F(StageSetUp, CopiesOutsideTheStageAreDroppedAndTakeNoSerial) {
   m_pScene = nullptr;
   Start();
   ids.clear();
-  for (const cCharaObj& c : g_CharaList) ids.push_back(c.m_nId);
+  for (const cCharaObj& c : State().Objects().m_CharaList) ids.push_back(c.m_nId);
   EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3}));
 }
 
@@ -241,12 +243,12 @@ TEST_F(StageSetUp, RunningOutOfMemoryIsReportedAndEndsTheRun) {
   ClearLastErrorBoxText();
   CopyStageSettings(g_StageCopy, g_Stage);
   m_pScene = new cPlayScene();
-  m_pScene->m_pProbe = &probe;
+  m_pScene->State().SetProbe(&probe);
   Frames(5);
   EXPECT_TRUE(HasRunFailed());
   EXPECT_GE(TakeCloses(), 1);
   EXPECT_EQ(GetLastErrorBoxText(), "メモリ不足により、ステージの初期設定に失敗しました！");
-  EXPECT_TRUE(g_CharaList.empty());
+  EXPECT_TRUE(State().Objects().m_CharaList.empty());
   EXPECT_EQ(Scene().m_nPhase, 0);
   ResetRunFailure();
 }
@@ -344,8 +346,8 @@ TEST_F(StageSetUp, DataNoEditorWritesIsReportedNeverFatal) {
       EXPECT_EQ(TakeCloses(), 0) << c.szName;
     else
       EXPECT_GE(TakeCloses(), c.nCloses) << c.szName;
-    EXPECT_EQ(g_CharaList.size(), c.nCharas) << c.szName;
-    EXPECT_GE(Scene().m_nStageFrameRate, 1) << c.szName;
+    EXPECT_EQ(State().Objects().m_CharaList.size(), c.nCharas) << c.szName;
+    EXPECT_GE(State().Clock().m_nStageFrameRate, 1) << c.szName;
   }
 }
 

@@ -18,6 +18,8 @@
 #include "play_fixture.h"
 #include "scenes/message_surfaces.h"
 #include "scenes/scene_manager.h"
+#include "stage/message_texts.h"
+#include "stage/stage_surfaces.h"
 #include "support/box_glyphs.h"
 #include "support/draw_setup.h"
 
@@ -26,18 +28,19 @@ namespace {
 constexpr uint32_t kTextBack = 0x204080, kTextFrame = 0xFFFF00, kTextInk = 0xFFFFFF;
 
 // A text that only has a time and a place (no writing, no surface).
-void SetupPlace(cTextObj& text, int32_t nMode, int32_t bFixed, int32_t nOwner) {
-  text.Setup(TEXTKIND_TIMER, nullptr, 0, 0, 0, nMode, 2, 3, 3, -2, 0, bFixed, TEXTSHOW_UNTIL_KEY, 0,
-             0, nOwner, 0, 0, 0, 0, 0, 0, 0, 0);
+void SetupPlace(cPlayState& play, cTextObj& text, int32_t nMode, int32_t bFixed, int32_t nOwner) {
+  text.Setup(play, TEXTKIND_TIMER, nullptr, 0, 0, 0, nMode, 2, 3, 3, -2, 0, bFixed,
+             TEXTSHOW_UNTIL_KEY, 0, 0, nOwner, 0, 0, 0, 0, 0, 0, 0, 0);
   text.m_nWidth = 50;
   text.m_nHeight = 20;
 }
 
 // Writing in the main font, at the screen's centre.
-void SetupWriting(cTextObj& text, const char* szText, int32_t nDispMode, int32_t nFrames,
-                  int32_t bFramed, int32_t bNoGrowIn = 0, int32_t bCountWhenStill = 0) {
-  text.Setup(TEXTKIND_TEXT, szText, 0, 0, 0, TEXTPOS_SCREEN_CENTRE, 0, 0, 0, 0, 0, 1, nDispMode,
-             nFrames, bCountWhenStill, 0, bNoGrowIn, 1, 0, 0, bFramed, 0, 0, 0);
+void SetupWriting(cPlayState& play, cTextObj& text, const char* szText, int32_t nDispMode,
+                  int32_t nFrames, int32_t bFramed, int32_t bNoGrowIn = 0,
+                  int32_t bCountWhenStill = 0) {
+  text.Setup(play, TEXTKIND_TEXT, szText, 0, 0, 0, TEXTPOS_SCREEN_CENTRE, 0, 0, 0, 0, 0, 1,
+             nDispMode, nFrames, bCountWhenStill, 0, bNoGrowIn, 1, 0, 0, bFramed, 0, 0, 0);
 }
 
 class TextVars : public ::testing::Test {
@@ -48,15 +51,16 @@ class TextVars : public ::testing::Test {
     g_PlayData.m_vVars[2] = 7;
     g_PlayData.m_vVars[5] = 12;
     g_PlayData.m_vVars[1000] = 77;
-    m_pScene = new cPlayScene();
-    m_pScene->m_StageVar[12] = 345;
-    m_pScene->m_StageVar[999] = 9;
+    m_pPlay = new cPlayState(g_Stage);
+    m_pPlay->Work().m_StageVar[12] = 345;
+    m_pPlay->Work().m_StageVar[999] = 9;
   }
   void TearDown() override {
-    delete m_pScene;
+    delete m_pPlay;
     g_PlayData.Reset();
   }
-  cPlayScene* m_pScene = nullptr;
+  cPlayState& State() { return *m_pPlay; }
+  cPlayState* m_pPlay = nullptr;
 };
 
 TEST_F(TextVars, EscapesExpandOrStayAsWritten) {
@@ -87,16 +91,16 @@ TEST_F(TextVars, EscapesExpandOrStayAsWritten) {
   };
   for (const auto& c : cases) {
     std::string strText = c.szIn;
-    ExpandTextVars(strText);
+    ExpandTextVars(m_pPlay, strText);
     EXPECT_EQ(strText, c.szOut) << c.szIn;
   }
 }
 
 TEST_F(TextVars, WithoutAPlaySceneStageEscapesStay) {
-  delete m_pScene;
-  m_pScene = nullptr;
+  delete m_pPlay;
+  m_pPlay = nullptr;
   std::string strText = "#S12 #C5";
-  ExpandTextVars(strText);
+  ExpandTextVars(m_pPlay, strText);
   EXPECT_EQ(strText, "#S12 12");
 }
 
@@ -106,11 +110,11 @@ TEST_F(TextVars, WithoutAPlaySceneStageEscapesStay) {
 class TextPlaces : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_pScene = new cPlayScene();
-    m_pScene->m_ScrollX.m_nMarginCells = 10;
-    m_pScene->m_ScrollY.m_nMarginCells = 10;
-    g_Players.resize(1);
-    cPlayerObj& player = g_Players.At(0);
+    m_pPlay = new cPlayState(g_Stage);
+    m_pPlay->Screen().m_ScrollX.m_nMarginCells = 10;
+    m_pPlay->Screen().m_ScrollY.m_nMarginCells = 10;
+    State().Objects().m_Players.resize(1);
+    cPlayerObj& player = State().Objects().m_Players.At(0);
     player.m_nId = 7;
     player.m_nDrawDX = 4;
     player.m_nDrawDY = 6;
@@ -119,18 +123,19 @@ class TextPlaces : public ::testing::Test {
     Move(100.5, 50, 300.7, 200.2);
   }
   void TearDown() override {
-    delete m_pScene;
+    delete m_pPlay;
     Off_Msg.clear();
     g_MsgImages.clear();
   }
   void Move(double dCamX, double dCamY, double x, double y) {
-    m_pScene->m_ScrollX.m_dPos = dCamX;
-    m_pScene->m_ScrollY.m_dPos = dCamY;
-    g_Players.At(0).m_dX = x;
-    g_Players.At(0).m_dY = y;
+    m_pPlay->Screen().m_ScrollX.m_dPos = dCamX;
+    m_pPlay->Screen().m_ScrollY.m_dPos = dCamY;
+    State().Objects().m_Players.At(0).m_dX = x;
+    State().Objects().m_Players.At(0).m_dY = y;
   }
   cHeadlessDrawing m_Drawing;  // the surface of writing
-  cPlayScene* m_pScene = nullptr;
+  cPlayState& State() { return *m_pPlay; }
+  cPlayState* m_pPlay = nullptr;
 };
 
 TEST_F(TextPlaces, EachModeItsPlaceAndWhetherItFollows) {
@@ -160,13 +165,13 @@ TEST_F(TextPlaces, EachModeItsPlaceAndWhetherItFollows) {
     SCOPED_TRACE(testing::Message() << "mode " << c.nMode << " fixed " << c.bFixed);
     Move(100.5, 50, 300.7, 200.2);
     cTextObj text;
-    SetupPlace(text, c.nMode, c.bFixed, 7);
+    SetupPlace(State(), text, c.nMode, c.bFixed, 7);
     int32_t x = 0, y = 0;
-    ASSERT_TRUE(text.PlaceOnScreen(x, y));
+    ASSERT_TRUE(text.PlaceOnScreen(State(), x, y));
     EXPECT_EQ(x, c.x1);
     EXPECT_EQ(y, c.y1);
     Move(150.5, 70, 310.7, 210.2);
-    ASSERT_TRUE(text.PlaceOnScreen(x, y));
+    ASSERT_TRUE(text.PlaceOnScreen(State(), x, y));
     EXPECT_EQ(x, c.x2);
     EXPECT_EQ(y, c.y2);
   }
@@ -202,28 +207,29 @@ TEST_F(TextPlaces, KeptOnScreenRightAndBottomFirst) {
 
 TEST_F(TextPlaces, AnOwnerThatGoesEndsWritingAndLeavesAPictureWhereItWas) {
   cTextObj picture;
-  picture.Setup(TEXTKIND_TIMER, nullptr, 0, 0, 0, TEXTPOS_ABOVE_PLAYER, 0, 0, 0, 0, 0, 0,
+  picture.Setup(State(), TEXTKIND_TIMER, nullptr, 0, 0, 0, TEXTPOS_ABOVE_PLAYER, 0, 0, 0, 0, 0, 0,
                 TEXTSHOW_UNTIL_KEY, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0);
   cTextObj writing;
-  writing.Setup(TEXTKIND_TEXT, "", 0, 0, 0, TEXTPOS_ABOVE_SELF, 0, 0, 0, 0, 0, 0,
+  writing.Setup(State(), TEXTKIND_TEXT, "", 0, 0, 0, TEXTPOS_ABOVE_SELF, 0, 0, 0, 0, 0, 0,
                 TEXTSHOW_UNTIL_KEY, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 1);
   int32_t x = 0, y = 0;
-  ASSERT_TRUE(picture.PlaceOnScreen(x, y));
+  ASSERT_TRUE(picture.PlaceOnScreen(State(), x, y));
   const int32_t xSeen = x, ySeen = y;
-  EXPECT_EQ(picture.Draw(nullptr, 0), 0);
-  EXPECT_EQ(writing.Draw(nullptr, 0), 0);
-  g_Players.At(0).m_nId = 8;
-  EXPECT_FALSE(picture.PlaceOnScreen(x, y));
+  EXPECT_EQ(picture.Draw(State(), nullptr, 0), 0);
+  EXPECT_EQ(writing.Draw(State(), nullptr, 0), 0);
+  State().Objects().m_Players.At(0).m_nId = 8;
+  EXPECT_FALSE(picture.PlaceOnScreen(State(), x, y));
   EXPECT_EQ(x, xSeen);
   EXPECT_EQ(y, ySeen);
-  EXPECT_EQ(picture.Draw(nullptr, 0), 0);
+  EXPECT_EQ(picture.Draw(State(), nullptr, 0), 0);
   // While a wait shows the screen the text only hides; play removes it.
-  EXPECT_EQ(writing.Draw(nullptr, 1), 0);
-  EXPECT_EQ(writing.Draw(nullptr, 1), 0);
-  EXPECT_EQ(writing.Draw(nullptr, 0), 1);
+  EXPECT_EQ(writing.Draw(State(), nullptr, 1), 0);
+  EXPECT_EQ(writing.Draw(State(), nullptr, 1), 0);
+  EXPECT_EQ(writing.Draw(State(), nullptr, 0), 1);
 }
 
 TEST(TextTime, TimedTextsCountInPlayAndOnlyWhenAskedWhileStill) {
+  cPlayState play(g_Stage);
   const struct {
     int32_t nFrames, bCountWhenStill, bStill;
     int nDrawnFrames;  // frames drawn before it ends; -1 never ends
@@ -235,23 +241,23 @@ TEST(TextTime, TimedTextsCountInPlayAndOnlyWhenAskedWhileStill) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.nFrames << " " << c.bCountWhenStill << " " << c.bStill);
     cTextObj text;
-    text.Setup(TEXTKIND_TIMER, nullptr, 0, 0, 0, TEXTPOS_SCREEN_CENTRE, 0, 0, 0, 0, 0, 1,
+    text.Setup(play, TEXTKIND_TIMER, nullptr, 0, 0, 0, TEXTPOS_SCREEN_CENTRE, 0, 0, 0, 0, 0, 1,
                TEXTSHOW_TIMED, c.nFrames, c.bCountWhenStill, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     int nDrawn = 0;
-    while (nDrawn < 100 && text.Draw(nullptr, c.bStill) == 0 && !text.m_bEnded) ++nDrawn;
+    while (nDrawn < 100 && text.Draw(play, nullptr, c.bStill) == 0 && !text.m_bEnded) ++nDrawn;
     EXPECT_EQ(nDrawn, c.nDrawnFrames < 0 ? 100 : c.nDrawnFrames);
     if (c.bStill && c.nDrawnFrames >= 0) {
       // Hidden until play draws again.
-      EXPECT_EQ(text.Draw(nullptr, 1), 0);
-      EXPECT_EQ(text.Draw(nullptr, 0), 1);
+      EXPECT_EQ(text.Draw(play, nullptr, 1), 0);
+      EXPECT_EQ(text.Draw(play, nullptr, 0), 1);
     }
   }
   // Texts that wait for the key or the stage's end have no time.
   for (int32_t nMode : {TEXTSHOW_UNTIL_KEY, TEXTSHOW_UNTIL_STAGE_END}) {
     cTextObj text;
-    text.Setup(TEXTKIND_TIMER, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, nMode, 0, 1, 0, 0, 0, 0, 0, 0,
-               0, 0, 0);
-    for (int i = 0; i < 50; ++i) ASSERT_EQ(text.Draw(nullptr, i % 2), 0);
+    text.Setup(play, TEXTKIND_TIMER, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, nMode, 0, 1, 0, 0, 0, 0,
+               0, 0, 0, 0, 0);
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(text.Draw(play, nullptr, i % 2), 0);
   }
 }
 
@@ -266,10 +272,10 @@ class TextDrawing : public ::testing::Test {
     g_Font[1].Create(d.szFace, d.nWidth, d.nHeight, d.nPitch, d.nLineHeight, d.nPalNum, nullptr,
                      d.nFrameThickness, d.nFrameColor, nullptr, 0);
     g_PlayData.Reset();
-    m_pScene = new cPlayScene();
+    m_pPlay = new cPlayState(g_Stage);
   }
   void TearDown() override {
-    delete m_pScene;
+    delete m_pPlay;
     g_Font[1].Release();
     g_PlayData.Reset();
     Off_Msg.clear();
@@ -283,14 +289,15 @@ class TextDrawing : public ::testing::Test {
     return false;
   }
   // One frame of the screen with the text over a plain background.
-  static int Frame(cTextObj& text, int bStill) {
+  int Frame(cTextObj& text, int bStill) {
     DDFillRect(&BackBuffer, 0, 0, 640, 480, 3);
-    return text.Draw(&BackBuffer, bStill);
+    return text.Draw(State(), &BackBuffer, bStill);
   }
 
   boxglyphs::cUseGlyphs m_Glyphs;
   cHeadlessDrawing m_Drawing;
-  cPlayScene* m_pScene = nullptr;
+  cPlayState& State() { return *m_pPlay; }
+  cPlayState* m_pPlay = nullptr;
 };
 
 TEST_F(TextDrawing, SizeIsTheFontsCellsWithAMargin) {
@@ -307,7 +314,7 @@ TEST_F(TextDrawing, SizeIsTheFontsCellsWithAMargin) {
   // A text longer than the largest surface is cut there.
   cTextObj text;
   const std::string strLong(300, 'A');
-  SetupWriting(text, strLong.c_str(), TEXTSHOW_UNTIL_STAGE_END, 0, 0);
+  SetupWriting(State(), text, strLong.c_str(), TEXTSHOW_UNTIL_STAGE_END, 0, 0);
   EXPECT_EQ(text.m_nWidth, kMaxTextSurface);
   ASSERT_NE(text.m_pSurface, nullptr);
   EXPECT_EQ(text.m_pSurface->nWidth, kMaxTextSurface);
@@ -327,7 +334,7 @@ TEST_F(TextDrawing, AFramedKeyWaitGrowsInOverNineFramesBeforeItsWriting) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bFramed << " " << c.nDispMode << " " << c.bNoGrowIn);
     cTextObj text;
-    SetupWriting(text, "AB", c.nDispMode, 100, c.bFramed, c.bNoGrowIn);
+    SetupWriting(State(), text, "AB", c.nDispMode, 100, c.bFramed, c.bNoGrowIn);
     for (int nFrame = 1; nFrame <= 12; ++nFrame) {
       // Waits draw still: the grow-in goes on all the same.
       ASSERT_EQ(Frame(text, 1), 0);
@@ -350,16 +357,16 @@ TEST_F(TextDrawing, AFramedKeyWaitGrowsInOverNineFramesBeforeItsWriting) {
 TEST_F(TextDrawing, RefreshedEscapesRenderAgainAndResizeTheSurface) {
   g_PlayData.m_vVars[5] = 7;
   cTextObj text;
-  text.Setup(TEXTKIND_TEXT, "#C5", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, TEXTSHOW_UNTIL_STAGE_END, 0, 0, 0,
-             0, 1, 1, 3, 0, 0, 0, 0);
+  text.Setup(State(), TEXTKIND_TEXT, "#C5", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, TEXTSHOW_UNTIL_STAGE_END,
+             0, 0, 0, 0, 1, 1, 3, 0, 0, 0, 0);
   ASSERT_EQ(text.m_strText, "7");
   const DDSURFACEDATA* pFirst = text.m_pSurface;
   EXPECT_EQ(text.m_nWidth, 18);
   g_PlayData.m_vVars[5] = 1234;
-  m_pScene->m_nFrames = 4;  // not a multiple of the interval
+  m_pPlay->Clock().m_nFrames = 4;  // not a multiple of the interval
   Frame(text, 0);
   EXPECT_EQ(text.m_strText, "7");
-  m_pScene->m_nFrames = 6;
+  m_pPlay->Clock().m_nFrames = 6;
   Frame(text, 0);
   EXPECT_EQ(text.m_strText, "1234");
   EXPECT_EQ(text.m_nWidth, 66);
@@ -369,7 +376,7 @@ TEST_F(TextDrawing, RefreshedEscapesRenderAgainAndResizeTheSurface) {
   // An interval below 1 refreshes every frame.
   text.m_nRefreshInterval = 0;
   g_PlayData.m_vVars[5] = 5;
-  m_pScene->m_nFrames = 7;
+  m_pPlay->Clock().m_nFrames = 7;
   Frame(text, 0);
   EXPECT_EQ(text.m_strText, "5");
 }
@@ -377,8 +384,8 @@ TEST_F(TextDrawing, RefreshedEscapesRenderAgainAndResizeTheSurface) {
 TEST_F(TextDrawing, SurfacesComeAndGoWithTheirTexts) {
   {
     cTextObj a, b;
-    SetupWriting(a, "A", TEXTSHOW_TIMED, 1, 0);
-    SetupWriting(b, "BB", TEXTSHOW_UNTIL_STAGE_END, 0, 0);
+    SetupWriting(State(), a, "A", TEXTSHOW_TIMED, 1, 0);
+    SetupWriting(State(), b, "BB", TEXTSHOW_UNTIL_STAGE_END, 0, 0);
     EXPECT_EQ(Off_Msg.size(), 2u);
     EXPECT_EQ(g_MsgImages.size(), 2u);
     EXPECT_EQ(Frame(a, 0), 0);
@@ -393,17 +400,17 @@ TEST_F(TextDrawing, SurfacesComeAndGoWithTheirTexts) {
   }
   EXPECT_TRUE(Off_Msg.empty()) << "a text that goes takes its surface";
   // A set-up releases every surface at once; the texts forget theirs.
-  m_pScene->m_TextList.emplace_back();
-  SetupWriting(m_pScene->m_TextList.back(), "A", TEXTSHOW_UNTIL_STAGE_END, 0, 0);
-  m_pScene->ReleaseMessageSurfaces();
+  m_pPlay->Screen().m_TextList.emplace_back();
+  SetupWriting(State(), m_pPlay->Screen().m_TextList.back(), "A", TEXTSHOW_UNTIL_STAGE_END, 0, 0);
+  ReleaseMessageSurfaces(State());
   EXPECT_TRUE(Off_Msg.empty());
-  EXPECT_EQ(m_pScene->m_TextList.back().m_pSurface, nullptr);
-  EXPECT_EQ(Frame(m_pScene->m_TextList.back(), 0), 0);
+  EXPECT_EQ(m_pPlay->Screen().m_TextList.back().m_pSurface, nullptr);
+  EXPECT_EQ(Frame(m_pPlay->Screen().m_TextList.back(), 0), 0);
 }
 
 TEST_F(TextDrawing, WritingLostWithTheSurfacesIsWrittenAgain) {
   cTextObj text;
-  SetupWriting(text, "AB", TEXTSHOW_UNTIL_STAGE_END, 0, 0);
+  SetupWriting(State(), text, "AB", TEXTSHOW_UNTIL_STAGE_END, 0, 0);
   DDInstallFontRestore();  // as start-up does once the fonts exist
   g_DD.lpDD->LoseSurfaces();
   const bool bRestored = g_SceneManager.CheckLostSurface();
@@ -422,14 +429,14 @@ TEST_F(TextDrawing, TheExtraLifeIconRisesAPixelEveryFourFrames) {
   ASSERT_TRUE(DDCreateSurface(&sheet, 64, 64, 1, 0, 0, 0, 0));
   DDFillRect(&sheet, 0, 0, 64, 64, 0);
   DDFillRect(&sheet, 0, 48, 16, 16, 241);
-  g_Players.resize(1);
-  cPlayerObj& player = g_Players.At(0);
+  State().Objects().m_Players.resize(1);
+  cPlayerObj& player = State().Objects().m_Players.At(0);
   player.m_nId = 3;
   player.m_dX = 200;
   player.m_dY = 300;
   player.m_nDrawW = 32;
   player.m_nDrawH = 32;
-  cTextObj& notice = m_pScene->ShowLifeNotice();
+  cTextObj& notice = ShowLifeNotice(State());
   // Above the player: x = 200 + 16 - 8, y = 300 - 16; counted while still.
   const int rises[] = {0, 0, 0, 1, 1, 1, 1, 2};
   for (int nFrame = 0; nFrame < 8; ++nFrame) {
@@ -472,11 +479,11 @@ class MessageCommand : public cPlayFixture {
   }
   cTextObj* Show(const cFlowCmd& cmd, int32_t bShown = 0) {
     int bWait = 0;
-    return Scene().ShowMessage(ThePlayerObj(), cmd, bShown, bWait);
+    return ShowMessage(State(), ThePlayerObj(), cmd, bShown, bWait);
   }
   std::vector<std::string> Texts() {
     std::vector<std::string> v;
-    for (const cTextObj& text : Scene().m_TextList) v.push_back(text.m_strText);
+    for (const cTextObj& text : State().Screen().m_TextList) v.push_back(text.m_strText);
     return v;
   }
 
@@ -508,14 +515,14 @@ TEST_F(MessageCommand, TextsByIdAreReplacedInPlaceOrErased) {
   EXPECT_EQ(Off_Msg.size(), 2u);
   // A text that ended while a wait showed the screen is not replaced: the
   // new one comes at the end.
-  Scene().m_TextList.front().m_bEnded = 1;
+  State().Screen().m_TextList.front().m_bEnded = 1;
   Show(Message("NEW", 1));
   EXPECT_EQ(Texts(), (std::vector<std::string>{"LONGER", "Q", "NEW"}));
   // Nothing while the window closes.
-  Scene().m_bCloseRequest = 1;
+  State().Wait().m_bCloseRequest = 1;
   EXPECT_EQ(Show(Message("R", 0)), nullptr);
   EXPECT_EQ(Texts().size(), 3u);
-  Scene().m_bCloseRequest = 0;
+  State().Wait().m_bCloseRequest = 0;
   EXPECT_EQ(TakeCloses(), 0);
 }
 
@@ -534,7 +541,7 @@ TEST_F(MessageCommand, WaitsSetTheirRecordAndAFirstKeyWaitSounds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.nDispMode << " " << c.bOneFrame << " " << c.bShown);
-    Scene().m_Wait = WAITDATA{WAIT_PICTURE, 3, 1, 4, 0};
+    State().Wait().m_Wait = WAITDATA{WAIT_PICTURE, 3, 1, 4, 0};
     Requests().vecSounds.clear();
     cFlowCmd cmd = Message("HELLO", 0);
     cmd.m_vecParams[6] = c.nDispMode;
@@ -542,10 +549,10 @@ TEST_F(MessageCommand, WaitsSetTheirRecordAndAFirstKeyWaitSounds) {
     cmd.m_vecParams[8] = 1;
     cmd.m_vecParams[17] = c.bOneFrame;
     int bWait = 0;
-    cTextObj* pText = Scene().ShowMessage(ThePlayerObj(), cmd, c.bShown, bWait);
+    cTextObj* pText = ShowMessage(State(), ThePlayerObj(), cmd, c.bShown, bWait);
     ASSERT_NE(pText, nullptr);
     EXPECT_EQ(bWait, 1);
-    const WAITDATA& w = Scene().m_Wait;
+    const WAITDATA& w = State().Wait().m_Wait;
     EXPECT_EQ(w.nKind, c.want.nKind);
     EXPECT_EQ(w.nDelay, c.want.nDelay);
     EXPECT_EQ(w.bButton, c.want.bButton);
@@ -553,9 +560,9 @@ TEST_F(MessageCommand, WaitsSetTheirRecordAndAFirstKeyWaitSounds) {
     EXPECT_EQ(static_cast<int>(Requests().vecSounds.size()), c.nSounds);
     EXPECT_EQ(pText->m_bCountWhenStill, 1) << "a waited-on text counts during its wait";
     EXPECT_EQ(pText->m_bGrowIn, c.nDispMode == TEXTSHOW_UNTIL_KEY && !c.bShown ? 1 : 0);
-    Scene().RemoveText(pText);
+    RemoveText(State(), pText);
   }
-  EXPECT_TRUE(Scene().m_TextList.empty());
+  EXPECT_TRUE(State().Screen().m_TextList.empty());
   EXPECT_TRUE(Off_Msg.empty());
 }
 
@@ -563,8 +570,8 @@ TEST_F(MessageCommand, WaitsSetTheirRecordAndAFirstKeyWaitSounds) {
 // sound, its grow-in), those after it plainly; the next item's list starts
 // afresh.
 TEST_F(MessageCommand, TheOwnerIsTheCharacterOrThePlayerByMode) {
-  ASSERT_EQ(g_CharaList.size(), 1u);
-  cCharaObj& chara = g_CharaList.front();
+  ASSERT_EQ(State().Objects().m_CharaList.size(), 1u);
+  cCharaObj& chara = State().Objects().m_CharaList.front();
   const int32_t nPlayer = ThePlayerObj().m_nId;
   ASSERT_NE(chara.m_nId, nPlayer);
   const int32_t owners[] = {0, chara.m_nId, chara.m_nId, chara.m_nId, nPlayer, nPlayer, nPlayer, 0,
@@ -573,7 +580,7 @@ TEST_F(MessageCommand, TheOwnerIsTheCharacterOrThePlayerByMode) {
     cFlowCmd cmd = Message("A", 0);
     cmd.m_vecParams[0] = nMode;
     int bWait = 0;
-    cTextObj* pText = Scene().ShowMessage(chara, cmd, 0, bWait);
+    cTextObj* pText = ShowMessage(State(), chara, cmd, 0, bWait);
     ASSERT_NE(pText, nullptr);
     EXPECT_EQ(pText->m_nOwnerId, owners[nMode]) << nMode;
   }

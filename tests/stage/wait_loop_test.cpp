@@ -17,16 +17,17 @@
 #include "base/thread.h"
 #include "database/database.h"
 #include "database/post_load_tables.h"
+#include "draw/built_in_tables.h"
 #include "flow/command_catalogue.h"
 #include "platform/fs/file_system.h"
 #include "play_fixture.h"
 #include "play_state_hash.h"
 #include "scenes/stage_start.h"
+#include "stage/message_texts.h"
 #include "stage/player_obj.h"
-#include "draw/built_in_tables.h"
+#include "stage/text_obj.h"
 #include "support/default_game.h"
 #include "support/draw_setup.h"
-#include "stage/text_obj.h"
 #include "window_thread.h"
 
 namespace {
@@ -146,15 +147,15 @@ TEST_F(WaitLoop, EachWaitDrawsUntilItsButtonOrItsTime) {
     SCOPED_TRACE(c.szName);
     m_Down.clear();
     for (auto [a, b] : c.down) Down(a, b);
-    Scene().m_Wait = c.wait;
-    Scene().m_bHoldButton = 0;
-    const int32_t nFrames = Scene().m_nFrames;
+    State().Wait().m_Wait = c.wait;
+    State().Wait().m_bHoldButton = 0;
+    const int32_t nFrames = State().Clock().m_nFrames;
     const cInput before = g_Input.At(0);
     EXPECT_EQ(RunWait(), c.nDrawn);
     EXPECT_EQ(cWindowThread::TakeSounds(), c.sounds);
-    EXPECT_EQ(Scene().m_bHoldButton, c.bHold);
+    EXPECT_EQ(State().Wait().m_bHoldButton, c.bHold);
     // The play stood still, and its input was left alone.
-    EXPECT_EQ(Scene().m_nFrames, nFrames);
+    EXPECT_EQ(State().Clock().m_nFrames, nFrames);
     EXPECT_EQ(g_Input.At(0).m_wButton, before.m_wButton);
     EXPECT_EQ(g_Input.At(0).GetPastValue(1, 0), before.GetPastValue(1, 0));
   }
@@ -204,20 +205,22 @@ TEST_F(WaitLoop, AMessageWaitHoldsItsStepAndTheFlowGoesOnInIt) {
     m_Down.clear();
     if (c.nDown) Down(c.nDown, c.nDown);
     int32_t nTextsInWait = -1;
-    m_fnOnFrame = [&](int) { nTextsInWait = static_cast<int32_t>(Scene().m_TextList.size()); };
+    m_fnOnFrame = [&](int) {
+      nTextsInWait = static_cast<int32_t>(State().Screen().m_TextList.size());
+    };
     StartPlaying();
     cWindowThread::TakeSounds();
     m_nWaitFrames = 0;
     const int nBefore = GetFramesRun();
-    const int32_t nFrame = Scene().m_nFrames;
+    const int32_t nFrame = State().Clock().m_nFrames;
     Frames(1);
     EXPECT_EQ(GetFramesRun() - nBefore, c.nDrawn);
     EXPECT_EQ(nTextsInWait, 1);
     // The command after the message ran in the frame the wait began in,
     // and the text went with the wait.
-    EXPECT_EQ(Scene().m_nFrames, nFrame + 1);
-    EXPECT_EQ(Scene().m_StageVar.At(1), 7);
-    EXPECT_TRUE(Scene().m_TextList.empty());
+    EXPECT_EQ(State().Clock().m_nFrames, nFrame + 1);
+    EXPECT_EQ(State().Work().m_StageVar.At(1), 7);
+    EXPECT_TRUE(State().Screen().m_TextList.empty());
     EXPECT_EQ(cWindowThread::TakeSounds(), c.sounds);
     delete m_pScene;
     m_pScene = nullptr;
@@ -254,10 +257,10 @@ TEST_F(WaitLoop, AnItemsMessagesOpenOnceAList) {
     Down(35, 35);
     const int nBefore = GetFramesRun();
     m_fnOnFrame = [&](int nFrame) {
-      if ((nFrame == 1 || nFrame == 16) && !Scene().m_TextList.empty())
-        growIns.push_back(Scene().m_TextList.back().m_bGrowIn);
+      if ((nFrame == 1 || nFrame == 16) && !State().Screen().m_TextList.empty())
+        growIns.push_back(State().Screen().m_TextList.back().m_bGrowIn);
     };
-    EXPECT_EQ(ThePlayerObj().RunItemCommands(cmds, nullptr), 0);
+    EXPECT_EQ(ThePlayerObj().RunItemCommands(State(), cmds, nullptr), 0);
     EXPECT_GT(GetFramesRun(), nBefore);
     EXPECT_EQ(growIns, (std::vector<int32_t>{1, 0}));
     const std::vector<int> sounds = cWindowThread::TakeSounds();
@@ -313,23 +316,23 @@ TEST_F(WaitLoop, EffectsPicturesAndGameWaitsHoldTheirStepAndTheFlowGoesOn) {
     if (c.nDown) Down(c.nDown, c.nDown);
     size_t nEffects = 0, nPictures = 0;
     m_fnOnFrame = [&](int) {
-      nEffects = std::max(nEffects, Scene().m_EffectList.size());
-      nPictures = std::max(nPictures, Scene().m_PictureList.size());
+      nEffects = std::max(nEffects, State().Screen().m_EffectList.size());
+      nPictures = std::max(nPictures, State().Screen().m_PictureList.size());
     };
     StartPlaying();
     cWindowThread::TakeSounds();
     m_nWaitFrames = 0;
     const int nBefore = GetFramesRun();
-    const int32_t nFrame = Scene().m_nFrames;
+    const int32_t nFrame = State().Clock().m_nFrames;
     Frames(1);
     EXPECT_EQ(GetFramesRun() - nBefore, c.nDrawn);
     EXPECT_EQ(nEffects, c.nEffects);
     EXPECT_EQ(nPictures, c.nPictures);
     // The command after ran in the frame the wait began in.
-    EXPECT_EQ(Scene().m_nFrames, nFrame + 1);
-    EXPECT_EQ(Scene().m_StageVar.At(1), 7);
-    EXPECT_EQ(Scene().m_PictureList.size(), c.nPicturesAfter);
-    EXPECT_TRUE(Scene().m_TextList.empty());
+    EXPECT_EQ(State().Clock().m_nFrames, nFrame + 1);
+    EXPECT_EQ(State().Work().m_StageVar.At(1), 7);
+    EXPECT_EQ(State().Screen().m_PictureList.size(), c.nPicturesAfter);
+    EXPECT_TRUE(State().Screen().m_TextList.empty());
     EXPECT_EQ(cWindowThread::TakeSounds(), c.sounds);
     delete m_pScene;
     m_pScene = nullptr;
@@ -368,9 +371,9 @@ TEST_F(WaitLoop, PlaysWithWaitsReplayAndRunHeadlessAlike) {
   flow.m_vecCmds.push_back(Command(CMD_GAME_WAIT, {3}));
   Chara(8, 13).m_vecFlows.push_back(flow);
   // The player walks by its input, as its flows would move it.
-  m_Probe.m_fnFlows = [](cGameObj& o) {
+  m_Probe.m_fnFlows = [this](cGameObj& o) {
     if (o.m_nControl != 0) return;
-    const cInput& input = *static_cast<cPlayerObj&>(o).m_pInput;
+    const cInput& input = *static_cast<cPlayerObj&>(o).Input(State());
     o.m_dVX = (input.m_wDir & DIR_RIGHT) ? 2 : (input.m_wDir & DIR_LEFT) ? -2 : 0;
   };
   // Every wait's press comes on the 12th frame of the wait.
@@ -378,7 +381,7 @@ TEST_F(WaitLoop, PlaysWithWaitsReplayAndRunHeadlessAlike) {
   int nWaitStart = 0;
   m_Probe.m_fnWaitFrame = [&] {
     ++m_nWaitFrames;
-    if (Scene().m_Wait.nKind != WAIT_MESSAGE) nWaitStart = m_nWaitFrames;
+    if (State().Wait().m_Wait.nKind != WAIT_MESSAGE) nWaitStart = m_nWaitFrames;
     plat::SetKeyDown(kLoopButton1, (m_nWaitFrames - nWaitStart) % 12 == 11);
   };
   auto Play = [&](bool bRecord) {
@@ -392,9 +395,9 @@ TEST_F(WaitLoop, PlaysWithWaitsReplayAndRunHeadlessAlike) {
       const int f = static_cast<int>(hashes.size());
       if (bRecord) g_Input.At(0).m_wDir = (f / 40) % 2 ? DIR_LEFT : DIR_RIGHT;
       Scene().Run();
-      if (Scene().m_nPhase == PLAYPHASE_PLAY && Scene().m_nFrames > 0 &&
-          Scene().m_nFrames != nLast) {
-        nLast = Scene().m_nFrames;
+      if (Scene().m_nPhase == PLAYPHASE_PLAY && State().Clock().m_nFrames > 0 &&
+          State().Clock().m_nFrames != nLast) {
+        nLast = State().Clock().m_nFrames;
         hashes.push_back(HashPlayState(Scene()));
       }
     }
@@ -450,7 +453,7 @@ TEST_F(WaitLoop, PlaysWithWaitsReplayAndRunHeadlessAlike) {
 // The close, as the window's close sequence does it while the pause thread
 // runs: the play is told, and the loop is asked to end.
 void CloseDuringTheWait(cPlayScene& scene) {
-  scene.m_bCloseRequest = 1;
+  scene.State().Wait().m_bCloseRequest = 1;
   plat::PostThreadMessage(thPause.m_dwThreadId, plat::WM_QUIT, 0, 0);
 }
 
@@ -503,13 +506,13 @@ TEST_F(WaitLoop, ExtraLivesAreEachShownRisingForThirtyFrames) {
   g_PlayData.m_nStageScore = 1101;
   g_PlayData.m_nLives = 97;
   std::vector<size_t> texts;
-  m_fnOnFrame = [&](int) { texts.push_back(Scene().m_TextList.size()); };
+  m_fnOnFrame = [&](int) { texts.push_back(State().Screen().m_TextList.size()); };
   const int nBefore = GetFramesRun();
   Scene().AddStageResults();
   EXPECT_EQ(GetFramesRun() - nBefore, 60);
   // Each wait's turns (the last one ends it) saw the notice.
   EXPECT_EQ(texts, std::vector<size_t>(62, 1));
-  EXPECT_TRUE(Scene().m_TextList.empty());
+  EXPECT_TRUE(State().Screen().m_TextList.empty());
   EXPECT_EQ(g_PlayData.m_nLives, 99);
   EXPECT_EQ(cWindowThread::TakeSounds(), (std::vector<int>{15, 15}));
 
@@ -543,7 +546,7 @@ TEST_F(WaitLoop, ACloseAtAnExtraLifeNoticesStartOrEndLeavesTheRestOut) {
     };
     Scene().AddStageResults();
     EXPECT_EQ(m_nWaitFrames, bAtStart ? 0 : 31);
-    EXPECT_TRUE(Scene().m_TextList.empty());
+    EXPECT_TRUE(State().Screen().m_TextList.empty());
     EXPECT_EQ(g_PlayData.m_nLives, 5);
     EXPECT_EQ(cWindowThread::TakeSounds(), std::vector<int>{15});
     EXPECT_EQ(ClosesTaken(), 1);
@@ -557,10 +560,10 @@ TEST_F(WaitLoop, ACloseDuringAWaitEndsItAndThePlayClosesAgain) {
   // The window's close, as its close sequence does it while a wait runs.
   m_fnOnFrame = [&](int f) {
     if (f != 5) return;
-    Scene().m_bCloseRequest = 1;
+    State().Wait().m_bCloseRequest = 1;
     plat::PostThreadMessage(thPause.m_dwThreadId, plat::WM_QUIT, 0, 0);
   };
-  Scene().m_Wait = WAITDATA{WAIT_GAME, 0, 0, 600, 0};
+  State().Wait().m_Wait = WAITDATA{WAIT_GAME, 0, 0, 600, 0};
   EXPECT_EQ(RunWait(), 5);
   EXPECT_EQ(thPause.m_hThread.load(), nullptr);
   // The play closes the window again as soon as the wait is over, and only
@@ -568,11 +571,11 @@ TEST_F(WaitLoop, ACloseDuringAWaitEndsItAndThePlayClosesAgain) {
   // frame does nothing.
   EXPECT_EQ(ClosesTaken(), 1);
   m_nWaitFrames = 0;
-  Scene().GameWait(600);
+  GameWait(State(), 600);
   EXPECT_EQ(m_nWaitFrames, 0);
-  const int32_t nFrame = Scene().m_nFrames;
+  const int32_t nFrame = State().Clock().m_nFrames;
   Frames(1);
-  EXPECT_EQ(Scene().m_nFrames, nFrame);
+  EXPECT_EQ(State().Clock().m_nFrames, nFrame);
   EXPECT_EQ(ClosesTaken(), 1);
   m_fnOnFrame = nullptr;
 }
@@ -585,13 +588,13 @@ TEST_F(WaitLoop, ACloseAsAWaitBeginsEndsItAtOnce) {
   StartOnAFloor();
   cRunningTestClock clock;
   m_Probe.m_fnWaitLoop = [&] {
-    Scene().m_bCloseRequest = 1;
+    State().Wait().m_bCloseRequest = 1;
     plat::PostThreadMessage(thPause.m_dwThreadId, plat::WM_QUIT, 0, 0);
   };
   for (const int bPostStart : {0, 1}) {
     SCOPED_TRACE(bPostStart);
-    Scene().m_bCloseRequest = 0;
-    Scene().m_Wait = WAITDATA{WAIT_GAME, 0, 0, 1 << 30, 0};
+    State().Wait().m_bCloseRequest = 0;
+    State().Wait().m_Wait = WAITDATA{WAIT_GAME, 0, 0, 1 << 30, 0};
     const uint32_t dwStart = plat::GetTickMs();
     EXPECT_EQ(RunWait(bPostStart), 0);
     EXPECT_LT(static_cast<int32_t>(plat::GetTickMs() - dwStart), 2000);
@@ -604,9 +607,9 @@ TEST_F(WaitLoop, AClosedWindowWhoseQuitIsLostEndsTheWaitAfterTwoSeconds) {
   StartOnAFloor();
   cRunningTestClock clock;
   m_fnOnFrame = [&](int f) {
-    if (f == 3) Scene().m_bCloseRequest = 1;
+    if (f == 3) State().Wait().m_bCloseRequest = 1;
   };
-  Scene().m_Wait = WAITDATA{WAIT_GAME, 0, 0, 1 << 30, 0};
+  State().Wait().m_Wait = WAITDATA{WAIT_GAME, 0, 0, 1 << 30, 0};
   const uint32_t dwStart = plat::GetTickMs();
   EXPECT_EQ(RunWait(), 3);
   EXPECT_GE(static_cast<int32_t>(plat::GetTickMs() - dwStart), 2000);
@@ -621,13 +624,13 @@ TEST_F(WaitLoop, AWaitAskedForInsideAWaitIsLeftOut) {
   m_fnOnFrame = [&](int f) {
     if (f != 2) return;
     const int nOuter = m_nWaitFrames;
-    Scene().GameWait(100);  // from the pause thread itself
+    GameWait(State(), 100);  // from the pause thread itself
     nInner = m_nWaitFrames - nOuter;
   };
-  Scene().m_Wait = WAITDATA{WAIT_GAME, 0, 0, 5, 0};
+  State().Wait().m_Wait = WAITDATA{WAIT_GAME, 0, 0, 5, 0};
   EXPECT_EQ(RunWait(), 5);
   EXPECT_EQ(nInner, 0);
-  EXPECT_TRUE(Scene().m_TextList.empty());
+  EXPECT_TRUE(State().Screen().m_TextList.empty());
   EXPECT_NE(m_Dir.Read("Report_Game.txt").find("a waiting loop was asked for while one runs"),
             std::string::npos);
   m_fnOnFrame = nullptr;

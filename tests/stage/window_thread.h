@@ -13,7 +13,6 @@
 #include "base/window_requests.h"
 #include "platform/clock/clock.h"
 #include "platform/msg/window.h"
-#include "stage/play_scene.h"
 
 // The main window, served on a thread of its own: the loop's requests
 // (sounds, the close) come from the pause thread while the play's thread
@@ -88,7 +87,7 @@ class cWindowThread {
     static std::vector<int> v;
     return v;
   }
-  static intptr_t Proc(plat::WndHandle, uint32_t message, uintptr_t wParam, intptr_t) {
+  static intptr_t Proc(plat::WndHandle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (message == WM_PLAYSE) {
       std::lock_guard<std::mutex> lock(Mutex());
       Sounds().push_back(static_cast<int>(wParam));
@@ -98,7 +97,8 @@ class cWindowThread {
     if (message == WM_NAMEDLG) {
       std::lock_guard<std::mutex> lock(Mutex());
       ++NameBoxes();
-      if (g_PlayScene && !NameAnswer().empty()) g_PlayScene->m_strRankName = NameAnswer();
+      auto* pName = reinterpret_cast<std::string*>(lParam);
+      if (pName && !NameAnswer().empty()) *pName = NameAnswer();
       bNameDlgDone = 1;
     }
     return 0;

@@ -24,8 +24,8 @@
 #include "stage/block_grid.h"
 #include "stage/code_eval.h"
 #include "stage/play_scene.h"
+#include "stage/play_state.h"
 #include "stage/player_obj.h"
-#include "stage/stage_objects.h"
 #include "tools/fuzz/fuzz_check.h"
 
 namespace code_fuzz {
@@ -82,7 +82,6 @@ class cCodePlay {
   }
   ~cCodePlay() {
     delete m_pScene;
-    g_BlockPalette.Clear();
     g_Stage.Reset();
     g_StageCopy.Reset();
     g_PlayData.Reset();
@@ -104,9 +103,10 @@ class cCodePlay {
 // Runs every line of the input; true when the play stood ready for them.
 inline bool FuzzCodeLines(cCodePlay& play, const uint8_t* pData, size_t nSize) {
   cPlayScene& scene = play.Scene();
-  if (g_Players.empty() || g_CharaList.empty()) return false;
-  cPlayerObj& player = g_Players[0];
-  cGameObj& other = g_CharaList.front();
+  if (scene.State().Objects().m_Players.empty() || scene.State().Objects().m_CharaList.empty())
+    return false;
+  cPlayerObj& player = scene.State().Objects().m_Players[0];
+  cGameObj& other = scene.State().Objects().m_CharaList.front();
   player.m_vecTargets.assign(4, nullptr);
   player.m_vecTargets[0] = &other;
   const std::string_view all(reinterpret_cast<const char*>(pData), nSize);
@@ -114,13 +114,14 @@ inline bool FuzzCodeLines(cCodePlay& play, const uint8_t* pData, size_t nSize) {
   while (nFrom <= all.size()) {
     size_t nTo = all.find('\n', nFrom);
     if (nTo == std::string_view::npos) nTo = all.size();
-    RunCode(scene, all.substr(nFrom, nTo - nFrom), player);
+    RunCode(scene.State(), all.substr(nFrom, nTo - nFrom), player);
     nFrom = nTo + 1;
   }
   auto InRange = [](int32_t v) { return v >= -999999 && v <= 999999; };
   for (const cGameObj* p : {static_cast<cGameObj*>(&player), &other})
     for (int32_t v : p->m_vecCharaVar) fuzz::Check(InRange(v), "a character variable in range");
-  for (int32_t v : scene.m_StageVar) fuzz::Check(InRange(v), "a stage variable in range");
+  for (int32_t v : scene.State().Work().m_StageVar)
+    fuzz::Check(InRange(v), "a stage variable in range");
   for (int32_t v : g_PlayData.m_vVars) fuzz::Check(InRange(v), "a common variable in range");
   // What the lines asked of the window (close requests after a bad index)
   // is dropped; the play goes on.

@@ -95,7 +95,7 @@ class cPlayWindow {
     switch (message) {
       case plat::WM_CLOSE: {
         const bool bWaiting = thPause.RunIfStarted([](uint32_t dwThreadId) {
-          if (g_PlayScene) g_PlayScene->m_bCloseRequest = CLOSE_ASKED;
+          if (cScene* pPlay = g_SceneManager.GetScene(SCENE_PLAY)) pPlay->AskClose();
           plat::PostThreadMessage(dwThreadId, plat::WM_QUIT, 0, 0);
         });
         if (bWaiting) return 0;
@@ -216,7 +216,6 @@ inline PLAYRUN PlayInput(const uint8_t* pData, size_t nSize) {
   SetFrameLimit(nLimitBefore);
   SetFramesPaced(bPacedBefore);
   bAppActive = nActiveBefore;
-  g_BlockPalette.Clear();
   g_Stage.Reset();
   g_StageCopy.Reset();
   g_KeyLog.Reset();

@@ -246,7 +246,8 @@ TEST_F(GtkDialogs, TheNameEntryTakesTypedTextUpToThreeCharacters) {
       .Then([] { return Key(false, GDK_KEY_z); })  // a fourth character: refused
       .Then([] { return Key(false, GDK_KEY_Return); });
   drive.Start();
-  cNameDlg* pDialog = new cNameDlg(IDD_NAME_DIALOG, &g_MainWindow, 1, &g_WindowList);
+  cNameDlg* pDialog =
+      new cNameDlg(IDD_NAME_DIALOG, &g_MainWindow, 1, &g_WindowList, &g_Option.m_strName);
   EXPECT_EQ(pDialog->DoModal(0), 1);
   DeleteWindowObject(pDialog);
   EXPECT_TRUE(drive.Finished());
@@ -265,7 +266,8 @@ TEST_F(GtkDialogs, ACloseRequestDuringTheNameEntryKeepsTheNameAndClosesAfterIt) 
       .Then([] { return Key(false, GDK_KEY_q); })
       .Then([&] { return plat::PostMessage(m_hMain, plat::WM_CLOSE, 0, 0); });
   drive.Start();
-  cNameDlg* pDialog = new cNameDlg(IDD_NAME_DIALOG, &g_MainWindow, 1, &g_WindowList);
+  cNameDlg* pDialog =
+      new cNameDlg(IDD_NAME_DIALOG, &g_MainWindow, 1, &g_WindowList, &g_Option.m_strName);
   EXPECT_EQ(pDialog->DoModal(0), 0);
   DeleteWindowObject(pDialog);
   EXPECT_EQ(g_Option.m_strName, "aaa");
