@@ -73,10 +73,10 @@ TEST_F(Summons, AnItemStandsAsOnePlacedInTheCellAtItsPixel) {
   def.m_sGraphic = 3;
   def.m_sWordA = 5;
   def.m_sWordB = -4;
-  int32_t& nSerial = Scene().m_nItemSerial;
+  int32_t& nSerial = State().Objects().m_nItemSerial;
   ITEMLIST placed, summoned;
-  PlaceItem(placed, 6, 12, nSerial, def);
-  SummonItem(summoned, CellX(6), CellY(12), SUMMONRULES{}, def, nSerial);
+  PlaceItem(State(), placed, 6, 12, nSerial, def);
+  SummonItem(State(), summoned, CellX(6), CellY(12), SUMMONRULES{}, def, nSerial);
   ASSERT_EQ(placed.size(), 1u);
   ASSERT_EQ(summoned.size(), 1u);
   const cItemObj& a = placed.front();
