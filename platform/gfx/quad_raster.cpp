@@ -560,6 +560,14 @@ __attribute__((noinline)) void ConvertRow16(uint16_t* d, const uint16_t* s, int 
   }
 }
 
+// Whether any of the eight lanes is set (a lane mask of 32-bit lanes would
+// see only every other one).
+inline bool AnyLane16(V8 m) {
+  uint64_t q[2];
+  std::memcpy(q, &m, sizeof q);
+  return (q[0] | q[1]) != 0;
+}
+
 // A rectangle per call, as BlendRect32.
 template <bool TO565, bool UNDER>
 __attribute__((noinline, aligned(64))) void KeyRect16(uint16_t* d, size_t nDstStride,
@@ -573,7 +581,7 @@ __attribute__((noinline, aligned(64))) void KeyRect16(uint16_t* d, size_t nDstSt
       std::memcpy(&c, s + i, sizeof c);
       const V8 m = V8(V8S(c) >> 15);
       // Eight transparent texels leave the target alone without reading it.
-      if (!UNDER && LaneBits(V4(m)) == 0) continue;
+      if (!UNDER && !AnyLane16(m)) continue;
       V8 vd;
       if constexpr (UNDER)
         vd = V8{} + nUnder;

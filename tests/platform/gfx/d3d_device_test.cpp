@@ -265,6 +265,56 @@ TEST_F(D3DDeviceTest, BlendedRowsFollowTheRuleAtAnyLengthAndStart) {
   }
 }
 
+// Keyed 16-bit texels onto 16-bit targets, one quad at a time and as a
+// batch's run: an opaque texel's colour, and under a transparent one what
+// was there (or the clear), wherever the row starts and ends and however the
+// two kinds mix within a group of texels (every other texel keyed included).
+TEST_F(D3DDeviceTest, KeyedSixteenBitRowsFollowTheRuleAtAnyLengthAndStart) {
+  const int kTexW = 44;
+  // Runs of eight and sixteen of one kind, every other texel keyed both
+  // ways round, and a mix.
+  const char* const szOpaque = "11111111000000001010101001010101111100000111011100000000111111110";
+  cImagePtr tex = Texture(kTexW, 2, ePixelFormat::A1R5G5B5);
+  for (int y = 0; y < 2; ++y)
+    for (int i = 0; i < kTexW; ++i)
+      tex->WritePixel(i, y,
+                      Pack1555(szOpaque[i + 3 * y] == '1', i % 32, (3 * i + 7 * y) % 32, 31 - i % 32));
+  m_pDev->SetAlphaBlend(true);
+  m_pDev->SetTextureStage(BlitStage());
+  for (ePixelFormat f : {ePixelFormat::R5G6B5, ePixelFormat::A1R5G5B5}) {
+    cImagePtr target = Texture(52, 2, f, ePool::Default, true);
+    ASSERT_EQ(m_pDev->SetRenderTarget(target.get()), eGfxResult::Ok);
+    const uint32_t under = f == ePixelFormat::R5G6B5 ? 0x1234u : 0x9234u;
+    const uint32_t dwClear = MakeArgb(0, 255, 0, 255);
+    for (int nWay = 0; nWay < 3; ++nWay)
+      for (int sx = 0; sx < 4; ++sx)
+        for (int w = 1; sx + w <= kTexW; ++w) {
+          target->FillRaw(under);
+          const GFXBLITRECT q{3, 0, w, 2, sx, 0, w, 2, 0xFFFFFFFF};
+          m_pDev->SetTexture(tex.get());
+          if (nWay == 0)
+            ASSERT_EQ(m_pDev->DrawBlitRect(q), eGfxResult::Ok);
+          else if (nWay == 1)
+            ASSERT_EQ(m_pDev->DrawBlitRects(&q, 1), eGfxResult::Ok);
+          else
+            ASSERT_EQ(m_pDev->ClearAndDrawBlitRect(MakeRect(3, 0, w, 2), dwClear, q),
+                      eGfxResult::Ok);
+          const uint32_t below = nWay == 2 ? ArgbToPixel(dwClear, f) : under;
+          for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 52; ++x) {
+              uint32_t want = under;
+              if (x >= 3 && x < 3 + w) {
+                const uint32_t c = tex->ReadPixel(sx + x - 3, y);
+                want = c & 0x8000 ? ArgbToPixel(PixelToArgb(c, ePixelFormat::A1R5G5B5), f) : below;
+              }
+              ASSERT_EQ(target->ReadPixel(x, y), want)
+                  << GetFormatName(f) << " way " << nWay << " sx " << sx << " w " << w << " at "
+                  << x << "," << y;
+            }
+        }
+  }
+}
+
 // ClearAndDrawQuad gives the pixels and results of Clear and then DrawQuad,
 // whether the quad covers the rectangle exactly (one pass) or not.
 TEST_F(D3DDeviceTest, ClearAndDrawQuadEqualsClearThenDraw) {
