@@ -8,18 +8,17 @@
 
 #include "draw/surface_data.h"
 
-// One queued blit, clipped, with the tint state of the moment.
+// One queued blit, clipped, with the tint state of the moment. The quad
+// comes first and whole (its diffuse colour the tint): a run's quads go to
+// the device where they lie in the queue.
 struct DDBLTQUAD {
+  plat::gfx::GFXBLITRECT Rect;
   int nKey = 0;
   DDSURFACEDATA* lpDstSD = nullptr;
   DDSURFACEDATA* lpSrcSD = nullptr;
-  int x = 0, y = 0, nWidth = 0, nHeight = 0;
-  int nSrcX = 0, nSrcY = 0, nSrcWidth = 0, nSrcHeight = 0;
   int nFlags = 0;
-  uint32_t dwDiffuse = 0;
   int nColorOp = 0;
   int nAlphaOp = 0;
-  int nReserved = 0;
 };
 
 struct DDSPRITEBATCH {

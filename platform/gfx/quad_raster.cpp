@@ -865,7 +865,8 @@ bool DrawAxisAligned(const RASTER& r, const GFXVERTEX* v, const PENDINGCLEAR* pC
 // exactly, so that the integer rule gives its pixels: positions and texel
 // numbers this small are exact in floats, and a texture coordinate times
 // the texture size comes back within 1e-3 of its texel.
-bool IsExactBlitRect(const GFXBLITRECT& q) {
+// Inline: every quad of a batch asks.
+[[gnu::always_inline]] inline bool IsExactBlitRect(const GFXBLITRECT& q) {
   constexpr int kLimit = 8192;
   auto small = [](long long n) { return n >= -kLimit && n <= kLimit; };
   return q.nWidth > 0 && q.nHeight > 0 && small(q.x) && small(q.y) &&
@@ -898,14 +899,40 @@ void DrawExactRect(const RASTER& r, const GFXBLITRECT& q, const PENDINGCLEAR* pC
 
 // A run of quads whose stage passes keyed texels straight onto the target
 // (the sprites of a batch): what DrawSpans would work out for each of them,
-// worked out once, so that a same-size quad inside its texture goes to the
-// rectangle loop with nothing but its clipping in between.
-enum class eKeyedRun { None, Keyed32, Keyed565, Keyed1555 };
+// worked out once, down to the rectangle loop and the sizes and strides it
+// is called with, so that a same-size quad inside its texture goes to the
+// loop with nothing but its clipping in between. Most of a small sprite's
+// cost is what comes before its loop.
+using KEYEDRECTFN = void (*)(uint8_t* d, size_t nDstStride, const uint8_t* s, size_t nSrcStride,
+                             int w, int h, uint32_t dwOr);
+
+void KeyedRect32(uint8_t* d, size_t nDstStride, const uint8_t* s, size_t nSrcStride, int w, int h,
+                 uint32_t dwOr) {
+  BlendRect32<false>(reinterpret_cast<uint32_t*>(d), nDstStride,
+                     reinterpret_cast<const uint32_t*>(s), nSrcStride, w, h, dwOr, 0);
+}
+#if defined(BRIMVALE_WIDE_RECTS)
+void KeyedRect32W(uint8_t* d, size_t nDstStride, const uint8_t* s, size_t nSrcStride, int w, int h,
+                  uint32_t dwOr) {
+  BlendRect32W<false>(reinterpret_cast<uint32_t*>(d), nDstStride,
+                      reinterpret_cast<const uint32_t*>(s), nSrcStride, w, h, dwOr, 0);
+}
+#endif
+template <bool TO565>
+void KeyedRect16(uint8_t* d, size_t nDstStride, const uint8_t* s, size_t nSrcStride, int w, int h,
+                 uint32_t) {
+  KeyRect16<TO565, false>(reinterpret_cast<uint16_t*>(d), nDstStride,
+                          reinterpret_cast<const uint16_t*>(s), nSrcStride, w, h, 0);
+}
 
 struct KEYEDRUN {
-  eKeyedRun Kind = eKeyedRun::None;
+  KEYEDRECTFN pfnRect = nullptr;  // none: the run's quads take the general way
   cImage* pTarget = nullptr;
   const cImage* pTexture = nullptr;
+  int nTargetWidth = 0, nTargetHeight = 0;
+  int nTexWidth = 0, nTexHeight = 0;
+  size_t nBytes = 0;                      // per pixel, target and texture alike
+  size_t nDstStride = 0, nSrcStride = 0;  // in pixels
   uint32_t dwOr = 0;
 };
 
@@ -913,53 +940,45 @@ KEYEDRUN MakeKeyedRun(const RASTER& r, const SPANPLAN& plan) {
   KEYEDRUN run;
   if (!plan.bPass || !plan.bTexAlpha || !r.bBlend || !r.pTexture) return run;
   const ePixelFormat tf = r.pTarget->GetFormat(), xf = r.pTexture->GetFormat();
-  run.pTarget = r.pTarget;
-  run.pTexture = r.pTexture;
   if (xf == ePixelFormat::A8R8G8B8 && r.pTarget->GetBytesPerPixel() == 4) {
-    run.Kind = eKeyedRun::Keyed32;
+    run.pfnRect = &KeyedRect32;
+#if defined(BRIMVALE_WIDE_RECTS)
+    if (HasWideRects()) run.pfnRect = &KeyedRect32W;
+#endif
     run.dwOr = tf == ePixelFormat::X8R8G8B8 ? 0xFF000000u : 0u;
   } else if (xf == ePixelFormat::A1R5G5B5 && tf == ePixelFormat::R5G6B5) {
-    run.Kind = eKeyedRun::Keyed565;
+    run.pfnRect = &KeyedRect16<true>;
   } else if (xf == ePixelFormat::A1R5G5B5 && tf == ePixelFormat::A1R5G5B5) {
-    run.Kind = eKeyedRun::Keyed1555;
+    run.pfnRect = &KeyedRect16<false>;
+  } else {
+    return run;
   }
+  run.pTarget = r.pTarget;
+  run.pTexture = r.pTexture;
+  run.nTargetWidth = r.pTarget->GetWidth();
+  run.nTargetHeight = r.pTarget->GetHeight();
+  run.nTexWidth = r.pTexture->GetWidth();
+  run.nTexHeight = r.pTexture->GetHeight();
+  run.nBytes = size_t(r.pTarget->GetBytesPerPixel());
+  run.nDstStride = size_t(r.pTarget->GetPitch()) / run.nBytes;
+  run.nSrcStride = size_t(r.pTexture->GetPitch()) / run.nBytes;
   return run;
 }
 
 // The quad drawn when it is exact (IsExactBlitRect), of its texture's size
 // on screen and inside the texture once clipped, and true; false, with
 // nothing drawn, for any other quad.
-bool DrawKeyedSameSize(const KEYEDRUN& run, const GFXBLITRECT& q) {
+inline bool DrawKeyedSameSize(const KEYEDRUN& run, const GFXBLITRECT& q) {
   if (q.nSrcWidth != q.nWidth || q.nSrcHeight != q.nHeight || !IsExactBlitRect(q)) return false;
-  cImage& t = *run.pTarget;
-  const cImage& tex = *run.pTexture;
-  const int x0 = std::max(q.x, 0), x1 = std::min(q.x + q.nWidth, t.GetWidth());
-  const int y0 = std::max(q.y, 0), y1 = std::min(q.y + q.nHeight, t.GetHeight());
+  const int x0 = std::max(q.x, 0), x1 = std::min(q.x + q.nWidth, run.nTargetWidth);
+  const int y0 = std::max(q.y, 0), y1 = std::min(q.y + q.nHeight, run.nTargetHeight);
   if (x1 <= x0 || y1 <= y0) return true;
   const int sx = q.nSrcX + (x0 - q.x), sy = q.nSrcY + (y0 - q.y);
-  if (sx < 0 || sy < 0 || sx + (x1 - x0) > tex.GetWidth() || sy + (y1 - y0) > tex.GetHeight())
+  if (sx < 0 || sy < 0 || sx + (x1 - x0) > run.nTexWidth || sy + (y1 - y0) > run.nTexHeight)
     return false;
-  const size_t nBytes = size_t(t.GetBytesPerPixel());
-  uint8_t* d = t.GetRow(y0) + size_t(x0) * nBytes;
-  const uint8_t* s = tex.GetRow(sy) + size_t(sx) * nBytes;
-  const size_t nDstStride = size_t(t.GetPitch()) / nBytes, nSrcStride = size_t(tex.GetPitch()) / nBytes;
-  switch (run.Kind) {
-    case eKeyedRun::Keyed32:
-      BlendRect<false>(reinterpret_cast<uint32_t*>(d), nDstStride,
-                       reinterpret_cast<const uint32_t*>(s), nSrcStride, x1 - x0, y1 - y0, run.dwOr,
-                       0);
-      break;
-    case eKeyedRun::Keyed565:
-      KeyRect16<true, false>(reinterpret_cast<uint16_t*>(d), nDstStride,
-                             reinterpret_cast<const uint16_t*>(s), nSrcStride, x1 - x0, y1 - y0, 0);
-      break;
-    case eKeyedRun::Keyed1555:
-      KeyRect16<false, false>(reinterpret_cast<uint16_t*>(d), nDstStride,
-                              reinterpret_cast<const uint16_t*>(s), nSrcStride, x1 - x0, y1 - y0, 0);
-      break;
-    case eKeyedRun::None:
-      return false;
-  }
+  run.pfnRect(run.pTarget->GetRow(y0) + size_t(x0) * run.nBytes, run.nDstStride,
+              run.pTexture->GetRow(sy) + size_t(sx) * run.nBytes, run.nSrcStride, x1 - x0, y1 - y0,
+              run.dwOr);
   return true;
 }
 
@@ -1296,7 +1315,7 @@ eGfxResult cD3DDevice::DrawBlitRect(const GFXBLITRECT& q) {
   return eGfxResult::Ok;
 }
 
-eGfxResult cD3DDevice::DrawBlitRects(const GFXBLITRECT* pQuads, int nQuads) {
+eGfxResult cD3DDevice::DrawBlitRects(const GFXBLITRECT* pQuads, int nQuads, size_t nStride) {
   if (m_bLost) return eGfxResult::Ok;  // a lost device accepts and drops drawing
   if (!m_pTarget || m_pTarget->IsLost()) return eGfxResult::InvalidCall;
   if (m_pTexture && (m_pTexture->IsLost() || m_pTexture->GetBytesPerPixel() < 2))
@@ -1305,14 +1324,15 @@ eGfxResult cD3DDevice::DrawBlitRects(const GFXBLITRECT* pQuads, int nQuads) {
   SPANPLAN plan;
   KEYEDRUN run;
   uint32_t dwPlanned = 0;
-  for (int i = 0; i < nQuads; ++i) {
-    const GFXBLITRECT& q = pQuads[i];
+  const auto* pNext = reinterpret_cast<const uint8_t*>(pQuads);
+  for (int i = 0; i < nQuads; ++i, pNext += nStride) {
+    const GFXBLITRECT& q = *reinterpret_cast<const GFXBLITRECT*>(pNext);
     if (i == 0 || q.dwDiffuse != dwPlanned) {
       plan = MakePlan(r, q.dwDiffuse);
       run = MakeKeyedRun(r, plan);
       dwPlanned = q.dwDiffuse;
     }
-    if (run.Kind != eKeyedRun::None && DrawKeyedSameSize(run, q)) continue;
+    if (run.pfnRect && DrawKeyedSameSize(run, q)) continue;
     if (!IsExactBlitRect(q)) {
       DrawBlitRect(q);
       continue;
