@@ -600,6 +600,68 @@ __attribute__((noinline, aligned(64))) void KeyRect16(uint16_t* d, size_t nDstSt
   }
 }
 
+#if defined(BRIMVALE_WIDE_RECTS)
+// Sixteen texels of a row at d and s: each opaque texel's colour, and under
+// a transparent one what lies there (UNDER: the clear value), picked per
+// lane.
+template <bool TO565, bool UNDER>
+__attribute__((target("avx2"), always_inline)) inline void KeyGroup16W(uint16_t* d,
+                                                                        const uint16_t* s,
+                                                                        __m256i under) {
+  const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  const __m256i opaque = _mm256_srai_epi16(c, 15);
+  __m256i v;
+  if constexpr (TO565)
+    v = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(c, _mm256_set1_epi16(0x7FE0)), 1),
+                        _mm256_and_si256(_mm256_srli_epi16(c, 4), _mm256_set1_epi16(0x20))),
+        _mm256_and_si256(c, _mm256_set1_epi16(0x1F)));
+  else
+    v = _mm256_or_si256(c, _mm256_set1_epi16(short(0x8000)));
+  __m256i* p = reinterpret_cast<__m256i*>(d);
+  const __m256i below = UNDER ? under : _mm256_loadu_si256(p);
+  _mm256_storeu_si256(p, _mm256_blendv_epi8(below, v, opaque));
+}
+
+// KeyRect16 sixteen texels at a time where the processor has 256-bit
+// integer operations. Every group is stored, picking per lane, with no
+// branch on which lanes are which (sprites mix the two kinds at random).
+// The last group of a row ends at the row's end and may go over pixels
+// already done: picking again gives the same pixels, as a transparent
+// texel's pixel was left as it was. Rows under sixteen texels take the
+// narrow loop.
+template <bool TO565, bool UNDER>
+__attribute__((target("avx2"), noinline, aligned(64))) void KeyRect16W(
+    uint16_t* d, size_t nDstStride, const uint16_t* s, size_t nSrcStride, int w, int h,
+    uint16_t nUnder) {
+  const size_t n = w > 0 ? size_t(w) : 0;
+  const __m256i under = _mm256_set1_epi16(short(nUnder));
+  if (n >= 16)
+    for (int j = 0; j < h; ++j) {
+      uint16_t* dr = d + size_t(j) * nDstStride;
+      const uint16_t* sr = s + size_t(j) * nSrcStride;
+      size_t i = 0;
+      for (; i + 16 <= n; i += 16) KeyGroup16W<TO565, UNDER>(dr + i, sr + i, under);
+      if (i < n) KeyGroup16W<TO565, UNDER>(dr + n - 16, sr + n - 16, under);
+    }
+  _mm256_zeroupper();
+  if (n < 16) KeyRect16<TO565, UNDER>(d, nDstStride, s, nSrcStride, w, h, nUnder);
+}
+#endif
+
+// KeyRect16, sixteen texels at a time where the processor allows.
+template <bool TO565, bool UNDER>
+void KeyRect16Best(uint16_t* d, size_t nDstStride, const uint16_t* s, size_t nSrcStride, int w,
+                   int h, uint16_t nUnder) {
+#if defined(BRIMVALE_WIDE_RECTS)
+  if (HasWideRects()) {
+    KeyRect16W<TO565, UNDER>(d, nDstStride, s, nSrcStride, w, h, nUnder);
+    return;
+  }
+#endif
+  KeyRect16<TO565, UNDER>(d, nDstStride, s, nSrcStride, w, h, nUnder);
+}
+
 // The texel indices of a span as an array, for the loops that gather.
 const int* IndexArray(const AXISMAP& m, int n) {
   if (m.pIndex) return m.pIndex;
@@ -700,14 +762,14 @@ void DrawSpans(const RASTER& r, int x0, int x1, int y0, int y1, const AXISMAP& c
       const int nRows = bLinearCols && !rows.pIndex ? y1 - y0 : 1;
       if (pUnder) {
         if (b565)
-          KeyRect16<true, true>(d, nDstStride, s, nSrcStride, w, nRows, nUnder);
+          KeyRect16Best<true, true>(d, nDstStride, s, nSrcStride, w, nRows, nUnder);
         else
-          KeyRect16<false, true>(d, nDstStride, s, nSrcStride, w, nRows, nUnder);
+          KeyRect16Best<false, true>(d, nDstStride, s, nSrcStride, w, nRows, nUnder);
       } else {
         if (b565)
-          KeyRect16<true, false>(d, nDstStride, s, nSrcStride, w, nRows, 0);
+          KeyRect16Best<true, false>(d, nDstStride, s, nSrcStride, w, nRows, 0);
         else
-          KeyRect16<false, false>(d, nDstStride, s, nSrcStride, w, nRows, 0);
+          KeyRect16Best<false, false>(d, nDstStride, s, nSrcStride, w, nRows, 0);
       }
       if (nRows > 1) break;
     }
@@ -924,6 +986,14 @@ void KeyedRect16(uint8_t* d, size_t nDstStride, const uint8_t* s, size_t nSrcStr
   KeyRect16<TO565, false>(reinterpret_cast<uint16_t*>(d), nDstStride,
                           reinterpret_cast<const uint16_t*>(s), nSrcStride, w, h, 0);
 }
+#if defined(BRIMVALE_WIDE_RECTS)
+template <bool TO565>
+void KeyedRect16W(uint8_t* d, size_t nDstStride, const uint8_t* s, size_t nSrcStride, int w, int h,
+                  uint32_t) {
+  KeyRect16W<TO565, false>(reinterpret_cast<uint16_t*>(d), nDstStride,
+                           reinterpret_cast<const uint16_t*>(s), nSrcStride, w, h, 0);
+}
+#endif
 
 struct KEYEDRUN {
   KEYEDRECTFN pfnRect = nullptr;  // none: the run's quads take the general way
@@ -948,8 +1018,14 @@ KEYEDRUN MakeKeyedRun(const RASTER& r, const SPANPLAN& plan) {
     run.dwOr = tf == ePixelFormat::X8R8G8B8 ? 0xFF000000u : 0u;
   } else if (xf == ePixelFormat::A1R5G5B5 && tf == ePixelFormat::R5G6B5) {
     run.pfnRect = &KeyedRect16<true>;
+#if defined(BRIMVALE_WIDE_RECTS)
+    if (HasWideRects()) run.pfnRect = &KeyedRect16W<true>;
+#endif
   } else if (xf == ePixelFormat::A1R5G5B5 && tf == ePixelFormat::A1R5G5B5) {
     run.pfnRect = &KeyedRect16<false>;
+#if defined(BRIMVALE_WIDE_RECTS)
+    if (HasWideRects()) run.pfnRect = &KeyedRect16W<false>;
+#endif
   } else {
     return run;
   }
