@@ -84,9 +84,10 @@ int QuadPath(const DDBLT& blt, int nFlags) {
 // texture in video memory. The records are resolved and the rectangles
 // clipped as the general way does it, on integers and without views. True
 // with the blit's result when it went this way; false, with nothing done,
-// for any other blit, which the general way takes.
-bool SameSizeBlt(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD, DDBLTRECT r, int nFlags,
-                 int& nResult) {
+// for any other blit, which the general way takes. Inline in both entries:
+// a call more, with its arguments, cost a small blit a tenth of its time.
+[[gnu::always_inline]] inline bool SameSizeBlt(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD,
+                                               DDBLTRECT r, int nFlags, int& nResult) {
   nResult = 0;
   if (const DTCONDATA* lpCon = g_DD.lpDTCon.get()) {
     // A shared record with frames mirrors its source rectangle; the
@@ -107,8 +108,12 @@ bool SameSizeBlt(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD, DDBLTRECT r, in
     if (!pDst->bRenderTarget || pSrc->nMemoryType == DTMEMORYTYPE_SYSTEM) return false;
     if (!DDClipSameSize(lpDst->nWidth, lpDst->nHeight, lpSrc->nWidth, lpSrc->nHeight, r))
       return true;
-    nResult = QuadPath(lpDst, lpSrc, r.x, r.y, r.nWidth, r.nHeight, r.nSrcX, r.nSrcY, r.nWidth,
-                       r.nHeight, nFlags);
+    if (SpriteBatch.bActive)
+      DDBatchQueue(lpDst, r.x, r.y, r.nWidth, r.nHeight, lpSrc, r.nSrcX, r.nSrcY, r.nWidth,
+                   r.nHeight, nFlags);
+    else
+      nResult = QuadPath(lpDst, lpSrc, r.x, r.y, r.nWidth, r.nHeight, r.nSrcX, r.nSrcY, r.nWidth,
+                         r.nHeight, nFlags);
     return true;
   }
   if (!DDClipSameSize(lpDstSD->nWidth, lpDstSD->nHeight, lpSrcSD->nWidth, lpSrcSD->nHeight, r))
@@ -202,8 +207,13 @@ bool DDIsFullScreenBackBuffer(const DDSURFACEDATA* lpSD) {
 
 int DDBlt(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrcSD,
           int nSrcX, int nSrcY, int nFlags) {
-  return DDBltStretch(lpDstSD, x, y, nWidth, nHeight, lpSrcSD, nSrcX, nSrcY, nWidth, nHeight,
-                      nFlags);
+  if (SkipsRaster()) return 0;
+  if (!lpDstSD || !lpSrcSD) return 0;
+  int nResult;
+  if (SameSizeBlt(lpDstSD, lpSrcSD, {x, y, nWidth, nHeight, nSrcX, nSrcY}, nFlags, nResult))
+    return nResult;
+  return DDBltStretchGeneral(lpDstSD, x, y, nWidth, nHeight, lpSrcSD, nSrcX, nSrcY, nWidth, nHeight,
+                             nFlags);
 }
 
 void DDWrapSourceRect(const DDSURFACEDATA* lpSD, cImageView& src) {

@@ -74,24 +74,10 @@ void DDBatchQueue(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight,
     for (const auto& reg : SpriteBatch.Registrations)
       if (reg.first == lpSrcSD) nBase = reg.second;
   }
-  // Filled in place: a record built aside and copied in stalled on its
-  // own fresh stores.
-  DDBLTQUAD& q = SpriteBatch.Queue.emplace_back();
-  q.Rect.x = x;
-  q.Rect.y = y;
-  q.Rect.nWidth = nWidth;
-  q.Rect.nHeight = nHeight;
-  q.Rect.nSrcX = nSrcX;
-  q.Rect.nSrcY = nSrcY;
-  q.Rect.nSrcWidth = nSrcWidth;
-  q.Rect.nSrcHeight = nSrcHeight;
-  q.Rect.dwDiffuse = con.dwBltColor;
-  q.nKey = nBase + SpriteBatch.nCounter++;
-  q.lpDstSD = lpDstSD;
-  q.lpSrcSD = lpSrcSD;
-  q.nFlags = nFlags;
-  q.nColorOp = con.nColorOp;
-  q.nAlphaOp = con.nAlphaOp;
+  SpriteBatch.Queue.emplace_back(plat::gfx::GFXBLITRECT{x, y, nWidth, nHeight, nSrcX, nSrcY,
+                                                        nSrcWidth, nSrcHeight, con.dwBltColor},
+                                 nBase + SpriteBatch.nCounter++, lpDstSD, lpSrcSD, nFlags,
+                                 con.nColorOp, con.nAlphaOp);
 }
 
 namespace {

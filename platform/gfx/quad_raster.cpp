@@ -436,26 +436,34 @@ __attribute__((noinline, aligned(64))) void BlendRect32(uint32_t* d, size_t nDst
 }
 
 #if defined(BRIMVALE_WIDE_RECTS)
+// Texels seen through, one at a time: out of line, so that the loop that
+// seldom comes here keeps its registers.
+template <bool UNDER>
+__attribute__((noinline, cold)) void BlendPixels32(uint32_t* d, const uint32_t* s, size_t n,
+                                                   uint32_t dwOr, uint32_t dwUnder) {
+  for (size_t m = 0; m < n; ++m) BlendPixel32<UNDER>(d[m], s[m], dwOr, dwUnder);
+}
+
 // The group of texels k .. k + 7 of a row, of which those from i on are not
-// done yet.
+// done yet. The alphas are all 0 or 255 when each one, shifted down with
+// its sign, is 0 or -1; then a lane's top bit says whether it is opaque,
+// which is all a masked store reads of its mask.
 template <bool UNDER>
 __attribute__((target("avx2"), always_inline)) inline void BlendGroup32W(
     uint32_t* d, const uint32_t* s, size_t k, size_t i, __m256i orv, __m256i under, uint32_t dwOr,
     uint32_t dwUnder) {
-  const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
   const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
-  const __m256i a = _mm256_and_si256(vs, alpha);
-  const __m256i opaque = _mm256_cmpeq_epi32(a, alpha);
-  const __m256i either = _mm256_or_si256(opaque, _mm256_cmpeq_epi32(a, _mm256_setzero_si256()));
+  const __m256i a = _mm256_add_epi32(_mm256_srai_epi32(vs, 24), _mm256_set1_epi32(1));
   __m256i* p = reinterpret_cast<__m256i*>(d + k);
-  if (__builtin_expect(_mm256_movemask_epi8(either) == -1, 1)) {
+  if (__builtin_expect(_mm256_testz_si256(a, _mm256_set1_epi32(-2)), 1)) {
     // Transparent texels leave the target unread and unwritten.
     if constexpr (UNDER)
-      _mm256_storeu_si256(p, _mm256_blendv_epi8(under, _mm256_or_si256(vs, orv), opaque));
+      _mm256_storeu_si256(
+          p, _mm256_blendv_epi8(under, _mm256_or_si256(vs, orv), _mm256_srai_epi32(vs, 31)));
     else
-      _mm256_maskstore_epi32(reinterpret_cast<int*>(p), opaque, _mm256_or_si256(vs, orv));
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(p), vs, _mm256_or_si256(vs, orv));
   } else {
-    for (size_t m = i; m < k + 8; ++m) BlendPixel32<UNDER>(d[m], s[m], dwOr, dwUnder);
+    BlendPixels32<UNDER>(d + i, s + i, k + 8 - i, dwOr, dwUnder);
   }
 }
 
@@ -466,7 +474,9 @@ __attribute__((target("avx2"), always_inline)) inline void BlendGroup32W(
 // group cost more than the group's whole work. The last group of a row ends at
 // the row's end and may go over pixels already done: picking again gives
 // the same pixels, so only groups with other alphas (blended pixel by pixel)
-// must not repeat a pixel. Rows under eight texels take the narrow loop.
+// must not repeat a pixel. Rows under eight texels take the narrow loop. A
+// sprite's rows are short, so a row's own steps are kept few: the groups
+// before the last, then the last.
 template <bool UNDER>
 __attribute__((target("avx2"), noinline, aligned(64))) void BlendRect32W(
     uint32_t* d, size_t nDstStride, const uint32_t* s, size_t nSrcStride, int w, int h,
@@ -474,12 +484,14 @@ __attribute__((target("avx2"), noinline, aligned(64))) void BlendRect32W(
   const size_t n = w > 0 ? size_t(w) : 0;
   const __m256i orv = _mm256_set1_epi32(int(dwOr));
   const __m256i under = _mm256_set1_epi32(int(dwUnder));
-  if (n >= 8)
+  if (n >= 8) {
+    const size_t nLast = n - 8;
     for (int j = 0; j < h; ++j, d += nDstStride, s += nSrcStride) {
-      size_t i = 0;
-      for (; i + 8 <= n; i += 8) BlendGroup32W<UNDER>(d, s, i, i, orv, under, dwOr, dwUnder);
-      if (i < n) BlendGroup32W<UNDER>(d, s, n - 8, i, orv, under, dwOr, dwUnder);
+      size_t k = 0;
+      for (; k < nLast; k += 8) BlendGroup32W<UNDER>(d, s, k, k, orv, under, dwOr, dwUnder);
+      BlendGroup32W<UNDER>(d, s, nLast, k, orv, under, dwOr, dwUnder);
     }
+  }
   // The upper halves of the wide registers cleared before any other code
   // runs (the compiler leaves them to a function widened by attribute).
   _mm256_zeroupper();
@@ -606,8 +618,8 @@ __attribute__((noinline, aligned(64))) void KeyRect16(uint16_t* d, size_t nDstSt
 // lane.
 template <bool TO565, bool UNDER>
 __attribute__((target("avx2"), always_inline)) inline void KeyGroup16W(uint16_t* d,
-                                                                        const uint16_t* s,
-                                                                        __m256i under) {
+                                                                       const uint16_t* s,
+                                                                       __m256i under) {
   const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
   const __m256i opaque = _mm256_srai_epi16(c, 15);
   __m256i v;
@@ -631,9 +643,11 @@ __attribute__((target("avx2"), always_inline)) inline void KeyGroup16W(uint16_t*
 // texel's pixel was left as it was. Rows under sixteen texels take the
 // narrow loop.
 template <bool TO565, bool UNDER>
-__attribute__((target("avx2"), noinline, aligned(64))) void KeyRect16W(
-    uint16_t* d, size_t nDstStride, const uint16_t* s, size_t nSrcStride, int w, int h,
-    uint16_t nUnder) {
+__attribute__((target("avx2"), noinline, aligned(64))) void KeyRect16W(uint16_t* d,
+                                                                       size_t nDstStride,
+                                                                       const uint16_t* s,
+                                                                       size_t nSrcStride, int w,
+                                                                       int h, uint16_t nUnder) {
   const size_t n = w > 0 ? size_t(w) : 0;
   const __m256i under = _mm256_set1_epi16(short(nUnder));
   if (n >= 16)
