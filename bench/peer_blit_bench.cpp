@@ -6,7 +6,8 @@
 // background and of 300 sprites. Ours go through the drawing library as
 // the game calls it (the sprites and shots in a batch sorted by source), in
 // both of its modes; each peer takes its own fastest form of the work (its
-// colour key on a picture of the screen's format; premultiplied alpha with
+// colour key on a picture of the screen's format, and for SDL2 also the
+// run-length encoded key with a surface per cell; premultiplied alpha with
 // a constant mask for translucency). The console report ends with the
 // ratios (bench/peer_ratios.h).
 #include <SDL.h>
@@ -15,7 +16,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "draw/blend_table.h"
@@ -127,13 +131,14 @@ struct cSdlSurface {
   SDL_Surface* p;
 };
 
-// A picture in the screen's format with its key colour (magenta).
-void FillSdlPicture(SDL_Surface* s, bool bTranslucent) {
+// A picture in the screen's format with its key colour (magenta): the
+// pattern from x0, y0 on.
+void FillSdlPicture(SDL_Surface* s, bool bTranslucent, int x0 = 0, int y0 = 0) {
   const bool b32 = s->format->BytesPerPixel == 4;
   const uint32_t dwKey = b32 ? 0xFF00FFu : To565(0xFF00FFu);
   for (int y = 0; y < s->h; ++y)
     for (int x = 0; x < s->w; ++x) {
-      const uint32_t c = PictureArgb(x, y);
+      const uint32_t c = PictureArgb(x0 + x, y0 + y);
       const uint32_t v = c == 0 ? dwKey : (b32 ? c & 0xFFFFFF : To565(c));
       uint8_t* row = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
       if (b32)
@@ -165,6 +170,50 @@ void Sdl(benchmark::State& state, int nBpp, eWork work) {
     }
     benchmark::ClobberMemory();
   }
+}
+
+// ---- SDL2, run-length encoded: a surface of its own for every cell -------
+//
+// SDL's fastest form of a keyed blit: each cell of the sheet (and the
+// background as a whole) cut into a surface of its own and encoded as runs
+// of opaque pixels, so a blit copies the runs and never tests a key. A game
+// drawing this way would keep a surface per cell; the encoding is done in
+// the untimed first pass.
+
+void SdlRle(benchmark::State& state, int nBpp, eWork work) {
+  const uint32_t format = nBpp == 32 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565;
+  cSdlSurface screen(kW, kH, format);
+  const std::vector<ITEM> items = Items(work);
+  // The cells by their place on the sheet or the background.
+  std::map<std::tuple<bool, int, int, int, int>, std::unique_ptr<cSdlSurface>> cells;
+  std::vector<SDL_Surface*> itemCells;
+  for (const ITEM& it : items) {
+    auto& cell = cells[{it.bSheet, it.sx, it.sy, it.w, it.h}];
+    if (!cell) {
+      cell = std::make_unique<cSdlSurface>(it.w, it.h, format);
+      if (!cell->p) break;
+      FillSdlPicture(cell->p, IsTranslucent(work), it.sx, it.sy);
+      SDL_SetSurfaceRLE(cell->p, 1);
+    }
+    itemCells.push_back(cell->p);
+  }
+  if (!screen.p || itemCells.size() != items.size()) {
+    state.SkipWithError("SDL could not make its surfaces");
+    return;
+  }
+  for (bool bFirst = true; bFirst || state.KeepRunning(); bFirst = false) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      SDL_Rect dst{items[i].x, items[i].y, items[i].w, items[i].h};
+      SDL_BlitSurface(itemCells[i], nullptr, screen.p, &dst);
+    }
+    benchmark::ClobberMemory();
+  }
+  // SDL encodes a cell at its first blit, or leaves it plain where it cannot.
+  for (SDL_Surface* p : itemCells)
+    if (!(p->flags & SDL_RLEACCEL)) {
+      state.SkipWithError("SDL did not encode the cells");
+      break;
+    }
 }
 
 // ---- pixman: OVER with premultiplied alpha --------------------------------
@@ -232,6 +281,9 @@ void Pixman(benchmark::State& state, int nBpp, eWork work) {
       })->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark((strBase + "SDL2").c_str(), [=](benchmark::State& s) {
         Sdl(s, nBpp, work);
+      })->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark((strBase + "SDL2_RLE").c_str(), [=](benchmark::State& s) {
+        SdlRle(s, nBpp, work);
       })->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark((strBase + "Pixman").c_str(), [=](benchmark::State& s) {
         Pixman(s, nBpp, work);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace benchreport {
 
@@ -26,20 +27,26 @@ void cPeerRatioReporter::ReportRuns(const std::vector<Run>& reports) {
 void cPeerRatioReporter::Finalize() {
   ConsoleReporter::Finalize();
   if (m_Times.empty()) return;
+  // The peers' forms, in the table's order.
+  static constexpr const char* kPeers[] = {"SDL2", "SDL2_RLE", "Pixman"};
   std::printf("\nOurs against the peers (CPU time; below 1.00 is faster than the peer):\n");
-  std::printf("%-40s %-10s %9s %9s %9s %9s\n", "work", "ours", "time_us", "/SDL2", "/Pixman",
-              "/faster");
+  std::printf("%-40s %-10s %9s", "work", "ours", "time_us");
+  for (const char* szPeer : kPeers) std::printf(" %9s", ("/" + std::string(szPeer)).c_str());
+  std::printf(" %9s\n", "/fastest");
   for (const auto& [strWork, who] : m_Times) {
-    const auto sdl = who.find("SDL2"), pix = who.find("Pixman");
     double dBest = 0;
-    if (sdl != who.end()) dBest = sdl->second;
-    if (pix != who.end() && (dBest == 0 || pix->second < dBest)) dBest = pix->second;
+    for (const char* szPeer : kPeers)
+      if (const auto p = who.find(szPeer); p != who.end() && (dBest == 0 || p->second < dBest))
+        dBest = p->second;
     for (const auto& [strWho, dTime] : who) {
       if (strWho.rfind("Ours_", 0) != 0) continue;
       auto ratio = [&](double d) { return d > 0 ? dTime / d : 0.0; };
-      std::printf("%-40s %-10s %9.2f %9.2f %9.2f %9.2f\n", strWork.c_str(), strWho.c_str() + 5,
-                  dTime * 1e6, sdl != who.end() ? ratio(sdl->second) : 0.0,
-                  pix != who.end() ? ratio(pix->second) : 0.0, ratio(dBest));
+      std::printf("%-40s %-10s %9.2f", strWork.c_str(), strWho.c_str() + 5, dTime * 1e6);
+      for (const char* szPeer : kPeers) {
+        const auto p = who.find(szPeer);
+        std::printf(" %9.2f", p != who.end() ? ratio(p->second) : 0.0);
+      }
+      std::printf(" %9.2f\n", ratio(dBest));
     }
   }
 }

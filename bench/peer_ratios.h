@@ -1,8 +1,9 @@
 // The console report of the benchmarks, followed by the ratios of the
 // side-by-side blit benchmarks: for every piece of work that both this
 // program and the peer libraries draw, our time over each peer's and over
-// the faster of the two. Benchmarks take part by their names:
-// "Peer<depth>/<work>/<who>", who being "SDL2", "Pixman" or "Ours_<mode>".
+// the fastest of them. Benchmarks take part by their names:
+// "Peer<depth>/<work>/<who>", who being a peer's form ("SDL2", "SDL2_RLE",
+// "Pixman") or "Ours_<mode>".
 #pragma once
 
 #include <benchmark/benchmark.h>

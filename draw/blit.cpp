@@ -40,39 +40,91 @@ struct DDBLT {
   DDBLTVIEWS Views;
 };
 
-int QuadPath(const DDBLT& blt, int nFlags) {
-  DTCONDATA& con = *g_DD.lpDTCon;
-  const cImageView& d = blt.Views.Dst;
-  const cImageView& s = blt.Views.Src;
+// The quad of one clipped blit: queued into the open batch, or drawn now.
+int QuadPath(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, int x, int y, int w, int h, int sx, int sy,
+             int sw, int sh, int nFlags) {
   if (SpriteBatch.bActive) {
-    DDBatchQueue(blt.lpDst, d.GetLeft(), d.GetTop(), d.GetWidth(), d.GetHeight(), blt.lpSrc,
-                 s.GetLeft(), s.GetTop(), s.GetWidth(), s.GetHeight(), nFlags);
+    DDBatchQueue(lpDst, x, y, w, h, lpSrc, sx, sy, sw, sh, nFlags);
     return 0;
   }
-  DTDATA& src = *blt.lpSrc->lpDT;
+  DTCONDATA& con = *g_DD.lpDTCon;
+  DTDATA& src = *lpSrc->lpDT;
   // A source whose texture is gone (a device that could not be reset yet)
   // draws nothing.
   if (!src.lpTexture || !src.lpVB) return 0;
   if (TakeFault(eFaultPoint::LockVertexBuffer)) return 0;
-  DDBuildBltQuad(src.lpVB->Vertices.data(), d.GetLeft(), d.GetTop(), d.GetWidth(), d.GetHeight(),
-                 s.GetLeft(), s.GetTop(), s.GetWidth(), s.GetHeight(), blt.lpSrc->nTexWidth,
-                 blt.lpSrc->nTexHeight, con.dwBltColor);
-  if (!DDBeginScene() || !DDSetRenderTarget(0, blt.lpDst)) return 0;
+  DDBuildBltQuad(src.lpVB->Vertices.data(), x, y, w, h, sx, sy, sw, sh, lpSrc->nTexWidth,
+                 lpSrc->nTexHeight, con.dwBltColor);
+  if (!DDBeginScene() || !DDSetRenderTarget(0, lpDst)) return 0;
   DDSetBltStage(con.nColorOp, con.nAlphaOp);
   g_DD.lpDevice->SetTexture(src.lpTexture.get());
-  const plat::gfx::GFXBLITRECT q =
-      DDBlitRect(d.GetLeft(), d.GetTop(), d.GetWidth(), d.GetHeight(), s.GetLeft(), s.GetTop(),
-                 s.GetWidth(), s.GetHeight(), con.dwBltColor);
+  const plat::gfx::GFXBLITRECT q = DDBlitRect(x, y, w, h, sx, sy, sw, sh, con.dwBltColor);
   if (nFlags == 0 && src.bColorKey) {
     // Transparent texels show the key colour (on a texture: transparency);
     // the device clears and draws in one pass where it can.
-    DDDrawBlitQuad(blt.lpSrc, src.lpTexture.get(), q, src.lpVB->Vertices.data(), &d.GetRect(),
-                   blt.lpDst == &BackBuffer ? con.dwTransmitColor : con.dwTransparent);
+    const plat::gfx::GFXRECT rc = MakeRect(x, y, w, h);
+    DDDrawBlitQuad(lpSrc, src.lpTexture.get(), q, src.lpVB->Vertices.data(), &rc,
+                   lpDst == &BackBuffer ? con.dwTransmitColor : con.dwTransparent);
   } else {
-    DDDrawBlitQuad(blt.lpSrc, src.lpTexture.get(), q, src.lpVB->Vertices.data());
+    DDDrawBlitQuad(lpSrc, src.lpTexture.get(), q, src.lpVB->Vertices.data());
   }
   DDSetRenderTarget(0, con.lpScreenTarget);
   return 0;
+}
+
+int QuadPath(const DDBLT& blt, int nFlags) {
+  const cImageView& d = blt.Views.Dst;
+  const cImageView& s = blt.Views.Src;
+  return QuadPath(blt.lpDst, blt.lpSrc, d.GetLeft(), d.GetTop(), d.GetWidth(), d.GetHeight(),
+                  s.GetLeft(), s.GetTop(), s.GetWidth(), s.GetHeight(), nFlags);
+}
+
+// The common blit the short way: of its source's size, from a record that
+// is not mirrored, in DirectDraw or onto a Direct3D render target from a
+// texture in video memory. The records are resolved and the rectangles
+// clipped as the general way does it, on integers and without views. True
+// with the blit's result when it went this way; false, with nothing done,
+// for any other blit, which the general way takes. Inline in both entries:
+// a call more, with its arguments, cost a small blit a tenth of its time.
+[[gnu::always_inline]] inline bool SameSizeBlt(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD,
+                                               DDBLTRECT r, int nFlags, int& nResult) {
+  nResult = 0;
+  if (const DTCONDATA* lpCon = g_DD.lpDTCon.get()) {
+    // A shared record with frames mirrors its source rectangle; the
+    // stretch of the virtual back buffer draws other records.
+    if (lpCon->bStretching ||
+        (lpSrcSD->lpShareSD && (lpSrcSD->nMirrorWidth != 0 || lpSrcSD->nMirrorHeight != 0)))
+      return false;
+    DDSURFACEDATA* lpDst = lpDstSD->lpShareSD ? lpDstSD->lpShareSD : lpDstSD;
+    DDSURFACEDATA* lpSrc = lpSrcSD->lpShareSD ? lpSrcSD->lpShareSD : lpSrcSD;
+    if (lpCon->bVirtualBackBuffer) {
+      if (lpDst == &BackBuffer) lpDst = &VirBackBuffer;
+      if (lpSrc == &BackBuffer) lpSrc = &VirBackBuffer;
+    }
+    const DTDATA* pDst = lpDst->lpDT.get();
+    const DTDATA* pSrc = lpSrc->lpDT.get();
+    if (!pDst || !pSrc) return true;
+    // Copied texel by texel by the software path.
+    if (!pDst->bRenderTarget || pSrc->nMemoryType == DTMEMORYTYPE_SYSTEM) return false;
+    if (!DDClipSameSize(lpDst->nWidth, lpDst->nHeight, lpSrc->nWidth, lpSrc->nHeight, r))
+      return true;
+    if (SpriteBatch.bActive)
+      DDBatchQueue(lpDst, r.x, r.y, r.nWidth, r.nHeight, lpSrc, r.nSrcX, r.nSrcY, r.nWidth,
+                   r.nHeight, nFlags);
+    else
+      nResult = QuadPath(lpDst, lpSrc, r.x, r.y, r.nWidth, r.nHeight, r.nSrcX, r.nSrcY, r.nWidth,
+                         r.nHeight, nFlags);
+    return true;
+  }
+  if (!DDClipSameSize(lpDstSD->nWidth, lpDstSD->nHeight, lpSrcSD->nWidth, lpSrcSD->nHeight, r))
+    return true;
+  plat::gfx::cImage* pDst = lpDstSD->lpDDS ? lpDstSD->lpDDS->lpDDSurface.get() : nullptr;
+  plat::gfx::cImage* pSrc = lpSrcSD->lpDDS ? lpSrcSD->lpDDS->lpDDSurface.get() : nullptr;
+  if (!g_DD.lpDD || !pDst || !pSrc) return true;
+  nResult = ResultOf(g_DD.lpDD->Blt(
+      cImageView(pDst, MakeRect(r.x, r.y, r.nWidth, r.nHeight)),
+      cImageView(pSrc, MakeRect(r.nSrcX, r.nSrcY, r.nWidth, r.nHeight)), nFlags == 1));
+  return true;
 }
 
 uint32_t ReadPixel(const cSurfaceLock& lock, int x, int y) {
@@ -155,8 +207,13 @@ bool DDIsFullScreenBackBuffer(const DDSURFACEDATA* lpSD) {
 
 int DDBlt(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrcSD,
           int nSrcX, int nSrcY, int nFlags) {
-  return DDBltStretch(lpDstSD, x, y, nWidth, nHeight, lpSrcSD, nSrcX, nSrcY, nWidth, nHeight,
-                      nFlags);
+  if (SkipsRaster()) return 0;
+  if (!lpDstSD || !lpSrcSD) return 0;
+  int nResult;
+  if (SameSizeBlt(lpDstSD, lpSrcSD, {x, y, nWidth, nHeight, nSrcX, nSrcY}, nFlags, nResult))
+    return nResult;
+  return DDBltStretchGeneral(lpDstSD, x, y, nWidth, nHeight, lpSrcSD, nSrcX, nSrcY, nWidth, nHeight,
+                             nFlags);
 }
 
 void DDWrapSourceRect(const DDSURFACEDATA* lpSD, cImageView& src) {
@@ -182,6 +239,20 @@ void DDWrapSourceRect(const DDSURFACEDATA* lpSD, cImageView& src) {
 int DDBltStretch(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight,
                  DDSURFACEDATA* lpSrcSD, int nSrcX, int nSrcY, int nSrcWidth, int nSrcHeight,
                  int nFlags) {
+  if (SkipsRaster()) return 0;
+  if (!lpDstSD || !lpSrcSD) return 0;
+  if (nSrcWidth == nWidth && nSrcHeight == nHeight) {
+    int nResult;
+    if (SameSizeBlt(lpDstSD, lpSrcSD, {x, y, nWidth, nHeight, nSrcX, nSrcY}, nFlags, nResult))
+      return nResult;
+  }
+  return DDBltStretchGeneral(lpDstSD, x, y, nWidth, nHeight, lpSrcSD, nSrcX, nSrcY, nSrcWidth,
+                             nSrcHeight, nFlags);
+}
+
+int DDBltStretchGeneral(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight,
+                        DDSURFACEDATA* lpSrcSD, int nSrcX, int nSrcY, int nSrcWidth, int nSrcHeight,
+                        int nFlags) {
   if (SkipsRaster()) return 0;
   if (!lpDstSD || !lpSrcSD) return 0;
   const bool bDirect3D = g_DD.lpDTCon != nullptr;

@@ -18,6 +18,14 @@ int DDBlt(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, DDSURFA
 int DDBltStretch(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight,
                  DDSURFACEDATA* lpSrcSD, int nSrcX, int nSrcY, int nSrcWidth, int nSrcHeight,
                  int nFlags);
+// DDBltStretch by its general way alone: the records resolved, both
+// rectangles cut as views of their surfaces and clipped by DDClipBlt, and
+// handed on. DDBltStretch takes a shorter way for the common blit of its
+// source's size, with the same pixels and results; the tests hold the two
+// together.
+int DDBltStretchGeneral(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight,
+                        DDSURFACEDATA* lpSrcSD, int nSrcX, int nSrcY, int nSrcWidth, int nSrcHeight,
+                        int nFlags);
 int DDBltColor(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight,
                DDSURFACEDATA* lpSrcSD, int nSrcX, int nSrcY, int nFlags, const DDBLTCOLOR* lpColor);
 // A shared mirrored record's source rectangle mapped onto the texture it

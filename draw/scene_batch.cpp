@@ -74,33 +74,18 @@ void DDBatchQueue(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight,
     for (const auto& reg : SpriteBatch.Registrations)
       if (reg.first == lpSrcSD) nBase = reg.second;
   }
-  // Filled in place: a record built aside and copied in stalled on its
-  // own fresh stores.
-  DDBLTQUAD& q = SpriteBatch.Queue.emplace_back();
-  q.nKey = nBase + SpriteBatch.nCounter++;
-  q.lpDstSD = lpDstSD;
-  q.lpSrcSD = lpSrcSD;
-  q.x = x;
-  q.y = y;
-  q.nWidth = nWidth;
-  q.nHeight = nHeight;
-  q.nSrcX = nSrcX;
-  q.nSrcY = nSrcY;
-  q.nSrcWidth = nSrcWidth;
-  q.nSrcHeight = nSrcHeight;
-  q.nFlags = nFlags;
-  q.dwDiffuse = con.dwBltColor;
-  q.nColorOp = con.nColorOp;
-  q.nAlphaOp = con.nAlphaOp;
-  q.nReserved = 0;
+  SpriteBatch.Queue.emplace_back(plat::gfx::GFXBLITRECT{x, y, nWidth, nHeight, nSrcX, nSrcY,
+                                                        nSrcWidth, nSrcHeight, con.dwBltColor},
+                                 nBase + SpriteBatch.nCounter++, lpDstSD, lpSrcSD, nFlags,
+                                 con.nColorOp, con.nAlphaOp);
 }
 
 namespace {
 
 bool SameRun(const DDBLTQUAD& a, const DDBLTQUAD& b) {
   return a.lpSrcSD == b.lpSrcSD && a.lpDstSD == b.lpDstSD && a.nFlags == b.nFlags &&
-         a.dwDiffuse == b.dwDiffuse && a.nColorOp == b.nColorOp && a.nAlphaOp == b.nAlphaOp &&
-         a.nReserved == b.nReserved;
+         a.Rect.dwDiffuse == b.Rect.dwDiffuse && a.nColorOp == b.nColorOp &&
+         a.nAlphaOp == b.nAlphaOp;
 }
 
 // The vertex and index buffers of one run: their creation and lock can fail
@@ -154,7 +139,7 @@ void DDBatchEnd() {
     if (q[i].nFlags == 0 && lpSrc->lpDT && lpSrc->lpDT->bColorKey) {
       const uint32_t dwClear = lpDst == &BackBuffer ? con.dwTransmitColor : con.dwTransparent;
       for (size_t k = 0; k < n; ++k) {
-        const DDBLTQUAD& b = q[i + k];
+        const plat::gfx::GFXBLITRECT& b = q[i + k].Rect;
         DDRECT rc = plat::gfx::MakeRect(b.x, b.y, b.nWidth, b.nHeight);
         g_DD.lpDevice->Clear(&rc, 1, dwClear);
       }
@@ -163,35 +148,12 @@ void DDBatchEnd() {
     const plat::gfx::cImage* pTexture = lpSrc->lpDT ? lpSrc->lpDT->lpTexture.get() : nullptr;
     g_DD.lpDevice->SetTexture(pTexture);
     // Each quad goes to the device by the integers its vertices are built
-    // from (DDDrawBlitQuad builds them only where they are needed).
+    // from (DDDrawBlitQuad builds them only where they are needed), the
+    // run's straight from the queue.
     if (pTexture && DDDrawsByIntegers(lpSrc, pTexture)) {
-      thread_local std::vector<plat::gfx::GFXBLITRECT> rects;
-      rects.clear();
-      rects.resize(n);
-      // Field by field in place: a rectangle built aside and copied in
-      // stalled on its own fresh stores.
-      for (size_t k = 0; k < n; ++k) {
-        const DDBLTQUAD& b = q[i + k];
-        plat::gfx::GFXBLITRECT& r = rects[k];
-        r.x = b.x;
-        r.y = b.y;
-        r.nWidth = b.nWidth;
-        r.nHeight = b.nHeight;
-        r.nSrcX = b.nSrcX;
-        r.nSrcY = b.nSrcY;
-        r.nSrcWidth = b.nSrcWidth;
-        r.nSrcHeight = b.nSrcHeight;
-        r.dwDiffuse = b.dwDiffuse;
-      }
-      g_DD.lpDevice->DrawBlitRects(rects.data(), int(rects.size()));
+      g_DD.lpDevice->DrawBlitRects(&q[i].Rect, int(n), sizeof(DDBLTQUAD));
     } else if (pTexture) {
-      for (size_t k = 0; k < n; ++k) {
-        const DDBLTQUAD& b = q[i + k];
-        DDDrawBlitQuad(lpSrc, pTexture,
-                       DDBlitRect(b.x, b.y, b.nWidth, b.nHeight, b.nSrcX, b.nSrcY, b.nSrcWidth,
-                                  b.nSrcHeight, b.dwDiffuse),
-                       nullptr);
-      }
+      for (size_t k = 0; k < n; ++k) DDDrawBlitQuad(lpSrc, pTexture, q[i + k].Rect, nullptr);
     }
     DDSetRenderTarget(0, con.lpScreenTarget);
     i = j;

@@ -8,18 +8,29 @@
 
 #include "draw/surface_data.h"
 
-// One queued blit, clipped, with the tint state of the moment.
+// One queued blit, clipped, with the tint state of the moment. The quad
+// comes first and whole (its diffuse colour the tint): a run's quads go to
+// the device where they lie in the queue.
 struct DDBLTQUAD {
-  int nKey = 0;
-  DDSURFACEDATA* lpDstSD = nullptr;
-  DDSURFACEDATA* lpSrcSD = nullptr;
-  int x = 0, y = 0, nWidth = 0, nHeight = 0;
-  int nSrcX = 0, nSrcY = 0, nSrcWidth = 0, nSrcHeight = 0;
-  int nFlags = 0;
-  uint32_t dwDiffuse = 0;
-  int nColorOp = 0;
-  int nAlphaOp = 0;
-  int nReserved = 0;
+  // Made in the queue's own memory from what it holds, nothing cleared
+  // first: a record built aside and copied in stalled on its own fresh
+  // stores, and clearing first cost as much again.
+  DDBLTQUAD(const plat::gfx::GFXBLITRECT& rect, int nKeyOf, DDSURFACEDATA* lpDst,
+            DDSURFACEDATA* lpSrc, int nFlagsOf, int nColorOpOf, int nAlphaOpOf)
+      : Rect(rect),
+        nKey(nKeyOf),
+        lpDstSD(lpDst),
+        lpSrcSD(lpSrc),
+        nFlags(nFlagsOf),
+        nColorOp(nColorOpOf),
+        nAlphaOp(nAlphaOpOf) {}
+  plat::gfx::GFXBLITRECT Rect;
+  int nKey;
+  DDSURFACEDATA* lpDstSD;
+  DDSURFACEDATA* lpSrcSD;
+  int nFlags;
+  int nColorOp;
+  int nAlphaOp;
 };
 
 struct DDSPRITEBATCH {

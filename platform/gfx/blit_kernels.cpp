@@ -104,6 +104,22 @@ __attribute__((target("avx2"))) inline __m256i Splat(T v) {
     return _mm256_set1_epi8(char(v));
 }
 
+// One group of a keyed row: the source's pixels where they are not keyed.
+template <typename T>
+__attribute__((target("avx2"), always_inline)) inline void CopyKeyedGroupW(T* d, const T* s,
+                                                                           __m256i vKey,
+                                                                           __m256i vMask) {
+  const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  __m256i* p = reinterpret_cast<__m256i*>(d);
+  const __m256i keyed = SameLanes<T>(_mm256_and_si256(vs, vMask), vKey);
+  if constexpr (sizeof(T) == 4)
+    // Keyed pixels of the destination are neither read nor written.
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p),
+                           _mm256_xor_si256(keyed, _mm256_set1_epi32(-1)), vs);
+  else
+    _mm256_storeu_si256(p, _mm256_blendv_epi8(vs, _mm256_loadu_si256(p), keyed));
+}
+
 // A whole keyed rectangle, 32 bytes at a time where the processor has
 // 256-bit integer operations, source and destination apart. Every group is
 // stored, picking source or destination per lane (32-bit pixels through a
@@ -111,32 +127,25 @@ __attribute__((target("avx2"))) inline __m256i Splat(T v) {
 // opaque groups at random, and a mispredicted branch per group cost more
 // than the store it saved. The last group of a row ends at the row's end
 // and may go over pixels already done, which picking again leaves as they
-// are. Rows narrower than a group take the narrow loop.
+// are. Rows narrower than a group take the narrow loop. A sprite's rows
+// are short, so a row's own steps are kept few: the groups before the last,
+// then the last.
 template <typename T>
 __attribute__((target("avx2"), noinline, aligned(64))) void CopyKeyedRectW(
     T* d, ptrdiff_t nDstPitch, const T* s, ptrdiff_t nSrcPitch, int w, int h, T key, T mask) {
   constexpr size_t kLanes = 32 / sizeof(T);
   const size_t n = w > 0 ? size_t(w) : 0;
   const __m256i vKey = Splat<T>(key), vMask = Splat<T>(mask);
-  const __m256i ones = _mm256_set1_epi32(-1);
   auto* pd = reinterpret_cast<uint8_t*>(d);
   auto* ps = reinterpret_cast<const uint8_t*>(s);
-  for (int j = 0; j < h && n >= kLanes; ++j, pd += nDstPitch, ps += nSrcPitch) {
-    T* dr = reinterpret_cast<T*>(pd);
-    const T* sr = reinterpret_cast<const T*>(ps);
-    size_t i = 0;
-    do {
-      const size_t k = i + kLanes <= n ? i : n - kLanes;
-      const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sr + k));
-      __m256i* p = reinterpret_cast<__m256i*>(dr + k);
-      const __m256i keyed = SameLanes<T>(_mm256_and_si256(vs, vMask), vKey);
-      if constexpr (sizeof(T) == 4)
-        // Keyed pixels of the destination are neither read nor written.
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), _mm256_xor_si256(keyed, ones), vs);
-      else
-        _mm256_storeu_si256(p, _mm256_blendv_epi8(vs, _mm256_loadu_si256(p), keyed));
-      i = k + kLanes;
-    } while (i < n);
+  if (n >= kLanes) {
+    const size_t nLast = n - kLanes;
+    for (int j = 0; j < h; ++j, pd += nDstPitch, ps += nSrcPitch) {
+      T* dr = reinterpret_cast<T*>(pd);
+      const T* sr = reinterpret_cast<const T*>(ps);
+      for (size_t k = 0; k < nLast; k += kLanes) CopyKeyedGroupW<T>(dr + k, sr + k, vKey, vMask);
+      CopyKeyedGroupW<T>(dr + nLast, sr + nLast, vKey, vMask);
+    }
   }
   _mm256_zeroupper();
   if (n < kLanes)

@@ -7,6 +7,7 @@
 // library keeps them as plain ints in its tint state and resets to them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -164,7 +165,10 @@ class cD3DDevice {
   // with the same pixels and results.
   eGfxResult DrawBlitRect(const GFXBLITRECT& q);
   // DrawBlitRect of each quad in turn, the stage worked out once for all.
-  eGfxResult DrawBlitRects(const GFXBLITRECT* pQuads, int nQuads);
+  // The quads lie nStride bytes apart: a caller whose records each hold
+  // one hands them over where they lie.
+  eGfxResult DrawBlitRects(const GFXBLITRECT* pQuads, int nQuads,
+                           size_t nStride = sizeof(GFXBLITRECT));
   eGfxResult ClearAndDrawBlitRect(const GFXRECT& rect, uint32_t dwArgb, const GFXBLITRECT& q);
 
   // ---- Frames and loss ----

@@ -61,21 +61,4 @@ GFXFORMATBITS GetFormatBits(ePixelFormat format) {
   }
 }
 
-uint32_t GetKeyMask(ePixelFormat format) {
-  switch (format) {
-    case ePixelFormat::P8:
-      return 0xFF;
-    case ePixelFormat::R5G6B5:
-      return 0xFFFF;
-    case ePixelFormat::X1R5G5B5:
-    case ePixelFormat::A1R5G5B5:
-      return 0x7FFF;
-    case ePixelFormat::X8R8G8B8:
-    case ePixelFormat::A8R8G8B8:
-      return 0xFFFFFF;
-    default:
-      return 0;
-  }
-}
-
 }  // namespace plat::gfx

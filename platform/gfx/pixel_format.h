@@ -37,6 +37,22 @@ GFXFORMATBITS GetFormatBits(ePixelFormat format);
 // The bits a colour-key comparison looks at: the colour fields only, so the
 // unused top bits of X formats never decide transparency. P8: 0xFF;
 // R5G6B5: 0xFFFF; X1R5G5B5 and A1R5G5B5: 0x7FFF; X8R8G8B8 and A8R8G8B8: 0xFFFFFF.
-uint32_t GetKeyMask(ePixelFormat format);
+// Inline: every keyed blit asks.
+constexpr uint32_t GetKeyMask(ePixelFormat format) {
+  switch (format) {
+    case ePixelFormat::P8:
+      return 0xFF;
+    case ePixelFormat::R5G6B5:
+      return 0xFFFF;
+    case ePixelFormat::X1R5G5B5:
+    case ePixelFormat::A1R5G5B5:
+      return 0x7FFF;
+    case ePixelFormat::X8R8G8B8:
+    case ePixelFormat::A8R8G8B8:
+      return 0xFFFFFF;
+    default:
+      return 0;
+  }
+}
 
 }  // namespace plat::gfx

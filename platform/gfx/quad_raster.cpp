@@ -440,26 +440,34 @@ __attribute__((noinline, aligned(64))) void BlendRect32(uint32_t* d, size_t nDst
 }
 
 #if defined(BRIMVALE_WIDE_RECTS)
+// Texels seen through, one at a time: out of line, so that the loop that
+// seldom comes here keeps its registers.
+template <bool UNDER>
+__attribute__((noinline, cold)) void BlendPixels32(uint32_t* d, const uint32_t* s, size_t n,
+                                                   uint32_t dwOr, uint32_t dwUnder) {
+  for (size_t m = 0; m < n; ++m) BlendPixel32<UNDER>(d[m], s[m], dwOr, dwUnder);
+}
+
 // The group of texels k .. k + 7 of a row, of which those from i on are not
-// done yet.
+// done yet. The alphas are all 0 or 255 when each one, shifted down with
+// its sign, is 0 or -1; then a lane's top bit says whether it is opaque,
+// which is all a masked store reads of its mask.
 template <bool UNDER>
 __attribute__((target("avx2"), always_inline)) inline void BlendGroup32W(
     uint32_t* d, const uint32_t* s, size_t k, size_t i, __m256i orv, __m256i under, uint32_t dwOr,
     uint32_t dwUnder) {
-  const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
   const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
-  const __m256i a = _mm256_and_si256(vs, alpha);
-  const __m256i opaque = _mm256_cmpeq_epi32(a, alpha);
-  const __m256i either = _mm256_or_si256(opaque, _mm256_cmpeq_epi32(a, _mm256_setzero_si256()));
+  const __m256i a = _mm256_add_epi32(_mm256_srai_epi32(vs, 24), _mm256_set1_epi32(1));
   __m256i* p = reinterpret_cast<__m256i*>(d + k);
-  if (__builtin_expect(_mm256_movemask_epi8(either) == -1, 1)) {
+  if (__builtin_expect(_mm256_testz_si256(a, _mm256_set1_epi32(-2)), 1)) {
     // Transparent texels leave the target unread and unwritten.
     if constexpr (UNDER)
-      _mm256_storeu_si256(p, _mm256_blendv_epi8(under, _mm256_or_si256(vs, orv), opaque));
+      _mm256_storeu_si256(
+          p, _mm256_blendv_epi8(under, _mm256_or_si256(vs, orv), _mm256_srai_epi32(vs, 31)));
     else
-      _mm256_maskstore_epi32(reinterpret_cast<int*>(p), opaque, _mm256_or_si256(vs, orv));
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(p), vs, _mm256_or_si256(vs, orv));
   } else {
-    for (size_t m = i; m < k + 8; ++m) BlendPixel32<UNDER>(d[m], s[m], dwOr, dwUnder);
+    BlendPixels32<UNDER>(d + i, s + i, k + 8 - i, dwOr, dwUnder);
   }
 }
 
@@ -470,7 +478,9 @@ __attribute__((target("avx2"), always_inline)) inline void BlendGroup32W(
 // group cost more than the group's whole work. The last group of a row ends at
 // the row's end and may go over pixels already done: picking again gives
 // the same pixels, so only groups with other alphas (blended pixel by pixel)
-// must not repeat a pixel. Rows under eight texels take the narrow loop.
+// must not repeat a pixel. Rows under eight texels take the narrow loop. A
+// sprite's rows are short, so a row's own steps are kept few: the groups
+// before the last, then the last.
 template <bool UNDER>
 __attribute__((target("avx2"), noinline, aligned(64))) void BlendRect32W(
     uint32_t* d, size_t nDstStride, const uint32_t* s, size_t nSrcStride, int w, int h,
@@ -478,12 +488,14 @@ __attribute__((target("avx2"), noinline, aligned(64))) void BlendRect32W(
   const size_t n = w > 0 ? size_t(w) : 0;
   const __m256i orv = _mm256_set1_epi32(int(dwOr));
   const __m256i under = _mm256_set1_epi32(int(dwUnder));
-  if (n >= 8)
+  if (n >= 8) {
+    const size_t nLast = n - 8;
     for (int j = 0; j < h; ++j, d += nDstStride, s += nSrcStride) {
-      size_t i = 0;
-      for (; i + 8 <= n; i += 8) BlendGroup32W<UNDER>(d, s, i, i, orv, under, dwOr, dwUnder);
-      if (i < n) BlendGroup32W<UNDER>(d, s, n - 8, i, orv, under, dwOr, dwUnder);
+      size_t k = 0;
+      for (; k < nLast; k += 8) BlendGroup32W<UNDER>(d, s, k, k, orv, under, dwOr, dwUnder);
+      BlendGroup32W<UNDER>(d, s, nLast, k, orv, under, dwOr, dwUnder);
     }
+  }
   // The upper halves of the wide registers cleared before any other code
   // runs (the compiler leaves them to a function widened by attribute).
   _mm256_zeroupper();
@@ -564,6 +576,14 @@ __attribute__((noinline)) void ConvertRow16(uint16_t* d, const uint16_t* s, int 
   }
 }
 
+// Whether any of the eight lanes is set (a lane mask of 32-bit lanes would
+// see only every other one).
+inline bool AnyLane16(V8 m) {
+  uint64_t q[2];
+  std::memcpy(q, &m, sizeof q);
+  return (q[0] | q[1]) != 0;
+}
+
 // A rectangle per call, as BlendRect32.
 template <bool TO565, bool UNDER>
 __attribute__((noinline, aligned(64))) void KeyRect16(uint16_t* d, size_t nDstStride,
@@ -577,7 +597,7 @@ __attribute__((noinline, aligned(64))) void KeyRect16(uint16_t* d, size_t nDstSt
       std::memcpy(&c, s + i, sizeof c);
       const V8 m = V8(V8S(c) >> 15);
       // Eight transparent texels leave the target alone without reading it.
-      if (!UNDER && LaneBits(V4(m)) == 0) continue;
+      if (!UNDER && !AnyLane16(m)) continue;
       V8 vd;
       if constexpr (UNDER)
         vd = V8{} + nUnder;
@@ -594,6 +614,70 @@ __attribute__((noinline, aligned(64))) void KeyRect16(uint16_t* d, size_t nDstSt
         d[i] = nUnder;
     }
   }
+}
+
+#if defined(BRIMVALE_WIDE_RECTS)
+// Sixteen texels of a row at d and s: each opaque texel's colour, and under
+// a transparent one what lies there (UNDER: the clear value), picked per
+// lane.
+template <bool TO565, bool UNDER>
+__attribute__((target("avx2"), always_inline)) inline void KeyGroup16W(uint16_t* d,
+                                                                       const uint16_t* s,
+                                                                       __m256i under) {
+  const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  const __m256i opaque = _mm256_srai_epi16(c, 15);
+  __m256i v;
+  if constexpr (TO565)
+    v = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(c, _mm256_set1_epi16(0x7FE0)), 1),
+                        _mm256_and_si256(_mm256_srli_epi16(c, 4), _mm256_set1_epi16(0x20))),
+        _mm256_and_si256(c, _mm256_set1_epi16(0x1F)));
+  else
+    v = _mm256_or_si256(c, _mm256_set1_epi16(short(0x8000)));
+  __m256i* p = reinterpret_cast<__m256i*>(d);
+  const __m256i below = UNDER ? under : _mm256_loadu_si256(p);
+  _mm256_storeu_si256(p, _mm256_blendv_epi8(below, v, opaque));
+}
+
+// KeyRect16 sixteen texels at a time where the processor has 256-bit
+// integer operations. Every group is stored, picking per lane, with no
+// branch on which lanes are which (sprites mix the two kinds at random).
+// The last group of a row ends at the row's end and may go over pixels
+// already done: picking again gives the same pixels, as a transparent
+// texel's pixel was left as it was. Rows under sixteen texels take the
+// narrow loop.
+template <bool TO565, bool UNDER>
+__attribute__((target("avx2"), noinline, aligned(64))) void KeyRect16W(uint16_t* d,
+                                                                       size_t nDstStride,
+                                                                       const uint16_t* s,
+                                                                       size_t nSrcStride, int w,
+                                                                       int h, uint16_t nUnder) {
+  const size_t n = w > 0 ? size_t(w) : 0;
+  const __m256i under = _mm256_set1_epi16(short(nUnder));
+  if (n >= 16)
+    for (int j = 0; j < h; ++j) {
+      uint16_t* dr = d + size_t(j) * nDstStride;
+      const uint16_t* sr = s + size_t(j) * nSrcStride;
+      size_t i = 0;
+      for (; i + 16 <= n; i += 16) KeyGroup16W<TO565, UNDER>(dr + i, sr + i, under);
+      if (i < n) KeyGroup16W<TO565, UNDER>(dr + n - 16, sr + n - 16, under);
+    }
+  _mm256_zeroupper();
+  if (n < 16) KeyRect16<TO565, UNDER>(d, nDstStride, s, nSrcStride, w, h, nUnder);
+}
+#endif
+
+// KeyRect16, sixteen texels at a time where the processor allows.
+template <bool TO565, bool UNDER>
+void KeyRect16Best(uint16_t* d, size_t nDstStride, const uint16_t* s, size_t nSrcStride, int w,
+                   int h, uint16_t nUnder) {
+#if defined(BRIMVALE_WIDE_RECTS)
+  if (HasWideRects()) {
+    KeyRect16W<TO565, UNDER>(d, nDstStride, s, nSrcStride, w, h, nUnder);
+    return;
+  }
+#endif
+  KeyRect16<TO565, UNDER>(d, nDstStride, s, nSrcStride, w, h, nUnder);
 }
 
 // The texel indices of a span as an array, for the loops that gather.
@@ -696,14 +780,14 @@ void DrawSpans(const RASTER& r, int x0, int x1, int y0, int y1, const AXISMAP& c
       const int nRows = bLinearCols && !rows.pIndex ? y1 - y0 : 1;
       if (pUnder) {
         if (b565)
-          KeyRect16<true, true>(d, nDstStride, s, nSrcStride, w, nRows, nUnder);
+          KeyRect16Best<true, true>(d, nDstStride, s, nSrcStride, w, nRows, nUnder);
         else
-          KeyRect16<false, true>(d, nDstStride, s, nSrcStride, w, nRows, nUnder);
+          KeyRect16Best<false, true>(d, nDstStride, s, nSrcStride, w, nRows, nUnder);
       } else {
         if (b565)
-          KeyRect16<true, false>(d, nDstStride, s, nSrcStride, w, nRows, 0);
+          KeyRect16Best<true, false>(d, nDstStride, s, nSrcStride, w, nRows, 0);
         else
-          KeyRect16<false, false>(d, nDstStride, s, nSrcStride, w, nRows, 0);
+          KeyRect16Best<false, false>(d, nDstStride, s, nSrcStride, w, nRows, 0);
       }
       if (nRows > 1) break;
     }
@@ -861,7 +945,8 @@ bool DrawAxisAligned(const RASTER& r, const GFXVERTEX* v, const PENDINGCLEAR* pC
 // exactly, so that the integer rule gives its pixels: positions and texel
 // numbers this small are exact in floats, and a texture coordinate times
 // the texture size comes back within 1e-3 of its texel.
-bool IsExactBlitRect(const GFXBLITRECT& q) {
+// Inline: every quad of a batch asks.
+[[gnu::always_inline]] inline bool IsExactBlitRect(const GFXBLITRECT& q) {
   constexpr int kLimit = 8192;
   auto small = [](long long n) { return n >= -kLimit && n <= kLimit; };
   return q.nWidth > 0 && q.nHeight > 0 && small(q.x) && small(q.y) &&
@@ -894,14 +979,48 @@ void DrawExactRect(const RASTER& r, const GFXBLITRECT& q, const PENDINGCLEAR* pC
 
 // A run of quads whose stage passes keyed texels straight onto the target
 // (the sprites of a batch): what DrawSpans would work out for each of them,
-// worked out once, so that a same-size quad inside its texture goes to the
-// rectangle loop with nothing but its clipping in between.
-enum class eKeyedRun { None, Keyed32, Keyed565, Keyed1555 };
+// worked out once, down to the rectangle loop and the sizes and strides it
+// is called with, so that a same-size quad inside its texture goes to the
+// loop with nothing but its clipping in between. Most of a small sprite's
+// cost is what comes before its loop.
+using KEYEDRECTFN = void (*)(uint8_t* d, size_t nDstStride, const uint8_t* s, size_t nSrcStride,
+                             int w, int h, uint32_t dwOr);
+
+void KeyedRect32(uint8_t* d, size_t nDstStride, const uint8_t* s, size_t nSrcStride, int w, int h,
+                 uint32_t dwOr) {
+  BlendRect32<false>(reinterpret_cast<uint32_t*>(d), nDstStride,
+                     reinterpret_cast<const uint32_t*>(s), nSrcStride, w, h, dwOr, 0);
+}
+#if defined(BRIMVALE_WIDE_RECTS)
+void KeyedRect32W(uint8_t* d, size_t nDstStride, const uint8_t* s, size_t nSrcStride, int w, int h,
+                  uint32_t dwOr) {
+  BlendRect32W<false>(reinterpret_cast<uint32_t*>(d), nDstStride,
+                      reinterpret_cast<const uint32_t*>(s), nSrcStride, w, h, dwOr, 0);
+}
+#endif
+template <bool TO565>
+void KeyedRect16(uint8_t* d, size_t nDstStride, const uint8_t* s, size_t nSrcStride, int w, int h,
+                 uint32_t) {
+  KeyRect16<TO565, false>(reinterpret_cast<uint16_t*>(d), nDstStride,
+                          reinterpret_cast<const uint16_t*>(s), nSrcStride, w, h, 0);
+}
+#if defined(BRIMVALE_WIDE_RECTS)
+template <bool TO565>
+void KeyedRect16W(uint8_t* d, size_t nDstStride, const uint8_t* s, size_t nSrcStride, int w, int h,
+                  uint32_t) {
+  KeyRect16W<TO565, false>(reinterpret_cast<uint16_t*>(d), nDstStride,
+                           reinterpret_cast<const uint16_t*>(s), nSrcStride, w, h, 0);
+}
+#endif
 
 struct KEYEDRUN {
-  eKeyedRun Kind = eKeyedRun::None;
+  KEYEDRECTFN pfnRect = nullptr;  // none: the run's quads take the general way
   cImage* pTarget = nullptr;
   const cImage* pTexture = nullptr;
+  int nTargetWidth = 0, nTargetHeight = 0;
+  int nTexWidth = 0, nTexHeight = 0;
+  size_t nBytes = 0;                      // per pixel, target and texture alike
+  size_t nDstStride = 0, nSrcStride = 0;  // in pixels
   uint32_t dwOr = 0;
 };
 
@@ -909,53 +1028,51 @@ KEYEDRUN MakeKeyedRun(const RASTER& r, const SPANPLAN& plan) {
   KEYEDRUN run;
   if (!plan.bPass || !plan.bTexAlpha || !r.bBlend || !r.pTexture) return run;
   const ePixelFormat tf = r.pTarget->GetFormat(), xf = r.pTexture->GetFormat();
-  run.pTarget = r.pTarget;
-  run.pTexture = r.pTexture;
   if (xf == ePixelFormat::A8R8G8B8 && r.pTarget->GetBytesPerPixel() == 4) {
-    run.Kind = eKeyedRun::Keyed32;
+    run.pfnRect = &KeyedRect32;
+#if defined(BRIMVALE_WIDE_RECTS)
+    if (HasWideRects()) run.pfnRect = &KeyedRect32W;
+#endif
     run.dwOr = tf == ePixelFormat::X8R8G8B8 ? 0xFF000000u : 0u;
   } else if (xf == ePixelFormat::A1R5G5B5 && tf == ePixelFormat::R5G6B5) {
-    run.Kind = eKeyedRun::Keyed565;
+    run.pfnRect = &KeyedRect16<true>;
+#if defined(BRIMVALE_WIDE_RECTS)
+    if (HasWideRects()) run.pfnRect = &KeyedRect16W<true>;
+#endif
   } else if (xf == ePixelFormat::A1R5G5B5 && tf == ePixelFormat::A1R5G5B5) {
-    run.Kind = eKeyedRun::Keyed1555;
+    run.pfnRect = &KeyedRect16<false>;
+#if defined(BRIMVALE_WIDE_RECTS)
+    if (HasWideRects()) run.pfnRect = &KeyedRect16W<false>;
+#endif
+  } else {
+    return run;
   }
+  run.pTarget = r.pTarget;
+  run.pTexture = r.pTexture;
+  run.nTargetWidth = r.pTarget->GetWidth();
+  run.nTargetHeight = r.pTarget->GetHeight();
+  run.nTexWidth = r.pTexture->GetWidth();
+  run.nTexHeight = r.pTexture->GetHeight();
+  run.nBytes = size_t(r.pTarget->GetBytesPerPixel());
+  run.nDstStride = size_t(r.pTarget->GetPitch()) / run.nBytes;
+  run.nSrcStride = size_t(r.pTexture->GetPitch()) / run.nBytes;
   return run;
 }
 
 // The quad drawn when it is exact (IsExactBlitRect), of its texture's size
 // on screen and inside the texture once clipped, and true; false, with
 // nothing drawn, for any other quad.
-bool DrawKeyedSameSize(const KEYEDRUN& run, const GFXBLITRECT& q) {
+inline bool DrawKeyedSameSize(const KEYEDRUN& run, const GFXBLITRECT& q) {
   if (q.nSrcWidth != q.nWidth || q.nSrcHeight != q.nHeight || !IsExactBlitRect(q)) return false;
-  cImage& t = *run.pTarget;
-  const cImage& tex = *run.pTexture;
-  const int x0 = std::max(q.x, 0), x1 = std::min(q.x + q.nWidth, t.GetWidth());
-  const int y0 = std::max(q.y, 0), y1 = std::min(q.y + q.nHeight, t.GetHeight());
+  const int x0 = std::max(q.x, 0), x1 = std::min(q.x + q.nWidth, run.nTargetWidth);
+  const int y0 = std::max(q.y, 0), y1 = std::min(q.y + q.nHeight, run.nTargetHeight);
   if (x1 <= x0 || y1 <= y0) return true;
   const int sx = q.nSrcX + (x0 - q.x), sy = q.nSrcY + (y0 - q.y);
-  if (sx < 0 || sy < 0 || sx + (x1 - x0) > tex.GetWidth() || sy + (y1 - y0) > tex.GetHeight())
+  if (sx < 0 || sy < 0 || sx + (x1 - x0) > run.nTexWidth || sy + (y1 - y0) > run.nTexHeight)
     return false;
-  const size_t nBytes = size_t(t.GetBytesPerPixel());
-  uint8_t* d = t.GetRow(y0) + size_t(x0) * nBytes;
-  const uint8_t* s = tex.GetRow(sy) + size_t(sx) * nBytes;
-  const size_t nDstStride = size_t(t.GetPitch()) / nBytes, nSrcStride = size_t(tex.GetPitch()) / nBytes;
-  switch (run.Kind) {
-    case eKeyedRun::Keyed32:
-      BlendRect<false>(reinterpret_cast<uint32_t*>(d), nDstStride,
-                       reinterpret_cast<const uint32_t*>(s), nSrcStride, x1 - x0, y1 - y0, run.dwOr,
-                       0);
-      break;
-    case eKeyedRun::Keyed565:
-      KeyRect16<true, false>(reinterpret_cast<uint16_t*>(d), nDstStride,
-                             reinterpret_cast<const uint16_t*>(s), nSrcStride, x1 - x0, y1 - y0, 0);
-      break;
-    case eKeyedRun::Keyed1555:
-      KeyRect16<false, false>(reinterpret_cast<uint16_t*>(d), nDstStride,
-                              reinterpret_cast<const uint16_t*>(s), nSrcStride, x1 - x0, y1 - y0, 0);
-      break;
-    case eKeyedRun::None:
-      return false;
-  }
+  run.pfnRect(run.pTarget->GetRow(y0) + size_t(x0) * run.nBytes, run.nDstStride,
+              run.pTexture->GetRow(sy) + size_t(sx) * run.nBytes, run.nSrcStride, x1 - x0, y1 - y0,
+              run.dwOr);
   return true;
 }
 
@@ -1292,7 +1409,7 @@ eGfxResult cD3DDevice::DrawBlitRect(const GFXBLITRECT& q) {
   return eGfxResult::Ok;
 }
 
-eGfxResult cD3DDevice::DrawBlitRects(const GFXBLITRECT* pQuads, int nQuads) {
+eGfxResult cD3DDevice::DrawBlitRects(const GFXBLITRECT* pQuads, int nQuads, size_t nStride) {
   if (m_bLost) return eGfxResult::Ok;  // a lost device accepts and drops drawing
   if (!m_pTarget || m_pTarget->IsLost()) return eGfxResult::InvalidCall;
   if (m_pTexture && (m_pTexture->IsLost() || m_pTexture->GetBytesPerPixel() < 2))
@@ -1301,14 +1418,15 @@ eGfxResult cD3DDevice::DrawBlitRects(const GFXBLITRECT* pQuads, int nQuads) {
   SPANPLAN plan;
   KEYEDRUN run;
   uint32_t dwPlanned = 0;
-  for (int i = 0; i < nQuads; ++i) {
-    const GFXBLITRECT& q = pQuads[i];
+  const auto* pNext = reinterpret_cast<const uint8_t*>(pQuads);
+  for (int i = 0; i < nQuads; ++i, pNext += nStride) {
+    const GFXBLITRECT& q = *reinterpret_cast<const GFXBLITRECT*>(pNext);
     if (i == 0 || q.dwDiffuse != dwPlanned) {
       plan = MakePlan(r, q.dwDiffuse);
       run = MakeKeyedRun(r, plan);
       dwPlanned = q.dwDiffuse;
     }
-    if (run.Kind != eKeyedRun::None && DrawKeyedSameSize(run, q)) continue;
+    if (run.pfnRect && DrawKeyedSameSize(run, q)) continue;
     if (!IsExactBlitRect(q)) {
       DrawBlitRect(q);
       continue;

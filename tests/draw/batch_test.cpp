@@ -83,6 +83,34 @@ TEST(DrawClip, RowsOfTheClipRules) {
   EXPECT_EQ(wide.nSrcX, 100);
 }
 
+// The integer clip of same-size blits keeps to the general rule: the same
+// verdict and the same rectangles, over every place of a sprite against
+// every edge of both surfaces, sizes of none and less.
+TEST(DrawClip, SameSizeClipIsTheGeneralRule) {
+  constexpr int kDstW = 20, kDstH = 12, kSrcW = 9, kSrcH = 7;
+  for (bool bD3D : {false, true})
+    for (int w = -1; w <= 12; ++w)
+      for (int x = -14; x <= 22; ++x)
+        for (int sx = -11; sx <= 11; ++sx) {
+          // The other axis moves along with a pattern of its own.
+          const int h = (w * 5 + 3) % 11 - 1, y = (x * 7) % 17 - 4, sy = (sx * 3) % 13 - 3;
+          BLTRECTS general{x, y, w, h, sx, sy, w, h};
+          const int bLeft = ClipRects(bD3D, kDstW, kDstH, kSrcW, kSrcH, general);
+          DDBLTRECT fast{x, y, w, h, sx, sy};
+          ASSERT_EQ(DDClipSameSize(kDstW, kDstH, kSrcW, kSrcH, fast), bLeft == 1)
+              << bD3D << " " << x << "," << y << " " << w << "x" << h << " from " << sx << ","
+              << sy;
+          if (!bLeft) continue;
+          ASSERT_EQ(std::vector<int>({fast.x, fast.y, fast.nWidth, fast.nHeight, fast.nSrcX,
+                                      fast.nSrcY, fast.nWidth, fast.nHeight}),
+                    std::vector<int>({general.x, general.y, general.nWidth, general.nHeight,
+                                      general.nSrcX, general.nSrcY, general.nSrcWidth,
+                                      general.nSrcHeight}))
+              << bD3D << " " << x << "," << y << " " << w << "x" << h << " from " << sx << ","
+              << sy;
+        }
+}
+
 class cBatchTest : public testing::Test {
  protected:
   void SetUp() override {

@@ -265,6 +265,144 @@ TEST_F(D3DDeviceTest, BlendedRowsFollowTheRuleAtAnyLengthAndStart) {
   }
 }
 
+// Keyed 16-bit texels onto 16-bit targets, one quad at a time and as a
+// batch's run: an opaque texel's colour, and under a transparent one what
+// was there (or the clear), wherever the row starts and ends and however the
+// two kinds mix within a group of texels (every other texel keyed included).
+TEST_F(D3DDeviceTest, KeyedSixteenBitRowsFollowTheRuleAtAnyLengthAndStart) {
+  const int kTexW = 44;
+  // Runs of eight and sixteen of one kind, every other texel keyed both
+  // ways round, and a mix.
+  const char* const szOpaque = "11111111000000001010101001010101111100000111011100000000111111110";
+  cImagePtr tex = Texture(kTexW, 2, ePixelFormat::A1R5G5B5);
+  for (int y = 0; y < 2; ++y)
+    for (int i = 0; i < kTexW; ++i)
+      tex->WritePixel(i, y,
+                      Pack1555(szOpaque[i + 3 * y] == '1', i % 32, (3 * i + 7 * y) % 32, 31 - i % 32));
+  m_pDev->SetAlphaBlend(true);
+  m_pDev->SetTextureStage(BlitStage());
+  for (ePixelFormat f : {ePixelFormat::R5G6B5, ePixelFormat::A1R5G5B5}) {
+    cImagePtr target = Texture(52, 2, f, ePool::Default, true);
+    ASSERT_EQ(m_pDev->SetRenderTarget(target.get()), eGfxResult::Ok);
+    const uint32_t under = f == ePixelFormat::R5G6B5 ? 0x1234u : 0x9234u;
+    const uint32_t dwClear = MakeArgb(0, 255, 0, 255);
+    for (int nWay = 0; nWay < 3; ++nWay)
+      for (int sx = 0; sx < 4; ++sx)
+        for (int w = 1; sx + w <= kTexW; ++w) {
+          target->FillRaw(under);
+          const GFXBLITRECT q{3, 0, w, 2, sx, 0, w, 2, 0xFFFFFFFF};
+          m_pDev->SetTexture(tex.get());
+          if (nWay == 0)
+            ASSERT_EQ(m_pDev->DrawBlitRect(q), eGfxResult::Ok);
+          else if (nWay == 1)
+            ASSERT_EQ(m_pDev->DrawBlitRects(&q, 1), eGfxResult::Ok);
+          else
+            ASSERT_EQ(m_pDev->ClearAndDrawBlitRect(MakeRect(3, 0, w, 2), dwClear, q),
+                      eGfxResult::Ok);
+          const uint32_t below = nWay == 2 ? ArgbToPixel(dwClear, f) : under;
+          for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 52; ++x) {
+              uint32_t want = under;
+              if (x >= 3 && x < 3 + w) {
+                const uint32_t c = tex->ReadPixel(sx + x - 3, y);
+                want = c & 0x8000 ? ArgbToPixel(PixelToArgb(c, ePixelFormat::A1R5G5B5), f) : below;
+              }
+              ASSERT_EQ(target->ReadPixel(x, y), want)
+                  << GetFormatName(f) << " way " << nWay << " sx " << sx << " w " << w << " at "
+                  << x << "," << y;
+            }
+        }
+  }
+}
+
+// A run of quads drawn by DrawBlitRects (whose keyed run takes a
+// rectangle loop straight for the quads it can) gives the pixels of each
+// quad's strip drawn by DrawQuad in turn, whatever the formats, the stage,
+// the blending and the quad: cut by each edge of the target, reaching out of
+// the texture, mirrored, stretched, beyond the integer rule, with the
+// diffuse colour changing within the run, and the quads handed over inside
+// larger records.
+TEST_F(D3DDeviceTest, BlitRectRunsDrawWhatTheirStripsDraw) {
+  // x, y, w, h, sx, sy, sw, sh on a 32 x 16 target and a 16 x 16 texture.
+  const GFXBLITRECT quads[] = {
+      {3, 2, 8, 8, 0, 0, 8, 8},       {-5, 1, 16, 9, 2, 3, 16, 9},
+      {24, 4, 16, 5, 0, 7, 16, 5},    {6, -3, 9, 7, 4, 0, 9, 7},
+      {10, 12, 11, 16, 1, 0, 11, 16}, {-2, -2, 40, 20, 0, 0, 40, 20},
+      {0, 0, 1, 1, 15, 15, 1, 1},     {2, 3, 12, 6, 9, 12, 12, 6},
+      {5, 5, 7, 7, 14, 3, -7, 7},     {1, 8, 10, 6, 3, 9, 10, -6},
+      {4, 2, 12, 12, 0, 0, 6, 6},     {40, 2, 4, 4, 0, 0, 4, 4},
+      {9000, 2, 4, 4, 0, 0, 4, 4},    {-9000, 1, 9016, 4, 0, 0, 9016, 4},
+      {7, 9, 0, 4, 0, 0, 0, 4},       {20, 0, 9, 16, -4, -2, 9, 16},
+  };
+  const uint32_t diffuses[] = {0xFFFFFFFF, 0xFFFFFFFF, 0xC080FF40, 0xFFFFFFFF, 0x80FFFFFF};
+  struct STATE {
+    ePixelFormat TexFormat;
+    bool bBlend;
+    GFXTEXTURESTAGE Stage;
+  };
+  const STATE states[] = {
+      {ePixelFormat::A8R8G8B8, true, BlitStage()},
+      {ePixelFormat::A8R8G8B8, false, BlitStage()},
+      {ePixelFormat::A8R8G8B8, true, BlitStage(TOP_ADD, TOP_SELECTARG1)},
+      {ePixelFormat::X8R8G8B8, true, BlitStage()},
+      {ePixelFormat::A1R5G5B5, true, BlitStage()},
+      {ePixelFormat::A1R5G5B5, false, BlitStage()},
+  };
+  const ePixelFormat targets[] = {ePixelFormat::A8R8G8B8, ePixelFormat::X8R8G8B8,
+                                  ePixelFormat::R5G6B5, ePixelFormat::A1R5G5B5};
+  // Keyed texels (0 and 255) with now and then one half seen through.
+  const int alphas[] = {255, 0, 255, 255, 0, 0, 255, 128, 255, 0, 255, 255, 0};
+  // Records that each hold a quad, as a caller's queue does.
+  struct RECORD {
+    int nBefore = -1;
+    GFXBLITRECT Quad;
+    int nAfter = -1;
+  };
+  for (const STATE& st : states) {
+    cImagePtr tex = Texture(16, 16, st.TexFormat);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const uint32_t c = MakeArgb(alphas[(x + 5 * y) % 13], 16 * x, 255 - 16 * y, 8 * (x + y));
+        tex->WritePixel(x, y,
+                        st.TexFormat == ePixelFormat::A1R5G5B5 ? ArgbToTexel(c, st.TexFormat) : c);
+      }
+    std::vector<RECORD> records;
+    for (size_t i = 0; i < std::size(quads); ++i) {
+      records.push_back({});
+      records.back().Quad = quads[i];
+      records.back().Quad.dwDiffuse = diffuses[i / 4 % std::size(diffuses)];
+    }
+    for (ePixelFormat f : targets) {
+      cImagePtr a = Texture(32, 16, f, ePool::Default, true);
+      cImagePtr b = Texture(32, 16, f, ePool::Default, true);
+      for (cImage* t : {a.get(), b.get()})
+        for (int y = 0; y < 16; ++y)
+          for (int x = 0; x < 32; ++x)
+            t->WritePixel(x, y, ArgbToPixel(MakeArgb(7 * x, 9 * y, 200, 50), f));
+      m_pDev->SetTexture(tex.get());
+      m_pDev->SetAlphaBlend(st.bBlend);
+      m_pDev->SetTextureStage(st.Stage);
+      ASSERT_EQ(m_pDev->SetRenderTarget(a.get()), eGfxResult::Ok);
+      for (const RECORD& r : records) {
+        GFXVERTEX v[4];
+        const GFXBLITRECT& q = r.Quad;
+        MakeBlitQuad(v, q.x, q.y, q.nWidth, q.nHeight, q.nSrcX, q.nSrcY, q.nSrcWidth, q.nSrcHeight,
+                     *tex, q.dwDiffuse);
+        m_pDev->DrawQuad(v);
+      }
+      ASSERT_EQ(m_pDev->SetRenderTarget(b.get()), eGfxResult::Ok);
+      ASSERT_EQ(m_pDev->DrawBlitRects(&records[0].Quad, int(records.size()), sizeof(RECORD)),
+                eGfxResult::Ok);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+          ASSERT_EQ(b->ReadPixel(x, y), a->ReadPixel(x, y))
+              << "target " << GetFormatName(f) << " texture " << GetFormatName(st.TexFormat)
+              << " blend " << st.bBlend << " colour op " << st.Stage.nColorOp << " at " << x << ","
+              << y;
+    }
+  }
+}
+
 // ClearAndDrawQuad gives the pixels and results of Clear and then DrawQuad,
 // whether the quad covers the rectangle exactly (one pass) or not.
 TEST_F(D3DDeviceTest, ClearAndDrawQuadEqualsClearThenDraw) {
