@@ -54,26 +54,14 @@ void cCharaObj::SetUp(cPlayState& play, int32_t nId, cEdChara& def, const cItemO
   if (bBlock) {
     m_ShotBox.Set(0, 0, 32, 32);
   } else {
-    switch (def.m_cBlockHitRange) {
-      case 0:
-        if (bFlying)
-          SetHitOffsets(stage.m_bCharaBodyFlyBottom, stage.m_nCharaBodyFlyW,
-                        stage.m_nCharaBodyFlyH);
-        else
-          SetHitOffsets(stage.m_bCharaBodyBottom, stage.m_nCharaBodyW, stage.m_nCharaBodyH);
-        break;
-      case 1:
-        SetHitOffsets(0, stage.m_nCharaShotW, stage.m_nCharaShotH);
-        break;
-      case 2:
-        SetHitOffsets(0, stage.m_nOtherShotHitW, stage.m_nOtherShotHitH);
-        break;
-      case 3:
-        SetHitOffsets(0, 32, 32);
-        break;
-      default:
-        break;
-    }
+    const BODYSIZES sizes =
+        bFlying ? BODYSIZES{stage.m_bCharaBodyFlyBottom, stage.m_nCharaBodyFlyW,
+                            stage.m_nCharaBodyFlyH, stage.m_nCharaShotW, stage.m_nCharaShotH,
+                            stage.m_nOtherShotHitW, stage.m_nOtherShotHitH}
+                : BODYSIZES{stage.m_bCharaBodyBottom, stage.m_nCharaBodyW, stage.m_nCharaBodyH,
+                            stage.m_nCharaShotW, stage.m_nCharaShotH, stage.m_nOtherShotHitW,
+                            stage.m_nOtherShotHitH};
+    SetBodyForHitRange(def.m_cBlockHitRange, sizes);
     m_ShotBox.Set(16 - (stage.m_nCharaShotW >> 1) - m_nDrawDX,
                   16 - (stage.m_nCharaShotH >> 1) - m_nDrawDY, stage.m_nCharaShotW,
                   stage.m_nCharaShotH);

@@ -167,6 +167,25 @@ void cGameObj::SetHitOffsets(int bBottom, int32_t nWidth, int32_t nHeight) {
   m_BodyBox.Set(nX, nY, nWidth, nHeight);
 }
 
+void cGameObj::SetBodyForHitRange(int nRange, const BODYSIZES& sizes) {
+  switch (nRange) {
+    case 0:
+      SetHitOffsets(sizes.bBodyBottom, sizes.nBodyW, sizes.nBodyH);
+      break;
+    case 1:
+      SetHitOffsets(0, sizes.nShotW, sizes.nShotH);
+      break;
+    case 2:
+      SetHitOffsets(0, sizes.nShotHitW, sizes.nShotHitH);
+      break;
+    case 3:
+      SetHitOffsets(0, 32, 32);
+      break;
+    default:
+      break;
+  }
+}
+
 void cGameObj::AddRefBy(cGameObj* pChara, int32_t nSlot) {
   const OBJREF ref{pChara, nSlot};
   for (const OBJREF& r : m_vecRefBy)

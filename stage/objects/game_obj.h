@@ -187,6 +187,17 @@ class cGameObj : public cObjRoot {
   void SetCell(cPlayState& play, int32_t nColumn, int32_t nRow);
   // The body box from a size, bottom-aligned in the cell or centred.
   void SetHitOffsets(int bBottom, int32_t nWidth, int32_t nHeight);
+  // The sizes a body box takes by its definition's block hit range: the
+  // body's own for the current flight (bottom-aligned or centred), the shot
+  // box's, and the size shots hit.
+  struct BODYSIZES {
+    int32_t bBodyBottom, nBodyW, nBodyH;
+    int32_t nShotW, nShotH;
+    int32_t nShotHitW, nShotHitH;
+  };
+  // The body box by block hit range 0 (the body's size), 1 (the shot box's),
+  // 2 (the size shots hit) or 3 (the whole cell); any other range leaves it.
+  void SetBodyForHitRange(int nRange, const BODYSIZES& sizes);
 
   // References between characters.
   void SetParent(cPlayState& play, cGameObj* pParent);

@@ -75,26 +75,14 @@ void cPlayerObj::RecalcSize(cPlayState& play, int8_t cFlightKind, int bApplyScal
   m_nDrawH = m_nBaseDrawH = 32;
 
   const bool bFlying = m_nFlying == 1;
-  switch (m_Def.m_cBlockHitRange) {
-    case 0:
-      if (bFlying)
-        SetHitOffsets(stage.m_bPlayerBodyFlyBottom, stage.m_nPlayerBodyFlyW,
-                      stage.m_nPlayerBodyFlyH);
-      else
-        SetHitOffsets(stage.m_bPlayerBodyBottom, stage.m_nPlayerBodyW, stage.m_nPlayerBodyH);
-      break;
-    case 1:
-      SetHitOffsets(0, stage.m_nPlayerShotW, stage.m_nPlayerShotH);
-      break;
-    case 2:
-      SetHitOffsets(0, stage.m_nPlayerShotHitW, stage.m_nPlayerShotHitH);
-      break;
-    case 3:
-      SetHitOffsets(0, 32, 32);
-      break;
-    default:
-      break;
-  }
+  const BODYSIZES sizes =
+      bFlying ? BODYSIZES{stage.m_bPlayerBodyFlyBottom, stage.m_nPlayerBodyFlyW,
+                          stage.m_nPlayerBodyFlyH, stage.m_nPlayerShotW, stage.m_nPlayerShotH,
+                          stage.m_nPlayerShotHitW, stage.m_nPlayerShotHitH}
+              : BODYSIZES{stage.m_bPlayerBodyBottom, stage.m_nPlayerBodyW, stage.m_nPlayerBodyH,
+                          stage.m_nPlayerShotW, stage.m_nPlayerShotH, stage.m_nPlayerShotHitW,
+                          stage.m_nPlayerShotHitH};
+  SetBodyForHitRange(m_Def.m_cBlockHitRange, sizes);
   auto Centred = [&](HITBOX& box, int32_t bw, int32_t bh) {
     box.Set(16 - (bw >> 1) - m_nDrawDX, 16 - (bh >> 1) - m_nDrawDY, bw, bh);
   };

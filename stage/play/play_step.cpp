@@ -170,6 +170,36 @@ void RemoveCurrent(cPlayState& play, cListWalk<cCharaObj>& walk) {
   if (!walk.Left() && !walk.AtEnd()) RemoveFromHitGroup(play, walk.It());
 }
 
+// A character its own flows defeated: with option 272 it stays to play its
+// death, which the drawing ends by removing it, unless the stage is over;
+// else it leaves at once. False when the update step ends.
+bool OnDefeatedByFlows(cPlayState& play, cListWalk<cCharaObj>& walk, cCharaObj& c) {
+  const int r = OnCharaDefeated(play, c);
+  if (g_SystemData.m_bOption272) {
+    if (r == STEP_STAGE_OVER) {
+      RemoveCurrent(play, walk);
+      return false;
+    }
+    PlaySE(9);
+  } else {
+    RemoveCurrent(play, walk);
+  }
+  return r == 0;
+}
+
+// A character crushed by blocks or squeezed between them: defeated with the
+// crush sound, and removed at once when the stage is over. False when the
+// update step ends.
+bool OnCrushed(cPlayState& play, cListWalk<cCharaObj>& walk, cCharaObj& c) {
+  PlaySE(9);
+  const int r = OnCharaDefeated(play, c);
+  if (r == STEP_STAGE_OVER) {
+    RemoveCurrent(play, walk);
+    return false;
+  }
+  return r == 0;
+}
+
 }  // namespace
 
 bool cPlayScene::RunUpdateStep(int32_t nStep) {
@@ -239,19 +269,7 @@ bool cPlayScene::StepBlockCharas() {
     // A flow may have taken the character away altogether.
     if (walk.Left()) continue;
     if (nFlows) {
-      // Its flows defeated it.
-      const int r = OnCharaDefeated(m_State, c);
-      if (g_SystemData.m_bOption272) {
-        if (r == STEP_STAGE_OVER) {
-          RemoveCurrent(m_State, walk);
-          return false;
-        }
-        // It plays its death and the drawing removes it.
-        PlaySE(9);
-      } else {
-        RemoveCurrent(m_State, walk);
-      }
-      if (r != 0) return false;
+      if (!OnDefeatedByFlows(m_State, walk, c)) return false;
       continue;
     }
     if (m_State.Clock().m_bCheckDefeats && CheckDefeats(m_State)) return false;
@@ -267,13 +285,7 @@ bool cPlayScene::StepBlockCharas() {
     if (nMoveY == 7) bCrushed = true;
     if (nMoveY == 8) bRemove = true;
     if (TestBlocksY(m_State, c) == 2 || bCrushed) {
-      PlaySE(9);
-      const int r = OnCharaDefeated(m_State, c);
-      if (r == STEP_STAGE_OVER) {
-        RemoveCurrent(m_State, walk);
-        return false;
-      }
-      if (r != 0) return false;
+      if (!OnCrushed(m_State, walk, c)) return false;
       continue;
     }
     if (bRemove) {
@@ -382,17 +394,7 @@ bool cPlayScene::StepOtherCharas() {
         RemoveCurrent(m_State, walk);
         continue;
       }
-      const int r = OnCharaDefeated(m_State, c);
-      if (g_SystemData.m_bOption272) {
-        if (r == STEP_STAGE_OVER) {
-          RemoveCurrent(m_State, walk);
-          return false;
-        }
-        PlaySE(9);
-      } else {
-        RemoveCurrent(m_State, walk);
-      }
-      if (r != 0) return false;
+      if (!OnDefeatedByFlows(m_State, walk, c)) return false;
       continue;
     }
     if (m_State.Clock().m_bCheckDefeats && CheckDefeats(m_State)) return false;
@@ -418,13 +420,7 @@ bool cPlayScene::StepOtherCharas() {
     TestFloorAndCeiling(m_State, c);
     const bool bSqueezed = (c.m_nTouchL && c.m_nTouchR) || (c.m_nTouchT && c.m_nTouchB);
     if (bSqueezed || bCrushed) {
-      PlaySE(9);
-      const int r = OnCharaDefeated(m_State, c);
-      if (r == STEP_STAGE_OVER) {
-        RemoveCurrent(m_State, walk);
-        return false;
-      }
-      if (r != 0) return false;
+      if (!OnCrushed(m_State, walk, c)) return false;
     } else if (bRemove) {
       RemoveCurrent(m_State, walk);
     } else {
