@@ -60,51 +60,6 @@ void ClearPins(cGameObj& chara) { chara.m_nPinX = chara.m_nPinY = 0; }
 
 }  // namespace
 
-int InputToDirection(int nChannel, int bPlain, int nFacing) {
-  static constexpr int kCodes[10] = {0, 2, 3, 6, 7, 8, 9, 10, 11, 0};
-  const int nForward = nFacing == 1 ? 3 : 2;
-  if (nChannel == 0) return nForward;
-  if (nChannel == 9) {
-    const bool bReplay = g_SceneManager.m_nGameMode == GAMEMODE_REPLAY;
-    const int32_t nVersion = nFileVersion.load();
-    if (bReplay && (nVersion == 778 || nVersion == 779)) return nForward;
-    if (!bPlain && !(bReplay && nVersion <= 777)) return nForward;
-    return 0;
-  }
-  if (nChannel < 0 || nChannel > 9) return 0;
-  return kCodes[nChannel];
-}
-
-int ResolveMoveDirection(cPlayState& play, cGameObj& chara, const cFlowState* pRun, int nCode,
-                         int bCurrentInput, int bPlain, int bDiagonals) {
-  const bool bRight = chara.m_nFacing == 1;
-  switch (nCode) {
-    case 0:
-      return bRight ? 3 : 2;
-    case 1:
-      return bRight ? 2 : 3;
-    case 4:
-      return bRight ? 7 : 6;
-    case 5:
-      return bRight ? 6 : 7;
-    case 12: {
-      int nChannel = 0;
-      if (bCurrentInput)
-        nChannel = GetInputDirection(play.Input().At(0));
-      else if (pRun)
-        nChannel = pRun->m_nInputDir;
-      int nResult = InputToDirection(nChannel, bPlain, chara.m_nFacing);
-      if (!bDiagonals) {
-        if (nResult == 8 || nResult == 9) nResult = 2;
-        if (nResult == 10 || nResult == 11) nResult = 3;
-      }
-      return nResult;
-    }
-    default:
-      return nCode;
-  }
-}
-
 void SetDirVelocity(const CMDCONTEXT& ctx, double v, int nCode) {
   cGameObj& chara = ctx.m_Chara;
   cCmdState& inst = *ctx.m_pInst;

@@ -1,7 +1,6 @@
-// The status condition and the status operation of flows and items: a
-// variable, a character's status or a system value compared with, or
-// changed by, an operand that is a constant, a random number, another status
-// or a variable.
+// The status operation of flows and items: a variable, a character's status
+// or a system value changed by an operand that is a constant, a random
+// number, another status or a variable.
 #include <algorithm>
 
 #include "files/play_data.h"
@@ -13,127 +12,14 @@
 #include "stage/objects/play_state.h"
 #include "stage/objects/status_refs.h"
 
-namespace {
-
-// The variable of a scope (0 common, 1 stage) and index; null for another
-// scope. The index goes through the checked access.
-int32_t* Variable(cPlayState& play, int32_t nScope, int32_t nIndex) {
-  if (nScope == 0) return &g_PlayData.m_vVars.At(nIndex);
-  if (nScope == 1) return &play.Work().m_StageVar.At(nIndex);
-  return nullptr;
-}
-
-// What an operand names.
-struct OPERAND {
-  int32_t nKind;
-  int32_t nConstant;
-  int32_t nLow, nHigh;
-  int32_t nScope, nIndex;
-  int32_t nSubject, nSelector;
-};
-
-// A status read as an operand; false when the comparison is to fail and
-// the operation to do nothing.
-bool StatusOperand(cPlayState& play, cGameObj& chara, const OPERAND& o, int32_t& x) {
-  if (o.nSubject == 5) {
-    switch (o.nSelector) {
-      case SYSVAL_TIME:
-        x = play.Clock().m_bNoTimeLimit ? 0 : play.Clock().m_nTime;
-        break;
-      case SYSVAL_LIVES:
-        x = g_PlayData.m_nLives == kUnlimitedLives ? 0 : g_PlayData.m_nLives;
-        break;
-      default: {
-        const int32_t* p = SystemValue(play, o.nSelector);
-        x = p ? *p : 0;
-        break;
-      }
-    }
-    return true;
-  }
-  cGameObj* pObj = &chara;
-  if (o.nSubject >= 1 && o.nSubject <= 4) {
-    pObj = TargetSlot(chara, o.nSubject);
-    if (!pObj) return false;
-  }
-  if (o.nSelector == STATUS_SIGHT && pObj->m_nControl != 0) return false;
-  const STATUSREF ref = CharaStatus(*pObj, o.nSelector, o.nIndex);
-  x = ref ? ref.Get() : 0;
-  if (o.nSelector == STATUS_STOP) RefreshStopDecay(play, *pObj);
-  return true;
-}
-
-bool ComputeOperand(cPlayState& play, cGameObj& chara, const OPERAND& o, int32_t& x) {
-  switch (o.nKind) {
-    case 0:
-      x = o.nConstant;
-      return true;
-    case 1:
-      x = RandRange(play.Work().m_Rand, o.nLow, o.nHigh);
-      return true;
-    case 2:
-      return StatusOperand(play, chara, o, x);
-    case 3: {
-      const int32_t* p = Variable(play, o.nScope, o.nIndex);
-      x = p ? *p : 0;
-      return true;
-    }
-    default:
-      x = 0;
-      return true;
-  }
-}
-
-}  // namespace
-
-int EvalStatusCond(cPlayState& play, const cCond& cond, cGameObj* pChara) {
-  if (!pChara) return 0;  // a status needs the character the test is for
-  cGameObj& chara = *pChara;
-  const OPERAND o{cond.m_cRightSource, cond.m_nConstant, cond.m_nRandLow,     cond.m_nRandHigh,
-                  cond.m_cRightVarScope, cond.m_sRightVarNum, cond.m_cRightObject,
-                  cond.m_cRightStatus};
-  int32_t x = 0;
-  if (!ComputeOperand(play, chara, o, x)) return 0;
-  const bool bPercent = cond.m_cPercent != 0;
-  const int nOp = cond.m_cCompare;
-  if (cond.m_cLeftKind == 1) {
-    const int32_t* p = Variable(play, cond.m_cVarScope, cond.m_sVarNum);
-    if (!p) return 0;
-    return CompareValues(*p, bPercent ? 0 : x, nOp);
-  }
-  if (cond.m_cLeftKind != 0) return 0;
-  if (cond.m_cObject == 5) {
-    if (cond.m_cStatus == SYSVAL_LIVES && g_PlayData.m_nLives == kUnlimitedLives) return 0;
-    const int32_t* p = SystemValue(play, cond.m_cStatus);
-    if (!p) return 0;
-    return CompareValues(*p, bPercent ? 0 : x, nOp);
-  }
-  cGameObj* pObj = &chara;
-  if (cond.m_cObject >= 1 && cond.m_cObject <= 4) {
-    pObj = TargetSlot(chara, cond.m_cObject);
-    if (!pObj) return 0;
-  }
-  const int nSelector = cond.m_cStatus;
-  const STATUSREF ref = CharaStatus(*pObj, nSelector, cond.m_sVarNum);
-  if (!ref) return 1;  // a selector past the catalogue holds
-  int32_t nOperand = bPercent ? 0 : x;
-  if (nSelector == STATUS_HP || nSelector == STATUS_SP) {
-    const int32_t nMax = nSelector == STATUS_HP ? pObj->m_Def.m_nMaxHP : pObj->m_Def.m_nMaxSP;
-    nOperand = bPercent ? std::clamp(PercentOf(nMax, x), 0, kStatusMax) : x;
-  } else if (ref.cBits < 32 || nSelector == STATUS_STOP) {
-    nOperand = CutToWidth(nOperand, ref.cBits);
-  }
-  return CompareValues(ref.Get(), nOperand, nOp);
-}
-
 int CmdStatusOp(const CMDCONTEXT& ctx) {
   cGameObj& chara = ctx.m_Chara;
   const cFlowCmd& cmd = ctx.m_Cmd;
   cPlayState& play = ctx.m_Play;
-  const OPERAND o{CmdParam(cmd, 6),  CmdParam(cmd, 7),  CmdParam(cmd, 8),  CmdParam(cmd, 9),
+  const STATUSOPERAND o{CmdParam(cmd, 6),  CmdParam(cmd, 7),  CmdParam(cmd, 8),  CmdParam(cmd, 9),
                   CmdParam(cmd, 10), CmdParam(cmd, 11), CmdParam(cmd, 12), CmdParam(cmd, 13)};
   int32_t x = 0;
-  if (!ComputeOperand(play, chara, o, x)) return 0;
+  if (!ComputeStatusOperand(play, chara, o, x)) return 0;
   const int32_t nOp = CmdParam(cmd, 5);
   const bool bPercent = CmdParam(cmd, 14) != 0;
   // The operation on a value kept in nBits, the percentage taken in them.
@@ -144,7 +30,7 @@ int CmdStatusOp(const CMDCONTEXT& ctx) {
     return ApplyStatusOpWidth(t, nX, nOp, nLow, nHigh, nBits);
   };
   if (CmdParam(cmd, 0) == 1) {
-    if (int32_t* p = Variable(play, CmdParam(cmd, 1), CmdParam(cmd, 2)))
+    if (int32_t* p = ScopedVariable(play, CmdParam(cmd, 1), CmdParam(cmd, 2)))
       *p = Apply(*p, -kStatusMax, kStatusMax, 32);
     return 0;
   }

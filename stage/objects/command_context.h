@@ -1,7 +1,7 @@
 // What a command body acts in: the character that runs the command, the flow
 // run and instance it belongs to, the command itself and the play state. The
 // executor builds one for every command it runs and hands it to the kind's
-// set-up and body (stage/objects/command_table.h); a body reaches everything it acts
+// set-up and body (stage/commands/command_table.h); a body reaches everything it acts
 // on through it, never through a global, and passes it on to
 // whatever it calls that needs to know whom it acts for.
 #pragma once

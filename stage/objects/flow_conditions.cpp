@@ -1,12 +1,14 @@
-// The flag, state and distance conditions: a flag-like status of a
+// The flag, state, distance and status conditions: a flag-like status of a
 // character or the auto-scroll switches compared with a constant; whether a
-// character faces a way, stands on something, is on screen or exists; and
-// whether another character is within a span or a circle around it.
+// character faces a way, stands on something, is on screen or exists;
+// whether another character is within a span or a circle around it; and a
+// variable, a status or a system value compared with an operand.
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "base/trunc_int.h"
+#include "files/play_data.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "records/record.h"
@@ -159,4 +161,44 @@ int EvalDistanceCond(cPlayState& play, const cCond& cond, cGameObj* pChara) {
   }
   if (bHolds) return cond.m_cCompare == 0;
   return cond.m_cCompare == 1;
+}
+
+int EvalStatusCond(cPlayState& play, const cCond& cond, cGameObj* pChara) {
+  if (!pChara) return 0;  // a status needs the character the test is for
+  cGameObj& chara = *pChara;
+  const STATUSOPERAND o{cond.m_cRightSource, cond.m_nConstant, cond.m_nRandLow,     cond.m_nRandHigh,
+                  cond.m_cRightVarScope, cond.m_sRightVarNum, cond.m_cRightObject,
+                  cond.m_cRightStatus};
+  int32_t x = 0;
+  if (!ComputeStatusOperand(play, chara, o, x)) return 0;
+  const bool bPercent = cond.m_cPercent != 0;
+  const int nOp = cond.m_cCompare;
+  if (cond.m_cLeftKind == 1) {
+    const int32_t* p = ScopedVariable(play, cond.m_cVarScope, cond.m_sVarNum);
+    if (!p) return 0;
+    return CompareValues(*p, bPercent ? 0 : x, nOp);
+  }
+  if (cond.m_cLeftKind != 0) return 0;
+  if (cond.m_cObject == 5) {
+    if (cond.m_cStatus == SYSVAL_LIVES && g_PlayData.m_nLives == kUnlimitedLives) return 0;
+    const int32_t* p = SystemValue(play, cond.m_cStatus);
+    if (!p) return 0;
+    return CompareValues(*p, bPercent ? 0 : x, nOp);
+  }
+  cGameObj* pObj = &chara;
+  if (cond.m_cObject >= 1 && cond.m_cObject <= 4) {
+    pObj = TargetSlot(chara, cond.m_cObject);
+    if (!pObj) return 0;
+  }
+  const int nSelector = cond.m_cStatus;
+  const STATUSREF ref = CharaStatus(*pObj, nSelector, cond.m_sVarNum);
+  if (!ref) return 1;  // a selector past the catalogue holds
+  int32_t nOperand = bPercent ? 0 : x;
+  if (nSelector == STATUS_HP || nSelector == STATUS_SP) {
+    const int32_t nMax = nSelector == STATUS_HP ? pObj->m_Def.m_nMaxHP : pObj->m_Def.m_nMaxSP;
+    nOperand = bPercent ? std::clamp(PercentOf(nMax, x), 0, kStatusMax) : x;
+  } else if (ref.cBits < 32 || nSelector == STATUS_STOP) {
+    nOperand = CutToWidth(nOperand, ref.cBits);
+  }
+  return CompareValues(ref.Get(), nOperand, nOp);
 }

@@ -6,7 +6,7 @@
 
 #include "database/post_load_tables.h"
 #include "files/stage_data.h"
-#include "stage/objects/command_table.h"
+#include "stage/objects/command_rows.h"
 #include "stage/objects/flow_engine.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/game_obj.h"
@@ -46,7 +46,7 @@ void BuildFlowCues(cPlayState& play, cFlowState& state) {
     ANIMCUE cue;
     cue.sAnime = pCmd->m_sAnime;
     cue.sCmdFrames = static_cast<int16_t>(pCmd->m_sTime * 6);
-    cue.bHold = GetCmdRow(*pCmd).eCue == CUE_HOLD ? 1 : 0;
+    cue.bHold = GetCmdRow(play.Commands(), *pCmd).eCue == CUE_HOLD ? 1 : 0;
     int64_t R = nSteps;
     for (size_t k = c; k-- > 0 && R > 0;) {
       const cCmdState& before = state.m_vecCmds[k];

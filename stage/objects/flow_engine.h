@@ -2,7 +2,7 @@
 // stepping the running ones, building and re-linking their run states,
 // loops unrolled, the key-input conditions, the command executor and what
 // the movement commands share. The bodies themselves are reached through the
-// table of kinds (command_table.h).
+// table of kinds (stage/commands/command_table.h).
 #pragma once
 
 #include <cstdint>
@@ -79,7 +79,7 @@ bool CheckKeyConds(cGameObj& chara, cFlowState& run, const cInput* pInput);
 int GetInputDirection(const cInput& input);
 
 // The command executor (flow_exec.cpp), through the table of kinds
-// (command_table.h): one update step of a flow's command, the preparation of
+// (stage/commands/command_table.h): one update step of a flow's command, the preparation of
 // an instance when its run state is built, and an item's command, which
 // gives 0 or the outcome that ends the item's list. Kinds outside the table
 // act as kind 0.

@@ -2,10 +2,12 @@
 // preparation of its instance when its run state is built, and an item's
 // command, each by the row of the command's kind in the table of kinds.
 #include "base/logs.h"
+#include "flow/flow_cmd.h"
 #include "stage/objects/command_bodies.h"
-#include "stage/objects/command_table.h"
+#include "stage/objects/command_rows.h"
 #include "stage/objects/flow_engine.h"
 #include "stage/objects/flow_state.h"
+#include "stage/objects/play_state.h"
 
 void SetupNone(const CMDCONTEXT& /*ctx*/) {}
 
@@ -13,9 +15,19 @@ void SetupNone(const CMDCONTEXT& /*ctx*/) {}
 // run; an item's kind 0 is nothing.
 int CmdNone(const CMDCONTEXT& /*ctx*/) { return 0; }
 
-void CmdExec(const CMDCONTEXT& ctx) { GetCmdRow(ctx.m_Cmd).pfnBody(ctx); }
+const CMDROW& GetCmdRow(const CMDTABLE& table, const cFlowCmd& cmd) {
+  if (cmd.m_cKind < CMD_KIND_COUNT) return table.Rows[cmd.m_cKind];
+  ReportRepeatF("a flow command of kind %d is not known and does nothing", cmd.m_cKind);
+  return table.Rows[CMD_NONE];
+}
 
-void InitCmdInstance(const CMDCONTEXT& ctx) { GetCmdRow(ctx.m_Cmd).pfnSetup(ctx); }
+void CmdExec(const CMDCONTEXT& ctx) {
+  GetCmdRow(ctx.m_Play.Commands(), ctx.m_Cmd).pfnBody(ctx);
+}
+
+void InitCmdInstance(const CMDCONTEXT& ctx) {
+  GetCmdRow(ctx.m_Play.Commands(), ctx.m_Cmd).pfnSetup(ctx);
+}
 
 int RunItemCmd(const CMDCONTEXT& ctx) {
   uint8_t cKind = ctx.m_Cmd.m_cKind;
@@ -23,5 +35,5 @@ int RunItemCmd(const CMDCONTEXT& ctx) {
     ReportRepeatF("an item command of kind %d is not known and does nothing", cKind);
     cKind = ITEM_CMD_NONE;
   }
-  return g_ItemCmdExec[cKind](ctx);
+  return ctx.m_Play.Commands().ItemBodies[cKind](ctx);
 }

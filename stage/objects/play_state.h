@@ -10,6 +10,7 @@
 #include "input/input.h"
 #include "stage/objects/block_chara_contacts.h"
 #include "stage/objects/block_grid.h"
+#include "stage/objects/command_rows.h"
 #include "stage/objects/flow_work.h"
 #include "stage/objects/hit_resolver.h"
 #include "stage/objects/play_clock.h"
@@ -34,13 +35,16 @@ class cPlayProbe {
 
 class cPlayState {
  public:
-  explicit cPlayState(cStageData& stage) : m_Stage(stage) {}
+  // The commands the state's flows run by: the table of command kinds.
+  cPlayState(cStageData& stage, const CMDTABLE& commands) : m_Stage(stage), m_Commands(commands) {}
   cPlayState(const cPlayState&) = delete;
   cPlayState& operator=(const cPlayState&) = delete;
 
   // The stage being played, as loaded (the engine reads its settings here).
   cStageData& Stage() { return m_Stage; }
   const cStageData& Stage() const { return m_Stage; }
+  // The table of command kinds the flows run by.
+  const CMDTABLE& Commands() const { return m_Commands; }
   cPlayObjects& Objects() { return m_Objects; }
   const cPlayObjects& Objects() const { return m_Objects; }
   cPlayScreen& Screen() { return m_Screen; }
@@ -83,6 +87,7 @@ class cPlayState {
 
  private:
   cStageData& m_Stage;
+  const CMDTABLE& m_Commands;
   cBlockGrid m_Blocks;
   cPlayObjects m_Objects;
   cPlayScreen m_Screen;

@@ -9,6 +9,7 @@
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_screen_layout.h"
 #include "stage/objects/play_state.h"
+#include "stage/objects/rand_gen.h"
 
 int32_t STATUSREF::Get() const {
   switch (cBits) {
@@ -191,4 +192,69 @@ int32_t ApplyStatusOpByte(int32_t t, int32_t x, int32_t nOp, int32_t nLow, int32
 int32_t PercentOfByte(int32_t a, int32_t b) { return CutToWidth(PercentOf(CutToWidth(a, 8), b), 8); }
 int32_t PercentOfShort(int32_t a, int32_t b) {
   return CutToWidth(PercentOf(CutToWidth(a, 16), b), 16);
+}
+
+namespace {
+
+// A status read as an operand; false when the comparison is to fail and
+// the operation to do nothing.
+bool StatusOfOperand(cPlayState& play, cGameObj& chara, const STATUSOPERAND& o, int32_t& x) {
+  if (o.nSubject == 5) {
+    switch (o.nSelector) {
+      case SYSVAL_TIME:
+        x = play.Clock().m_bNoTimeLimit ? 0 : play.Clock().m_nTime;
+        break;
+      case SYSVAL_LIVES:
+        x = g_PlayData.m_nLives == kUnlimitedLives ? 0 : g_PlayData.m_nLives;
+        break;
+      default: {
+        const int32_t* p = SystemValue(play, o.nSelector);
+        x = p ? *p : 0;
+        break;
+      }
+    }
+    return true;
+  }
+  cGameObj* pObj = &chara;
+  if (o.nSubject >= 1 && o.nSubject <= 4) {
+    pObj = TargetSlot(chara, o.nSubject);
+    if (!pObj) return false;
+  }
+  if (o.nSelector == STATUS_SIGHT && pObj->m_nControl != 0) return false;
+  const STATUSREF ref = CharaStatus(*pObj, o.nSelector, o.nIndex);
+  x = ref ? ref.Get() : 0;
+  if (o.nSelector == STATUS_STOP) RefreshStopDecay(play, *pObj);
+  return true;
+}
+
+}  // namespace
+
+// The variable of a scope (0 common, 1 stage) and index; null for another
+// scope. The index goes through the checked access.
+int32_t* ScopedVariable(cPlayState& play, int32_t nScope, int32_t nIndex) {
+  if (nScope == 0) return &g_PlayData.m_vVars.At(nIndex);
+  if (nScope == 1) return &play.Work().m_StageVar.At(nIndex);
+  return nullptr;
+}
+
+
+bool ComputeStatusOperand(cPlayState& play, cGameObj& chara, const STATUSOPERAND& o, int32_t& x) {
+  switch (o.nKind) {
+    case 0:
+      x = o.nConstant;
+      return true;
+    case 1:
+      x = RandRange(play.Work().m_Rand, o.nLow, o.nHigh);
+      return true;
+    case 2:
+      return StatusOfOperand(play, chara, o, x);
+    case 3: {
+      const int32_t* p = ScopedVariable(play, o.nScope, o.nIndex);
+      x = p ? *p : 0;
+      return true;
+    }
+    default:
+      x = 0;
+      return true;
+  }
 }

@@ -84,3 +84,22 @@ int32_t ApplyStatusOpByte(int32_t t, int32_t x, int32_t nOp, int32_t nLow, int32
 // PercentOf with its first factor cut to 8 or 16 bits, the result too.
 int32_t PercentOfByte(int32_t a, int32_t b);
 int32_t PercentOfShort(int32_t a, int32_t b);
+
+// The variable of a scope (0 common, 1 stage) and index; null for another
+// scope. The index goes through the checked access.
+int32_t* ScopedVariable(cPlayState& play, int32_t nScope, int32_t nIndex);
+
+// The right-hand side of a status condition or operation: a constant (kind
+// 0), a random number from nLow to nHigh (1), a status of the character, a
+// target of it or the system (2), or a variable (3).
+struct STATUSOPERAND {
+  int32_t nKind;
+  int32_t nConstant;
+  int32_t nLow, nHigh;
+  int32_t nScope, nIndex;
+  int32_t nSubject, nSelector;
+};
+
+// The operand's value for chara; false when the comparison is to fail and the
+// operation to do nothing.
+bool ComputeStatusOperand(cPlayState& play, cGameObj& chara, const STATUSOPERAND& o, int32_t& x);

@@ -15,6 +15,7 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "platform/msg/window.h"
+#include "stage/commands/command_table.h"
 #include "stage/objects/play_state.h"
 #include "support/temp_folder.h"
 
@@ -27,7 +28,7 @@ class cStageFixture : public ::testing::Test {
     g_hMainWnd = m_hWnd;
     m_SavedSystem = g_SystemData;
     g_PlayData.m_vVars.assign(1001, 0);
-    m_pPlay = new cPlayState(g_Stage);
+    m_pPlay = new cPlayState(g_Stage, g_CommandTable);
     MakeStage(20, 15, 1);
   }
 

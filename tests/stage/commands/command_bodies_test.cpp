@@ -17,7 +17,7 @@
 #include "scenes/play_surfaces.h"
 #include "stage/objects/command_context.h"
 #include "stage/commands/command_display.h"
-#include "stage/objects/command_table.h"
+#include "stage/commands/command_table.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/player_obj.h"
 

@@ -13,6 +13,7 @@
 #include "stage/objects/chara_obj.h"
 #include "stage/objects/effect_obj.h"
 #include "stage/objects/picture_obj.h"
+#include "stage/commands/command_table.h"
 #include "stage/play_fixture.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/sprite_source.h"
@@ -36,7 +37,7 @@ class CharaDrawing : public testing::Test {
  protected:
   // The play the characters are drawn in, at the default frame rate.
   cPlayState& State() { return m_Play; }
-  cPlayState m_Play{g_Stage};
+  cPlayState m_Play{g_Stage, g_CommandTable};
 
   void SetUp() override {
     m_Saved = g_SystemData;

@@ -9,6 +9,7 @@
 
 #include "flow/command_catalogue.h"
 #include "flow/key_cond.h"
+#include "stage/commands/command_table.h"
 #include "stage/play_fixture.h"
 #include "stage/objects/command_bodies.h"
 #include "stage/objects/command_context.h"
@@ -525,7 +526,7 @@ namespace {
 // Cues of an animation of 5 tenths on a flow's second command: it starts
 // so as to reach its end as the command begins, or at once part-way.
 TEST(FlowCues, AnimationsStartEarlyEnoughForTheirCommand) {
-  cPlayState play(g_Stage);
+  cPlayState play(g_Stage, g_CommandTable);
   struct CASE {
     int32_t nFirstSteps;
     uint8_t cFirstParallel;

@@ -1,7 +1,7 @@
-// The executor's table: one row per command kind, expanded from the one list
-// of kinds (flow/command_kinds.def): the kind's set-up, its body and how its
-// lead-in animation is cued. Item kinds run the body of their flow twin
-// (g_ItemCmdExec).
+// The shape of the executor's table: one row per command kind (the kind's
+// set-up, its body and how its lead-in animation is cued) and one body per
+// item kind. The bodies stand above the engine that runs them, so the play
+// state is handed the table (stage/commands/command_table.h).
 #pragma once
 
 #include <array>
@@ -29,13 +29,15 @@ struct CMDROW {
   eCmdCue eCue;
 };
 
-extern const std::array<CMDROW, CMD_KIND_COUNT> g_CmdTable;
-// The body of every item kind.
-extern const std::array<CMDBODY, ITEM_CMD_KIND_COUNT> g_ItemCmdExec;
+// The rows of the flow kinds and the bodies of the item kinds.
+struct CMDTABLE {
+  const std::array<CMDROW, CMD_KIND_COUNT>& Rows;
+  const std::array<CMDBODY, ITEM_CMD_KIND_COUNT>& ItemBodies;
+};
 
 class cFlowCmd;
 
 // The row of a command's kind in flow numbering. A kind past the table comes
 // only from damaged or foreign data: it gets kind 0's row, and is reported
 // once.
-const CMDROW& GetCmdRow(const cFlowCmd& cmd);
+const CMDROW& GetCmdRow(const CMDTABLE& table, const cFlowCmd& cmd);

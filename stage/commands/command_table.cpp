@@ -1,6 +1,5 @@
-#include "stage/objects/command_table.h"
+#include "stage/commands/command_table.h"
 
-#include "base/logs.h"
 #include "flow/flow_cmd.h"
 #include "stage/objects/command_bodies.h"
 
@@ -26,8 +25,4 @@ constexpr std::array<CMDBODY, ITEM_CMD_KIND_COUNT> BuildItemExec() {
 
 constexpr std::array<CMDBODY, ITEM_CMD_KIND_COUNT> g_ItemCmdExec = BuildItemExec();
 
-const CMDROW& GetCmdRow(const cFlowCmd& cmd) {
-  if (cmd.m_cKind < CMD_KIND_COUNT) return g_CmdTable[cmd.m_cKind];
-  ReportRepeatF("a flow command of kind %d is not known and does nothing", cmd.m_cKind);
-  return g_CmdTable[CMD_NONE];
-}
+const CMDTABLE g_CommandTable{g_CmdTable, g_ItemCmdExec};
