@@ -12,8 +12,8 @@
 #include "files/stage_data.h"
 #include "stage/objects/block_collision.h"
 #include "stage/objects/pair_grid.h"
-#include "stage/play/play_scene.h"
 #include "stage/objects/play_state.h"
+#include "stage/play/play_scene.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "base/trunc_int.h"
 #include "files/system_data.h"
 #include "flow/ed_shot.h"
+#include "stage/combat/shot_volley.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/player_obj.h"
-#include "stage/combat/shot_volley.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "flow/ed_shot.h"
 #include "palette/palette_lists.h"
+#include "stage/combat/shot_volley.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/placement.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/rand_gen.h"
-#include "stage/combat/shot_volley.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "database/database.h"
 #include "files/stage_data.h"
 #include "flow/flow_cmd.h"
+#include "stage/combat/shot_volley.h"
 #include "stage/objects/command_bodies.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/shot_obj.h"
-#include "stage/combat/shot_volley.h"
 
 namespace {
 

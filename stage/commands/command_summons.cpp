@@ -6,11 +6,11 @@
 #include "base/window_requests.h"
 #include "files/stage_data.h"
 #include "flow/flow_cmd.h"
+#include "stage/combat/summon_volley.h"
 #include "stage/objects/command_bodies.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"
-#include "stage/combat/summon_volley.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "scenes/palette_cycle.h"
 #include "scenes/scene_manager.h"
 #include "stage/objects/object_removal.h"
-#include "stage/play/play_scene.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/stage_surfaces.h"
+#include "stage/play/play_scene.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "platform/msg/messages.h"
 #include "scenes/menu_cursor.h"
 #include "scenes/scene_manager.h"
-#include "stage/play/play_scene.h"
 #include "stage/objects/play_state.h"
+#include "stage/play/play_scene.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "draw/surface_lock.h"
 #include "draw/surfaces.h"
 #include "files/stage_data.h"
-#include "stage/play/play_scene.h"
 #include "stage/objects/stage_surfaces.h"
+#include "stage/play/play_scene.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "flow/cond.h"
 #include "records/menu_entry.h"
 #include "scenes/scene.h"
+#include "stage/draw/play_screen_draw.h"
 #include "stage/objects/blocks_underfoot.h"
 #include "stage/objects/condition_lists.h"
 #include "stage/objects/play_host.h"
-#include "stage/draw/play_screen_draw.h"
 #include "stage/objects/play_screen_layout.h"
 #include "stage/objects/play_state.h"
 

@@ -23,9 +23,9 @@
 #include "stage/objects/defeat.h"
 #include "stage/objects/item_pickup.h"
 #include "stage/objects/object_removal.h"
-#include "stage/play/play_scene.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/shot_step.h"
+#include "stage/play/play_scene.h"
 
 void cPlayScene::BeginStep() {
   Probe("BeginStep");

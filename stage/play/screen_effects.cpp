@@ -15,8 +15,8 @@
 #include "draw/composite_blits.h"
 #include "draw/draw_context.h"
 #include "draw/rotate.h"
-#include "stage/play/play_scene.h"
 #include "stage/objects/play_state.h"
+#include "stage/play/play_scene.h"
 
 namespace {
 

@@ -25,10 +25,10 @@
 #include "scenes/ranking.h"
 #include "scenes/scene_manager.h"
 #include "stage/objects/message_texts.h"
-#include "stage/play/nested_loop.h"
-#include "stage/play/play_scene.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/text_obj.h"
+#include "stage/play/nested_loop.h"
+#include "stage/play/play_scene.h"
 
 namespace {
 

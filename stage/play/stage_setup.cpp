@@ -21,13 +21,13 @@
 #include "platform/clock/clock.h"
 #include "scenes/menu_cursor.h"
 #include "scenes/scene_manager.h"
+#include "stage/commands/stage_music.h"
 #include "stage/objects/defeat.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/placement.h"
-#include "stage/play/play_scene.h"
 #include "stage/objects/play_state.h"
-#include "stage/commands/stage_music.h"
 #include "stage/objects/stage_surfaces.h"
+#include "stage/play/play_scene.h"
 
 namespace {
 

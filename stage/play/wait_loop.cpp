@@ -13,9 +13,9 @@
 #include "input/input.h"
 #include "platform/clock/clock.h"
 #include "platform/msg/messages.h"
+#include "stage/objects/text_obj.h"
 #include "stage/play/nested_loop.h"
 #include "stage/play/play_scene.h"
-#include "stage/objects/text_obj.h"
 
 namespace {
 

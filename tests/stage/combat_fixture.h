@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "flow/flow.h"
-#include "stage/play_fixture.h"
 #include "stage/objects/shot_obj.h"
+#include "stage/play_fixture.h"
 
 class cCombatFixture : public cPlayFixture {
  protected:

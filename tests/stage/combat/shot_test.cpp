@@ -10,15 +10,15 @@
 #include "draw/draw_context.h"
 #include "flow/flow_cmd.h"
 #include "palette/common_palette.h"
-#include "stage/play_fixture.h"
-#include "stage/play_state_hash.h"
+#include "stage/combat/shot_volley.h"
+#include "stage/combat/summon_volley.h"
 #include "stage/objects/command_bodies.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/shot_moves.h"
 #include "stage/objects/shot_obj.h"
-#include "stage/combat/shot_volley.h"
-#include "stage/combat/summon_volley.h"
+#include "stage/play_fixture.h"
+#include "stage/play_state_hash.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // refuse them.
 #include <gtest/gtest.h>
 
-#include "stage/play_fixture.h"
 #include "stage/objects/placement.h"
+#include "stage/play_fixture.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "base/logs.h"
 #include "flow/command_catalogue.h"
-#include "stage/play_fixture.h"
 #include "stage/commands/code_eval.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_engine.h"
 #include "stage/objects/player_obj.h"
+#include "stage/play_fixture.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "flow/command_catalogue.h"
 #include "flow/cond_list.h"
 #include "flow/ed_move.h"
-#include "stage/play_fixture.h"
 #include "scenes/play_surfaces.h"
-#include "stage/objects/command_context.h"
 #include "stage/commands/command_display.h"
 #include "stage/commands/command_table.h"
+#include "stage/objects/command_context.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/player_obj.h"
+#include "stage/play_fixture.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "palette/common_palette.h"
+#include "stage/combat/shot_volley.h"
 #include "stage/combat_fixture.h"
 #include "stage/objects/command_bodies.h"
 #include "stage/objects/flow_state.h"
-#include "stage/combat/shot_volley.h"
 
 namespace {
 

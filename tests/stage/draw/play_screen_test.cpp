@@ -14,10 +14,10 @@
 #include "draw/blit.h"
 #include "draw/built_in_tables.h"
 #include "files/system_data.h"
-#include "stage/play_fixture.h"
 #include "stage/objects/play_screen_layout.h"
-#include "stage/play/screen_effects.h"
 #include "stage/objects/stage_surfaces.h"
+#include "stage/play/screen_effects.h"
+#include "stage/play_fixture.h"
 #include "support/draw_setup.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include "draw/built_in_tables.h"
 #include "files/system_data.h"
 #include "scenes/palette_cycle.h"
+#include "stage/commands/command_table.h"
 #include "stage/objects/chara_obj.h"
 #include "stage/objects/effect_obj.h"
 #include "stage/objects/picture_obj.h"
-#include "stage/commands/command_table.h"
-#include "stage/play_fixture.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/sprite_source.h"
+#include "stage/play_fixture.h"
 #include "support/draw_setup.h"
 
 namespace {

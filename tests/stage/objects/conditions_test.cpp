@@ -8,13 +8,13 @@
 #include <string>
 
 #include "flow/status_catalogue.h"
-#include "stage/play_fixture.h"
 #include "stage/objects/command_bodies.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/condition_lists.h"
 #include "stage/objects/flow_engine.h"
 #include "stage/objects/player_obj.h"
 #include "stage/objects/status_refs.h"
+#include "stage/play_fixture.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "stage/play_fixture.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/player_obj.h"
+#include "stage/play_fixture.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "flow/command_catalogue.h"
 #include "flow/key_cond.h"
 #include "stage/commands/command_table.h"
-#include "stage/play_fixture.h"
 #include "stage/objects/command_bodies.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_engine.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/status_refs.h"
+#include "stage/play_fixture.h"
 
 namespace {
 

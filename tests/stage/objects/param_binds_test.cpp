@@ -9,12 +9,12 @@
 
 #include "flow/cmd_param_info.h"
 #include "flow/command_catalogue.h"
-#include "stage/play_fixture.h"
 #include "stage/objects/command_bodies.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_engine.h"
 #include "stage/objects/param_binds.h"
 #include "stage/objects/player_obj.h"
+#include "stage/play_fixture.h"
 
 namespace {
 

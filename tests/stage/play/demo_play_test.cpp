@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/fs/file_system.h"
+#include "scenes/stage_start.h"
 #include "stage/play_fixture.h"
 #include "stage/play_state_hash.h"
-#include "scenes/stage_start.h"
 #include "support/default_game.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "base/logs.h"
-#include "stage/play_fixture.h"
 #include "stage/objects/flow_bounds.h"
+#include "stage/play_fixture.h"
 #include "support/test_paths.h"
 
 namespace {

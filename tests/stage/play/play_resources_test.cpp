@@ -9,8 +9,8 @@
 #include "draw/blit.h"
 #include "draw/built_in_tables.h"
 #include "files/stage_data.h"
-#include "stage/play/play_scene.h"
 #include "stage/objects/stage_surfaces.h"
+#include "stage/play/play_scene.h"
 #include "support/draw_setup.h"
 #include "support/temp_folder.h"
 

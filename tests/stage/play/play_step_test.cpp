@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "flow/key_cond.h"
-#include "stage/play_fixture.h"
 #include "stage/objects/flow_state.h"
+#include "stage/play_fixture.h"
 
 namespace {
 

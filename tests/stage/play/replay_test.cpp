@@ -20,12 +20,12 @@
 #include "draw/built_in_tables.h"
 #include "flow/key_cond.h"
 #include "platform/fs/file_system.h"
-#include "stage/play_fixture.h"
-#include "stage/play_state_hash.h"
 #include "scenes/stage_start.h"
 #include "stage/objects/flow_state.h"
-#include "support/golden_digests.h"
+#include "stage/play_fixture.h"
+#include "stage/play_state_hash.h"
 #include "support/draw_setup.h"
+#include "support/golden_digests.h"
 #include "support/test_paths.h"
 
 namespace {

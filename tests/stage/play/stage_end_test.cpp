@@ -14,8 +14,8 @@
 #include "files/options.h"
 #include "files/world_map.h"
 #include "platform/msg/threads.h"
-#include "stage/play_fixture.h"
 #include "scenes/ranking.h"
+#include "stage/play_fixture.h"
 #include "stage/window_thread.h"
 
 namespace {

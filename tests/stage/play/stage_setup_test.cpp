@@ -8,8 +8,8 @@
 #include <new>
 
 #include "base/exit_status.h"
-#include "stage/play_fixture.h"
 #include "stage/objects/placement.h"
+#include "stage/play_fixture.h"
 
 namespace {
 

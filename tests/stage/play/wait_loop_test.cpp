@@ -20,15 +20,15 @@
 #include "draw/built_in_tables.h"
 #include "flow/command_catalogue.h"
 #include "platform/fs/file_system.h"
-#include "stage/play_fixture.h"
-#include "stage/play_state_hash.h"
 #include "scenes/stage_start.h"
 #include "stage/objects/message_texts.h"
 #include "stage/objects/player_obj.h"
 #include "stage/objects/text_obj.h"
+#include "stage/play_fixture.h"
+#include "stage/play_state_hash.h"
+#include "stage/window_thread.h"
 #include "support/default_game.h"
 #include "support/draw_setup.h"
-#include "stage/window_thread.h"
 
 namespace {
 
