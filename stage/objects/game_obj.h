@@ -14,7 +14,6 @@
 #include "database/effect_run.h"
 #include "palette/ed_chara.h"
 #include "stage/objects/anim_play.h"
-#include "stage/objects/block_grid.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/obj_root.h"
 
