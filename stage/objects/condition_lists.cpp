@@ -5,7 +5,6 @@
 
 #include "base/trunc_int.h"
 #include "files/play_data.h"
-#include "stage/objects/flow_engine.h"
 #include "stage/objects/play_state.h"
 
 int32_t PercentOf(int32_t a, int32_t b) {

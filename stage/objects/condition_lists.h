@@ -1,5 +1,8 @@
-// The comparison of a condition and the percentage helper shared by the
-// status conditions and operations.
+// The conditions of the stage engine, as flows, items, blocks and
+// backgrounds test them: condition lists and single conditions by kind, the
+// latched activation tests, the key-input steps with their key sequences,
+// and the percentage helper the status conditions share with the status
+// operations. The conditions themselves are records (flow/cond.h).
 #pragma once
 
 #include <cstdint>
@@ -10,8 +13,11 @@
 class cCharaObj;
 class cFlowState;
 class cGameObj;
+class cInput;
 class cItemObj;
+class cKeyCond;
 class cPlayState;
+struct EDGERUN;
 
 // a x b / 100 rounded half away from zero.
 int32_t PercentOf(int32_t a, int32_t b);
@@ -27,3 +33,33 @@ int CheckBlockCondition(cPlayState& play, int32_t nCell);
 int CheckCharaActive(cPlayState& play, cCharaObj& chara);
 int CheckItemActive(cPlayState& play, cItemObj& item);
 int CheckFlowCondition(cPlayState& play, cFlowState& state, cGameObj& chara);
+
+// The conditions of kinds 4 to 7 for a character (null for a test of no
+// character: those needing one fail) and the key-input steps. EvalKeyCond:
+// whether one key step holds on the input's newest runs, without lengths.
+int EvalStatusCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
+int EvalFlagCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
+int EvalStateCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
+int EvalDistanceCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
+int EvalKeyCond(cGameObj& chara, const cKeyCond& keys, const cInput* pInput);
+
+// Key sequences (flow_keys.cpp). A cursor is, per channel (0..9 the
+// directions, 10..18 the buttons), a run of its log (0 the newest) and a
+// position in that run counted from its oldest frame.
+struct KEYCURSOR {
+  int32_t anRun[19] = {};
+  int32_t anPos[19] = {};
+  void AtPresent(const cInput& input);
+};
+bool MatchKey(const EDGERUN& run, int32_t p, const cKeyCond& step, uint8_t cState);
+// Whether a step holds at the cursor; nLength takes the position that the
+// step's rule picks among the matching keys.
+bool MatchKeyStep(const cKeyCond& step, const KEYCURSOR& cur, const cInput& input, bool bFacesLeft,
+                  int32_t& nLength);
+// Moves every channel's cursor by whole frames: back when nFrames <= 0.
+void ShiftKeyCursor(KEYCURSOR& cur, const cInput& input, int32_t nFrames);
+bool MatchKeySequence(cFlowState& run, const cInput& input, int32_t nTolerance, bool bFacesLeft);
+// The key gate of a flow about to start, with its edge and repeat latches.
+bool CheckKeyConds(cGameObj& chara, cFlowState& run, const cInput* pInput);
+// The first direction channel whose newest run is on, 0 when none.
+int GetInputDirection(const cInput& input);

@@ -14,7 +14,6 @@
 #include "records/record.h"
 #include "scenes/scene_manager.h"
 #include "stage/objects/condition_lists.h"
-#include "stage/objects/flow_engine.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/status_refs.h"

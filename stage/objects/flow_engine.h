@@ -1,7 +1,7 @@
 // The flow engine as the stage objects call it: starting flows on events,
 // stepping the running ones, building and re-linking their run states,
-// loops unrolled, the key-input conditions, the command executor and what
-// the movement commands share. The bodies themselves are reached through the
+// loops unrolled, the command executor and what the movement commands
+// share; the conditions a flow starts on are in condition_lists.h. The bodies themselves are reached through the
 // table of kinds (stage/commands/command_table.h).
 #pragma once
 
@@ -48,38 +48,8 @@ constexpr int64_t kMaxListUnrollSteps = int64_t{1} << 16;
 void ExpandLoopCmds(CMD_VECTOR& vecCmds, UNROLLROOM& room);
 void ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds);
 
-// The conditions of kinds 4 to 7 for a character (null for a test of no
-// character: those needing one fail) and the key-input steps. EvalKeyCond:
-// whether one key step holds on the input's newest runs, without lengths.
-int EvalStatusCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
-int EvalFlagCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
-int EvalStateCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
-int EvalDistanceCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
-int EvalKeyCond(cGameObj& chara, const cKeyCond& keys, const cInput* pInput);
-
-// Key sequences (flow_keys.cpp). A cursor is, per channel (0..9 the
-// directions, 10..18 the buttons), a run of its log (0 the newest) and a
-// position in that run counted from its oldest frame.
-struct KEYCURSOR {
-  int32_t anRun[19] = {};
-  int32_t anPos[19] = {};
-  void AtPresent(const cInput& input);
-};
-bool MatchKey(const EDGERUN& run, int32_t p, const cKeyCond& step, uint8_t cState);
-// Whether a step holds at the cursor; nLength takes the position that the
-// step's rule picks among the matching keys.
-bool MatchKeyStep(const cKeyCond& step, const KEYCURSOR& cur, const cInput& input, bool bFacesLeft,
-                  int32_t& nLength);
-// Moves every channel's cursor by whole frames: back when nFrames <= 0.
-void ShiftKeyCursor(KEYCURSOR& cur, const cInput& input, int32_t nFrames);
-bool MatchKeySequence(cFlowState& run, const cInput& input, int32_t nTolerance, bool bFacesLeft);
-// The key gate of a flow about to start, with its edge and repeat latches.
-bool CheckKeyConds(cGameObj& chara, cFlowState& run, const cInput* pInput);
-// The first direction channel whose newest run is on, 0 when none.
-int GetInputDirection(const cInput& input);
-
-// The command executor (flow_exec.cpp), through the table of kinds
-// (stage/commands/command_table.h): one update step of a flow's command, the preparation of
+// The command executor (flow_exec.cpp), through the table of kinds the
+// play state holds: one update step of a flow's command, the preparation of
 // an instance when its run state is built, and an item's command, which
 // gives 0 or the outcome that ends the item's list. Kinds outside the table
 // act as kind 0.

@@ -6,7 +6,7 @@
 #include "files/system_data.h"
 #include "flow/key_cond.h"
 #include "input/input.h"
-#include "stage/objects/flow_engine.h"
+#include "stage/objects/condition_lists.h"
 #include "stage/objects/game_obj.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "base/window_requests.h"
 #include "input/input.h"
 #include "scenes/scene_manager.h"
+#include "stage/objects/condition_lists.h"
 #include "stage/objects/flow_engine.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/game_obj.h"

@@ -1,3 +1,4 @@
+#include "stage/objects/condition_lists.h"
 #include "stage/objects/player_obj.h"
 
 #include <algorithm>

@@ -12,6 +12,7 @@
 #include "stage/commands/command_table.h"
 #include "stage/objects/command_bodies.h"
 #include "stage/objects/command_context.h"
+#include "stage/objects/condition_lists.h"
 #include "stage/objects/flow_engine.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/play_state.h"
