@@ -43,7 +43,7 @@ int EvalStateCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
 int EvalDistanceCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
 int EvalKeyCond(cGameObj& chara, const cKeyCond& keys, const cInput* pInput);
 
-// Key sequences (flow_keys.cpp). A cursor is, per channel (0..9 the
+// Key sequences (key_conditions.cpp). A cursor is, per channel (0..9 the
 // directions, 10..18 the buttons), a run of its log (0 the newest) and a
 // position in that run counted from its oldest frame.
 struct KEYCURSOR {

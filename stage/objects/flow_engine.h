@@ -57,33 +57,15 @@ void CmdExec(const CMDCONTEXT& ctx);
 void InitCmdInstance(const CMDCONTEXT& ctx);
 int RunItemCmd(const CMDCONTEXT& ctx);
 
-// What the movement commands share (flow_move.cpp). A direction of the
-// input (code 12) is the one the run started with, or the current one.
+// A move's direction code as the character resolves it (move_direction.cpp).
+// A direction of the input (code 12) is the one the run started with, or
+// the current one.
 int ResolveMoveDirection(cPlayState& play, cGameObj& chara, const cFlowState* pRun, int nCode,
                          int bCurrentInput, int bPlain, int bDiagonals);
 int InputToDirection(int nChannel, int bPlain, int nFacing);
-void SetDirVelocity(const CMDCONTEXT& ctx, double v, int nCode);
-void SetAngleVelocity(const CMDCONTEXT& ctx, double v, int nCode, int32_t nAngle);
-void AimAtTarget(const CMDCONTEXT& ctx, double v, int32_t dx, int32_t dy);
-void ApplyMoveVelocity(cPlayState& play, cGameObj& chara, double vx, double vy, int32_t nFaceResult,
-                       cCmdState& inst, int bForce);
-void ComputeCmdAngle(cGameObj& chara, cCmdState& inst);
-void ComputeTargetOffset(cGameObj& chara, cCmdState& inst);
-void TurnAroundStep(const CMDCONTEXT& ctx);
-void ComputeMoveTiming(cCmdState& inst, const cFlowCmd& cmd, int16_t sClone);
-// Tenths of a second a jump of cHeight hbl takes to its top, plus one.
-int32_t JumpTimeFromHeight(cPlayState& play, const cGameObj& chara, int32_t nHeight);
-
 // The animation cues of a run state whose commands are in place
 // (flow_cues.cpp).
 void BuildFlowCues(cPlayState& play, cFlowState& state);
-
-// What circle, charge, homing and edge-avoiding movement share
-// (flow_move_paths.cpp).
-void AvoidScreenEdge(const CMDCONTEXT& ctx, const cEdMove& move);
-// A step toward a point of the screen, on the axes the freeze flags leave.
-void StepToTargetPoint(cPlayState& play, cGameObj& chara, cCmdState& inst, const cEdMove& move,
-                       const cGameObj* pTarget, double x, double y);
 
 // The change of the player's flows that an item's "フローの変更" makes (its
 // body waits with it while the player's own flows run, or while a caller

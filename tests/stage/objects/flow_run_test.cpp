@@ -9,6 +9,7 @@
 
 #include "flow/command_catalogue.h"
 #include "flow/key_cond.h"
+#include "stage/commands/command_moves.h"
 #include "stage/commands/command_table.h"
 #include "stage/objects/command_bodies.h"
 #include "stage/objects/command_context.h"

@@ -7,6 +7,7 @@
 #include "base/trunc_int.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
+#include "stage/commands/command_moves.h"
 #include "stage/objects/chara_search.h"
 #include "stage/objects/command_bodies.h"
 #include "stage/objects/command_context.h"

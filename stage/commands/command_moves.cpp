@@ -11,6 +11,7 @@
 #include "input/input.h"
 #include "records/record.h"
 #include "scenes/scene_manager.h"
+#include "stage/commands/command_moves.h"
 #include "stage/objects/block_collision.h"
 #include "stage/objects/block_grid.h"
 #include "stage/objects/command_bodies.h"
