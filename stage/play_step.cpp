@@ -16,9 +16,11 @@
 #include "files/replay_requests.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
+#include "flow/trigger_kinds.h"
 #include "input/input.h"
 #include "platform/msg/messages.h"
 #include "scenes/scene_manager.h"
+#include "sound/system_sounds.h"
 #include "stage/block_collision.h"
 #include "stage/defeat.h"
 #include "stage/item_pickup.h"
@@ -62,7 +64,7 @@ void cPlayScene::BeginStep() {
 
 void cPlayScene::DefeatPlayer() {
   Probe("DefeatPlayer");
-  PlaySE(8);
+  PlaySE(SE_PLAYER_DEFEATED);
   if (m_State.Objects().Player().Die(m_State) == 1) {
     StageEnd();
     m_nPhase = PLAYPHASE_STAGEEND;
@@ -234,7 +236,7 @@ bool cPlayScene::StepBlockCharas() {
     cCharaObj& c = walk.Get();
     if (!c.IsBlockChara() || c.m_nDying != 0 || !c.m_nActive || !c.m_nActiveNow) continue;
     Probe("RunFlows", &c);
-    c.FireTrigger(m_State, 0);
+    c.FireTrigger(m_State, TRIGGER_ALWAYS);
     const int nFlows = c.RunFlows(m_State, 0);
     // A flow may have taken the character away altogether.
     if (walk.Left()) continue;
@@ -247,7 +249,7 @@ bool cPlayScene::StepBlockCharas() {
           return false;
         }
         // It plays its death and the drawing removes it.
-        PlaySE(9);
+        PlaySE(SE_CHARA_DEFEATED);
       } else {
         RemoveCurrent(m_State, walk);
       }
@@ -267,7 +269,7 @@ bool cPlayScene::StepBlockCharas() {
     if (nMoveY == 7) bCrushed = true;
     if (nMoveY == 8) bRemove = true;
     if (TestBlocksY(m_State, c) == 2 || bCrushed) {
-      PlaySE(9);
+      PlaySE(SE_CHARA_DEFEATED);
       const int r = OnCharaDefeated(m_State, c);
       if (r == STEP_STAGE_OVER) {
         RemoveCurrent(m_State, walk);
@@ -288,7 +290,7 @@ bool cPlayScene::StepBlockCharas() {
 
 bool cPlayScene::StepPlayer(cPlayerObj& player) {
   Probe("RunFlows", &player);
-  player.FireTrigger(m_State, 0);
+  player.FireTrigger(m_State, TRIGGER_ALWAYS);
   if (player.RunFlows(m_State, 0)) {
     DefeatPlayer();
     return false;
@@ -372,7 +374,7 @@ bool cPlayScene::StepOtherCharas() {
     cCharaObj& c = walk.Get();
     if (c.IsBlockChara() || c.m_nDying != 0 || !c.m_nActive || !c.m_nActiveNow) continue;
     Probe("RunFlows", &c);
-    c.FireTrigger(m_State, 0);
+    c.FireTrigger(m_State, TRIGGER_ALWAYS);
     const int nFlows = c.RunFlows(m_State, 0);
     // A flow may have taken the character away altogether.
     if (walk.Left()) continue;
@@ -388,7 +390,7 @@ bool cPlayScene::StepOtherCharas() {
           RemoveCurrent(m_State, walk);
           return false;
         }
-        PlaySE(9);
+        PlaySE(SE_CHARA_DEFEATED);
       } else {
         RemoveCurrent(m_State, walk);
       }
@@ -418,7 +420,7 @@ bool cPlayScene::StepOtherCharas() {
     TestFloorAndCeiling(m_State, c);
     const bool bSqueezed = (c.m_nTouchL && c.m_nTouchR) || (c.m_nTouchT && c.m_nTouchB);
     if (bSqueezed || bCrushed) {
-      PlaySE(9);
+      PlaySE(SE_CHARA_DEFEATED);
       const int r = OnCharaDefeated(m_State, c);
       if (r == STEP_STAGE_OVER) {
         RemoveCurrent(m_State, walk);
