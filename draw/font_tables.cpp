@@ -30,7 +30,7 @@ DDFONTDATA FontSpec(int nHeight, int nCell, int nFontCache) {
   return d;
 }
 
-DDIMAGEDATA NumberSheetImage() {
+constexpr DDIMAGEDATA NumberSheetImage() {
   DDIMAGEDATA d;
   d.bColorKey = 1;
   return d;
