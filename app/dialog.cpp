@@ -275,3 +275,7 @@ intptr_t cDialog::RunDialogMessage(plat::WndHandle hWnd, uint32_t message, uintp
   }
   return nResult != 0 ? 1 : 0;
 }
+
+cDialog* DialogOfWindow(plat::WndHandle hWnd) {
+  return hWnd ? static_cast<cDialog*>(hWnd->pUser) : nullptr;
+}

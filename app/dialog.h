@@ -67,6 +67,10 @@ class cDialog : public cWindow {
   void Scroll(cDlgCtrl& bar, uintptr_t wParam);
 };
 
+// The dialog a running dialog window was made for (DoModal hands itself to
+// the window as its data); null for no window.
+cDialog* DialogOfWindow(plat::WndHandle hWnd);
+
 // Deletes a window or dialog object and clears the pointer.
 template <typename T>
 void DeleteWindowObject(T*& p) {

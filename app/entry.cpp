@@ -190,7 +190,7 @@ int WinMain(const char* szCmdLine, int nCmdShow) {
   if (!InitGame(szCmdLine, nCmdShow)) {
     // The step that failed has shown or logged its own report; whoever
     // started the program hears of it too, unless the player chose to end.
-    if (!HasRunFailed() && !WasStartUpDeclined() && !bCloseDuringStartUp.load())
+    if (!HasRunFailed() && !WasStartUpDeclined() && !g_MainWindow.WasClosedDuringStartUp())
       ReportRunFailure(std::string("start-up failed; the report log ") + szReport + " says why",
                        GetLastErrorBoxText());
     UnInitGame();
@@ -225,7 +225,7 @@ int WinMain(const char* szCmdLine, int nCmdShow) {
     plat::SleepMs(0);
   }
   DebugLog("J");
-  if (bCloseDuringStartUp.exchange(0)) plat::PostMessage(hWnd, plat::WM_CLOSE, 0, 0);
+  if (g_MainWindow.TakeStartUpClose()) plat::PostMessage(hWnd, plat::WM_CLOSE, 0, 0);
 
   plat::MSG msg;
   for (;;) {

@@ -42,10 +42,12 @@ GLOBAL_OBJECT(GLOBAL_MAIN_WINDOW) cMainWindow g_MainWindow;
 // SYSTEMINI: files/system_ini.cpp; the key configuration g_KeyConfig:
 // input/key_config.cpp.
 // The program-state flags bTestPlay, bGameStarted, bAppActive, g_hMainWnd,
-// bWindowed, nScreenBpp, bPresentByBlit and bCommandLineStage, and the
-// close recorded while start-up runs: base/program_state.cpp. The request
-// flags bNameDlgDone, bFileRequestDone, bFileRequestResult:
-// base/window_requests.cpp.
+// bWindowed, nScreenBpp, bPresentByBlit and bCommandLineStage:
+// base/program_state.cpp (a close that comes while start-up runs is
+// g_MainWindow's to record). The request flags bNameDlgDone,
+// bFileRequestDone, bFileRequestResult: base/window_requests.cpp. The
+// keyboard hook's state (installed, Ctrl held): app/keyboard_hook.h; a
+// running dialog is found through its window, not through a global.
 // The record framework's versions, flags and discard sinks:
 // records/record.cpp. The command parameter table g_CmdParamInfo:
 // flow/cmd_param_info.cpp.

@@ -67,7 +67,7 @@ constexpr const char* kTextureError =
     "System.iniファイルで「Direct3D="
     "0」に変更してDirect3Dを無効にすれば改善される可能性があります。";
 
-bool CloseRequested() { return bCloseDuringStartUp.load() != 0; }
+bool CloseRequested() { return g_MainWindow.WasClosedDuringStartUp(); }
 
 // The palette from the palette picture, then the colour key.
 bool LoadPaletteAndKey() {
@@ -340,7 +340,7 @@ bool InitGame(const char* szCmdLine, int nCmdShow) {
     } else {
       bCommandLineStage = 1;
       ClearLastErrorBoxText();
-      if (!StartStageFile(strName, 1)) {
+      if (!StartStageFile(strName, 1, &g_MainWindow.StartUpClose())) {
         // A close asked for while the file loaded ended the load: nothing
         // was refused.
         if (!CloseRequested()) ReportStartFileRefused(strName);

@@ -48,7 +48,7 @@ void cMainWindow::CloseSequence(plat::WndHandle hWnd) {
   if (!bGameStarted.load()) {
     // Start-up is still running on this thread (a nested loop dispatched
     // the close): tearing down now would pull the ground from under it.
-    bCloseDuringStartUp = 1;
+    m_bCloseDuringStartUp = 1;
     return;
   }
   SaveWindowPlacement();

@@ -2,6 +2,7 @@
 // own life (close, destroy, activation) and serves the game side's requests.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -19,7 +20,17 @@ class cMainWindow : public cWindow {
   void NotifyEditorStart();
   void NotifyEditorExit(int n);
 
+  // A close that arrived before start-up had finished is only recorded:
+  // start-up then fails at its next step (a file it waits for is not
+  // waited for any more), or the close is posted again once it completes.
+  const std::atomic<int>& StartUpClose() const { return m_bCloseDuringStartUp; }
+  bool WasClosedDuringStartUp() const { return m_bCloseDuringStartUp.load() != 0; }
+  // The recorded close, forgotten as it is taken.
+  bool TakeStartUpClose() { return m_bCloseDuringStartUp.exchange(0) != 0; }
+
  private:
+  std::atomic<int> m_bCloseDuringStartUp{0};
+
   void CloseSequence(plat::WndHandle hWnd);
   void SaveWindowPlacement();
   void ServeNameDialog(std::string* pName);

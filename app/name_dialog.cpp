@@ -23,7 +23,6 @@ cNameDlg::cNameDlg(int nTemplateId, cWindow* pOwner, int nUser, cWindowList* pLi
                    std::string* pName) {
   Init(nTemplateId, pOwner, nUser, pList);
   m_pfnWndProc = DlgProc;
-  s_pCurrent = this;
   SetGeometry(0, 0, 100, 100, 640, 480, 0, 0, 0, 0, 0, 0);
   m_nReqPosX = kDialogX;
   m_nReqPosY = kDialogY;
@@ -45,12 +44,13 @@ cNameDlg::cNameDlg(int nTemplateId, cWindow* pOwner, int nUser, cWindowList* pLi
 
 cNameDlg::~cNameDlg() {
   DestroyCtrlBindings(m_vBindings);
-  if (s_pCurrent == this) s_pCurrent = nullptr;
 }
 
 intptr_t cNameDlg::DlgProc(plat::WndHandle hWnd, uint32_t message, uintptr_t wParam,
                            intptr_t lParam) {
-  return s_pCurrent ? s_pCurrent->WndProc(hWnd, message, wParam, lParam) : 0;
+  // The dialog's window carries the dialog it runs (cDialog::DoModal).
+  auto* pDialog = static_cast<cNameDlg*>(DialogOfWindow(hWnd));
+  return pDialog ? pDialog->WndProc(hWnd, message, wParam, lParam) : 0;
 }
 
 intptr_t cNameDlg::WndProc(plat::WndHandle hWnd, uint32_t message, uintptr_t wParam,

@@ -33,7 +33,4 @@ class cNameDlg : public cDialog {
   std::string* m_pstrTarget = nullptr;  // the name being edited, or null
   int m_nCursorX = 0;
   int m_nCursorY = 0;
-
- private:
-  static inline cNameDlg* s_pCurrent = nullptr;
 };

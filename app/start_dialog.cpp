@@ -32,7 +32,6 @@ constexpr double kCursorY = 198.9;
 cStartDialog::cStartDialog(int nTemplateId, cWindow* pOwner, int nUser, cWindowList* pList) {
   Init(nTemplateId, pOwner, nUser, pList);
   m_pfnWndProc = StartDialogProc;
-  s_pCurrent = this;
   SetGeometry(0, 0, 100, 100, 640, 480, 0, 0, 0, 0, 0, 0);
   const int nOwnerX = pOwner ? pOwner->m_nPosX : 0;
   const int nOwnerY = pOwner ? pOwner->m_nPosY : 0;
@@ -55,13 +54,13 @@ cStartDialog::cStartDialog(int nTemplateId, cWindow* pOwner, int nUser, cWindowL
   m_vPlains.At(0).nId = IDC_NOTE;
 }
 
-cStartDialog::~cStartDialog() {
-  if (s_pCurrent == this) s_pCurrent = nullptr;
-}
+cStartDialog::~cStartDialog() = default;
 
 intptr_t cStartDialog::StartDialogProc(plat::WndHandle hWnd, uint32_t message, uintptr_t wParam,
                                        intptr_t lParam) {
-  return s_pCurrent ? s_pCurrent->WndProc(hWnd, message, wParam, lParam) : 0;
+  // The dialog's window carries the dialog it runs (cDialog::DoModal).
+  auto* pDialog = static_cast<cStartDialog*>(DialogOfWindow(hWnd));
+  return pDialog ? pDialog->WndProc(hWnd, message, wParam, lParam) : 0;
 }
 
 intptr_t cStartDialog::WndProc(plat::WndHandle hWnd, uint32_t message, uintptr_t wParam,

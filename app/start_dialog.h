@@ -25,7 +25,4 @@ class cStartDialog : public cDialog {
   cSafeVector<PLAINENTRY> m_vPlains;
   int m_nCursorX = 0;  // where the mouse pointer was put
   int m_nCursorY = 0;
-
- private:
-  static inline cStartDialog* s_pCurrent = nullptr;
 };

@@ -5,7 +5,6 @@ int bTestPlay = 0;
 std::atomic<unsigned char> bGameStarted{0};
 std::atomic<int> bAppActive{0};
 std::atomic<plat::WndHandle> g_hMainWnd{nullptr};
-std::atomic<int> bCloseDuringStartUp{0};
 
 int bWindowed = 1;
 int nScreenBpp = 16;

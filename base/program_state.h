@@ -9,10 +9,6 @@ extern int bTestPlay;                            // started by the editor for a 
 extern std::atomic<unsigned char> bGameStarted;  // start-up done, game thread running
 extern std::atomic<int> bAppActive;              // last activation state of the app
 extern std::atomic<plat::WndHandle> g_hMainWnd;  // target of every fatal close request
-// Set when a close arrives before start-up has finished: start-up then
-// fails at its next step (a file it waits for is not waited for any more),
-// or the close is posted again once it completes.
-extern std::atomic<int> bCloseDuringStartUp;
 
 // The fatal-close channel: a fault the program cannot play on asks the main
 // window to close (WM_CLOSE to g_hMainWnd, which start-up sets once the

@@ -30,7 +30,7 @@ DDFONTDATA FontSpec(int nHeight, int nCell, int nFontCache) {
   return d;
 }
 
-DDIMAGEDATA NumberSheetImage() {
+constexpr DDIMAGEDATA NumberSheetImage() {
   DDIMAGEDATA d;
   d.bColorKey = 1;
   return d;
@@ -41,11 +41,11 @@ DDIMAGEDATA NumberSheetImage() {
 GLOBAL_OBJECT(GLOBAL_FONT_SPECS)
 DDFONTDATA g_FontSpec[kFontCount] = {FontSpec(9, 10, 2), FontSpec(16, 16, 2), FontSpec(30, 32, 0)};
 GLOBAL_OBJECT(GLOBAL_NUMBER_IMAGES)
-DDIMAGEDATA g_NumberSheetImage[kFontCount] = {NumberSheetImage(), NumberSheetImage(),
-                                              NumberSheetImage()};
+const DDIMAGEDATA g_NumberSheetImage[kFontCount] = {NumberSheetImage(), NumberSheetImage(),
+                                                    NumberSheetImage()};
 
-int DDCreateNumberSheets(DDSURFACEDATA* lpSheets, DDIMAGEDATA* lpImages, int nCount, Font* lpFonts,
-                         DDFONTDATA* lpSpecs) {
+int DDCreateNumberSheets(DDSURFACEDATA* lpSheets, const DDIMAGEDATA* lpImages, int nCount,
+                         Font* lpFonts, DDFONTDATA* lpSpecs) {
   for (int i = 0; i < nCount; ++i) {
     const DDIMAGEDATA& img = lpImages[i];
     DDCreateSurface(&lpSheets[i], lpSpecs[i].nPitch * 10, lpSpecs[i].nLineHeight, img.bColorKey,

@@ -12,11 +12,11 @@ extern Font g_Font[kFontCount];
 extern DDFONTDATA g_FontSpec[kFontCount];
 // Digits 0 to 9 in ten cells of pitch × line height, one sheet per font.
 extern DDSURFACEDATA g_NumberSheet[kFontCount];
-extern DDIMAGEDATA g_NumberSheetImage[kFontCount];
+extern const DDIMAGEDATA g_NumberSheetImage[kFontCount];
 
 // Creates each sheet at ten cells of its font and draws the digits on it.
-int DDCreateNumberSheets(DDSURFACEDATA* lpSheets, DDIMAGEDATA* lpImages, int nCount, Font* lpFonts,
-                         DDFONTDATA* lpSpecs);
+int DDCreateNumberSheets(DDSURFACEDATA* lpSheets, const DDIMAGEDATA* lpImages, int nCount,
+                         Font* lpFonts, DDFONTDATA* lpSpecs);
 // Fills the sheet with palette entry 0 and draws "0123456789" at its corner.
 void DDRenderNumberSheet(DDSURFACEDATA* lpSheet, Font* lpFont);
 // Lets the device restore draw every font's glyph sheets and the program's

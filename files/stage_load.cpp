@@ -41,7 +41,7 @@ namespace {
 // asked for meanwhile is acted on at once. False when the program began to
 // close instead: the load is not waited for. A quit taken from the queue is
 // posted again for the loop that owns it.
-bool PumpUntilLoaded() {
+bool PumpUntilLoaded(const std::atomic<int>* pStartUpClose) {
   const plat::WndHandle hMainWnd = g_hMainWnd.load();
   const bool bWindowThread = hMainWnd && hMainWnd->owner == plat::GetCurrentThreadId();
   for (;;) {
@@ -65,7 +65,7 @@ bool PumpUntilLoaded() {
       // notice short.
       plat::WaitFromMarkFor(mark, 100);
     }
-    if (plat::IsQuitting() || bCloseDuringStartUp.load()) {
+    if (plat::IsQuitting() || (pStartUpClose && pStartUpClose->load())) {
       thStageLoad.Exit();
       return false;
     }
@@ -74,7 +74,8 @@ bool PumpUntilLoaded() {
 
 }  // namespace
 
-int LoadPlayStage(const std::string& strPath, int bNewest, cStageData* pTarget) {
+int LoadPlayStage(const std::string& strPath, int bNewest, cStageData* pTarget,
+                  const std::atomic<int>* pStartUpClose) {
   std::string strFile = strPath;
   if (bNewest && !FindLatestVersionFileStr(strFile, strPath, g_Exts[EXT_STAGE])) return 0;
   g_Stage.m_strPath = strFile;
@@ -87,7 +88,7 @@ int LoadPlayStage(const std::string& strPath, int bNewest, cStageData* pTarget) 
     ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", g_Stage.m_strPath.c_str());
     return 0;
   }
-  const bool bFinished = PumpUntilLoaded();
+  const bool bFinished = PumpUntilLoaded(pStartUpClose);
   thStageLoad.Exit();
   if (!bFinished) return 0;
 

@@ -4,6 +4,7 @@
 // a player, and the settings part handed to the record restarts begin from.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 class cStageData;
@@ -12,7 +13,10 @@ class cStageData;
 // ("data\stg4\c01-1.stg4") and the highest existing _NNN is loaded. With a
 // target (g_StageCopy in practice) the settings part is copied into it.
 // 1 on success; every failure but a missing numbered file has been shown.
-int LoadPlayStage(const std::string& strPath, int bNewest, cStageData* pTarget);
+// A load during start-up is given the main window's start-up close: once
+// that is set the load is not waited for any more (0, nothing shown).
+int LoadPlayStage(const std::string& strPath, int bNewest, cStageData* pTarget,
+                  const std::atomic<int>* pStartUpClose = nullptr);
 
 // The procedure of thStageLoad: the trailer check, then g_Stage from its
 // path; sets its loaded flag on success.

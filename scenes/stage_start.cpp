@@ -12,7 +12,8 @@
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
 
-int StartStageFile(const std::string& strPath, int bNewest) {
+int StartStageFile(const std::string& strPath, int bNewest,
+                   const std::atomic<int>* pStartUpClose) {
   if (strPath.size() > MAX_PATH - 1) return 0;
   g_PlayData.Reset();
   if (IsReplayFileName(strPath)) {
@@ -28,7 +29,7 @@ int StartStageFile(const std::string& strPath, int bNewest) {
     g_SceneManager.m_nModeFlag = g_SystemData.m_vModeRanking.At(PLAYMODE_REPLAY).m_bRanking;
     return 1;
   }
-  if (!LoadPlayStage(strPath, bNewest, &g_StageCopy)) return 0;
+  if (!LoadPlayStage(strPath, bNewest, &g_StageCopy, pStartUpClose)) return 0;
   g_PlayData.m_nStageNo = 1;
   g_PlayData.m_nPartNo = 1;
   if (bCommandLineStage || g_SystemData.m_vUnlimitedLives.At(PLAYMODE_FREE) != 0) {

@@ -4,11 +4,14 @@
 // loaded as a replay, and the game mode becomes the replay's.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 // 1 when the stage (or replay) is loaded and the play record set up for it;
 // 0 after the load has reported why not.
-int StartStageFile(const std::string& strPath, int bNewest);
+// pStartUpClose: as LoadPlayStage takes it, for a start at start-up.
+int StartStageFile(const std::string& strPath, int bNewest,
+                   const std::atomic<int>* pStartUpClose = nullptr);
 
 // The scene manager goes to the play scene at once, for the file
 // StartStageFile loaded at start-up: free play (or the replay), with

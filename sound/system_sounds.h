@@ -16,7 +16,7 @@ enum eSystemSound : int {
   SE_CHARA_DEFEATED = 9,   // a character defeated
   SE_SPRING = 10,          // a spring block used
   SE_MESSAGE_WAIT = 11,    // a message that waits for a key is shown
-  SE_NEVER_PLAYED = 12,    // a file the project names that nothing plays
+  SE_MESSAGE_CLOSED = 12,  // a message that waited for a key is closed by it
   SE_TIME_LOW = 13,        // the time limit runs low
   SE_STAGE_END = 14,       // the stage ends
   SE_EXTRA_LIFE = 15,      // an extra life

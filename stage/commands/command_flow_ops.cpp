@@ -12,6 +12,7 @@
 #include "files/stage_data.h"
 #include "files/world_map.h"
 #include "flow/cond_list.h"
+#include "flow/trigger_kinds.h"
 #include "palette/common_palette.h"
 #include "stage/objects/command_bodies.h"
 #include "stage/objects/command_param.h"
@@ -61,7 +62,7 @@ bool MayStart(const cFlowState& run, cPlayState& play) {
         bounds.m_nStartDepth);
     return false;
   }
-  const bool bInstant = run.m_pFlow && run.m_pFlow->m_cTrigger == 21;
+  const bool bInstant = run.m_pFlow && run.m_pFlow->m_cTrigger == TRIGGER_STAGE_START;
   const int64_t nWork = 1 + (bInstant ? static_cast<int64_t>(run.m_vecCmds.size()) : 0);
   if (!bounds.TakeStart(play.Clock().m_nFrames, nWork)) {
     ReportRepeatF(

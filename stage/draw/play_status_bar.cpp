@@ -10,6 +10,7 @@
 #include "files/play_data.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
+#include "sound/system_sounds.h"
 #include "stage/draw/play_screen_draw.h"
 #include "stage/objects/play_screen_layout.h"
 #include "stage/objects/play_state.h"
@@ -127,5 +128,5 @@ void DrawTime(cPlayState& play, DDSURFACEDATA* pTarget, int bTimeSound) {
   // frame count, and never once the time is out.
   if (play.Clock().m_nTime > 0 && play.Clock().m_nTime <= play.Stage().m_nTimeWarning &&
       FrameSkipCounter(2, play.Clock().m_nStageFrameRate) && bTimeSound)
-    PlaySE(13);
+    PlaySE(SE_TIME_LOW);
 }

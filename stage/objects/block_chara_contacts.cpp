@@ -4,17 +4,11 @@
 
 #include "base/logs.h"
 #include "files/stage_data.h"
+#include "flow/trigger_kinds.h"
 #include "stage/objects/block_collision.h"
 #include "stage/objects/play_state.h"
 
 namespace {
-
-enum : int8_t {
-  TRIG_TOUCHED_BLOCK = 5,
-  TRIG_RIDES_BLOCK = 6,
-  TRIG_RIDDEN_BY_PLAYER = 16,
-  TRIG_RIDDEN = 17,
-};
 
 // A rectangle with inclusive edges.
 struct BOX {
@@ -169,7 +163,7 @@ int cBlockCharaContacts::ResolveFlying(cPlayState& play, cGameObj& k, CHARALIST&
     else
       TouchSides(k, kb, bb, b, w, candL, candR);
   }
-  if (bContact) k.FireTrigger(play, TRIG_TOUCHED_BLOCK);
+  if (bContact) k.FireTrigger(play, TRIGGER_BLOCK_CHARA_CONTACT);
   if (k.m_cBlockMode == 2) return candL.bSet || candR.bSet || candT.bSet || candB.bSet ? 2 : 0;
   if (candL.bSet) {
     k.m_dPushVX = 0;
@@ -326,8 +320,8 @@ int cBlockCharaContacts::ResolveWalking(cPlayState& play, cGameObj& k, CHARALIST
       bLanded = true;
       if (!k.m_nRiding) {
         k.m_nRiding = 1;
-        if (k.m_nControl == 0) ride.FireFlows(play, TRIG_RIDDEN_BY_PLAYER, &k, 0);
-        ride.FireFlows(play, TRIG_RIDDEN, &k, 0);
+        if (k.m_nControl == 0) ride.FireFlows(play, TRIGGER_RIDDEN_BY_PLAYER, &k, 0);
+        ride.FireFlows(play, TRIGGER_RIDDEN, &k, 0);
       }
       SetY(play, k, candB.v);
       k.m_dVY = 0;
@@ -353,8 +347,8 @@ int cBlockCharaContacts::ResolveWalking(cPlayState& play, cGameObj& k, CHARALIST
   }
 
   if (bContact || k.m_nRiding) {
-    k.FireTrigger(play, TRIG_TOUCHED_BLOCK);
-    if (k.m_nRiding) k.FireTrigger(play, TRIG_RIDES_BLOCK);
+    k.FireTrigger(play, TRIGGER_BLOCK_CHARA_CONTACT);
+    if (k.m_nRiding) k.FireTrigger(play, TRIGGER_RIDING_BLOCK_CHARA);
   }
 
   if ((k.m_nTouchL && k.m_nTouchR) || (k.m_nTouchT && k.m_nTouchB) ||
@@ -465,8 +459,8 @@ int cBlockCharaContacts::CarryRider(cPlayState& play, cGameObj& k, CHARALIST& li
     if (b.m_nId != k.m_nRideId) continue;
     k.m_dVX += b.m_dX - k.m_RideSnap.dX;
     if (b.m_nFlying || b.m_nFalling) k.m_dVY = b.m_dY - k.m_RideSnap.dY;
-    if (k.m_nControl == 0) b.FireFlows(play, TRIG_RIDDEN_BY_PLAYER, &k, 0);
-    b.FireFlows(play, TRIG_RIDDEN, &k, 0);
+    if (k.m_nControl == 0) b.FireFlows(play, TRIGGER_RIDDEN_BY_PLAYER, &k, 0);
+    b.FireFlows(play, TRIGGER_RIDDEN, &k, 0);
     break;
   }
   return 0;

@@ -11,6 +11,7 @@
 #include "base/trunc_int.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
+#include "flow/trigger_kinds.h"
 #include "stage/objects/condition_lists.h"
 #include "stage/objects/play_state.h"
 
@@ -146,9 +147,9 @@ int TestWallLeft(cPlayState& play, cGameObj& obj) {
   obj.m_dX += 32 - (x & 31);
   obj.OnMovedX(play);
   obj.m_nWallSide = 0;
-  obj.FireTrigger(play, 9);
-  obj.FireTrigger(play, 10);
-  obj.FireTrigger(play, 11);
+  obj.FireTrigger(play, TRIGGER_BLOCK);
+  obj.FireTrigger(play, TRIGGER_BLOCK_SIDES);
+  obj.FireTrigger(play, TRIGGER_BLOCK_LEFT);
   return 0;
 }
 
@@ -165,9 +166,9 @@ int TestWallRight(cPlayState& play, cGameObj& obj) {
   obj.m_dX -= (xr & 31) + 1;
   obj.OnMovedX(play);
   obj.m_nWallSide = 1;
-  obj.FireTrigger(play, 9);
-  obj.FireTrigger(play, 10);
-  obj.FireTrigger(play, 12);
+  obj.FireTrigger(play, TRIGGER_BLOCK);
+  obj.FireTrigger(play, TRIGGER_BLOCK_SIDES);
+  obj.FireTrigger(play, TRIGGER_BLOCK_RIGHT);
   return 0;
 }
 

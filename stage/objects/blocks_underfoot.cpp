@@ -8,6 +8,7 @@
 #include "base/window_requests.h"
 #include "files/stage_data.h"
 #include "palette/palette_lists.h"
+#include "sound/system_sounds.h"
 #include "stage/objects/block_collision.h"
 #include "stage/objects/item_pickup.h"
 #include "stage/objects/play_state.h"
@@ -34,7 +35,7 @@ int ApplySpecialTile(cPlayState& play, cPlayerObj& player) {
     const int32_t nParam = def.m_nSpecialParam;
     switch (nKind) {
       case TILE_SPRING:
-        PlaySE(10);
+        PlaySE(SE_SPRING);
         // The height in 16-pixel units, a signed byte.
         player.m_dVY = player.JumpSpeedFromHbl(play, static_cast<int8_t>(nParam & 0xff));
         player.m_nJumping = 1;

@@ -10,6 +10,7 @@
 #include "base/window_requests.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
+#include "flow/trigger_kinds.h"
 #include "stage/objects/block_collision.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"
@@ -83,9 +84,9 @@ void cGameObj::LandOnBlock(cPlayState& play) {
   // Feet on the cell boundary; the fraction of y is kept.
   m_dY -= (TruncI32(m_dBottom) & 31) + 1;
   OnMovedY(play);
-  FireTrigger(play, 9);
-  FireTrigger(play, 13);
-  FireTrigger(play, 15);
+  FireTrigger(play, TRIGGER_BLOCK);
+  FireTrigger(play, TRIGGER_BLOCK_ABOVE_BELOW);
+  FireTrigger(play, TRIGGER_BLOCK_BELOW);
 }
 
 void cGameObj::HitCeiling(cPlayState& play) {
@@ -98,9 +99,9 @@ void cGameObj::HitCeiling(cPlayState& play) {
   if (!g_SystemData.m_bCompat781) m_dKnockY = 0;
   m_dY += 32 - (TruncI32(m_dY) & 31);
   OnMovedY(play);
-  FireTrigger(play, 9);
-  FireTrigger(play, 13);
-  FireTrigger(play, 14);
+  FireTrigger(play, TRIGGER_BLOCK);
+  FireTrigger(play, TRIGGER_BLOCK_ABOVE_BELOW);
+  FireTrigger(play, TRIGGER_BLOCK_ABOVE);
 }
 
 void cGameObj::StopFall(int bPushedAside) {

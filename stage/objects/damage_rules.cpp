@@ -3,17 +3,11 @@
 #include <algorithm>
 
 #include "files/stage_data.h"
+#include "flow/trigger_kinds.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/shot_obj.h"
 
 namespace {
-
-enum : int8_t {
-  TRIG_DAMAGED = 1,
-  TRIG_IMPACTED = 2,
-  TRIG_DEALT_DAMAGE = 18,
-  TRIG_DEALT_IMPACT = 19,
-};
 
 RECTD RectOf(const HITBOX& box) { return RECTD{box.dLeft, box.dTop, box.dRight, box.dBottom}; }
 
@@ -71,23 +65,23 @@ void cDamageRules::FireDamageTriggers(cPlayState& play, cGameObj& victim,
   const bool bParent = attacker.m_pParent && attacker.m_nParentCredit;
   cGameObj* pPartner = bParent ? attacker.m_pParent : &attacker;
   if (attacker.m_Def.m_nBodyPower != 0)
-    FirePair(play, victim, TRIG_DAMAGED, pPartner, bParent, TRIG_DEALT_DAMAGE,
+    FirePair(play, victim, TRIGGER_DAMAGED, pPartner, bParent, TRIGGER_DEALT_DAMAGE,
              attacker.m_cParentKey);
   // The victim's damage flows may have released the attacker's parent.
   const bool bParent2 = attacker.m_pParent && attacker.m_nParentCredit;
   cGameObj* pPartner2 = bParent2 ? attacker.m_pParent : &attacker;
   if (attacker.m_Def.m_cBodyImpact != 0)
-    FirePair(play, victim, TRIG_IMPACTED, pPartner2, bParent2, TRIG_DEALT_IMPACT,
+    FirePair(play, victim, TRIGGER_IMPACTED, pPartner2, bParent2, TRIGGER_DEALT_IMPACT,
              attacker.m_cParentKey);
 }
 
 void cDamageRules::FireShotDamageTriggers(cPlayState& play, cGameObj& victim,
                                           const cShotObj& shot) const {
   if (shot.m_Def.m_nPower != 0)
-    FirePair(play, victim, TRIG_DAMAGED, shot.m_pShooter, shot.m_nCredit != 0, TRIG_DEALT_DAMAGE,
+    FirePair(play, victim, TRIGGER_DAMAGED, shot.m_pShooter, shot.m_nCredit != 0, TRIGGER_DEALT_DAMAGE,
              shot.m_cKey);
   if (shot.m_Def.m_cImpact != 0)
-    FirePair(play, victim, TRIG_IMPACTED, shot.m_pShooter, shot.m_nCredit != 0, TRIG_DEALT_IMPACT,
+    FirePair(play, victim, TRIGGER_IMPACTED, shot.m_pShooter, shot.m_nCredit != 0, TRIGGER_DEALT_IMPACT,
              shot.m_cKey);
 }
 

@@ -9,6 +9,8 @@
 #include "base/window_requests.h"
 #include "files/play_data.h"
 #include "files/system_data.h"
+#include "flow/trigger_kinds.h"
+#include "sound/system_sounds.h"
 #include "stage/objects/item_pickup.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
@@ -21,7 +23,7 @@ void cGameObj::StepHitImmunity() {
 
 int cGameObj::Die(cPlayState& play) {
   play.Probe("Die", this);
-  FireTrigger(play, 3);
+  FireTrigger(play, TRIGGER_DEATH);
   // Only the death flows run, in this same step.
   RunFlows(play, 1);
   const int64_t nScore =
@@ -50,7 +52,7 @@ int OnCharaDefeated(cPlayState& play, cGameObj& chara) {
     return r;
   }
   if (r == STEP_PLAYER_DEFEATED) {
-    PlaySE(8);
+    PlaySE(SE_PLAYER_DEFEATED);
     if (play.Objects().Player().Die(play) == 1) {
       play.EndStage();
     }
@@ -63,7 +65,7 @@ int CheckDefeats(cPlayState& play) {
   play.Probe("CheckDefeats");
   cPlayerObj& player = play.Objects().Player();
   if (player.m_nHP <= 0) {
-    PlaySE(8);
+    PlaySE(SE_PLAYER_DEFEATED);
     if (player.Die(play) == 1) {
       play.EndStage();
     }
@@ -85,7 +87,7 @@ int CheckDefeats(cPlayState& play) {
       return 1;
     } else {
       // Left in the list, dying.
-      PlaySE(9);
+      PlaySE(SE_CHARA_DEFEATED);
     }
     if (r != 0) return 1;
   }

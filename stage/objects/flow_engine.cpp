@@ -8,6 +8,7 @@
 #include "files/system_data.h"
 #include "flow/command_catalogue.h"
 #include "flow/key_cond.h"
+#include "flow/trigger_kinds.h"
 #include "input/input.h"
 #include "stage/objects/command_bodies.h"
 #include "stage/objects/command_context.h"
@@ -292,10 +293,10 @@ int cGameObj::StepFlowStates(cPlayState& play, int bDeathOnly, bool bVanishEnds)
     }
     if (m_vecFlowStates[i].m_nPaused || m_vecFlowStates[i].m_nHalted) continue;
     const uint8_t cTrigger = pFlow->m_cTrigger;
-    if (bDeathOnly && cTrigger != 3) continue;
+    if (bDeathOnly && cTrigger != TRIGGER_DEATH) continue;
     if (m_vecFlowStates[i].Step(*this, play) && i < m_vecFlowStates.size())
       m_vecFlowStates[i].Stop(*this);
-    if ((bVanishEnds && m_nVanish) || (!bDeathOnly && cTrigger != 3 && m_nHP <= 0)) return 1;
+    if ((bVanishEnds && m_nVanish) || (!bDeathOnly && cTrigger != TRIGGER_DEATH && m_nHP <= 0)) return 1;
   }
   return 0;
 }

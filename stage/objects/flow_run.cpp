@@ -4,6 +4,7 @@
 // too; the command bodies are reached through CmdExec.
 #include "base/logs.h"
 #include "flow/command_catalogue.h"
+#include "flow/trigger_kinds.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/command_param.h"
 #include "stage/objects/flow_engine.h"
@@ -63,11 +64,11 @@ void cFlowState::Start(cGameObj& chara, cPlayState& play) {
   m_nStartedThisFrame = 1;
   if (!m_pFlow) return;
   const uint8_t cGroup = m_pFlow->m_cGroup;
-  if (m_pFlow->m_cTrigger == 0 && cGroup != 0) {
+  if (m_pFlow->m_cTrigger == TRIGGER_ALWAYS && cGroup != 0) {
     chara.m_vecRunGroups.At(cGroup) = 1;
     chara.m_vecStartGroups.At(cGroup) = 1;
   }
-  if (m_vecCmds.empty() || m_pFlow->m_cTrigger != 21) return;
+  if (m_vecCmds.empty() || m_pFlow->m_cTrigger != TRIGGER_STAGE_START) return;
   // Before the stage starts only what takes no time runs, all at once. The
   // caller holds the owner's flows (cFlowHold), so the commands cannot take
   // this run away under the loop; one that erased it ends the loop.

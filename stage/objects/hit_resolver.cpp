@@ -7,18 +7,14 @@
 #include "base/window_requests.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
+#include "flow/trigger_kinds.h"
 #include "palette/palette_lists.h"
+#include "sound/system_sounds.h"
 #include "stage/objects/defeat.h"
 #include "stage/objects/item_pickup.h"
 #include "stage/objects/play_state.h"
 
 namespace {
-
-enum : int8_t { TRIG_TOUCHED_CHARA = 4, TRIG_SHOT_HIT = 7, TRIG_LANDED_ATTACK = 20 };
-
-// A computer character's defeat is heard (sound 9), any hit otherwise (7).
-constexpr int kSoundHit = 7;
-constexpr int kSoundDefeat = 9;
 
 PAIRBOX BoxOf(const HITBOX& box) { return PAIRBOX{box.dLeft, box.dTop, box.dRight, box.dBottom}; }
 
@@ -143,9 +139,9 @@ int cHitResolver::VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& s
   const int8_t cItemPalette = def.m_cItemPalette;
   const int16_t sItemIndex = def.m_sItemIndex;
   if (bDamaging && cDamageRules::IsDamaged(chara)) return VISIT_ON;
-  chara.FireFlows(play, TRIG_SHOT_HIT, shot.m_pShooter, 0);
+  chara.FireFlows(play, TRIGGER_SHOT_HIT, shot.m_pShooter, 0);
   if (shot.m_pShooter && shot.m_nCredit)
-    shot.m_pShooter->FireFlows(play, TRIG_LANDED_ATTACK, &chara, shot.m_cKey);
+    shot.m_pShooter->FireFlows(play, TRIGGER_ATTACK_LANDED, &chara, shot.m_cKey);
   // A harmless shot only touches under the old rule.
   if (!bDamaging && g_SystemData.m_bCompat763b) return VISIT_ON;
 
@@ -154,7 +150,7 @@ int cHitResolver::VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& s
   const int bDied = m_Damage.TakeShotHit(play, chara, shot);
   m_Damage.FireShotDamageTriggers(play, chara, shot);
   if (bDied) {
-    if (chara.m_nControl != 0) PlaySE(kSoundDefeat);
+    if (chara.m_nControl != 0) PlaySE(SE_CHARA_DEFEATED);
     const int r = HandleDefeat(play, chara);
     // Its death flows ran: the character may be gone.
     v = VISIT_CHANGED;
@@ -163,7 +159,7 @@ int cHitResolver::VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& s
       return VISIT_STOP;
     }
   } else {
-    PlaySE(kSoundHit);
+    PlaySE(SE_ATTACK_HIT);
     if (bDamaging) m_Damage.SetInvincible(play, chara);
   }
   if (!bVanishes || (bBlock && bPassBlockCharas) || (!bBlock && bPassCharas)) {
@@ -240,10 +236,10 @@ int cHitResolver::VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& n
   auto Touch = [&play](cGameObj& victim, cGameObj& other) {
     if (other.m_pParent && other.m_nParentCredit) {
       cGameObj& parent = *other.m_pParent;
-      victim.FireFlows(play, TRIG_TOUCHED_CHARA, &parent, 0);
-      parent.FireFlows(play, TRIG_LANDED_ATTACK, &victim, other.m_cParentKey);
+      victim.FireFlows(play, TRIGGER_CHARA_CONTACT, &parent, 0);
+      parent.FireFlows(play, TRIGGER_ATTACK_LANDED, &victim, other.m_cParentKey);
     } else {
-      victim.FireFlows(play, TRIG_TOUCHED_CHARA, &other, 0);
+      victim.FireFlows(play, TRIGGER_CHARA_CONTACT, &other, 0);
     }
   };
   if (a) Touch(w, y);
@@ -266,7 +262,7 @@ int cHitResolver::VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& n
     if (bHitY) m_Damage.FireDamageTriggers(play, y, w);
   }
   if (!bHitW && !bHitY) return VISIT_ON;
-  PlaySE(kSoundHit);
+  PlaySE(SE_ATTACK_HIT);
   int v = VISIT_ON;
   // The second of the two is looked at only while it is still in play.
   auto Settle = [&](cGameObj& victim, int bDied, int32_t nOtherId) {
@@ -274,7 +270,7 @@ int cHitResolver::VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& n
       m_Damage.AddHitImmunity(play, victim, nOtherId);
       return false;
     }
-    if (victim.m_nControl != 0) PlaySE(kSoundDefeat);
+    if (victim.m_nControl != 0) PlaySE(SE_CHARA_DEFEATED);
     const int r = HandleDefeat(play, victim);
     v = VISIT_CHANGED;
     if (IsEnding(r)) {

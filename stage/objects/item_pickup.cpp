@@ -3,6 +3,7 @@
 #include "stage/objects/item_pickup.h"
 
 #include "base/window_requests.h"
+#include "flow/trigger_kinds.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
 
@@ -38,7 +39,7 @@ int CheckItemPickup(cPlayState& play, cPlayerObj& player) {
       if (cRule == PICK_EVERY_TOUCH) player.ForgetTouch(item.m_nId);
       continue;
     }
-    player.FireTrigger(play, 8);
+    player.FireTrigger(play, TRIGGER_ITEM_CONTACT);
     if (walk.Left()) continue;
     if (cRule == PICK_EVERY_TOUCH) {
       // Once per touch: standing on it gives it once.

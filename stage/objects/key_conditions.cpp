@@ -5,6 +5,7 @@
 
 #include "files/system_data.h"
 #include "flow/key_cond.h"
+#include "flow/trigger_kinds.h"
 #include "input/input.h"
 #include "stage/objects/condition_lists.h"
 #include "stage/objects/game_obj.h"
@@ -208,7 +209,7 @@ bool CheckKeyConds(cGameObj& chara, cFlowState& run, const cInput* pInput) {
   }
   if (run.m_nKeyHeld) {
     // Still held from an earlier match: the group stays busy meanwhile.
-    if (pFlow->m_cTrigger == 0 && pFlow->m_cGroup != 0) {
+    if (pFlow->m_cTrigger == TRIGGER_ALWAYS && pFlow->m_cGroup != 0) {
       chara.m_vecRunGroups.At(pFlow->m_cGroup) = 1;
       chara.m_vecStopGroups.At(pFlow->m_cGroup) = 1;
       chara.m_nGroupRelease = 1;

@@ -8,6 +8,7 @@
 
 #include "base/window_requests.h"
 #include "flow/flow_cmd.h"
+#include "sound/system_sounds.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/text_obj.h"
 
@@ -35,7 +36,6 @@ enum : int {
   MSG_ONE_FRAME = 17,
 };
 
-constexpr int kFirstKeySound = 11;  // a key-wait message opens with it
 constexpr int32_t kRisingFrames = 30;
 
 int32_t Wrap32(int64_t n) { return static_cast<int32_t>(static_cast<uint32_t>(n)); }
@@ -94,7 +94,7 @@ cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, in
   bWait = 1;
   if (P(MSG_DISPLAY) == TEXTSHOW_UNTIL_KEY) {
     SetWaitData(play.Wait().m_Wait, WAIT_MESSAGE, 1, 0, bMessageShown);
-    if (!bMessageShown) PlaySE(kFirstKeySound);
+    if (!bMessageShown) PlaySE(SE_MESSAGE_WAIT);
   } else if (P(MSG_DISPLAY) == TEXTSHOW_TIMED) {
     SetWaitData(play.Wait().m_Wait, WAIT_MESSAGE, 0, nFrames, bMessageShown);
   }

@@ -13,6 +13,7 @@
 #include "platform/msg/messages.h"
 #include "scenes/menu_cursor.h"
 #include "scenes/scene_manager.h"
+#include "sound/system_sounds.h"
 #include "stage/objects/play_state.h"
 #include "stage/play/play_scene.h"
 
@@ -104,9 +105,9 @@ int cPlayScene::PhasePause() {
   cInput& input = MenuInput();
   const int32_t x = cCmd::GetCenterX(320, m_PauseMenu);
   g_Cursor.MoveGrid(input, x, kMenuY, 0, 16, 1, cCmd::GetCmdCount(m_PauseMenu));
-  PlayCursorSound(input, 2, 0);
+  PlayCursorSound(input, 2, SE_CURSOR);
   if (input.m_wButton & kButton2) {
-    PlaySE(2);
+    PlaySE(SE_CANCEL);
     m_State.Wait().m_bHoldButton = 1;
     m_nPhase = m_nPausedPhase;
     m_nSubStep = m_nPausedSubStep;
@@ -114,7 +115,7 @@ int cPlayScene::PhasePause() {
   }
   if (input.m_wButton & kButton1) {
     const int nEntry = cCmd::GetCmdNum(g_Cursor.Current().nRow, m_PauseMenu);
-    PlaySE(1);
+    PlaySE(SE_CONFIRM);
     switch (nEntry) {
       case PAUSE_TITLE:
         m_nPhase = PLAYPHASE_FADEOUT;
@@ -186,7 +187,7 @@ int cPlayScene::PhaseStageEnd() {
     if (m_State.End().m_bRankReached && (nRankMode == 2 || nRankMode == 3))
       RankingEntry();
     else
-      PlaySE(1);
+      PlaySE(SE_CONFIRM);
     g_SceneManager.m_nNextScene = FinishStage();
     m_State.Clock().m_nPhaseFrames = 0;
     m_nSubStep = 0;
@@ -220,9 +221,9 @@ int cPlayScene::PhaseContinue() {
   cInput& input = MenuInput();
   const int32_t x = GetMenuTextLeft(320, 23, 2, 1);
   g_Cursor.MoveGrid(input, x, kMenuY, 0, 16, 1, 2);
-  PlayCursorSound(input, 2, 0);
+  PlayCursorSound(input, 2, SE_CURSOR);
   if (input.m_wButton & kButton1) {
-    PlaySE(1);
+    PlaySE(SE_CONFIRM);
     if (g_Cursor.Current().nRow == 0) {
       SetStage(1, 0);
       m_nPhase = PLAYPHASE_READY;
@@ -250,7 +251,7 @@ int cPlayScene::PhaseWaitButton() {
   // The button word as polled: a button still held from the play ends the
   // wait at once.
   if (g_Input.At(0).m_wButton & kButton1) {
-    PlaySE(1);
+    PlaySE(SE_CONFIRM);
     m_nPhase = PLAYPHASE_FADEOUT;
     g_SceneManager.m_nNextScene = SCENE_TITLE;
     return 1;

@@ -15,6 +15,7 @@
 #include "scenes/ranking.h"
 #include "scenes/scene_manager.h"
 #include "scenes/stage_start.h"
+#include "sound/system_sounds.h"
 #include "stage/commands/command_table.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
@@ -62,7 +63,7 @@ int cPlayScene::TakeLife() {
 
 int cPlayScene::CheckPauseKey() {
   if (!plat::IsKeyDown(plat::VK_SPACE)) return 0;
-  PlaySE(4);
+  PlaySE(SE_MENU_OPEN);
   m_nPausedPhase = m_nPhase;
   m_nPausedSubStep = m_nSubStep;
   return 1;

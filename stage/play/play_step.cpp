@@ -16,9 +16,11 @@
 #include "files/replay_requests.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
+#include "flow/trigger_kinds.h"
 #include "input/input.h"
 #include "platform/msg/messages.h"
 #include "scenes/scene_manager.h"
+#include "sound/system_sounds.h"
 #include "stage/objects/block_collision.h"
 #include "stage/objects/defeat.h"
 #include "stage/objects/item_pickup.h"
@@ -62,7 +64,7 @@ void cPlayScene::BeginStep() {
 
 void cPlayScene::DefeatPlayer() {
   Probe("DefeatPlayer");
-  PlaySE(8);
+  PlaySE(SE_PLAYER_DEFEATED);
   if (m_State.Objects().Player().Die(m_State) == 1) {
     StageEnd();
     m_nPhase = PLAYPHASE_STAGEEND;
@@ -180,7 +182,7 @@ bool OnDefeatedByFlows(cPlayState& play, cListWalk<cCharaObj>& walk, cCharaObj& 
       RemoveCurrent(play, walk);
       return false;
     }
-    PlaySE(9);
+    PlaySE(SE_CHARA_DEFEATED);
   } else {
     RemoveCurrent(play, walk);
   }
@@ -191,7 +193,7 @@ bool OnDefeatedByFlows(cPlayState& play, cListWalk<cCharaObj>& walk, cCharaObj& 
 // crush sound, and removed at once when the stage is over. False when the
 // update step ends.
 bool OnCrushed(cPlayState& play, cListWalk<cCharaObj>& walk, cCharaObj& c) {
-  PlaySE(9);
+  PlaySE(SE_CHARA_DEFEATED);
   const int r = OnCharaDefeated(play, c);
   if (r == STEP_STAGE_OVER) {
     RemoveCurrent(play, walk);
@@ -264,7 +266,7 @@ bool cPlayScene::StepBlockCharas() {
     cCharaObj& c = walk.Get();
     if (!c.IsBlockChara() || c.m_nDying != 0 || !c.m_nActive || !c.m_nActiveNow) continue;
     Probe("RunFlows", &c);
-    c.FireTrigger(m_State, 0);
+    c.FireTrigger(m_State, TRIGGER_ALWAYS);
     const int nFlows = c.RunFlows(m_State, 0);
     // A flow may have taken the character away altogether.
     if (walk.Left()) continue;
@@ -300,7 +302,7 @@ bool cPlayScene::StepBlockCharas() {
 
 bool cPlayScene::StepPlayer(cPlayerObj& player) {
   Probe("RunFlows", &player);
-  player.FireTrigger(m_State, 0);
+  player.FireTrigger(m_State, TRIGGER_ALWAYS);
   if (player.RunFlows(m_State, 0)) {
     DefeatPlayer();
     return false;
@@ -384,7 +386,7 @@ bool cPlayScene::StepOtherCharas() {
     cCharaObj& c = walk.Get();
     if (c.IsBlockChara() || c.m_nDying != 0 || !c.m_nActive || !c.m_nActiveNow) continue;
     Probe("RunFlows", &c);
-    c.FireTrigger(m_State, 0);
+    c.FireTrigger(m_State, TRIGGER_ALWAYS);
     const int nFlows = c.RunFlows(m_State, 0);
     // A flow may have taken the character away altogether.
     if (walk.Left()) continue;

@@ -10,6 +10,7 @@
 #include "input/input.h"
 #include "scenes/ranking.h"
 #include "scenes/scene_manager.h"
+#include "sound/system_sounds.h"
 #include "stage/play/nested_loop.h"
 #include "stage/play/play_scene.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr uint16_t kButton1 = 1;
 constexpr uint16_t kButton4 = 8;
-constexpr int kStepSound = 6;
-constexpr int kCloseSound = 1;
 constexpr int kListX = 184;
 constexpr int kListY = 64;
 
@@ -35,7 +34,7 @@ unsigned cPlayScene::RankingLoopProc(void* pScene) {
     if (eTurn == cNestedFrames::TURN_IDLE) continue;
     if (scene.RankingFrame(nSubMode, frames)) break;
   }
-  PlaySE(kCloseSound);
+  PlaySE(SE_CONFIRM);
   return 1;
 }
 
@@ -47,7 +46,7 @@ int cPlayScene::RankingFrame(int nSubMode, cNestedFrames& frames) {
   input.TriggerButtons(0);
   if (input.m_wButton & kButton1) return 1;
   if ((input.m_wButton & kButton4) && g_SystemData.CountEnabledEntries(nSubMode) > 1) {
-    PlaySE(kStepSound);
+    PlaySE(SE_RANKING_SWITCH);
     g_PlayData.StepSelection(nSubMode, 1);
   }
   Draw(0, 1, 0, 1);

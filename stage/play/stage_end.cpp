@@ -24,6 +24,7 @@
 #include "scenes/menu_cursor.h"
 #include "scenes/ranking.h"
 #include "scenes/scene_manager.h"
+#include "sound/system_sounds.h"
 #include "stage/objects/message_texts.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/text_obj.h"
@@ -43,7 +44,7 @@ int32_t Add32(int32_t a, int32_t b) {
 
 void cPlayScene::StageEnd() {
   Probe("StageEnd");
-  PlaySE(14);
+  PlaySE(SE_STAGE_END);
   AddStageResults();
   m_State.End().m_bRankEntered = 0;
   m_State.End().m_bRankReached = 0;
@@ -95,7 +96,7 @@ void cPlayScene::AddStageResults() {
           static_cast<int32_t>(std::min<int64_t>(play.m_nLives + (nSteps - i - 1), 99));
       return;
     }
-    PlaySE(15);
+    PlaySE(SE_EXTRA_LIFE);
     // Each life is shown rising over the player while the play stands.
     const cTextObj* pNotice = &ShowLifeNotice(m_State);
     SetWaitData(m_State.Wait().m_Wait, WAIT_LIFE, 0, kLifeNoticeFrames, 0);
@@ -209,7 +210,7 @@ void cPlayScene::RankingEntry() {
     RequestNameDialog(&m_State.End().m_strRankName);
     play.m_strPlayerName = m_State.End().m_strRankName;
   }
-  PlaySE(16);
+  PlaySE(SE_RANKING_ENTRY);
   for (int i = 0; i < kRankTables; ++i) {
     if (m_State.End().m_RankPos.At(i) == -1) continue;
     g_Ranking.m_vTables.At(i).Insert(m_State.End().m_strRankName, m_State.End().m_RankValue.At(i));

@@ -17,6 +17,7 @@
 #include "files/play_data.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
+#include "flow/trigger_kinds.h"
 #include "input/input.h"
 #include "platform/clock/clock.h"
 #include "scenes/menu_cursor.h"
@@ -302,12 +303,12 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   // the new one only on those active after a first activation pass.
   const bool bOldRule = g_SystemData.m_bCompat697 != 0;
   if (!bOldRule) BeginStep();
-  player.FireTrigger(m_State, 21);
+  player.FireTrigger(m_State, TRIGGER_STAGE_START);
   for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, m_State.Objects().m_CharaList);
        !walk.AtEnd(); walk.Next()) {
     cCharaObj& c = walk.Get();
     if (!bOldRule && !c.m_nActive) continue;
-    c.FireTrigger(m_State, 21);
+    c.FireTrigger(m_State, TRIGGER_STAGE_START);
     if (walk.Left()) continue;
     if (c.m_nVanish) {
       RemoveFromHitGroup(m_State, walk.It());

@@ -13,6 +13,7 @@
 #include "input/input.h"
 #include "platform/clock/clock.h"
 #include "platform/msg/messages.h"
+#include "sound/system_sounds.h"
 #include "stage/objects/text_obj.h"
 #include "stage/play/nested_loop.h"
 #include "stage/play/play_scene.h"
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr uint16_t kButton1 = 1;
-constexpr int kMessageEndSound = 12;
-constexpr int kWaitEndSound = 1;
 // A close requested while the loop runs ends it at once (the close posts
 // WM_QUIT, which the loop's queue keeps from the moment the loop begins);
 // should that message be lost all the same, the loop leaves on its own then
@@ -111,7 +110,7 @@ int cPlayScene::StepWait(WAITDATA& wait, const cInput& input) {
     // A press: down now, up the frame before. A button held when the wait
     // began does not end it.
     if (!(input.m_wButton & kButton1) || (input.GetPastValue(1, 1) & kButton1)) return 0;
-    PlaySE(wait.nKind == WAIT_MESSAGE ? kMessageEndSound : kWaitEndSound);
+    PlaySE(wait.nKind == WAIT_MESSAGE ? SE_MESSAGE_CLOSED : SE_CONFIRM);
     // The press that ended the wait is no press of the play.
     m_State.Wait().m_bHoldButton = 1;
     return 1;

@@ -40,7 +40,7 @@ class MainWindowClose : public ::testing::Test {
     plat::SetQuitting(false);
     plat::DestroyWnd(m_hWnd);
     bGameStarted = 0;
-    bCloseDuringStartUp = 0;
+    g_MainWindow.TakeStartUpClose();
     g_hMainWnd = nullptr;
   }
   std::vector<plat::MSG> TakeMessages() {
@@ -57,7 +57,7 @@ class MainWindowClose : public ::testing::Test {
 TEST_F(MainWindowClose, CloseDuringStartUpIsOnlyRecorded) {
   bGameStarted = 0;
   MainWndProc(m_hWnd, plat::WM_CLOSE, 0, 0);
-  EXPECT_EQ(bCloseDuringStartUp.load(), 1);
+  EXPECT_TRUE(g_MainWindow.WasClosedDuringStartUp());
   EXPECT_TRUE(plat::IsWindow(m_hWnd));
   EXPECT_FALSE(plat::IsQuitting());
   EXPECT_TRUE(TakeMessages().empty());
