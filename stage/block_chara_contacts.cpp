@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
 
 #include "base/logs.h"
 #include "files/stage_data.h"
@@ -25,7 +28,6 @@ struct BOX {
 BOX BoxOf(const cGameObj& o) { return BOX{o.m_dX, o.m_dY, o.m_dRight, o.m_dBottom}; }
 BOX BoxOf(const RECTD& r) { return BOX{r.dX, r.dY, r.dRight, r.dBottom}; }
 PAIRBOX Region(const BOX& b) { return PAIRBOX{b.l, b.t, b.r, b.b}; }
-PAIRBOX Point(double x, double y) { return PAIRBOX{x, y, x, y}; }
 
 bool Overlaps(const BOX& a, const BOX& b) {
   return a.l <= b.r && a.r >= b.l && a.t <= b.b && a.b >= b.t;
@@ -467,13 +469,29 @@ int cBlockCharaContacts::IsEnclosedByBlockCharas(cGameObj& k, const RECTD& rStar
   const double xs[4][2] = {{now.l, then.l}, {now.r, then.r}, {now.l, then.l}, {now.r, then.r}};
   const double ys[4][2] = {
       {now.t, then.t}, {now.t, then.t}, {now.b - 1, then.b - 1}, {now.b - 1, then.b - 1}};
-  auto Holds = [&](double x, double y) {
-    for (const cCharaObj* pB : Near(list, Point(x, y)))
-      if (Qualifies(*pB, k) && Contains(BoxOf(*pB), x, y)) return true;
-    return false;
+  // The block characters near any of the eight points, looked at once. A
+  // point that is not a number lies in none.
+  auto Bounds = [](std::initializer_list<double> vs, double& lo, double& hi) {
+    lo = std::numeric_limits<double>::infinity();
+    hi = -lo;
+    for (double v : vs) {
+      if (std::isnan(v)) continue;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
   };
-  for (int c = 0; c < 4; ++c)
-    if (!Holds(xs[c][0], ys[c][0]) && !Holds(xs[c][1], ys[c][1])) return 0;
+  double xl, xr, yt, yb;
+  Bounds({xs[0][0], xs[0][1], xs[1][0], xs[1][1]}, xl, xr);
+  Bounds({ys[0][0], ys[0][1], ys[2][0], ys[2][1]}, yt, yb);
+  const std::vector<cCharaObj*>& near = Near(list, PAIRBOX{xl, yt, xr, yb});
+  for (int c = 0; c < 4; ++c) {
+    const bool bFound = std::any_of(near.begin(), near.end(), [&](const cCharaObj* pB) {
+      if (!Qualifies(*pB, k)) return false;
+      const BOX bb = BoxOf(*pB);
+      return Contains(bb, xs[c][0], ys[c][0]) || Contains(bb, xs[c][1], ys[c][1]);
+    });
+    if (!bFound) return 0;
+  }
   return 1;
 }
 
