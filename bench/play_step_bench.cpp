@@ -23,9 +23,10 @@ namespace {
 
 // A stage of w x h cells: a floor with a wall every 20 columns, platforms
 // high up, and nCharas characters walking along the floor between the walls
-// (every fifth a flyer further up, every tenth a block character).
+// (every fifth a flyer further up, every tenth a block character unless
+// bBlockCharas is off).
 void BuildStage(int16_t w, int16_t h, int32_t nLevel, int nCharas, int nBlocks, int nItems,
-                bool bLogic = false) {
+                bool bLogic = false, bool bBlockCharas = true) {
   ResetBenchStage(w, h, nLevel);
   for (cStageParam8& rule : g_Stage.m_aRules) rule.Set(0, 0, 0, 0, 0, 0, 0, 0);
   std::mt19937 rng(23);
@@ -52,7 +53,7 @@ void BuildStage(int16_t w, int16_t h, int32_t nLevel, int nCharas, int nBlocks, 
     def.m_sColumn = c;
     def.m_cFlying = i % 5 == 0 ? 2 : 0;
     def.m_sRow = static_cast<int16_t>(def.m_cFlying ? nFloor - 5 : nFloor - 1);
-    def.m_cBlockLike = i % 10 == 5 ? 1 : 0;
+    def.m_cBlockLike = bBlockCharas && i % 10 == 5 ? 1 : 0;
     def.m_cActRange = 3;  // every character acts, wherever the camera is
     AddBenchFlows(def, bLogic);
     g_Stage.m_vecCharas.push_back(def);
@@ -93,6 +94,23 @@ void BM_PlayFrameCrowd300(benchmark::State& state) {
   RunPlayFrames(state);
 }
 BENCHMARK(BM_PlayFrameCrowd300)->Unit(benchmark::kMicrosecond);
+
+// Crowds of 300, 1,000 and 3,000 on stages grown with them (the 300 one is
+// the crowd above), with and without their block characters: the cost of a
+// character must not grow with the crowd, and 3,000 fit in a frame (16.7
+// ms). "per_chara" is the frame's cost per character.
+void BM_PlayFrameCrowdGrown(benchmark::State& state) {
+  const int nCharas = static_cast<int>(state.range(0));
+  BuildStage(static_cast<int16_t>(100 * nCharas / 300), 40, 10, nCharas, 400 * nCharas / 300,
+             50 * nCharas / 300, false, state.range(1) != 0);
+  RunPlayFrames(state);
+  state.counters["per_chara"] = benchmark::Counter(
+      nCharas, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlayFrameCrowdGrown)
+    ->ArgNames({"charas", "blockcharas"})
+    ->ArgsProduct({{300, 1000, 3000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 // The crowd again, each character also running a code line on every update
 // step behind a status condition (6 ms).

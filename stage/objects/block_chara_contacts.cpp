@@ -1,6 +1,10 @@
 #include "stage/objects/block_chara_contacts.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
 
 #include "base/logs.h"
 #include "files/stage_data.h"
@@ -17,6 +21,7 @@ struct BOX {
 
 BOX BoxOf(const cGameObj& o) { return BOX{o.m_dX, o.m_dY, o.m_dRight, o.m_dBottom}; }
 BOX BoxOf(const RECTD& r) { return BOX{r.dX, r.dY, r.dRight, r.dBottom}; }
+PAIRBOX Region(const BOX& b) { return PAIRBOX{b.l, b.t, b.r, b.b}; }
 
 bool Overlaps(const BOX& a, const BOX& b) {
   return a.l <= b.r && a.r >= b.l && a.t <= b.b && a.b >= b.t;
@@ -126,15 +131,51 @@ const std::vector<cCharaObj*>& cBlockCharaContacts::BlockCharas(CHARALIST& list)
   if (m_pList != &list || m_nListSize != list.size() || m_nBuiltAt != m_nChanges ||
       m_pFront != pFront || m_pBack != pBack) {
     m_vecBlocks.clear();
-    for (cCharaObj& c : list)
-      if (c.IsBlockChara()) m_vecBlocks.push_back(&c);
+    m_vecIds.clear();
+    for (cCharaObj& c : list) {
+      if (!c.IsBlockChara()) continue;
+      m_vecIds.emplace_back(c.m_nId, static_cast<int32_t>(m_vecBlocks.size()));
+      m_vecBlocks.push_back(&c);
+      // Its moves from now on tell the bins to follow.
+      c.m_BoxWatch.Watch(&m_nBoxMoves);
+    }
+    std::sort(m_vecIds.begin(), m_vecIds.end());
     m_pList = &list;
     m_nListSize = list.size();
     m_nBuiltAt = m_nChanges;
     m_pFront = pFront;
     m_pBack = pBack;
+    m_nBinnedAt = -1;
   }
   return m_vecBlocks;
+}
+
+const std::vector<cCharaObj*>& cBlockCharaContacts::Near(CHARALIST& list, const PAIRBOX& region) {
+  const std::vector<cCharaObj*>& blocks = BlockCharas(list);
+  // A few are looked at whole: their bins would cost more than they save.
+  constexpr size_t kFew = 4;
+  if (!m_bBroadPhase || blocks.size() < kFew) return blocks;
+  if (m_nBinnedAt != m_nBoxMoves) {
+    m_vecBoxes.resize(blocks.size());
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      const cCharaObj& b = *blocks[i];
+      m_vecBoxes[i] = PAIRBOX{b.m_dX, b.m_dY, b.m_dRight, b.m_dBottom};
+    }
+    m_Grid.Build(m_vecBoxes);
+    m_nBinnedAt = m_nBoxMoves;
+  }
+  m_Grid.Query(region, -1, m_vecCand);
+  m_vecNear.clear();
+  for (int i : m_vecCand) m_vecNear.push_back(blocks[static_cast<size_t>(i)]);
+  return m_vecNear;
+}
+
+cCharaObj* cBlockCharaContacts::FindById(CHARALIST& list, int32_t nId) {
+  const std::vector<cCharaObj*>& blocks = BlockCharas(list);
+  const auto it = std::lower_bound(m_vecIds.begin(), m_vecIds.end(),
+                                   std::pair<int32_t, int32_t>{nId, INT32_MIN});
+  if (it == m_vecIds.end() || it->first != nId) return nullptr;
+  return blocks[static_cast<size_t>(it->second)];
 }
 
 int cBlockCharaContacts::ResolveBlockCharas(cPlayState& play, cGameObj& chara, CHARALIST& list) {
@@ -150,7 +191,7 @@ int cBlockCharaContacts::ResolveFlying(cPlayState& play, cGameObj& k, CHARALIST&
   const double w = k.m_nWidth, h = k.m_nHeight;
   CAND candL, candR, candT, candB;
   bool bContact = false;
-  for (cCharaObj* pB : BlockCharas(list)) {
+  for (cCharaObj* pB : Near(list, Region(kb))) {
     cCharaObj& b = *pB;
     if (!Qualifies(b, k)) continue;
     const BOX bb = BoxOf(b);
@@ -208,7 +249,7 @@ int cBlockCharaContacts::ResolveFlying(cPlayState& play, cGameObj& k, CHARALIST&
 
 void cBlockCharaContacts::PutUnderUpperBlock(cPlayState& play, cGameObj& k, CHARALIST& list) {
   const BOX upper{k.m_dX, k.m_dY, k.m_dRight, k.m_dY + (k.m_nHeight >> 1)};
-  for (cCharaObj* pB : BlockCharas(list)) {
+  for (cCharaObj* pB : Near(list, Region(upper))) {
     cCharaObj& b = *pB;
     if (!Qualifies(b, k) || !Overlaps(upper, BoxOf(b))) continue;
     if (b.m_dVY > 0) k.m_nTouchT = 1;
@@ -261,7 +302,7 @@ int cBlockCharaContacts::ResolveWalking(cPlayState& play, cGameObj& k, CHARALIST
     }
   };
 
-  for (cCharaObj* pB : BlockCharas(list)) {
+  for (cCharaObj* pB : Near(list, Region(kb))) {
     cCharaObj& b = *pB;
     if (!Qualifies(b, k)) continue;
     const BOX bb = BoxOf(b);
@@ -372,11 +413,7 @@ int cBlockCharaContacts::ResolveWalking(cPlayState& play, cGameObj& k, CHARALIST
     if (k.m_dKnockY < 0) {
       k.StopFall(1);
     } else if (IsOnRideTarget(k, list)) {
-      for (cCharaObj* pB : BlockCharas(list)) {
-        if (pB->m_nId != k.m_nRideId) continue;
-        k.m_RideSnap = RectOf(*pB);
-        break;
-      }
+      if (const cCharaObj* pB = FindById(list, k.m_nRideId)) k.m_RideSnap = RectOf(*pB);
       bTarget = true;
     } else if (cCharaObj* pB = FindBlockCharaUnderFeet(k, list)) {
       k.m_nRideId = pB->m_nId;
@@ -398,7 +435,7 @@ void cBlockCharaContacts::PushOutOfBlockCharas(cPlayState& play, cGameObj& k, CH
   const BOX kb = BoxOf(k);
   const double w = k.m_nWidth, h = k.m_nHeight;
   CAND candA, candB;  // left and right, or top and bottom
-  for (cCharaObj* pB : BlockCharas(list)) {
+  for (cCharaObj* pB : Near(list, Region(kb))) {
     cCharaObj& b = *pB;
     if (!Qualifies(b, k)) continue;
     const BOX bb = BoxOf(b);
@@ -426,9 +463,23 @@ int cBlockCharaContacts::IsEnclosedByBlockCharas(cGameObj& k, const RECTD& rStar
   const double xs[4][2] = {{now.l, then.l}, {now.r, then.r}, {now.l, then.l}, {now.r, then.r}};
   const double ys[4][2] = {
       {now.t, then.t}, {now.t, then.t}, {now.b - 1, then.b - 1}, {now.b - 1, then.b - 1}};
-  const std::vector<cCharaObj*>& blocks = BlockCharas(list);
+  // The block characters near any of the eight points, looked at once. A
+  // point that is not a number lies in none.
+  auto Bounds = [](std::initializer_list<double> vs, double& lo, double& hi) {
+    lo = std::numeric_limits<double>::infinity();
+    hi = -lo;
+    for (double v : vs) {
+      if (std::isnan(v)) continue;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  };
+  double xl, xr, yt, yb;
+  Bounds({xs[0][0], xs[0][1], xs[1][0], xs[1][1]}, xl, xr);
+  Bounds({ys[0][0], ys[0][1], ys[2][0], ys[2][1]}, yt, yb);
+  const std::vector<cCharaObj*>& near = Near(list, PAIRBOX{xl, yt, xr, yb});
   for (int c = 0; c < 4; ++c) {
-    const bool bFound = std::any_of(blocks.begin(), blocks.end(), [&](const cCharaObj* pB) {
+    const bool bFound = std::any_of(near.begin(), near.end(), [&](const cCharaObj* pB) {
       if (!Qualifies(*pB, k)) return false;
       const BOX bb = BoxOf(*pB);
       return Contains(bb, xs[c][0], ys[c][0]) || Contains(bb, xs[c][1], ys[c][1]);
@@ -440,28 +491,26 @@ int cBlockCharaContacts::IsEnclosedByBlockCharas(cGameObj& k, const RECTD& rStar
 
 int cBlockCharaContacts::IsOnRideTarget(cGameObj& k, CHARALIST& list) {
   const BOX strip{k.m_dX, k.m_dBottom, k.m_dRight, k.m_dBottom + 5};
-  for (cCharaObj* pB : BlockCharas(list))
+  for (cCharaObj* pB : Near(list, Region(strip)))
     if (pB->m_nId == k.m_nRideId && Qualifies(*pB, k) && Overlaps(strip, BoxOf(*pB))) return 1;
   return 0;
 }
 
 cCharaObj* cBlockCharaContacts::FindBlockCharaUnderFeet(cGameObj& k, CHARALIST& list) {
   const BOX strip{k.m_dX, k.m_dBottom, k.m_dRight, k.m_dBottom + 5};
-  for (cCharaObj* pB : BlockCharas(list))
+  for (cCharaObj* pB : Near(list, Region(strip)))
     if (Qualifies(*pB, k) && Overlaps(strip, BoxOf(*pB))) return pB;
   return nullptr;
 }
 
 int cBlockCharaContacts::CarryRider(cPlayState& play, cGameObj& k, CHARALIST& list) {
   if (k.m_nFlying) return 0;
-  for (cCharaObj* pB : BlockCharas(list)) {
-    cCharaObj& b = *pB;
-    if (b.m_nId != k.m_nRideId) continue;
-    k.m_dVX += b.m_dX - k.m_RideSnap.dX;
-    if (b.m_nFlying || b.m_nFalling) k.m_dVY = b.m_dY - k.m_RideSnap.dY;
-    if (k.m_nControl == 0) b.FireFlows(play, TRIGGER_RIDDEN_BY_PLAYER, &k, 0);
-    b.FireFlows(play, TRIGGER_RIDDEN, &k, 0);
-    break;
-  }
+  cCharaObj* pB = FindById(list, k.m_nRideId);
+  if (!pB) return 0;
+  cCharaObj& b = *pB;
+  k.m_dVX += b.m_dX - k.m_RideSnap.dX;
+  if (b.m_nFlying || b.m_nFalling) k.m_dVY = b.m_dY - k.m_RideSnap.dY;
+  if (k.m_nControl == 0) b.FireFlows(play, TRIGGER_RIDDEN_BY_PLAYER, &k, 0);
+  b.FireFlows(play, TRIGGER_RIDDEN, &k, 0);
   return 0;
 }

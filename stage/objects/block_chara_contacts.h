@@ -2,14 +2,18 @@
 // moved against one is pushed out of it, lands on it, bumps its head on it
 // or is crushed between them, and a character standing on one rides along.
 // The block characters of the list are kept at hand between changes of the
-// list, so a character's contacts look only at them.
+// list, their rectangles binned between moves of any of them, so a
+// character's contacts look only at the block characters that may touch
+// it, in list order: what the walks over every block character would find.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "stage/objects/list_walk.h"
+#include "stage/objects/pair_grid.h"
 
 class cCharaObj;
 class cGameObj;
@@ -36,9 +40,19 @@ class cBlockCharaContacts {
   // A character left the list (additions are seen by its size).
   void OnListChanged() { ++m_nChanges; }
 
+  // Off: every block character is looked at (the reference the binned
+  // visit is held to).
+  bool m_bBroadPhase = true;
+
  private:
   // The block characters of the list, in list order.
   const std::vector<cCharaObj*>& BlockCharas(CHARALIST& list);
+  // Those of them whose rectangles may overlap the region (edges
+  // inclusive), in list order: a superset of those that do. Valid until
+  // the next call.
+  const std::vector<cCharaObj*>& Near(CHARALIST& list, const PAIRBOX& region);
+  // The first block character of the list with the id, or null.
+  cCharaObj* FindById(CHARALIST& list, int32_t nId);
   int ResolveFlying(cPlayState& play, cGameObj& chara, CHARALIST& list);
   int ResolveWalking(cPlayState& play, cGameObj& chara, CHARALIST& list);
   // The first block character for chara that overlaps its upper half puts
@@ -46,6 +60,14 @@ class cBlockCharaContacts {
   void PutUnderUpperBlock(cPlayState& play, cGameObj& chara, CHARALIST& list);
 
   std::vector<cCharaObj*> m_vecBlocks;
+  std::vector<std::pair<int32_t, int32_t>> m_vecIds;  // (id, index), sorted
+  // The bins of the rectangles as of m_nBinnedAt moves of block characters.
+  std::vector<PAIRBOX> m_vecBoxes;
+  cPairGrid m_Grid;
+  int64_t m_nBoxMoves = 0;
+  int64_t m_nBinnedAt = -1;
+  std::vector<int> m_vecCand;
+  std::vector<cCharaObj*> m_vecNear;
   const CHARALIST* m_pList = nullptr;
   size_t m_nListSize = 0;
   const void* m_pFront = nullptr;

@@ -119,6 +119,7 @@ void cGameObj::RestorePosition() {
   m_dY = m_SavedPos.dY;
   m_dRight = m_SavedPos.dRight;
   m_dBottom = m_SavedPos.dBottom;
+  m_BoxWatch.Moved();
 }
 
 void cGameObj::ApplyImpact(cPlayState& play, int8_t cImpact, double dx, double dy) {

@@ -152,6 +152,7 @@ int cObjRoot::ClampX(const cPlayState& play, int nMode) {
     }
   }
   m_dRight = m_dX + w - 1;
+  m_BoxWatch.Moved();
   UpdateHitRectX();
   UpdateEdgeCols();
   return nResult;
@@ -196,6 +197,7 @@ int cObjRoot::ClampY(const cPlayState& play, int nMode) {
     }
   }
   m_dBottom = m_dY + h - 1;
+  m_BoxWatch.Moved();
   UpdateHitRectY();
   UpdateEdgeRows();
   return nResult;

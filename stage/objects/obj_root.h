@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "stage/objects/anim_player.h"
+#include "stage/objects/box_watch.h"
 
 class cCmdState;
 class cPlayState;
@@ -107,6 +108,9 @@ class cObjRoot {
   double m_dY = 0;
   double m_dRight = 0;  // x + width - 1
   double m_dBottom = 0;
+  // Bumped wherever the rectangle changes: in ClampX and ClampY, where
+  // every move ends, and when a saved position is put back.
+  cBoxWatch m_BoxWatch;
   int32_t m_nColL = 0;
   int32_t m_nRowT = 0;
   int32_t m_nColR = 0;

@@ -132,17 +132,20 @@ void cPairGrid::Query(const PAIRBOX& box, int nAfter, std::vector<int>& vecOut) 
   if (span.dLeft > span.dRight) std::swap(span.dLeft, span.dRight);
   if (span.dTop > span.dBottom) std::swap(span.dTop, span.dBottom);
   int x0, y0, x1, y1;
-  if (CellRange(span, x0, y0, x1, y1)) {
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        const size_t c = static_cast<size_t>(y) * m_nDimX + x;
-        for (int32_t e = m_vecStart[c]; e < m_vecStart[c + 1]; ++e) {
-          const int32_t i = m_vecEntries[static_cast<size_t>(e)];
-          if (i > nAfter) vecOut.push_back(i);
-        }
+  if (!CellRange(span, x0, y0, x1, y1)) return;
+  // A cell's entries are in order already: the entries of one cell alone
+  // need no sorting.
+  const bool bOneSource = vecOut.empty() && x0 == x1 && y0 == y1;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const size_t c = static_cast<size_t>(y) * m_nDimX + x;
+      for (int32_t e = m_vecStart[c]; e < m_vecStart[c + 1]; ++e) {
+        const int32_t i = m_vecEntries[static_cast<size_t>(e)];
+        if (i > nAfter) vecOut.push_back(i);
       }
     }
   }
+  if (bOneSource) return;
   std::sort(vecOut.begin(), vecOut.end());
   vecOut.erase(std::unique(vecOut.begin(), vecOut.end()), vecOut.end());
 }

@@ -1,9 +1,17 @@
 // Block characters as terrain: landing on one and riding it, being lifted,
 // meeting one from below, squeezed, crushed and carried, and backing out of
-// a wall it pushed into.
+// a wall it pushed into; the binned visit of the block characters against
+// the walk over all of them, on random stages played frame by frame.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "flow/ed_move.h"
 #include "stage/combat_fixture.h"
+#include "stage/play_state_hash.h"
 
 namespace {
 
@@ -226,6 +234,150 @@ TEST_F(BlockCharas, AFlyingCharacterWithBlockModeTwoDiesOnContact) {
               cMode == 2 ? 2 : 0)
         << int{cMode};
   }
+}
+
+TEST_F(BlockCharas, OneMovedOntoAWalkerBetweenTwoLooksIsFoundTheSecondTime) {
+  // Enough of them to be binned; the bins were made before the move.
+  cPlayScene& scene = Setup(6);
+  cCharaObj& k = Nth(0);
+  for (int i = 1; i <= 6; ++i) Move(Nth(i), 100.0 * i, 300, 100.0 * i, 300);
+  Move(k, 480, 600, 480, 600);
+  cBlockCharaContacts& contacts = scene.State().BlockCharas();
+  CHARALIST& list = State().Objects().m_CharaList;
+  EXPECT_EQ(contacts.IsEnclosedByBlockCharas(k, k.m_SavedPos, list), 0);
+  EXPECT_EQ(contacts.FindBlockCharaUnderFeet(k, list), nullptr);
+  // Moved as a flow's command moves one, and grown as one grows it.
+  cCharaObj& b = Nth(3);
+  Put(b, 480, 600 + k.m_nHeight);
+  EXPECT_EQ(contacts.FindBlockCharaUnderFeet(k, list), &b);
+  Nth(4).SetScale(scene.State(), 8, 1);
+  Put(Nth(4), 480 - 64, 600 - 64);
+  EXPECT_EQ(contacts.IsEnclosedByBlockCharas(k, k.m_SavedPos, list), 1);
+  // Put back where the step began.
+  Nth(4).SavePosition();
+  Put(Nth(4), 100, 100);
+  EXPECT_EQ(contacts.IsEnclosedByBlockCharas(k, k.m_SavedPos, list), 0);
+  Nth(4).RestorePosition();
+  EXPECT_EQ(contacts.IsEnclosedByBlockCharas(k, k.m_SavedPos, list), 1);
+}
+
+// Random stages: platforms that fly to and fro or walk, some grown, walkers
+// that jump onto them and ride, flyers of the three block modes, and
+// characters whose flows grow the nearest character (a block character
+// among them) in the middle of the others' walk. The binned visit and the
+// walk over every block character must leave the same play after every
+// frame.
+class RandomBlockStages : public BlockCharas {
+ protected:
+  static cFlowCmd MoveCmd(uint8_t cKind, int8_t cDirection, int16_t sSpeed, int16_t sTime) {
+    cFlowCmd cmd;
+    cmd.m_cKind = cKind;
+    cmd.m_sTime = sTime;
+    cmd.m_vecParams.assign(static_cast<size_t>(g_CmdCatalogue[cKind].nParamCount), 0);
+    cmd.m_pMove = std::make_unique<cEdMove>();
+    cmd.m_pMove->m_cDirection = cDirection;
+    cmd.m_pMove->m_sSpeed = sSpeed;
+    cmd.m_pMove->m_cTimeFromDist = 0;
+    return cmd;
+  }
+  static void AddFlow(cEdChara& def, std::vector<cFlowCmd> cmds) {
+    cFlow flow;
+    for (cFlowCmd& c : cmds) flow.m_vecCmds.push_back(std::move(c));
+    def.m_vecFlows.push_back(std::move(flow));
+  }
+
+  std::vector<uint64_t> Play(unsigned nSeed, bool bBroad) {
+    std::mt19937 rng(nSeed);
+    auto Roll = [&](unsigned n) { return static_cast<int>(rng() % n); };
+    MakeStage(50, 20, 1 + Roll(4));
+    Floor(19);
+    for (int i = 0; i < 30; ++i)
+      Block(static_cast<int16_t>(Roll(50)), static_cast<int16_t>(5 + Roll(13)));
+    Player(2, 18).m_cFaction = 0;
+    const int nCharas = 30 + Roll(50);
+    for (int i = 0; i < nCharas; ++i) {
+      cEdChara& def = Chara(static_cast<int16_t>(Roll(50)), static_cast<int16_t>(2 + Roll(16)));
+      def.m_cActRange = 3;
+      def.m_cGiant = static_cast<uint8_t>(Roll(6) == 0 ? 2 : 1);
+      const int nKind = Roll(10);
+      if (nKind < 4) {
+        // A platform: flying to and fro along one axis, or walking.
+        def.m_cBlockLike = 1;
+        def.m_cFlying = static_cast<uint8_t>(Roll(3) == 0 ? 0 : 1);
+        const int8_t cDir = static_cast<int8_t>(Roll(2) == 0 ? 2 : 6);  // left or up
+        const int16_t sTime = static_cast<int16_t>(20 + Roll(60));
+        const int16_t sSpeed = static_cast<int16_t>(5 + Roll(30));
+        if (def.m_cFlying)
+          AddFlow(def, [&] {
+            std::vector<cFlowCmd> v;
+            v.push_back(MoveCmd(CMD_MOVE_STRAIGHT, cDir, sSpeed, sTime));
+            v.push_back(MoveCmd(CMD_MOVE_STRAIGHT, static_cast<int8_t>(cDir + 1), sSpeed, sTime));
+            return v;
+          }());
+        else
+          AddFlow(def, [&] {
+            std::vector<cFlowCmd> v;
+            v.push_back(MoveCmd(CMD_MOVE_TURN_AROUND, 0, sSpeed, 30));
+            return v;
+          }());
+        Watch(def, {16, 17});
+      } else {
+        def.m_cFlying = static_cast<uint8_t>(nKind == 9 ? 1 + Roll(3) : 0);
+        std::vector<cFlowCmd> walk;
+        walk.push_back(MoveCmd(CMD_MOVE_TURN_AROUND, 0, static_cast<int16_t>(5 + Roll(20)), 30));
+        cFlowCmd jump = Command(CMD_JUMP, {0, 0, 2 + Roll(4), 0, 0});
+        jump.m_sTime = 0;
+        if (Roll(2) == 0) walk.push_back(std::move(jump));
+        if (nKind == 8) {
+          // The nearest character of any group grows or shrinks.
+          cFlowCmd target = Command(CMD_SET_TARGET, {0, 2, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+          walk.push_back(std::move(target));
+          walk.push_back(Command(CMD_STATUS_OP2, {1, 5, 1 + Roll(3)}));
+        }
+        AddFlow(def, std::move(walk));
+        Watch(def, {5, 6});
+      }
+    }
+    cPlayScene& scene = StartPlaying();
+    scene.State().BlockCharas().m_bBroadPhase = bBroad;
+    Requests().vecSounds.clear();
+    std::vector<uint64_t> digests;
+    for (int nFrame = 0; nFrame < 150; ++nFrame) {
+      Frames(1);
+      cStateHash h;
+      h.Scene(scene);
+      for (const cCharaObj& c : State().Objects().m_CharaList) {
+        h.Add(c.m_nRideId), h.Add(c.m_nPushedAside), h.Add(c.m_RideSnap.dX);
+        h.Add(c.m_RideSnap.dY);
+        for (const cFlowState& r : c.m_vecFlowStates) h.Add(r.m_nRunning), h.Add(r.m_nStarts);
+      }
+      for (int v : Requests().vecSounds) h.Add(v);
+      digests.push_back(h.Value());
+      for (const cCharaObj& c : State().Objects().m_CharaList) {
+        m_nRides += c.m_nRiding;
+        m_nContacts += c.m_nTouchL + c.m_nTouchR + c.m_nTouchT + c.m_nTouchB;
+      }
+    }
+    delete m_pScene;
+    m_pScene = nullptr;
+    g_Stage.Reset();
+    return digests;
+  }
+  int64_t m_nRides = 0;
+  int64_t m_nContacts = 0;
+};
+
+TEST_F(RandomBlockStages, TheBinnedVisitLeavesWhatTheWalkOverAllLeavesFrameByFrame) {
+  for (unsigned nSeed = 1; nSeed <= 10; ++nSeed) {
+    SCOPED_TRACE(nSeed);
+    const std::vector<uint64_t> plain = Play(nSeed, false);
+    const std::vector<uint64_t> binned = Play(nSeed, true);
+    ASSERT_EQ(plain.size(), binned.size());
+    for (size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(plain[i], binned[i]) << "frame " << i;
+  }
+  // The stages had riders and contacts to compare.
+  EXPECT_GT(m_nRides, 1000);
+  EXPECT_GT(m_nContacts, 1000);
 }
 
 }  // namespace
