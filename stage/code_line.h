@@ -1,0 +1,68 @@
+// A code line read once: what the text evaluator (stage/code_eval.h) works
+// out from a line's text every time it runs (where each bracket group and
+// "rand" call stands, how the text splits into tokens, what each token is,
+// and which tokens each operator joins) is worked out when the line is
+// compiled, and a run only reads the values, draws the random numbers and
+// applies the operators. A run does what the text evaluator does with the
+// same text, in the same order: the same values, assignments, random draws,
+// error boxes (with the same texts) and bad-index reports.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class cGameObj;
+class cPlayState;
+
+class cCodeLine {
+ public:
+  // Compiles a line for one order of applying operators: bKeepRight is the
+  // order of old projects, in which an operator's right operand stays
+  // beside its result. The work grows with the text's length alone.
+  cCodeLine(std::string_view text, bool bKeepRight);
+  ~cCodeLine();
+  cCodeLine(const cCodeLine&) = delete;
+  cCodeLine& operator=(const cCodeLine&) = delete;
+
+  // Whether the line was compiled from this very text for this order.
+  bool IsFor(std::string_view text, bool bKeepRight) const {
+    return m_bKeepRight == bKeepRight && std::string_view(m_strText) == text;
+  }
+
+  // Runs the line for the executing character: its value, 0 after an
+  // error; bError is set when an error was found.
+  int32_t Eval(cPlayState& play, cGameObj& chara, int& bError) const;
+
+ private:
+  friend class cCodeRun;
+  struct LEVEL;
+  struct ACTION;
+  struct TOKENTPL;
+  struct STEP;
+  class cCompiler;
+
+  std::string m_strText;
+  bool m_bKeepRight = false;
+  // Every text evaluated on its own (the line, a bracket group's inside, an
+  // argument of a call); the line is the first.
+  std::vector<LEVEL> m_vecLevels;
+  std::vector<ACTION> m_vecActions;
+  std::vector<uint32_t> m_vecArgLevels;
+  std::vector<TOKENTPL> m_vecTokens;
+  std::vector<STEP> m_vecSteps;
+  uint32_t m_nValues = 0;    // values the groups and calls leave in texts
+  uint32_t m_nMaxSlots = 0;  // most tokens and results one text holds
+};
+
+// Runs a compiled line for the executing character as RunCode runs a text:
+// 1 when it ran without error (the character's HP and SP gauges then show
+// their changes), 0 after one.
+int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara);
+
+// Runs text through the compiled line kept in pLine, compiling it first when
+// pLine holds none or one of another text or operator order.
+int RunCodeCached(cPlayState& play, std::shared_ptr<const cCodeLine>& pLine, std::string_view text,
+                  cGameObj& chara);
