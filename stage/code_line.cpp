@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstring>
 
 #include "base/logs.h"
 #include "base/safe_vector.h"
@@ -23,13 +24,13 @@ constexpr uint32_t kNone = UINT32_MAX;
 
 // What a text's first pass does, in text order.
 enum : uint8_t {
-  ACT_GROUP,        // a bracket group: its inside's value
-  ACT_RAND,         // a "rand" call: its arguments' values, then a draw
-  ACT_NO_CLOSE,     // a "(" without its ")" ends the text
-  ACT_TOO_DEEP,     // the text lies too deep in brackets
+  ACT_GROUP,     // a bracket group: its inside's value
+  ACT_RAND,      // a "rand" call: its arguments' values, then a draw
+  ACT_NO_CLOSE,  // a "(" without its ")" ends the text
+  ACT_TOO_DEEP,  // the text lies too deep in brackets
 };
 
-// What a token of the second pass is.
+// What a token of the second pass reads.
 enum : uint8_t {
   TPL_OPERATOR,
   TPL_NUMBER,   // a number or a word outside the vocabulary
@@ -40,6 +41,13 @@ enum : uint8_t {
   TPL_NOCHARA,  // a character keyword under "sys.": 0, no storage
   TPL_SYSTEM,   // a system keyword
 };
+
+// An assignment whose left operand has no storage: its error.
+constexpr uint8_t OP_BAD_TARGET = 6;
+// The bad-index reports of an operator without a neighbour.
+constexpr uint8_t STEP_NO_LEFT = 1, STEP_NO_RIGHT = 2;
+// Operands whose value is known when the line is compiled.
+constexpr uint8_t STEP_KNOWN_LEFT = 1, STEP_KNOWN_RIGHT = 2;
 
 // How the tokens of a text end: all read, or a prefix that is none.
 enum : uint8_t { END_TOKENS, END_BAD_PREFIX };
@@ -64,16 +72,74 @@ int32_t ValueWithDigits(int32_t nValue, std::string_view digits) {
   return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }
 
+// + - * / % on two values (the divisor not 0).
+int32_t Operate(uint8_t cOp, int32_t l, int32_t r) {
+  switch (cOp) {
+    case OP_ADD:
+      return Wrap(int64_t{l} + r);
+    case OP_SUB:
+      return Wrap(int64_t{l} - r);
+    case OP_MUL:
+      return Wrap(int64_t{l} * r);
+    case OP_DIV:
+      return Wrap(int64_t{l} / r);
+    default:
+      return static_cast<int32_t>(int64_t{l} % r);
+  }
+}
+
+// The value of character keyword k, read as its status token reads it
+// (CharaStatus in its width, signed), for a token nothing assigns to.
+int32_t CharaValue(cGameObj& c, int k) {
+  const cEdChara& d = c.m_Def;
+  switch (kCharaWords[k].nSelector) {
+    case STATUS_VAR:
+      return c.m_vecCharaVar.At(kCharaWords[k].nVarIndex);
+    case STATUS_HP:
+      return c.m_nHP;
+    case STATUS_SP:
+      return c.m_nSP;
+    case STATUS_MAX_HP:
+      return d.m_nMaxHP;
+    case STATUS_MAX_SP:
+      return d.m_nMaxSP;
+    case STATUS_ID:
+      return static_cast<int8_t>(d.m_cCharaId);
+    case STATUS_Z:
+      return static_cast<int8_t>(d.m_cLayer);
+    case STATUS_MARK:
+      return static_cast<int16_t>(d.m_sMark);
+    case STATUS_SIGHT:
+      return static_cast<int8_t>(d.m_cSightRange);
+    case STATUS_BODY_POWER:
+      return d.m_nBodyPower;
+    case STATUS_BODY_IMPACT:
+      return static_cast<int8_t>(d.m_cBodyImpact);
+    case STATUS_DEFENCE:
+      return d.m_nDefence;
+    case STATUS_IMPACT_RESIST:
+      return static_cast<int8_t>(d.m_cImpactResist);
+    case STATUS_STOP:
+      return static_cast<int16_t>(d.m_sStopEase);
+    default:
+      return d.m_nScore;
+  }
+}
+
 }  // namespace
 
 // One text evaluated on its own. Its second pass reads the text as the
 // first pass leaves it, held here with one placeholder character where each
-// group's or call's value will stand.
+// group's or call's value will stand. Its tokens and the results of its
+// operators are slots: the tokens first, in text order, then one per
+// operator applied.
 struct cCodeLine::LEVEL {
   uint32_t nActions = 0, nActionCount = 0;
-  uint32_t nTokens = 0, nTokenCount = 0;
+  uint32_t nTokens = 0, nTokenCount = 0;  // the tokens a run reads, in text order
+  uint32_t nInit = 0, nSlotCount = 0;     // the tokens' values when known
   uint32_t nSteps = 0, nStepCount = 0;
   uint32_t nResult = kNone;  // the slot of the text's value; none: 0
+  bool bResultKnown = false;  // it is a token whose value is known
   uint8_t cEnd = END_TOKENS;
   bool bPassOne = true;      // the first pass runs to its end
   bool bConst = false;       // the value is known: no reads, draws or errors
@@ -91,20 +157,25 @@ struct cCodeLine::ACTION {
   uint32_t nValue = 0;  // where the value goes
 };
 
+// A token that a run reads: one whose prefix names a character, or whose
+// value comes from the game or from a value the first pass left.
 struct cCodeLine::TOKENTPL {
   uint8_t cKind = TPL_NUMBER;
   uint8_t cPrefix = PREFIX_MY;
-  int32_t n = 0;  // operator, number, variable index, keyword or value
+  int32_t n = 0;                          // number, variable index, keyword or value
+  uint32_t nSlot = 0;                     // its slot
+  uint32_t nTarget = kNone;               // where an assignment to it finds its storage
   uint32_t nDigits = 0, nDigitCount = 0;  // digits after a value, in strText
 };
 
-// One operator applied: the slots it joins and the one its result takes,
-// and the bad-index reports of a missing operand.
+// One operator applied: the slots it joins and the one its result takes.
 struct cCodeLine::STEP {
   uint8_t cOp = 0;
-  bool bNoLeft = false, bNoRight = false;
-  int32_t nCount = 0;
+  uint8_t cReports = 0;  // STEP_NO_LEFT, STEP_NO_RIGHT
+  uint8_t cKnown = 0;    // STEP_KNOWN_LEFT, STEP_KNOWN_RIGHT: operands read from m_vecInit
+  int32_t nCount = 0;    // the token list's length the reports give
   uint32_t nLeft = 0, nRight = 0, nResult = 0;
+  uint32_t nTarget = kNone;  // an assignment's left operand
 };
 
 // Builds the levels by the same walk the text evaluator makes, recording
@@ -147,8 +218,7 @@ class cCodeLine::cCompiler {
     lv.nActions = static_cast<uint32_t>(m_Line.m_vecActions.size());
     lv.nActionCount = static_cast<uint32_t>(vecActions.size());
     m_Line.m_vecActions.insert(m_Line.m_vecActions.end(), vecActions.begin(), vecActions.end());
-    if (lv.bPassOne) PassTwo(lv);
-    Fold(lv, vecActions);
+    if (lv.bPassOne) PassTwo(lv, vecActions);
     m_Line.m_vecLevels[nIndex] = std::move(lv);
     return nIndex;
   }
@@ -187,6 +257,7 @@ class cCodeLine::cCompiler {
         continue;
       }
       if (std::string_view(out).substr(nWord) != "rand") {
+        // Not a function: the call stays in the text.
         out += c;
         ++i;
         continue;
@@ -197,7 +268,7 @@ class cCodeLine::cCompiler {
       for (size_t j = i + 1; j <= nClose; ++j) {
         const char ch = m_Text[j];
         if (ch == '(') {
-          j = m_vecClose[j];
+          j = m_vecClose[j];  // inside a group there is no comma of this call
           continue;
         }
         if (ch != ',' && j != nClose) continue;
@@ -223,11 +294,21 @@ class cCodeLine::cCompiler {
     return m_Line.m_nValues++;
   }
 
+  // The inside of the group that leaves value nId when it is known (not a
+  // call's value and not read from the game), else null.
+  const LEVEL* KnownGroup(const LEVEL& lv, const std::vector<ACTION>& vecActions, uint32_t nId) const {
+    const auto it = std::lower_bound(lv.vecValueIds.begin(), lv.vecValueIds.end(), nId);
+    // The actions leave the values in order, one each, up to the first
+    // that ends the text.
+    const ACTION& a = vecActions[static_cast<size_t>(it - lv.vecValueIds.begin())];
+    if (a.cKind != ACT_GROUP || !m_Line.m_vecLevels[a.nLevel].bConst) return nullptr;
+    return &m_Line.m_vecLevels[a.nLevel];
+  }
+
   // The second pass's tokens as the text evaluator splits and classifies
   // them, then the operators it applies to them.
-  void PassTwo(LEVEL& lv) {
-    std::vector<TOKENTPL>& tokens = m_Line.m_vecTokens;
-    lv.nTokens = static_cast<uint32_t>(tokens.size());
+  void PassTwo(LEVEL& lv, const std::vector<ACTION>& vecActions) {
+    std::vector<TOKENTPL> vecAll;
     const std::string& text = lv.strText;
     size_t nNextValue = 0;  // the first value not yet passed
     auto ValueAt = [&](size_t nPos) {
@@ -247,11 +328,12 @@ class cCodeLine::cCompiler {
         const int64_t nValue = ValueAt(nStart);
         nLen = 0;
         TOKENTPL t;
+        t.nSlot = static_cast<uint32_t>(vecAll.size());
         if (nValue < 0) {
           if (const int op = OperatorOf(word); op >= 0) {
             t.cKind = TPL_OPERATOR;
             t.n = op;
-            tokens.push_back(t);
+            vecAll.push_back(t);
             nPrefix = PREFIX_MY;
             bAfterToken = true;
             continue;
@@ -280,7 +362,7 @@ class cCodeLine::cCompiler {
           t.cKind = TPL_NUMBER;
           t.n = ReadDecimal(word);
         }
-        tokens.push_back(t);
+        vecAll.push_back(t);
         continue;
       }
       if (c == '.') {
@@ -301,25 +383,59 @@ class cCodeLine::cCompiler {
       if (nLen == 0) nStart = i;
       ++nLen;
     }
-    lv.nTokenCount = static_cast<uint32_t>(tokens.size()) - lv.nTokens;
-    m_Line.m_nMaxSlots = std::max(m_Line.m_nMaxSlots, lv.nTokenCount);
-    if (lv.cEnd != END_TOKENS || lv.nTokenCount == 0) return;
-    Reduce(lv);
+    lv.nSlotCount = static_cast<uint32_t>(vecAll.size());
+
+    // The tokens whose values are known now (operators, numbers, known
+    // groups' values, under no prefix that names a character); a run reads
+    // the others.
+    lv.nInit = static_cast<uint32_t>(m_Line.m_vecInit.size());
+    std::vector<bool> vecKnown(vecAll.size());
+    bool bAllKnown = true;
+    for (size_t k = 0; k < vecAll.size(); ++k) {
+      const TOKENTPL& t = vecAll[k];
+      int32_t nInit = 0;
+      bool bKnown = t.cKind == TPL_OPERATOR;
+      if (!bKnown && (t.cPrefix == PREFIX_MY || t.cPrefix == PREFIX_SYSTEM)) {
+        if (t.cKind == TPL_NUMBER) {
+          nInit = t.n;
+          bKnown = true;
+        } else if (t.cKind == TPL_NOCHARA) {
+          bKnown = true;
+        } else if (t.cKind == TPL_VALUE) {
+          if (const LEVEL* pGroup = KnownGroup(lv, vecActions, static_cast<uint32_t>(t.n))) {
+            nInit = ValueWithDigits(pGroup->nConst, std::string_view(text).substr(t.nDigits, t.nDigitCount));
+            bKnown = true;
+          }
+        }
+      }
+      m_Line.m_vecInit.push_back(nInit);
+      vecKnown[k] = bKnown;
+      bAllKnown = bAllKnown && bKnown;
+    }
+    if (lv.cEnd == END_TOKENS && !vecAll.empty()) Reduce(lv, vecAll, vecKnown);
+    m_Line.m_nMaxSlots = std::max(m_Line.m_nMaxSlots, lv.nSlotCount + lv.nStepCount);
+    lv.nTokens = static_cast<uint32_t>(m_Line.m_vecTokens.size());
+    for (size_t k = 0; k < vecAll.size(); ++k)
+      if (!vecKnown[k]) m_Line.m_vecTokens.push_back(vecAll[k]);
+    lv.nTokenCount = static_cast<uint32_t>(m_Line.m_vecTokens.size()) - lv.nTokens;
+    if (bAllKnown) Fold(lv, vecActions);
   }
 
-  // The operator rounds as the text evaluator runs them, on slots: the
-  // tokens are slots 0 to n - 1, each result takes the next free one.
-  void Reduce(LEVEL& lv) {
-    const TOKENTPL* pTokens = &m_Line.m_vecTokens[lv.nTokens];
-    std::vector<uint32_t> vecSlots(lv.nTokenCount), vecOut;
-    for (uint32_t k = 0; k < lv.nTokenCount; ++k) vecSlots[k] = k;
+  // The operator rounds as the text evaluator runs them, on slots: each
+  // result takes the next free slot.
+  void Reduce(LEVEL& lv, std::vector<TOKENTPL>& vecAll, const std::vector<bool>& vecKnown) {
+    const auto nTokens = static_cast<uint32_t>(vecAll.size());
+    std::vector<uint32_t> vecSlots(nTokens), vecOut;
+    for (uint32_t k = 0; k < nTokens; ++k) vecSlots[k] = k;
     auto OperatorOfSlot = [&](uint32_t nSlot) {
-      return nSlot < lv.nTokenCount && pTokens[nSlot].cKind == TPL_OPERATOR ? pTokens[nSlot].n : -1;
+      return nSlot < nTokens && vecAll[nSlot].cKind == TPL_OPERATOR ? vecAll[nSlot].n : -1;
     };
+    auto Known = [&](uint32_t nSlot) { return nSlot < nTokens && vecKnown[nSlot]; };
     std::vector<STEP>& steps = m_Line.m_vecSteps;
     lv.nSteps = static_cast<uint32_t>(steps.size());
-    uint32_t nNext = lv.nTokenCount;
-    lv.nResult = lv.nTokenCount - 1;
+    uint32_t nNext = nTokens;
+    uint32_t nTargets = 0;
+    lv.nResult = nTokens - 1;
     for (int nRound = 0; nRound < 3; ++nRound) {
       vecOut.clear();
       bool bAny = false;
@@ -333,9 +449,11 @@ class cCodeLine::cCompiler {
         STEP st;
         st.cOp = static_cast<uint8_t>(op);
         st.nCount = static_cast<int32_t>(vecOut.size() + (vecSlots.size() - i));
+        // An operator without a neighbour reads outside the list, and the
+        // first token stands in.
         const uint32_t nFirst = vecOut.empty() ? vecSlots[i] : vecOut.front();
         if (vecOut.empty()) {
-          st.bNoLeft = true;
+          st.cReports |= STEP_NO_LEFT;
           st.nLeft = nFirst;
         } else {
           st.nLeft = vecOut.back();
@@ -343,8 +461,23 @@ class cCodeLine::cCompiler {
         }
         const bool bHasRight = i + 1 < vecSlots.size();
         st.nRight = bHasRight ? vecSlots[i + 1] : nFirst;
-        st.bNoRight = !bHasRight;
+        if (!bHasRight) st.cReports |= STEP_NO_RIGHT;
         if (bHasRight && !m_Line.m_bKeepRight) ++i;
+        if (op == OP_ASSIGN) {
+          // Only a token that names a variable, status or system value has
+          // storage; a token is the left operand of one operator at most.
+          TOKENTPL* pLeft = st.nLeft < nTokens ? &vecAll[st.nLeft] : nullptr;
+          const bool bStorage = pLeft && (pLeft->cKind == TPL_COMMON || pLeft->cKind == TPL_STAGE ||
+                                          pLeft->cKind == TPL_CHARA || pLeft->cKind == TPL_SYSTEM);
+          if (bStorage) {
+            pLeft->nTarget = nTargets++;
+            st.nTarget = pLeft->nTarget;
+          } else {
+            st.cOp = OP_BAD_TARGET;
+          }
+        }
+        if (Known(st.nLeft)) st.cKnown |= STEP_KNOWN_LEFT;
+        if (Known(st.nRight)) st.cKnown |= STEP_KNOWN_RIGHT;
         st.nResult = nNext++;
         steps.push_back(st);
         vecOut.push_back(st.nResult);
@@ -353,43 +486,22 @@ class cCodeLine::cCompiler {
       if (bAny) vecSlots.swap(vecOut);
     }
     lv.nStepCount = static_cast<uint32_t>(steps.size()) - lv.nSteps;
-    m_Line.m_nMaxSlots = std::max(m_Line.m_nMaxSlots, nNext);
+    lv.bResultKnown = Known(lv.nResult);
+    m_Line.m_nMaxTargets = std::max(m_Line.m_nMaxTargets, nTargets);
   }
 
-  // A text whose value cannot depend on the game, draw a number or fail is
-  // worked out now: numbers and known values only, no prefix that reaches
-  // a character, no assignment, no division by 0, no missing operand.
+  // A text whose tokens are all known, whose groups are known and whose
+  // operators cannot fail is worked out now: its value does not depend on
+  // the game, draws nothing and reports nothing.
   void Fold(LEVEL& lv, const std::vector<ACTION>& vecActions) {
-    if (!lv.bPassOne || lv.cEnd != END_TOKENS) return;
+    if (lv.cEnd != END_TOKENS) return;
     for (const ACTION& a : vecActions)
       if (a.cKind != ACT_GROUP || !m_Line.m_vecLevels[a.nLevel].bConst) return;
-    // Every action is a group, and leaves the value of its own number.
-    auto KnownValue = [&](int32_t nId) {
-      const auto it = std::lower_bound(lv.vecValueIds.begin(), lv.vecValueIds.end(), static_cast<uint32_t>(nId));
-      return m_Line.m_vecLevels[vecActions[static_cast<size_t>(it - lv.vecValueIds.begin())].nLevel].nConst;
-    };
-    std::vector<int32_t> vecSlot(lv.nTokenCount + lv.nStepCount);
-    for (uint32_t k = 0; k < lv.nTokenCount; ++k) {
-      const TOKENTPL& t = m_Line.m_vecTokens[lv.nTokens + k];
-      if (t.cKind != TPL_OPERATOR && t.cPrefix != PREFIX_MY && t.cPrefix != PREFIX_SYSTEM) return;
-      switch (t.cKind) {
-        case TPL_OPERATOR:
-        case TPL_NOCHARA:
-          vecSlot[k] = 0;
-          break;
-        case TPL_NUMBER:
-          vecSlot[k] = t.n;
-          break;
-        case TPL_VALUE:
-          vecSlot[k] = ValueWithDigits(KnownValue(t.n), std::string_view(lv.strText).substr(t.nDigits, t.nDigitCount));
-          break;
-        default:
-          return;
-      }
-    }
+    std::vector<int32_t> vecSlot(lv.nSlotCount + lv.nStepCount);
+    std::copy_n(m_Line.m_vecInit.begin() + lv.nInit, lv.nSlotCount, vecSlot.begin());
     for (uint32_t k = 0; k < lv.nStepCount; ++k) {
       const STEP& st = m_Line.m_vecSteps[lv.nSteps + k];
-      if (st.bNoLeft || st.bNoRight || st.cOp == OP_ASSIGN) return;
+      if (st.cReports || st.cOp == OP_ASSIGN || st.cOp == OP_BAD_TARGET) return;
       const int32_t l = vecSlot[st.nLeft], r = vecSlot[st.nRight];
       if ((st.cOp == OP_DIV || st.cOp == OP_MOD) && r == 0) return;
       vecSlot[st.nResult] = Operate(st.cOp, l, r);
@@ -398,24 +510,6 @@ class cCodeLine::cCompiler {
     lv.nConst = lv.nResult == kNone ? 0 : vecSlot[lv.nResult];
   }
 
- public:
-  // + - * / % on two values (the divisor not 0).
-  static int32_t Operate(uint8_t cOp, int32_t l, int32_t r) {
-    switch (cOp) {
-      case OP_ADD:
-        return Wrap(int64_t{l} + r);
-      case OP_SUB:
-        return Wrap(int64_t{l} - r);
-      case OP_MUL:
-        return Wrap(int64_t{l} * r);
-      case OP_DIV:
-        return Wrap(int64_t{l} / r);
-      default:
-        return static_cast<int32_t>(int64_t{l} % r);
-    }
-  }
-
- private:
   cCodeLine& m_Line;
   const std::string& m_Text;
   std::vector<uint32_t> m_vecClose;
@@ -428,11 +522,30 @@ cCodeLine::cCodeLine(std::string_view text, bool bKeepRight) : m_strText(text), 
 
 cCodeLine::~cCodeLine() = default;
 
+bool cCodeLine::IsFor(std::string_view text, bool bKeepRight) const {
+  // Compared here rather than by the library's call: the lines are short
+  // and compared at every run.
+  if (m_bKeepRight != bKeepRight || m_strText.size() != text.size()) return false;
+  const char* a = m_strText.data();
+  const char* b = text.data();
+  size_t n = text.size();
+  for (; n >= 8; n -= 8, a += 8, b += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; n > 0; --n, ++a, ++b)
+    if (*a != *b) return false;
+  return true;
+}
+
 // One run of a compiled line.
 class cCodeRun {
  public:
-  cCodeRun(const cCodeLine& line, cPlayState& play, cGameObj& chara, int32_t* pValues, CODETOKEN* pSlots)
-      : m_Line(line), m_Play(play), m_Chara(chara), m_pValues(pValues), m_pSlots(pSlots) {}
+  cCodeRun(const cCodeLine& line, cPlayState& play, cGameObj& chara, int32_t* pValues, int32_t* pSlots,
+           CODETOKEN* pTargets)
+      : m_Line(line), m_Play(play), m_Chara(chara), m_pValues(pValues), m_pSlots(pSlots), m_pTargets(pTargets) {}
 
   int32_t Level(uint32_t nLevel) {
     const cCodeLine::LEVEL& lv = m_Line.m_vecLevels[nLevel];
@@ -477,54 +590,64 @@ class cCodeRun {
   }
 
   int32_t PassTwo(const cCodeLine::LEVEL& lv) {
+    int32_t* s = m_pSlots;
+    const int32_t* pKnown = m_Line.m_vecInit.data() + lv.nInit;
     const cCodeLine::TOKENTPL* pTokens = m_Line.m_vecTokens.data() + lv.nTokens;
-    CODETOKEN* s = m_pSlots;
     for (uint32_t k = 0; k < lv.nTokenCount; ++k)
-      if (!Bind(lv, pTokens[k], s[k])) return Fail();
+      if (!Read(lv, pTokens[k])) return Fail();
     if (lv.cEnd == END_BAD_PREFIX) {
       const std::string strWord = Render(lv, lv.nBadFrom, lv.nBadLen);
       ErrorBoxF("オブジェクト \"%s.\" が認識できません！", strWord.c_str());
       return Fail();
     }
-    if (lv.nTokenCount == 0) return 0;
+    if (lv.nSlotCount == 0) return 0;
     const cCodeLine::STEP* pSteps = m_Line.m_vecSteps.data() + lv.nSteps;
     for (uint32_t k = 0; k < lv.nStepCount; ++k) {
       const cCodeLine::STEP& st = pSteps[k];
-      // An operator without a neighbour reads outside the token list.
-      if (st.bNoLeft) ReportBadIndex('V', -1, st.nCount, static_cast<int>(sizeof(CODETOKEN)));
-      if (st.bNoRight) ReportBadIndex('V', st.nCount, st.nCount, static_cast<int>(sizeof(CODETOKEN)));
-      const CODETOKEN& left = s[st.nLeft];
-      const int32_t l = left.nValue, r = s[st.nRight].nValue;
+      if (st.cReports) {
+        if (st.cReports & STEP_NO_LEFT) ReportBadIndex('V', -1, st.nCount, static_cast<int>(sizeof(CODETOKEN)));
+        if (st.cReports & STEP_NO_RIGHT)
+          ReportBadIndex('V', st.nCount, st.nCount, static_cast<int>(sizeof(CODETOKEN)));
+      }
+      const int32_t l = (st.cKnown & STEP_KNOWN_LEFT ? pKnown : s)[st.nLeft];
+      const int32_t r = (st.cKnown & STEP_KNOWN_RIGHT ? pKnown : s)[st.nRight];
       int32_t v;
-      if (st.cOp == OP_ASSIGN) {
-        if (!left.Storage) {
+      switch (st.cOp) {
+        case OP_ADD:
+          v = Wrap(int64_t{l} + r);
+          break;
+        case OP_SUB:
+          v = Wrap(int64_t{l} - r);
+          break;
+        case OP_MUL:
+          v = Wrap(int64_t{l} * r);
+          break;
+        case OP_DIV:
+        case OP_MOD:
+          if (r == 0) {
+            const std::string strText = Render(lv, 0, static_cast<uint32_t>(lv.strText.size()));
+            ErrorBoxF("0除算が行われました！(%s)", strText.c_str());
+            return Fail();
+          }
+          v = Operate(st.cOp, l, r);
+          break;
+        case OP_ASSIGN:
+          v = AssignToken(m_Play, m_Chara, m_pTargets[st.nTarget], r);
+          break;
+        default:
           ErrorBoxF("代入先が不正です！");
           return Fail();
-        }
-        v = AssignToken(m_Play, m_Chara, left, r);
-      } else if ((st.cOp == OP_DIV || st.cOp == OP_MOD) && r == 0) {
-        const std::string strText = Render(lv, 0, static_cast<uint32_t>(lv.strText.size()));
-        ErrorBoxF("0除算が行われました！(%s)", strText.c_str());
-        return Fail();
-      } else {
-        v = cCodeLine::cCompiler::Operate(st.cOp, l, r);
       }
-      CODETOKEN& res = s[st.nResult];
-      res.nValue = v;
-      res.Storage.p = nullptr;
+      s[st.nResult] = v;
     }
-    return s[lv.nResult].nValue;
+    return (lv.bResultKnown ? pKnown : s)[lv.nResult];
   }
 
-  // Reads one token as the text evaluator classifies it; false when its
-  // prefix names an empty target slot.
-  bool Bind(const cCodeLine::LEVEL& lv, const cCodeLine::TOKENTPL& tpl, CODETOKEN& t) {
-    t.Storage.p = nullptr;
-    if (tpl.cKind == TPL_OPERATOR) {
-      t.nValue = 0;
-      return true;
-    }
-    // The object the prefix names, for every other token.
+  // Reads one token into its slot as the text evaluator reads it, and the
+  // storage of one that is assigned to; false when its prefix names an
+  // empty target slot.
+  bool Read(const cCodeLine::LEVEL& lv, const cCodeLine::TOKENTPL& tpl) {
+    // The object the prefix names.
     cGameObj* pObj = &m_Chara;
     if (tpl.cPrefix != PREFIX_MY) {
       if (tpl.cPrefix <= 5) {
@@ -534,34 +657,46 @@ class cCodeRun {
         pObj = &m_Play.Objects().Player();
       }
     }
+    int32_t& v = m_pSlots[tpl.nSlot];
     switch (tpl.cKind) {
       case TPL_NUMBER:
-        t.nValue = tpl.n;
+        v = tpl.n;
         break;
       case TPL_VALUE:
-        t.nValue = tpl.nDigitCount == 0
-                       ? m_pValues[tpl.n]
-                       : ValueWithDigits(m_pValues[tpl.n],
-                                         std::string_view(lv.strText).substr(tpl.nDigits, tpl.nDigitCount));
+        v = tpl.nDigitCount == 0
+                ? m_pValues[tpl.n]
+                : ValueWithDigits(m_pValues[tpl.n], std::string_view(lv.strText).substr(tpl.nDigits, tpl.nDigitCount));
         break;
       case TPL_COMMON:
       case TPL_STAGE: {
-        int32_t& v = tpl.cKind == TPL_COMMON ? g_PlayData.m_vVars.At(tpl.n) : m_Play.Work().m_StageVar.At(tpl.n);
-        t.nKind = TOKEN_VARIABLE;
-        t.nValue = v;
-        t.Storage = STATUSREF{&v, 32};
-        t.nLow = -kStatusMax;
-        t.nHigh = kStatusMax;
+        int32_t& var = tpl.cKind == TPL_COMMON ? g_PlayData.m_vVars.At(tpl.n) : m_Play.Work().m_StageVar.At(tpl.n);
+        v = var;
+        if (tpl.nTarget != kNone) {
+          CODETOKEN& t = m_pTargets[tpl.nTarget];
+          t.nKind = TOKEN_VARIABLE;
+          t.Storage = STATUSREF{&var, 32};
+          t.nLow = -kStatusMax;
+          t.nHigh = kStatusMax;
+        }
         break;
       }
       case TPL_CHARA:
-        ReadCharaWord(t, *pObj, tpl.n);
+        if (tpl.nTarget == kNone) {
+          v = CharaValue(*pObj, tpl.n);
+        } else {
+          CODETOKEN& t = m_pTargets[tpl.nTarget];
+          ReadCharaWord(t, *pObj, tpl.n);
+          v = t.nValue;
+        }
         break;
-      case TPL_SYSTEM:
+      case TPL_SYSTEM: {
+        CODETOKEN& t = tpl.nTarget == kNone ? m_Scratch : m_pTargets[tpl.nTarget];
         ReadSysWord(t, m_Play, tpl.n);
+        v = t.nValue;
         break;
+      }
       default:  // TPL_NOCHARA
-        t.nValue = 0;
+        v = 0;
         break;
     }
     return true;
@@ -585,16 +720,19 @@ class cCodeRun {
   cPlayState& m_Play;
   cGameObj& m_Chara;
   int32_t* m_pValues;
-  CODETOKEN* m_pSlots;
+  int32_t* m_pSlots;
+  CODETOKEN* m_pTargets;
+  CODETOKEN m_Scratch;  // a system value nothing assigns to
 };
 
 namespace {
 
-// Values and slots kept from run to run, so a run allocates nothing once
-// they have grown to its line.
+// Values, slots and assignment targets kept from run to run, so a run
+// allocates nothing once they have grown to its line.
 struct CODELINESCRATCH {
   std::vector<int32_t> vecValues;
-  std::vector<CODETOKEN> vecSlots;
+  std::vector<int32_t> vecSlots;
+  std::vector<CODETOKEN> vecTargets;
 };
 
 }  // namespace
@@ -603,7 +741,8 @@ int32_t cCodeLine::Eval(cPlayState& play, cGameObj& chara, int& bError) const {
   thread_local CODELINESCRATCH scratch;
   if (scratch.vecValues.size() < m_nValues) scratch.vecValues.resize(m_nValues);
   if (scratch.vecSlots.size() < m_nMaxSlots) scratch.vecSlots.resize(m_nMaxSlots);
-  cCodeRun run(*this, play, chara, scratch.vecValues.data(), scratch.vecSlots.data());
+  if (scratch.vecTargets.size() < m_nMaxTargets) scratch.vecTargets.resize(m_nMaxTargets);
+  cCodeRun run(*this, play, chara, scratch.vecValues.data(), scratch.vecSlots.data(), scratch.vecTargets.data());
   const int32_t v = run.Level(0);
   bError = run.m_bError;
   return v;
@@ -622,6 +761,6 @@ int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara) {
 int RunCodeCached(cPlayState& play, std::shared_ptr<const cCodeLine>& pLine, std::string_view text,
                   cGameObj& chara) {
   const bool bKeepRight = g_SystemData.m_bCompat752 != 0;
-  if (!pLine || !pLine->IsFor(text, bKeepRight)) pLine = std::make_shared<const cCodeLine>(text, bKeepRight);
+  if (!pLine || !pLine->IsFor(text, bKeepRight)) pLine = play.Work().m_CodeLines.Get(text, bKeepRight);
   return RunCodeLine(play, *pLine, chara);
 }

@@ -28,9 +28,7 @@ class cCodeLine {
   cCodeLine& operator=(const cCodeLine&) = delete;
 
   // Whether the line was compiled from this very text for this order.
-  bool IsFor(std::string_view text, bool bKeepRight) const {
-    return m_bKeepRight == bKeepRight && std::string_view(m_strText) == text;
-  }
+  bool IsFor(std::string_view text, bool bKeepRight) const;
 
   // Runs the line for the executing character: its value, 0 after an
   // error; bError is set when an error was found.
@@ -52,9 +50,11 @@ class cCodeLine {
   std::vector<ACTION> m_vecActions;
   std::vector<uint32_t> m_vecArgLevels;
   std::vector<TOKENTPL> m_vecTokens;
+  std::vector<int32_t> m_vecInit;
   std::vector<STEP> m_vecSteps;
-  uint32_t m_nValues = 0;    // values the groups and calls leave in texts
-  uint32_t m_nMaxSlots = 0;  // most tokens and results one text holds
+  uint32_t m_nValues = 0;      // values the groups and calls leave in texts
+  uint32_t m_nMaxSlots = 0;    // most tokens and results one text holds
+  uint32_t m_nMaxTargets = 0;  // most tokens one text assigns to
 };
 
 // Runs a compiled line for the executing character as RunCode runs a text:
@@ -62,7 +62,8 @@ class cCodeLine {
 // their changes), 0 after one.
 int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara);
 
-// Runs text through the compiled line kept in pLine, compiling it first when
-// pLine holds none or one of another text or operator order.
+// Runs text through the compiled line kept in pLine. When pLine holds none,
+// or one of another text or operator order, it takes the play's line of the
+// text (stage/code_line_cache.h), compiled then if the play has none.
 int RunCodeCached(cPlayState& play, std::shared_ptr<const cCodeLine>& pLine, std::string_view text,
                   cGameObj& chara);

@@ -1,6 +1,5 @@
 // The code command, which runs its text as a line of code for the character,
 // and the arrangement command, which leaves a binding for the next command.
-#include "files/system_data.h"
 #include "flow/flow_cmd.h"
 #include "stage/code_line.h"
 #include "stage/command_bodies.h"
@@ -9,12 +8,10 @@
 #include "stage/player_obj.h"
 
 int CmdCode(const CMDCONTEXT& ctx) {
-  // A flow's command keeps its line compiled in its instance; an item's
-  // runs once, at the pickup.
-  if (ctx.m_pInst)
-    RunCodeCached(ctx.m_Play, ctx.m_pInst->m_pCode, ctx.m_Cmd.m_strText, ctx.m_Chara);
-  else
-    RunCodeLine(ctx.m_Play, cCodeLine(ctx.m_Cmd.m_strText, g_SystemData.m_bCompat752 != 0), ctx.m_Chara);
+  // A flow's command keeps its compiled line in its instance; an item's
+  // finds it among the play's lines at every pickup.
+  std::shared_ptr<const cCodeLine> pItemLine;
+  RunCodeCached(ctx.m_Play, ctx.m_pInst ? ctx.m_pInst->m_pCode : pItemLine, ctx.m_Cmd.m_strText, ctx.m_Chara);
   return 0;
 }
 

@@ -63,8 +63,9 @@ class cCmdState {
   double m_dPhaseX = 0;  // a circle's running phases
   double m_dPhaseY = 0;
   int32_t m_anWork[11] = {};  // per-kind scratch of the other command bodies
-  // The code command's line, compiled at its first run and kept while the
-  // command's text stays the same; copies of the instance share it.
+  // The code command's line, compiled, taken at its first run and kept while
+  // the command's text stays the same (shared with every command of the
+  // same text, stage/code_line_cache.h).
   std::shared_ptr<const cCodeLine> m_pCode;
 };
 
