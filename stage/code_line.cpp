@@ -22,15 +22,33 @@ namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;
 
-// What a text's first pass does, in text order.
+// An operand is a slot that a run fills, or, with this bit, a value known
+// when the line was compiled.
+constexpr uint32_t kKnown = 0x80000000u;
+
+// What a run does.
 enum : uint8_t {
-  ACT_GROUP,     // a bracket group: its inside's value
-  ACT_RAND,      // a "rand" call: its arguments' values, then a draw
-  ACT_NO_CLOSE,  // a "(" without its ")" ends the text
-  ACT_TOO_DEEP,  // the text lies too deep in brackets
+  I_READ,        // a token's value (and the storage of one assigned to)
+  I_ADD,         // the operators
+  I_SUB,
+  I_MUL,
+  I_DIV,
+  I_MOD,
+  I_ASSIGN,
+  I_MOVE,        // a text's value handed on
+  I_RAND,        // a "rand" call's draw
+  I_REPORT,      // the bad index of an operator without a neighbour
+  I_BAD_TARGET,  // errors: an assignment to no storage,
+  I_BAD_ARGS,    // "rand" without exactly two arguments,
+  I_NO_CLOSE,    // a "(" without its ")",
+  I_TOO_DEEP,    // a text too deep in brackets,
+  I_BAD_PREFIX,  // a prefix that is none
 };
 
-// What a token of the second pass reads.
+// The operator instruction of each operator.
+constexpr uint8_t kOperatorInstr[] = {I_ASSIGN, I_ADD, I_SUB, I_MUL, I_DIV, I_MOD};
+
+// What a token reads.
 enum : uint8_t {
   TPL_OPERATOR,
   TPL_NUMBER,   // a number or a word outside the vocabulary
@@ -41,16 +59,6 @@ enum : uint8_t {
   TPL_NOCHARA,  // a character keyword under "sys.": 0, no storage
   TPL_SYSTEM,   // a system keyword
 };
-
-// An assignment whose left operand has no storage: its error.
-constexpr uint8_t OP_BAD_TARGET = 6;
-// The bad-index reports of an operator without a neighbour.
-constexpr uint8_t STEP_NO_LEFT = 1, STEP_NO_RIGHT = 2;
-// Operands whose value is known when the line is compiled.
-constexpr uint8_t STEP_KNOWN_LEFT = 1, STEP_KNOWN_RIGHT = 2;
-
-// How the tokens of a text end: all read, or a prefix that is none.
-enum : uint8_t { END_TOKENS, END_BAD_PREFIX };
 
 // The value a group or call leaves in the text: "%d".
 void AppendValue(std::string& s, int32_t nValue) {
@@ -72,19 +80,19 @@ int32_t ValueWithDigits(int32_t nValue, std::string_view digits) {
   return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }
 
-// + - * / % on two values (the divisor not 0).
-int32_t Operate(uint8_t cOp, int32_t l, int32_t r) {
-  switch (cOp) {
-    case OP_ADD:
+// The operators on two values, in 32 bits, wrapping (the divisor not 0).
+int32_t Operate(uint8_t cInstr, int32_t l, int32_t r) {
+  switch (cInstr) {
+    case I_ADD:
       return Wrap(int64_t{l} + r);
-    case OP_SUB:
+    case I_SUB:
       return Wrap(int64_t{l} - r);
-    case OP_MUL:
+    case I_MUL:
       return Wrap(int64_t{l} * r);
-    case OP_DIV:
-      return Wrap(int64_t{l} / r);
+    case I_DIV:
+      return r == -1 ? Wrap(-int64_t{l}) : l / r;
     default:
-      return static_cast<int32_t>(int64_t{l} % r);
+      return r == -1 ? 0 : l % r;
   }
 }
 
@@ -128,58 +136,29 @@ int32_t CharaValue(cGameObj& c, int k) {
 
 }  // namespace
 
-// One text evaluated on its own. Its second pass reads the text as the
-// first pass leaves it, held here with one placeholder character where each
-// group's or call's value will stand. Its tokens and the results of its
-// operators are slots: the tokens first, in text order, then one per
-// operator applied.
-struct cCodeLine::LEVEL {
-  uint32_t nActions = 0, nActionCount = 0;
-  uint32_t nTokens = 0, nTokenCount = 0;  // the tokens a run reads, in text order
-  uint32_t nInit = 0, nSlotCount = 0;     // the tokens' values when known
-  uint32_t nSteps = 0, nStepCount = 0;
-  uint32_t nResult = kNone;  // the slot of the text's value; none: 0
-  bool bResultKnown = false;  // it is a token whose value is known
-  uint8_t cEnd = END_TOKENS;
-  bool bPassOne = true;      // the first pass runs to its end
-  bool bConst = false;       // the value is known: no reads, draws or errors
-  int32_t nConst = 0;
-  uint32_t nBadFrom = 0, nBadLen = 0;  // the prefix that is none, in strText
+// A text as its first pass leaves it, with one placeholder character where
+// each group's or call's value stands, and the operands of those values.
+struct cCodeLine::TEXT {
   std::string strText;
-  std::vector<uint32_t> vecValuePos;  // where the values stand in strText
-  std::vector<uint32_t> vecValueIds;  // and which they are
+  std::vector<uint32_t> vecValuePos;
+  std::vector<uint32_t> vecValueOps;
 };
 
-struct cCodeLine::ACTION {
-  uint8_t cKind = ACT_GROUP;
-  uint32_t nLevel = 0;  // a group's inside; a call's first argument in m_vecArgLevels
-  uint32_t nArgs = 0;   // a call's arguments
-  uint32_t nValue = 0;  // where the value goes
+struct cCodeLine::INSTR {
+  uint8_t cOp = I_READ;
+  uint8_t cKind = TPL_NUMBER;  // I_READ: what the token reads
+  uint8_t cPrefix = PREFIX_MY;  // I_READ: the object its prefix names
+  int32_t n = 0;                // I_READ: number, index, keyword or value operand; I_REPORT: the index
+  uint32_t nA = 0, nB = 0;      // operands; I_READ: a value's digits, I_BAD_PREFIX: the prefix, in the text
+  uint32_t nOut = 0;            // the slot it fills
+  uint32_t nTarget = kNone;     // the storage an assignment writes
+  uint32_t nText = 0;           // the text it belongs to
+  uint32_t nFail = 0;           // where a run goes on when it fails: its text's end
+  uint32_t nFailOut = 0;        // the slot of its text's value, 0 then
 };
 
-// A token that a run reads: one whose prefix names a character, or whose
-// value comes from the game or from a value the first pass left.
-struct cCodeLine::TOKENTPL {
-  uint8_t cKind = TPL_NUMBER;
-  uint8_t cPrefix = PREFIX_MY;
-  int32_t n = 0;                          // number, variable index, keyword or value
-  uint32_t nSlot = 0;                     // its slot
-  uint32_t nTarget = kNone;               // where an assignment to it finds its storage
-  uint32_t nDigits = 0, nDigitCount = 0;  // digits after a value, in strText
-};
-
-// One operator applied: the slots it joins and the one its result takes.
-struct cCodeLine::STEP {
-  uint8_t cOp = 0;
-  uint8_t cReports = 0;  // STEP_NO_LEFT, STEP_NO_RIGHT
-  uint8_t cKnown = 0;    // STEP_KNOWN_LEFT, STEP_KNOWN_RIGHT: operands read from m_vecInit
-  int32_t nCount = 0;    // the token list's length the reports give
-  uint32_t nLeft = 0, nRight = 0, nResult = 0;
-  uint32_t nTarget = kNone;  // an assignment's left operand
-};
-
-// Builds the levels by the same walk the text evaluator makes, recording
-// instead of evaluating.
+// Builds the program by the same walk the text evaluator makes, writing
+// down what it would do instead of doing it.
 class cCodeLine::cCompiler {
  public:
   explicit cCompiler(cCodeLine& line) : m_Line(line), m_Text(line.m_strText) {
@@ -197,36 +176,65 @@ class cCodeLine::cCompiler {
     }
   }
 
-  uint32_t Level(size_t nFrom, size_t nTo, int nDepth) {
-    const auto nIndex = static_cast<uint32_t>(m_Line.m_vecLevels.size());
-    m_Line.m_vecLevels.emplace_back();
-    LEVEL lv;
-    std::vector<ACTION> vecActions;
-    std::vector<uint32_t> vecArgs;
+  // One text, line[nFrom, nTo) at a depth: the operand of its value.
+  uint32_t Text(size_t nFrom, size_t nTo, int nDepth) {
+    std::vector<INSTR>& prog = m_Line.m_vecProgram;
+    const size_t nStart = prog.size();
+    const uint32_t nSlotStart = m_Line.m_nSlots;
+    const uint32_t nDest = NewSlot();
+    const auto nText = static_cast<uint32_t>(m_Line.m_vecTexts.size());
+    m_Line.m_vecTexts.emplace_back();
+    TEXT text;
+    std::vector<size_t> vecOwn;  // its own instructions, which end it when they fail
+    auto Emit = [&](INSTR in) {
+      in.nText = nText;
+      vecOwn.push_back(prog.size());
+      prog.push_back(in);
+      return prog.size() - 1;
+    };
+    bool bPassTwo = true;
     if (nDepth >= kMaxCodeDepth) {
-      vecActions.push_back(ACTION{ACT_TOO_DEEP});
-      lv.bPassOne = false;
+      Emit(INSTR{I_TOO_DEEP});
+      bPassTwo = false;
     } else {
-      PassOne(lv, vecActions, vecArgs, nFrom, nTo, nDepth);
+      bPassTwo = PassOne(text, Emit, nFrom, nTo, nDepth);
     }
-    // Arguments and actions follow those of the levels inside, so each
-    // level's lie together.
-    const auto nArgBase = static_cast<uint32_t>(m_Line.m_vecArgLevels.size());
-    m_Line.m_vecArgLevels.insert(m_Line.m_vecArgLevels.end(), vecArgs.begin(), vecArgs.end());
-    for (ACTION& a : vecActions)
-      if (a.cKind == ACT_RAND) a.nLevel += nArgBase;
-    lv.nActions = static_cast<uint32_t>(m_Line.m_vecActions.size());
-    lv.nActionCount = static_cast<uint32_t>(vecActions.size());
-    m_Line.m_vecActions.insert(m_Line.m_vecActions.end(), vecActions.begin(), vecActions.end());
-    if (lv.bPassOne) PassTwo(lv, vecActions);
-    m_Line.m_vecLevels[nIndex] = std::move(lv);
-    return nIndex;
+    const uint32_t nValue = bPassTwo ? PassTwo(text, Emit) : kNone;
+    if (nValue != kNone) {
+      INSTR move{I_MOVE};
+      move.nA = nValue;
+      move.nOut = nDest;
+      Emit(move);
+    }
+    for (size_t k : vecOwn) {
+      prog[k].nFail = static_cast<uint32_t>(prog.size());
+      prog[k].nFailOut = nDest;
+    }
+    m_Line.m_vecTexts[nText] = std::move(text);
+    // A text that reads nothing from the game, draws nothing and cannot
+    // fail has its value now.
+    int32_t nFolded = 0;
+    if (Fold(nStart, nSlotStart, nDest, nFolded)) {
+      prog.resize(nStart);
+      return Known(nFolded);
+    }
+    return nDest;
   }
 
  private:
-  void PassOne(LEVEL& lv, std::vector<ACTION>& vecActions, std::vector<uint32_t>& vecArgs, size_t nFrom,
-               size_t nTo, int nDepth) {
-    std::string& out = lv.strText;
+  uint32_t NewSlot() { return m_Line.m_nSlots++; }
+  uint32_t Known(int32_t v) {
+    m_Line.m_vecKnown.push_back(v);
+    return static_cast<uint32_t>(m_Line.m_vecKnown.size() - 1) | kKnown;
+  }
+  bool IsKnown(uint32_t op) const { return (op & kKnown) != 0; }
+  int32_t KnownValue(uint32_t op) const { return m_Line.m_vecKnown[op & ~kKnown]; }
+
+  // The first pass: groups and calls, in text order. False when it ends the
+  // text with an error.
+  template <typename EMIT>
+  bool PassOne(TEXT& text, EMIT& Emit, size_t nFrom, size_t nTo, int nDepth) {
+    std::string& out = text.strText;
     size_t nWord = 0;
     size_t i = nFrom;
     while (i < nTo) {
@@ -244,15 +252,12 @@ class cCodeLine::cCompiler {
       }
       const uint32_t nClose = m_vecClose[i];
       if (nClose == kNone || nClose >= nTo) {
-        vecActions.push_back(ACTION{ACT_NO_CLOSE});
-        lv.bPassOne = false;
-        return;
+        Emit(INSTR{I_NO_CLOSE});
+        return false;
       }
       if (out.size() == nWord) {
-        ACTION a{ACT_GROUP};
-        a.nLevel = Level(i + 1, nClose, nDepth + 1);
-        a.nValue = NewValue(lv, out);
-        vecActions.push_back(a);
+        const uint32_t op = Text(i + 1, nClose, nDepth + 1);
+        NewValue(text, op);
         i = nClose + 1;
         continue;
       }
@@ -262,8 +267,8 @@ class cCodeLine::cCompiler {
         ++i;
         continue;
       }
-      ACTION a{ACT_RAND};
-      a.nLevel = static_cast<uint32_t>(vecArgs.size());
+      uint32_t anArgs[2] = {Known(0), Known(0)};
+      uint32_t nArgs = 0;
       size_t nArgStart = i + 1;
       for (size_t j = i + 1; j <= nClose; ++j) {
         const char ch = m_Text[j];
@@ -273,78 +278,88 @@ class cCodeLine::cCompiler {
         }
         if (ch != ',' && j != nClose) continue;
         if (j > nArgStart) {
-          vecArgs.push_back(Level(nArgStart, j, nDepth + 1));
-          ++a.nArgs;
+          const uint32_t op = Text(nArgStart, j, nDepth + 1);
+          if (nArgs < 2) anArgs[nArgs] = op;
+          ++nArgs;
         }
         nArgStart = j + 1;
       }
+      if (nArgs != 2) {
+        Emit(INSTR{I_BAD_ARGS});
+        return false;
+      }
+      INSTR draw{I_RAND};
+      draw.nA = anArgs[0];
+      draw.nB = anArgs[1];
+      draw.nOut = NewSlot();
+      Emit(draw);
       out.resize(nWord);
-      a.nValue = NewValue(lv, out);
-      vecActions.push_back(a);
+      NewValue(text, draw.nOut);
       i = nClose + 1;
     }
+    return true;
   }
 
   // A value's place in the text. Its placeholder is a digit, as the value
   // begins with a digit or a minus, so the word it begins is never "rand".
-  uint32_t NewValue(LEVEL& lv, std::string& out) {
-    lv.vecValuePos.push_back(static_cast<uint32_t>(out.size()));
-    lv.vecValueIds.push_back(m_Line.m_nValues);
-    out += '0';
-    return m_Line.m_nValues++;
+  static void NewValue(TEXT& text, uint32_t op) {
+    text.vecValuePos.push_back(static_cast<uint32_t>(text.strText.size()));
+    text.vecValueOps.push_back(op);
+    text.strText += '0';
   }
 
-  // The inside of the group that leaves value nId when it is known (not a
-  // call's value and not read from the game), else null.
-  const LEVEL* KnownGroup(const LEVEL& lv, const std::vector<ACTION>& vecActions, uint32_t nId) const {
-    const auto it = std::lower_bound(lv.vecValueIds.begin(), lv.vecValueIds.end(), nId);
-    // The actions leave the values in order, one each, up to the first
-    // that ends the text.
-    const ACTION& a = vecActions[static_cast<size_t>(it - lv.vecValueIds.begin())];
-    if (a.cKind != ACT_GROUP || !m_Line.m_vecLevels[a.nLevel].bConst) return nullptr;
-    return &m_Line.m_vecLevels[a.nLevel];
-  }
+  struct TOKEN {
+    uint8_t cKind = TPL_NUMBER;
+    uint8_t cPrefix = PREFIX_MY;
+    int32_t n = 0;
+    uint32_t nDigits = 0, nDigitCount = 0;
+  };
 
-  // The second pass's tokens as the text evaluator splits and classifies
-  // them, then the operators it applies to them.
-  void PassTwo(LEVEL& lv, const std::vector<ACTION>& vecActions) {
-    std::vector<TOKENTPL> vecAll;
-    const std::string& text = lv.strText;
-    size_t nNextValue = 0;  // the first value not yet passed
+  // The second pass: the tokens as the text evaluator splits and classifies
+  // them, read in text order, then the operators it applies to them. The
+  // operand of the text's value; kNone when a bad prefix ends it.
+  template <typename EMIT>
+  uint32_t PassTwo(const TEXT& text, EMIT& Emit) {
+    const std::string& s = text.strText;
+    std::vector<uint32_t> vecOps;      // each token's operand
+    std::vector<size_t> vecReads;      // the instruction that reads it, or kNone
+    std::vector<int> vecOperators;     // each token's operator, or -1
+    std::vector<uint8_t> vecStorage;   // whether it has storage
+    size_t nNextValue = 0;
     auto ValueAt = [&](size_t nPos) {
-      while (nNextValue < lv.vecValuePos.size() && lv.vecValuePos[nNextValue] < nPos) ++nNextValue;
-      return nNextValue < lv.vecValuePos.size() && lv.vecValuePos[nNextValue] == nPos
-                 ? static_cast<int64_t>(lv.vecValueIds[nNextValue])
+      while (nNextValue < text.vecValuePos.size() && text.vecValuePos[nNextValue] < nPos) ++nNextValue;
+      return nNextValue < text.vecValuePos.size() && text.vecValuePos[nNextValue] == nPos
+                 ? static_cast<int64_t>(nNextValue)
                  : int64_t{-1};
     };
     int nPrefix = PREFIX_MY;
     bool bAfterToken = false;
     size_t nStart = 0, nLen = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-      const char c = i < text.size() ? text[i] : '\0';
-      if (c == ' ' || i == text.size()) {
+    for (size_t i = 0; i <= s.size(); ++i) {
+      const char c = i < s.size() ? s[i] : '\0';
+      if (c == ' ' || i == s.size()) {
         if (nLen == 0) continue;
-        const std::string_view word = std::string_view(text).substr(nStart, nLen);
+        const std::string_view word = std::string_view(s).substr(nStart, nLen);
         const int64_t nValue = ValueAt(nStart);
         nLen = 0;
-        TOKENTPL t;
-        t.nSlot = static_cast<uint32_t>(vecAll.size());
         if (nValue < 0) {
           if (const int op = OperatorOf(word); op >= 0) {
-            t.cKind = TPL_OPERATOR;
-            t.n = op;
-            vecAll.push_back(t);
+            vecOps.push_back(Known(0));
+            vecReads.push_back(kNone);
+            vecOperators.push_back(op);
+            vecStorage.push_back(0);
             nPrefix = PREFIX_MY;
             bAfterToken = true;
             continue;
           }
         }
+        TOKEN t;
         t.cPrefix = static_cast<uint8_t>(nPrefix);
         nPrefix = PREFIX_MY;
         bAfterToken = true;
         if (nValue >= 0) {
           t.cKind = TPL_VALUE;
-          t.n = static_cast<int32_t>(nValue);
+          t.n = static_cast<int32_t>(text.vecValueOps[static_cast<size_t>(nValue)]);
           size_t d = 1;
           while (d < word.size() && word[d] >= '0' && word[d] <= '9') ++d;
           t.nDigits = static_cast<uint32_t>(nStart + 1);
@@ -362,19 +377,49 @@ class cCodeLine::cCompiler {
           t.cKind = TPL_NUMBER;
           t.n = ReadDecimal(word);
         }
-        vecAll.push_back(t);
+        vecOperators.push_back(-1);
+        vecStorage.push_back(t.cKind == TPL_COMMON || t.cKind == TPL_STAGE || t.cKind == TPL_CHARA ||
+                             t.cKind == TPL_SYSTEM);
+        // A token that names no character and reads nothing from the game
+        // needs no reading.
+        const bool bNoObject = t.cPrefix == PREFIX_MY || t.cPrefix == PREFIX_SYSTEM;
+        const auto op = static_cast<uint32_t>(t.n);
+        if (bNoObject && t.cKind == TPL_NUMBER) {
+          vecOps.push_back(Known(t.n));
+          vecReads.push_back(kNone);
+        } else if (bNoObject && t.cKind == TPL_NOCHARA) {
+          vecOps.push_back(Known(0));
+          vecReads.push_back(kNone);
+        } else if (bNoObject && t.cKind == TPL_VALUE && t.nDigitCount == 0) {
+          vecOps.push_back(op);
+          vecReads.push_back(kNone);
+        } else if (bNoObject && t.cKind == TPL_VALUE && IsKnown(op)) {
+          vecOps.push_back(Known(ValueWithDigits(KnownValue(op), s.substr(t.nDigits, t.nDigitCount))));
+          vecReads.push_back(kNone);
+        } else {
+          INSTR read{I_READ};
+          read.cKind = t.cKind;
+          read.cPrefix = t.cPrefix;
+          read.n = t.n;
+          read.nA = t.nDigits;
+          read.nB = t.nDigitCount;
+          read.nOut = NewSlot();
+          vecOps.push_back(read.nOut);
+          vecReads.push_back(Emit(read));
+        }
         continue;
       }
       if (c == '.') {
-        const std::string_view word = std::string_view(text).substr(nStart, nLen);
+        const std::string_view word = std::string_view(s).substr(nStart, nLen);
         const int nFound = nLen > 0 && ValueAt(nStart) >= 0 ? -1 : PrefixOf(word);
         if (nFound >= 0) {
           nPrefix = nFound;
         } else if (!bAfterToken) {
-          lv.cEnd = END_BAD_PREFIX;
-          lv.nBadFrom = static_cast<uint32_t>(nStart);
-          lv.nBadLen = static_cast<uint32_t>(nLen);
-          break;
+          INSTR bad{I_BAD_PREFIX};
+          bad.nA = static_cast<uint32_t>(nStart);
+          bad.nB = static_cast<uint32_t>(nLen);
+          Emit(bad);
+          return kNone;
         }
         nLen = 0;
         bAfterToken = false;
@@ -383,131 +428,96 @@ class cCodeLine::cCompiler {
       if (nLen == 0) nStart = i;
       ++nLen;
     }
-    lv.nSlotCount = static_cast<uint32_t>(vecAll.size());
+    if (vecOps.empty()) return Known(0);
 
-    // The tokens whose values are known now (operators, numbers, known
-    // groups' values, under no prefix that names a character); a run reads
-    // the others.
-    lv.nInit = static_cast<uint32_t>(m_Line.m_vecInit.size());
-    std::vector<bool> vecKnown(vecAll.size());
-    bool bAllKnown = true;
-    for (size_t k = 0; k < vecAll.size(); ++k) {
-      const TOKENTPL& t = vecAll[k];
-      int32_t nInit = 0;
-      bool bKnown = t.cKind == TPL_OPERATOR;
-      if (!bKnown && (t.cPrefix == PREFIX_MY || t.cPrefix == PREFIX_SYSTEM)) {
-        if (t.cKind == TPL_NUMBER) {
-          nInit = t.n;
-          bKnown = true;
-        } else if (t.cKind == TPL_NOCHARA) {
-          bKnown = true;
-        } else if (t.cKind == TPL_VALUE) {
-          if (const LEVEL* pGroup = KnownGroup(lv, vecActions, static_cast<uint32_t>(t.n))) {
-            nInit = ValueWithDigits(pGroup->nConst, std::string_view(text).substr(t.nDigits, t.nDigitCount));
-            bKnown = true;
-          }
-        }
-      }
-      m_Line.m_vecInit.push_back(nInit);
-      vecKnown[k] = bKnown;
-      bAllKnown = bAllKnown && bKnown;
-    }
-    if (lv.cEnd == END_TOKENS && !vecAll.empty()) Reduce(lv, vecAll, vecKnown);
-    m_Line.m_nMaxSlots = std::max(m_Line.m_nMaxSlots, lv.nSlotCount + lv.nStepCount);
-    lv.nTokens = static_cast<uint32_t>(m_Line.m_vecTokens.size());
-    for (size_t k = 0; k < vecAll.size(); ++k)
-      if (!vecKnown[k]) m_Line.m_vecTokens.push_back(vecAll[k]);
-    lv.nTokenCount = static_cast<uint32_t>(m_Line.m_vecTokens.size()) - lv.nTokens;
-    if (bAllKnown) Fold(lv, vecActions);
-  }
-
-  // The operator rounds as the text evaluator runs them, on slots: each
-  // result takes the next free slot.
-  void Reduce(LEVEL& lv, std::vector<TOKENTPL>& vecAll, const std::vector<bool>& vecKnown) {
-    const auto nTokens = static_cast<uint32_t>(vecAll.size());
-    std::vector<uint32_t> vecSlots(nTokens), vecOut;
-    for (uint32_t k = 0; k < nTokens; ++k) vecSlots[k] = k;
-    auto OperatorOfSlot = [&](uint32_t nSlot) {
-      return nSlot < nTokens && vecAll[nSlot].cKind == TPL_OPERATOR ? vecAll[nSlot].n : -1;
-    };
-    auto Known = [&](uint32_t nSlot) { return nSlot < nTokens && vecKnown[nSlot]; };
-    std::vector<STEP>& steps = m_Line.m_vecSteps;
-    lv.nSteps = static_cast<uint32_t>(steps.size());
-    uint32_t nNext = nTokens;
-    uint32_t nTargets = 0;
-    lv.nResult = nTokens - 1;
+    // The operator rounds, on items: the tokens 0 to n - 1, then each
+    // result as it is made.
+    const auto nTokens = static_cast<uint32_t>(vecOps.size());
+    std::vector<uint32_t> vecItems(nTokens), vecOut;
+    for (uint32_t k = 0; k < nTokens; ++k) vecItems[k] = k;
+    uint32_t nResult = vecOps.back();
     for (int nRound = 0; nRound < 3; ++nRound) {
       vecOut.clear();
       bool bAny = false;
-      for (size_t i = 0; i < vecSlots.size(); ++i) {
-        const int op = OperatorOfSlot(vecSlots[i]);
+      for (size_t i = 0; i < vecItems.size(); ++i) {
+        const uint32_t item = vecItems[i];
+        const int op = item < nTokens ? vecOperators[item] : -1;
         if (op < 0 || kOperatorRound[op] != nRound) {
-          vecOut.push_back(vecSlots[i]);
+          vecOut.push_back(item);
           continue;
         }
         bAny = true;
-        STEP st;
-        st.cOp = static_cast<uint8_t>(op);
-        st.nCount = static_cast<int32_t>(vecOut.size() + (vecSlots.size() - i));
+        const auto nCount = static_cast<uint32_t>(vecOut.size() + (vecItems.size() - i));
         // An operator without a neighbour reads outside the list, and the
         // first token stands in.
-        const uint32_t nFirst = vecOut.empty() ? vecSlots[i] : vecOut.front();
+        const uint32_t nFirst = vecOut.empty() ? item : vecOut.front();
+        uint32_t nLeft;
         if (vecOut.empty()) {
-          st.cReports |= STEP_NO_LEFT;
-          st.nLeft = nFirst;
+          INSTR report{I_REPORT};
+          report.n = -1;
+          report.nA = nCount;
+          Emit(report);
+          nLeft = nFirst;
         } else {
-          st.nLeft = vecOut.back();
+          nLeft = vecOut.back();
           vecOut.pop_back();
         }
-        const bool bHasRight = i + 1 < vecSlots.size();
-        st.nRight = bHasRight ? vecSlots[i + 1] : nFirst;
-        if (!bHasRight) st.cReports |= STEP_NO_RIGHT;
+        const bool bHasRight = i + 1 < vecItems.size();
+        const uint32_t nRight = bHasRight ? vecItems[i + 1] : nFirst;
+        if (!bHasRight) {
+          INSTR report{I_REPORT};
+          report.n = static_cast<int32_t>(nCount);
+          report.nA = nCount;
+          Emit(report);
+        }
         if (bHasRight && !m_Line.m_bKeepRight) ++i;
+        INSTR step{kOperatorInstr[op]};
+        step.nA = vecOps[nLeft];
+        step.nB = vecOps[nRight];
+        step.nOut = NewSlot();
         if (op == OP_ASSIGN) {
           // Only a token that names a variable, status or system value has
           // storage; a token is the left operand of one operator at most.
-          TOKENTPL* pLeft = st.nLeft < nTokens ? &vecAll[st.nLeft] : nullptr;
-          const bool bStorage = pLeft && (pLeft->cKind == TPL_COMMON || pLeft->cKind == TPL_STAGE ||
-                                          pLeft->cKind == TPL_CHARA || pLeft->cKind == TPL_SYSTEM);
-          if (bStorage) {
-            pLeft->nTarget = nTargets++;
-            st.nTarget = pLeft->nTarget;
+          if (nLeft < nTokens && vecStorage[nLeft]) {
+            step.nTarget = m_Line.m_nTargets++;
+            m_Line.m_vecProgram[vecReads[nLeft]].nTarget = step.nTarget;
           } else {
-            st.cOp = OP_BAD_TARGET;
+            step.cOp = I_BAD_TARGET;
           }
         }
-        if (Known(st.nLeft)) st.cKnown |= STEP_KNOWN_LEFT;
-        if (Known(st.nRight)) st.cKnown |= STEP_KNOWN_RIGHT;
-        st.nResult = nNext++;
-        steps.push_back(st);
-        vecOut.push_back(st.nResult);
-        lv.nResult = st.nResult;
+        Emit(step);
+        const auto nItem = static_cast<uint32_t>(vecOps.size());
+        vecOps.push_back(step.nOut);
+        vecOut.push_back(nItem);
+        nResult = step.nOut;
       }
-      if (bAny) vecSlots.swap(vecOut);
+      if (bAny) vecItems.swap(vecOut);
     }
-    lv.nStepCount = static_cast<uint32_t>(steps.size()) - lv.nSteps;
-    lv.bResultKnown = Known(lv.nResult);
-    m_Line.m_nMaxTargets = std::max(m_Line.m_nMaxTargets, nTargets);
+    return nResult;
   }
 
-  // A text whose tokens are all known, whose groups are known and whose
-  // operators cannot fail is worked out now: its value does not depend on
-  // the game, draws nothing and reports nothing.
-  void Fold(LEVEL& lv, const std::vector<ACTION>& vecActions) {
-    if (lv.cEnd != END_TOKENS) return;
-    for (const ACTION& a : vecActions)
-      if (a.cKind != ACT_GROUP || !m_Line.m_vecLevels[a.nLevel].bConst) return;
-    std::vector<int32_t> vecSlot(lv.nSlotCount + lv.nStepCount);
-    std::copy_n(m_Line.m_vecInit.begin() + lv.nInit, lv.nSlotCount, vecSlot.begin());
-    for (uint32_t k = 0; k < lv.nStepCount; ++k) {
-      const STEP& st = m_Line.m_vecSteps[lv.nSteps + k];
-      if (st.cReports || st.cOp == OP_ASSIGN || st.cOp == OP_BAD_TARGET) return;
-      const int32_t l = vecSlot[st.nLeft], r = vecSlot[st.nRight];
-      if ((st.cOp == OP_DIV || st.cOp == OP_MOD) && r == 0) return;
-      vecSlot[st.nResult] = Operate(st.cOp, l, r);
+  // Whether the instructions from nStart on only apply + - * / % to known
+  // values without a division by 0 (the value is then nValue), so they
+  // can go.
+  bool Fold(size_t nStart, uint32_t nSlotStart, uint32_t nDest, int32_t& nValue) const {
+    std::vector<int32_t> vecSlots(m_Line.m_nSlots - nSlotStart);
+    auto Get = [&](uint32_t op) { return IsKnown(op) ? KnownValue(op) : vecSlots[op - nSlotStart]; };
+    for (size_t k = nStart; k < m_Line.m_vecProgram.size(); ++k) {
+      const INSTR& in = m_Line.m_vecProgram[k];
+      int32_t v;
+      if (in.cOp == I_MOVE) {
+        v = Get(in.nA);
+      } else if (in.cOp >= I_ADD && in.cOp <= I_MOD) {
+        const int32_t r = Get(in.nB);
+        if ((in.cOp == I_DIV || in.cOp == I_MOD) && r == 0) return false;
+        v = Operate(in.cOp, Get(in.nA), r);
+      } else {
+        return false;
+      }
+      vecSlots[in.nOut - nSlotStart] = v;
     }
-    lv.bConst = true;
-    lv.nConst = lv.nResult == kNone ? 0 : vecSlot[lv.nResult];
+    nValue = vecSlots[nDest - nSlotStart];
+    return true;
   }
 
   cCodeLine& m_Line;
@@ -517,7 +527,7 @@ class cCodeLine::cCompiler {
 
 cCodeLine::cCodeLine(std::string_view text, bool bKeepRight) : m_strText(text), m_bKeepRight(bKeepRight) {
   cCompiler compiler(*this);
-  compiler.Level(0, m_strText.size(), 0);
+  m_nValue = compiler.Text(0, m_strText.size(), 0);
 }
 
 cCodeLine::~cCodeLine() = default;
@@ -543,136 +553,132 @@ bool cCodeLine::IsFor(std::string_view text, bool bKeepRight) const {
 // One run of a compiled line.
 class cCodeRun {
  public:
-  cCodeRun(const cCodeLine& line, cPlayState& play, cGameObj& chara, int32_t* pValues, int32_t* pSlots,
-           CODETOKEN* pTargets)
-      : m_Line(line), m_Play(play), m_Chara(chara), m_pValues(pValues), m_pSlots(pSlots), m_pTargets(pTargets) {}
+  cCodeRun(const cCodeLine& line, cPlayState& play, cGameObj& chara, int32_t* pSlots, CODETOKEN* pTargets)
+      : m_Line(line), m_Play(play), m_Chara(chara), m_pTargets(pTargets) {
+    m_apBase[0] = pSlots;
+    m_apBase[1] = line.m_vecKnown.data();
+  }
 
-  int32_t Level(uint32_t nLevel) {
-    const cCodeLine::LEVEL& lv = m_Line.m_vecLevels[nLevel];
-    if (lv.bConst) return lv.nConst;
-    const cCodeLine::ACTION* pActions = m_Line.m_vecActions.data() + lv.nActions;
-    for (uint32_t k = 0; k < lv.nActionCount; ++k) {
-      const cCodeLine::ACTION& a = pActions[k];
-      switch (a.cKind) {
-        case ACT_GROUP:
-          m_pValues[a.nValue] = Level(a.nLevel);
+  int32_t Run() {
+    const cCodeLine::INSTR* pProgram = m_Line.m_vecProgram.data();
+    const auto nCount = static_cast<uint32_t>(m_Line.m_vecProgram.size());
+    int32_t* s = Slots();
+    uint32_t pc = 0;
+    while (pc < nCount) {
+      const cCodeLine::INSTR& in = pProgram[pc];
+      switch (in.cOp) {
+        case I_READ:
+          if (!Read(in)) {
+            pc = Fail(in);  // an empty target slot: no message
+            continue;
+          }
           break;
-        case ACT_RAND: {
-          int32_t anArgs[2] = {0, 0};
-          for (uint32_t n = 0; n < a.nArgs; ++n) {
-            const int32_t v = Level(m_Line.m_vecArgLevels[a.nLevel + n]);
-            if (n < 2) anArgs[n] = v;
+        case I_ADD:
+          s[in.nOut] = Wrap(int64_t{Get(in.nA)} + Get(in.nB));
+          break;
+        case I_SUB:
+          s[in.nOut] = Wrap(int64_t{Get(in.nA)} - Get(in.nB));
+          break;
+        case I_MUL:
+          s[in.nOut] = Wrap(int64_t{Get(in.nA)} * Get(in.nB));
+          break;
+        case I_DIV:
+        case I_MOD: {
+          const int32_t r = Get(in.nB);
+          if (r == 0) {
+            const std::string strText = Render(in.nText, 0, kNone);
+            ErrorBoxF("0除算が行われました！(%s)", strText.c_str());
+            pc = Fail(in);
+            continue;
           }
-          if (a.nArgs != 2) {
-            ErrorBoxF("関数 %s の引数が不正です！", "rand");
-            return Fail();
-          }
-          m_pValues[a.nValue] = RandRange(m_Play.Work().m_Rand, anArgs[0], anArgs[1]);
+          s[in.nOut] = Operate(in.cOp, Get(in.nA), r);
           break;
         }
-        case ACT_NO_CLOSE:
+        case I_ASSIGN:
+          s[in.nOut] = AssignToken(m_Play, m_Chara, m_pTargets[in.nTarget], Get(in.nB));
+          break;
+        case I_MOVE:
+          s[in.nOut] = Get(in.nA);
+          break;
+        case I_RAND:
+          s[in.nOut] = RandRange(m_Play.Work().m_Rand, Get(in.nA), Get(in.nB));
+          break;
+        case I_REPORT:
+          ReportBadIndex('V', in.n, static_cast<int>(in.nA), static_cast<int>(sizeof(CODETOKEN)));
+          break;
+        case I_BAD_TARGET:
+          ErrorBoxF("代入先が不正です！");
+          pc = Fail(in);
+          continue;
+        case I_BAD_ARGS:
+          ErrorBoxF("関数 %s の引数が不正です！", "rand");
+          pc = Fail(in);
+          continue;
+        case I_NO_CLOSE:
           ErrorBoxF("\")\"が見つかりません！");
-          return Fail();
-        default:
+          pc = Fail(in);
+          continue;
+        case I_TOO_DEEP:
           ErrorBoxF("括弧の入れ子が深すぎます！");
-          return Fail();
+          pc = Fail(in);
+          continue;
+        default: {  // I_BAD_PREFIX
+          const std::string strWord = Render(in.nText, in.nA, in.nB);
+          ErrorBoxF("オブジェクト \"%s.\" が認識できません！", strWord.c_str());
+          pc = Fail(in);
+          continue;
+        }
       }
+      ++pc;
     }
-    return PassTwo(lv);
+    return Get(m_Line.m_nValue);
   }
 
   int m_bError = 0;
 
  private:
-  int32_t Fail() {
-    m_bError = 1;
-    return 0;
-  }
+  int32_t* Slots() const { return const_cast<int32_t*>(m_apBase[0]); }
+  int32_t Get(uint32_t op) const { return m_apBase[op >> 31][op & ~kKnown]; }
 
-  int32_t PassTwo(const cCodeLine::LEVEL& lv) {
-    int32_t* s = m_pSlots;
-    const int32_t* pKnown = m_Line.m_vecInit.data() + lv.nInit;
-    const cCodeLine::TOKENTPL* pTokens = m_Line.m_vecTokens.data() + lv.nTokens;
-    for (uint32_t k = 0; k < lv.nTokenCount; ++k)
-      if (!Read(lv, pTokens[k])) return Fail();
-    if (lv.cEnd == END_BAD_PREFIX) {
-      const std::string strWord = Render(lv, lv.nBadFrom, lv.nBadLen);
-      ErrorBoxF("オブジェクト \"%s.\" が認識できません！", strWord.c_str());
-      return Fail();
-    }
-    if (lv.nSlotCount == 0) return 0;
-    const cCodeLine::STEP* pSteps = m_Line.m_vecSteps.data() + lv.nSteps;
-    for (uint32_t k = 0; k < lv.nStepCount; ++k) {
-      const cCodeLine::STEP& st = pSteps[k];
-      if (st.cReports) {
-        if (st.cReports & STEP_NO_LEFT) ReportBadIndex('V', -1, st.nCount, static_cast<int>(sizeof(CODETOKEN)));
-        if (st.cReports & STEP_NO_RIGHT)
-          ReportBadIndex('V', st.nCount, st.nCount, static_cast<int>(sizeof(CODETOKEN)));
-      }
-      const int32_t l = (st.cKnown & STEP_KNOWN_LEFT ? pKnown : s)[st.nLeft];
-      const int32_t r = (st.cKnown & STEP_KNOWN_RIGHT ? pKnown : s)[st.nRight];
-      int32_t v;
-      switch (st.cOp) {
-        case OP_ADD:
-          v = Wrap(int64_t{l} + r);
-          break;
-        case OP_SUB:
-          v = Wrap(int64_t{l} - r);
-          break;
-        case OP_MUL:
-          v = Wrap(int64_t{l} * r);
-          break;
-        case OP_DIV:
-        case OP_MOD:
-          if (r == 0) {
-            const std::string strText = Render(lv, 0, static_cast<uint32_t>(lv.strText.size()));
-            ErrorBoxF("0除算が行われました！(%s)", strText.c_str());
-            return Fail();
-          }
-          v = Operate(st.cOp, l, r);
-          break;
-        case OP_ASSIGN:
-          v = AssignToken(m_Play, m_Chara, m_pTargets[st.nTarget], r);
-          break;
-        default:
-          ErrorBoxF("代入先が不正です！");
-          return Fail();
-      }
-      s[st.nResult] = v;
-    }
-    return (lv.bResultKnown ? pKnown : s)[lv.nResult];
+  // An error ends the text the instruction belongs to with the value 0; the
+  // text around it goes on.
+  uint32_t Fail(const cCodeLine::INSTR& in) {
+    m_bError = 1;
+    Slots()[in.nFailOut] = 0;
+    return in.nFail;
   }
 
   // Reads one token into its slot as the text evaluator reads it, and the
   // storage of one that is assigned to; false when its prefix names an
   // empty target slot.
-  bool Read(const cCodeLine::LEVEL& lv, const cCodeLine::TOKENTPL& tpl) {
+  bool Read(const cCodeLine::INSTR& in) {
     // The object the prefix names.
     cGameObj* pObj = &m_Chara;
-    if (tpl.cPrefix != PREFIX_MY) {
-      if (tpl.cPrefix <= 5) {
-        pObj = TargetSlot(m_Chara, tpl.cPrefix == 1 ? 1 : tpl.cPrefix - 1);
+    if (in.cPrefix != PREFIX_MY) {
+      if (in.cPrefix <= 5) {
+        pObj = TargetSlot(m_Chara, in.cPrefix == 1 ? 1 : in.cPrefix - 1);
         if (!pObj) return false;
-      } else if (tpl.cPrefix == PREFIX_PLAYER) {
+      } else if (in.cPrefix == PREFIX_PLAYER) {
         pObj = &m_Play.Objects().Player();
       }
     }
-    int32_t& v = m_pSlots[tpl.nSlot];
-    switch (tpl.cKind) {
+    int32_t& v = Slots()[in.nOut];
+    switch (in.cKind) {
       case TPL_NUMBER:
-        v = tpl.n;
+        v = in.n;
         break;
-      case TPL_VALUE:
-        v = tpl.nDigitCount == 0
-                ? m_pValues[tpl.n]
-                : ValueWithDigits(m_pValues[tpl.n], std::string_view(lv.strText).substr(tpl.nDigits, tpl.nDigitCount));
+      case TPL_VALUE: {
+        const auto op = static_cast<uint32_t>(in.n);
+        v = in.nB == 0 ? Get(op)
+                       : ValueWithDigits(Get(op), std::string_view(m_Line.m_vecTexts[in.nText].strText).substr(in.nA, in.nB));
         break;
+      }
       case TPL_COMMON:
       case TPL_STAGE: {
-        int32_t& var = tpl.cKind == TPL_COMMON ? g_PlayData.m_vVars.At(tpl.n) : m_Play.Work().m_StageVar.At(tpl.n);
+        int32_t& var = in.cKind == TPL_COMMON ? g_PlayData.m_vVars.At(in.n) : m_Play.Work().m_StageVar.At(in.n);
         v = var;
-        if (tpl.nTarget != kNone) {
-          CODETOKEN& t = m_pTargets[tpl.nTarget];
+        if (in.nTarget != kNone) {
+          CODETOKEN& t = m_pTargets[in.nTarget];
           t.nKind = TOKEN_VARIABLE;
           t.Storage = STATUSREF{&var, 32};
           t.nLow = -kStatusMax;
@@ -681,17 +687,17 @@ class cCodeRun {
         break;
       }
       case TPL_CHARA:
-        if (tpl.nTarget == kNone) {
-          v = CharaValue(*pObj, tpl.n);
+        if (in.nTarget == kNone) {
+          v = CharaValue(*pObj, in.n);
         } else {
-          CODETOKEN& t = m_pTargets[tpl.nTarget];
-          ReadCharaWord(t, *pObj, tpl.n);
+          CODETOKEN& t = m_pTargets[in.nTarget];
+          ReadCharaWord(t, *pObj, in.n);
           v = t.nValue;
         }
         break;
       case TPL_SYSTEM: {
-        CODETOKEN& t = tpl.nTarget == kNone ? m_Scratch : m_pTargets[tpl.nTarget];
-        ReadSysWord(t, m_Play, tpl.n);
+        CODETOKEN& t = in.nTarget == kNone ? m_Scratch : m_pTargets[in.nTarget];
+        ReadSysWord(t, m_Play, in.n);
         v = t.nValue;
         break;
       }
@@ -703,15 +709,17 @@ class cCodeRun {
   }
 
   // A stretch of a text as its first pass left it, the values written in.
-  std::string Render(const cCodeLine::LEVEL& lv, uint32_t nFrom, uint32_t nLen) const {
+  std::string Render(uint32_t nText, uint32_t nFrom, uint32_t nLen) const {
+    const cCodeLine::TEXT& text = m_Line.m_vecTexts[nText];
+    const size_t nEnd = nLen == kNone ? text.strText.size() : size_t{nFrom} + nLen;
     std::string s;
     size_t v = 0;
-    for (uint32_t i = nFrom; i < nFrom + nLen; ++i) {
-      while (v < lv.vecValuePos.size() && lv.vecValuePos[v] < i) ++v;
-      if (v < lv.vecValuePos.size() && lv.vecValuePos[v] == i)
-        AppendValue(s, m_pValues[lv.vecValueIds[v]]);
+    for (size_t i = nFrom; i < nEnd; ++i) {
+      while (v < text.vecValuePos.size() && text.vecValuePos[v] < i) ++v;
+      if (v < text.vecValuePos.size() && text.vecValuePos[v] == i)
+        AppendValue(s, Get(text.vecValueOps[v]));
       else
-        s += lv.strText[i];
+        s += text.strText[i];
     }
     return s;
   }
@@ -719,18 +727,16 @@ class cCodeRun {
   const cCodeLine& m_Line;
   cPlayState& m_Play;
   cGameObj& m_Chara;
-  int32_t* m_pValues;
-  int32_t* m_pSlots;
+  const int32_t* m_apBase[2];  // the slots, the known values
   CODETOKEN* m_pTargets;
   CODETOKEN m_Scratch;  // a system value nothing assigns to
 };
 
 namespace {
 
-// Values, slots and assignment targets kept from run to run, so a run
-// allocates nothing once they have grown to its line.
+// Slots and assignment targets kept from run to run, so a run allocates
+// nothing once they have grown to its line.
 struct CODELINESCRATCH {
-  std::vector<int32_t> vecValues;
   std::vector<int32_t> vecSlots;
   std::vector<CODETOKEN> vecTargets;
 };
@@ -739,11 +745,10 @@ struct CODELINESCRATCH {
 
 int32_t cCodeLine::Eval(cPlayState& play, cGameObj& chara, int& bError) const {
   thread_local CODELINESCRATCH scratch;
-  if (scratch.vecValues.size() < m_nValues) scratch.vecValues.resize(m_nValues);
-  if (scratch.vecSlots.size() < m_nMaxSlots) scratch.vecSlots.resize(m_nMaxSlots);
-  if (scratch.vecTargets.size() < m_nMaxTargets) scratch.vecTargets.resize(m_nMaxTargets);
-  cCodeRun run(*this, play, chara, scratch.vecValues.data(), scratch.vecSlots.data(), scratch.vecTargets.data());
-  const int32_t v = run.Level(0);
+  if (scratch.vecSlots.size() < m_nSlots) scratch.vecSlots.resize(m_nSlots);
+  if (scratch.vecTargets.size() < m_nTargets) scratch.vecTargets.resize(m_nTargets);
+  cCodeRun run(*this, play, chara, scratch.vecSlots.data(), scratch.vecTargets.data());
+  const int32_t v = run.Run();
   bError = run.m_bError;
   return v;
 }

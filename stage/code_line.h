@@ -36,25 +36,23 @@ class cCodeLine {
 
  private:
   friend class cCodeRun;
-  struct LEVEL;
-  struct ACTION;
-  struct TOKENTPL;
-  struct STEP;
+  struct TEXT;
+  struct INSTR;
   class cCompiler;
 
   std::string m_strText;
   bool m_bKeepRight = false;
-  // Every text evaluated on its own (the line, a bracket group's inside, an
-  // argument of a call); the line is the first.
-  std::vector<LEVEL> m_vecLevels;
-  std::vector<ACTION> m_vecActions;
-  std::vector<uint32_t> m_vecArgLevels;
-  std::vector<TOKENTPL> m_vecTokens;
-  std::vector<int32_t> m_vecInit;
-  std::vector<STEP> m_vecSteps;
-  uint32_t m_nValues = 0;      // values the groups and calls leave in texts
-  uint32_t m_nMaxSlots = 0;    // most tokens and results one text holds
-  uint32_t m_nMaxTargets = 0;  // most tokens one text assigns to
+  // What a run does, in order: read the tokens, draw the random numbers,
+  // apply the operators, show the errors; each text (the line, a bracket
+  // group's inside, a call's argument) ends by handing its value on, and an
+  // error ends its text at once with the value 0.
+  std::vector<INSTR> m_vecProgram;
+  std::vector<int32_t> m_vecKnown;  // the values known when compiled
+  // The texts whose second pass an error message may quote.
+  std::vector<TEXT> m_vecTexts;
+  uint32_t m_nSlots = 0;    // the values a run works out
+  uint32_t m_nTargets = 0;  // the tokens a run assigns to
+  uint32_t m_nValue = 0;    // the line's value
 };
 
 // Runs a compiled line for the executing character as RunCode runs a text:
