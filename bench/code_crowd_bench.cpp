@@ -1,8 +1,8 @@
 // A crowd of 300 characters at 10 update steps a frame whose characters run
 // code lines on every update step, beside the stage of bench/'s crowd: one
-// line each, and seven lines each. The seven-line frame is within 1.5 times
-// the one-line frame: a line costs little beside the rest of a character's
-// step once it is compiled.
+// line each, and seven lines each (budget: 1.5 times the one-line frame).
+// The third runs the first line and six empty ones: what six more code
+// commands cost the flows without any line to run.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -29,14 +29,15 @@ const char* const kCrowdLines[] = {
 };
 
 // The code flow of the bench characters, its code command replaced by
-// nLines commands that run side by side for a second.
-void UseCodeLines(cEdChara& def, int nLines) {
+// nLines commands that run side by side for a second (with bEmpty, all but
+// the first empty).
+void UseCodeLines(cEdChara& def, int nLines, bool bEmpty) {
   for (cFlow& flow : def.m_vecFlows) {
     if (flow.m_vecCmds.size() != 1 || flow.m_vecCmds[0].m_cKind != CMD_CODE) continue;
     flow.m_vecCmds.clear();
     for (int i = 0; i < nLines; ++i) {
       cFlowCmd code = BenchCmd(CMD_CODE, 10, i + 1 < nLines ? 1 : 0);
-      code.m_strText = kCrowdLines[i];
+      code.m_strText = bEmpty && i > 0 ? "" : kCrowdLines[i];
       flow.m_vecCmds.push_back(std::move(code));
     }
   }
@@ -45,7 +46,7 @@ void UseCodeLines(cEdChara& def, int nLines) {
 // The crowd stage of bench/'s play steps: a 100 x 40-cell floor with a wall
 // every 20 columns, 400 blocks high up, 50 items, the player and 300
 // characters (every fifth a flyer, every tenth a block character).
-void BuildCodeCrowd(int nLines) {
+void BuildCodeCrowd(int nLines, bool bEmpty) {
   constexpr int16_t w = 100, h = 40;
   ResetBenchStage(w, h, 10);
   for (cStageParam8& rule : g_Stage.m_aRules) rule.Set(0, 0, 0, 0, 0, 0, 0, 0);
@@ -65,7 +66,7 @@ void BuildCodeCrowd(int nLines) {
   player.m_sRow = static_cast<int16_t>(nFloor - 1);
   player.m_nMaxHP = 100;
   AddBenchFlows(player, false);
-  UseCodeLines(player, nLines);
+  UseCodeLines(player, nLines, bEmpty);
   g_Stage.m_vecCharas.push_back(player);
   for (int i = 0; i < 300; ++i) {
     cEdChara def;
@@ -79,7 +80,7 @@ void BuildCodeCrowd(int nLines) {
     def.m_cActRange = 3;  // every character acts, wherever the camera is
     def.m_nMaxHP = 100;
     AddBenchFlows(def, false);
-    UseCodeLines(def, nLines);
+    UseCodeLines(def, nLines, bEmpty);
     g_Stage.m_vecCharas.push_back(def);
   }
   for (int i = 0; i < 50; ++i) {
@@ -93,8 +94,8 @@ void BuildCodeCrowd(int nLines) {
   CopyStageSettings(g_StageCopy, g_Stage);
 }
 
-void RunCodeCrowd(benchmark::State& state, int nLines) {
-  BuildCodeCrowd(nLines);
+void RunCodeCrowd(benchmark::State& state, int nLines, bool bEmpty = false) {
+  BuildCodeCrowd(nLines, bEmpty);
   cPlaying playing;
   // Past the first fall: everyone stands or walks.
   for (int i = 0; i < 60; ++i) playing.Scene().Run();
@@ -110,5 +111,7 @@ void BM_PlayFrameCodeCrowd300OneLine(benchmark::State& state) { RunCodeCrowd(sta
 BENCHMARK(BM_PlayFrameCodeCrowd300OneLine)->Unit(benchmark::kMicrosecond);
 void BM_PlayFrameCodeCrowd300SevenLines(benchmark::State& state) { RunCodeCrowd(state, 7); }
 BENCHMARK(BM_PlayFrameCodeCrowd300SevenLines)->Unit(benchmark::kMicrosecond);
+void BM_PlayFrameCodeCrowd300OneLineSixEmpty(benchmark::State& state) { RunCodeCrowd(state, 7, true); }
+BENCHMARK(BM_PlayFrameCodeCrowd300OneLineSixEmpty)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

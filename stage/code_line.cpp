@@ -81,7 +81,7 @@ int32_t ValueWithDigits(int32_t nValue, std::string_view digits) {
 }
 
 // The operators on two values, in 32 bits, wrapping (the divisor not 0).
-int32_t Operate(uint8_t cInstr, int32_t l, int32_t r) {
+inline int32_t Operate(uint8_t cInstr, int32_t l, int32_t r) {
   switch (cInstr) {
     case I_ADD:
       return Wrap(int64_t{l} + r);
@@ -181,7 +181,6 @@ class cCodeLine::cCompiler {
     std::vector<INSTR>& prog = m_Line.m_vecProgram;
     const size_t nStart = prog.size();
     const uint32_t nSlotStart = m_Line.m_nSlots;
-    const uint32_t nDest = NewSlot();
     const auto nText = static_cast<uint32_t>(m_Line.m_vecTexts.size());
     m_Line.m_vecTexts.emplace_back();
     TEXT text;
@@ -200,23 +199,30 @@ class cCodeLine::cCompiler {
       bPassTwo = PassOne(text, Emit, nFrom, nTo, nDepth);
     }
     const uint32_t nValue = bPassTwo ? PassTwo(text, Emit) : kNone;
-    if (nValue != kNone) {
-      INSTR move{I_MOVE};
-      move.nA = nValue;
-      move.nOut = nDest;
-      Emit(move);
-    }
-    for (size_t k : vecOwn) {
-      prog[k].nFail = static_cast<uint32_t>(prog.size());
-      prog[k].nFailOut = nDest;
-    }
     m_Line.m_vecTexts[nText] = std::move(text);
     // A text that reads nothing from the game, draws nothing and cannot
     // fail has its value now.
     int32_t nFolded = 0;
-    if (Fold(nStart, nSlotStart, nDest, nFolded)) {
+    if (Fold(nStart, nSlotStart, nValue, nFolded)) {
       prog.resize(nStart);
       return Known(nFolded);
+    }
+    // Its value is the slot of its last result, which an error sets to 0
+    // (nothing reads that slot again once the text has failed); a known
+    // value is moved into a slot of its own, as the text may still fail.
+    uint32_t nDest = nValue;
+    if (nValue == kNone || IsKnown(nValue)) {
+      nDest = NewSlot();
+      if (nValue != kNone) {
+        INSTR move{I_MOVE};
+        move.nA = nValue;
+        move.nOut = nDest;
+        Emit(move);
+      }
+    }
+    for (size_t k : vecOwn) {
+      prog[k].nFail = static_cast<uint32_t>(prog.size());
+      prog[k].nFailOut = nDest;
     }
     return nDest;
   }
@@ -497,26 +503,20 @@ class cCodeLine::cCompiler {
   }
 
   // Whether the instructions from nStart on only apply + - * / % to known
-  // values without a division by 0 (the value is then nValue), so they
-  // can go.
-  bool Fold(size_t nStart, uint32_t nSlotStart, uint32_t nDest, int32_t& nValue) const {
+  // values without a division by 0, so that they can go; nValue is then the
+  // value of operand op.
+  bool Fold(size_t nStart, uint32_t nSlotStart, uint32_t op, int32_t& nValue) const {
+    if (op == kNone) return false;
     std::vector<int32_t> vecSlots(m_Line.m_nSlots - nSlotStart);
-    auto Get = [&](uint32_t op) { return IsKnown(op) ? KnownValue(op) : vecSlots[op - nSlotStart]; };
+    auto Get = [&](uint32_t x) { return IsKnown(x) ? KnownValue(x) : vecSlots[x - nSlotStart]; };
     for (size_t k = nStart; k < m_Line.m_vecProgram.size(); ++k) {
       const INSTR& in = m_Line.m_vecProgram[k];
-      int32_t v;
-      if (in.cOp == I_MOVE) {
-        v = Get(in.nA);
-      } else if (in.cOp >= I_ADD && in.cOp <= I_MOD) {
-        const int32_t r = Get(in.nB);
-        if ((in.cOp == I_DIV || in.cOp == I_MOD) && r == 0) return false;
-        v = Operate(in.cOp, Get(in.nA), r);
-      } else {
-        return false;
-      }
-      vecSlots[in.nOut - nSlotStart] = v;
+      if (in.cOp < I_ADD || in.cOp > I_MOD) return false;
+      const int32_t r = Get(in.nB);
+      if ((in.cOp == I_DIV || in.cOp == I_MOD) && r == 0) return false;
+      vecSlots[in.nOut - nSlotStart] = Operate(in.cOp, Get(in.nA), r);
     }
-    nValue = vecSlots[nDest - nSlotStart];
+    nValue = Get(op);
     return true;
   }
 
@@ -532,22 +532,30 @@ cCodeLine::cCodeLine(std::string_view text, bool bKeepRight) : m_strText(text), 
 
 cCodeLine::~cCodeLine() = default;
 
-bool cCodeLine::IsFor(std::string_view text, bool bKeepRight) const {
-  // Compared here rather than by the library's call: the lines are short
-  // and compared at every run.
-  if (m_bKeepRight != bKeepRight || m_strText.size() != text.size()) return false;
-  const char* a = m_strText.data();
-  const char* b = text.data();
-  size_t n = text.size();
-  for (; n >= 8; n -= 8, a += 8, b += 8) {
+namespace {
+
+// Compared here rather than by the library's call: the lines are short and
+// compared at every run.
+inline bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const char* pa = a.data();
+  const char* pb = b.data();
+  size_t n = a.size();
+  for (; n >= 8; n -= 8, pa += 8, pb += 8) {
     uint64_t x, y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
+    std::memcpy(&x, pa, 8);
+    std::memcpy(&y, pb, 8);
     if (x != y) return false;
   }
-  for (; n > 0; --n, ++a, ++b)
-    if (*a != *b) return false;
+  for (; n > 0; --n, ++pa, ++pb)
+    if (*pa != *pb) return false;
   return true;
+}
+
+}  // namespace
+
+bool cCodeLine::IsFor(std::string_view text, bool bKeepRight) const {
+  return m_bKeepRight == bKeepRight && SameText(m_strText, text);
 }
 
 // One run of a compiled line.
@@ -754,6 +762,8 @@ int32_t cCodeLine::Eval(cPlayState& play, cGameObj& chara, int& bError) const {
 }
 
 int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara) {
+  // A line whose value was known when it was compiled does nothing.
+  if (line.m_vecProgram.empty()) return 1;
   const int32_t nHP = chara.m_nHP, nSP = chara.m_nSP;
   int bError = 0;
   line.Eval(play, chara, bError);
@@ -766,6 +776,7 @@ int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara) {
 int RunCodeCached(cPlayState& play, std::shared_ptr<const cCodeLine>& pLine, std::string_view text,
                   cGameObj& chara) {
   const bool bKeepRight = g_SystemData.m_bCompat752 != 0;
-  if (!pLine || !pLine->IsFor(text, bKeepRight)) pLine = play.Work().m_CodeLines.Get(text, bKeepRight);
+  if (!pLine || pLine->m_bKeepRight != bKeepRight || !SameText(pLine->m_strText, text))
+    pLine = play.Work().m_CodeLines.Get(text, bKeepRight);
   return RunCodeLine(play, *pLine, chara);
 }
