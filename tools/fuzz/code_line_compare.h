@@ -21,11 +21,11 @@
 #include "platform/msg/messages.h"
 #include "platform/ui/box_service.h"
 #include "platform/ui/message_box.h"
-#include "stage/code_eval.h"
-#include "stage/code_line.h"
-#include "stage/game_obj.h"
-#include "stage/play_state.h"
-#include "stage/status_refs.h"
+#include "stage/commands/code_eval.h"
+#include "stage/commands/code_line.h"
+#include "stage/objects/game_obj.h"
+#include "stage/objects/play_state.h"
+#include "stage/objects/status_refs.h"
 
 namespace code_fuzz {
 
