@@ -12,6 +12,7 @@
 #include "base/safe_vector.h"
 #include "files/play_data.h"
 #include "files/system_data.h"
+#include "stage/commands/code_words.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/player_obj.h"
@@ -19,90 +20,7 @@
 
 namespace {
 
-// Token kinds.
-enum : int32_t { TOKEN_NUMBER = 0, TOKEN_VARIABLE = 1, TOKEN_STATUS = 2, TOKEN_SYSTEM = 3, TOKEN_OPERATOR = 4 };
-
-// Operators by index, and the round in which each is applied.
-constexpr char kOperators[] = {'=', '+', '-', '*', '/', '%'};
-constexpr int kOperatorRound[] = {2, 1, 1, 0, 0, 0};
-
-// Object prefixes, ended by ".".
-constexpr std::string_view kPrefixes[] = {"my", "tg", "tg1", "tg2", "tg3", "tg4", "pl", "sys"};
-constexpr int PREFIX_PLAYER = 6;
-constexpr int PREFIX_SYSTEM = 7;
-
-// Character keywords: the status each names and the bounds an assignment
-// clamps it to (the HP and SP bounds are the maxima as read).
-struct CHARAWORD {
-  std::string_view sv;
-  int nSelector;
-  int32_t nVarIndex;
-  int32_t nLow, nHigh;
-};
-enum : int { KW_HP = 8, KW_SP = 9, KW_MAX_HP = 10, KW_MAX_SP = 11, KW_SIGHT = 15 };
-constexpr CHARAWORD kCharaWords[] = {
-    {"v1", STATUS_VAR, 1, -kStatusMax, kStatusMax},
-    {"v2", STATUS_VAR, 2, -kStatusMax, kStatusMax},
-    {"v3", STATUS_VAR, 3, -kStatusMax, kStatusMax},
-    {"v4", STATUS_VAR, 4, -kStatusMax, kStatusMax},
-    {"v5", STATUS_VAR, 5, -kStatusMax, kStatusMax},
-    {"v6", STATUS_VAR, 6, -kStatusMax, kStatusMax},
-    {"v7", STATUS_VAR, 7, -kStatusMax, kStatusMax},
-    {"v8", STATUS_VAR, 8, -kStatusMax, kStatusMax},
-    {"hp", STATUS_HP, 0, 0, 0},
-    {"sp", STATUS_SP, 0, 0, 0},
-    {"mhp", STATUS_MAX_HP, 0, 1, kStatusMax},
-    {"msp", STATUS_MAX_SP, 0, 1, kStatusMax},
-    {"cid", STATUS_ID, 0, 0, 99},
-    {"z", STATUS_Z, 0, 0, 7},
-    {"mark", STATUS_MARK, 0, 0, 119},
-    {"sight", STATUS_SIGHT, 0, 0, 40},
-    {"power", STATUS_BODY_POWER, 0, -kStatusMax, kStatusMax},
-    {"imp", STATUS_BODY_IMPACT, 0, -20, 20},
-    {"def", STATUS_DEFENCE, 0, 0, kStatusMax},
-    {"impd", STATUS_IMPACT_RESIST, 0, 0, 20},
-    {"stop", STATUS_STOP, 0, 0, 200},
-    {"getsc", STATUS_SCORE, 0, -kStatusMax, kStatusMax},
-};
-
-// System keywords, by system selector.
-struct SYSWORD {
-  std::string_view sv;
-  int32_t nLow, nHigh;
-};
-constexpr SYSWORD kSysWords[] = {
-    {"time", 0, 999}, {"scrlx", -480, 480}, {"scrly", -480, 480}, {"score", 0, kStatusMax}, {"life", 0, 99},
-};
-
-// One token of the second pass.
-struct CODETOKEN {
-  int32_t nKind = TOKEN_NUMBER;
-  int32_t nValue = 0;
-  STATUSREF Storage;  // what an assignment writes; empty for numbers and results
-  int32_t nOperator = 0;
-  int32_t nLow = -kStatusMax;
-  int32_t nHigh = kStatusMax;
-  int32_t nCharaWord = -1;
-  int32_t nSysWord = -1;
-  cGameObj* pChara = nullptr;
-};
-
-// A decimal number as the standard conversion reads one: leading blanks,
-// an optional sign, the digits up to the first other character; 0 without
-// digits. A number past 32 bits saturates.
-int32_t ReadDecimal(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
-  bool bNeg = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) bNeg = s[i++] == '-';
-  int64_t n = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-    n = n * 10 + (s[i] - '0');
-    if (n > int64_t{INT32_MAX} + 1) n = int64_t{INT32_MAX} + 1;
-  }
-  if (bNeg) n = -n;
-  return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
-}
+using namespace code_words;
 
 // Scratch buffers kept from line to line, so a line allocates nothing once
 // the buffers have grown to its size: one text per bracket depth, where
@@ -126,8 +44,6 @@ void AppendValue(std::string& s, int32_t nValue) {
   const auto res = std::to_chars(buf, buf + sizeof(buf), nValue);
   s.append(buf, static_cast<size_t>(res.ptr - buf));
 }
-
-int32_t Wrap(int64_t n) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(n))); }
 
 }  // namespace
 
@@ -284,43 +200,16 @@ int32_t cCodeEval::EvalCodeTokens(std::string_view text) {
         tokens.push_back(t);
         continue;
       }
-      bool bFound = false;
-      for (size_t k = 0; k < std::size(kCharaWords); ++k) {
-        const CHARAWORD& w = kCharaWords[k];
-        if (w.sv != word) continue;
-        bFound = true;
-        t.nCharaWord = static_cast<int32_t>(k);
+      if (const int k = CharaWordOf(word); k >= 0) {
         // A status of no character (under "sys.") reads 0 and takes no
         // assignment.
-        if (!pObj) break;
-        t.nKind = TOKEN_STATUS;
-        t.Storage = CharaStatus(*pObj, w.nSelector, w.nVarIndex);
-        t.nValue = t.Storage.Get();
-        t.nLow = w.nLow;
-        t.nHigh = w.nHigh;
-        if (w.nSelector == STATUS_HP) t.nHigh = pObj->m_Def.m_nMaxHP;
-        if (w.nSelector == STATUS_SP) t.nHigh = pObj->m_Def.m_nMaxSP;
-        break;
+        t.nCharaWord = k;
+        if (pObj) ReadCharaWord(t, *pObj, k);
+      } else if (const int ks = SysWordOf(word); ks >= 0) {
+        ReadSysWord(t, m_Play, ks);
+      } else {
+        t.nValue = ReadDecimal(word);
       }
-      if (!bFound) {
-        for (size_t k = 0; k < std::size(kSysWords); ++k) {
-          if (kSysWords[k].sv != word) continue;
-          bFound = true;
-          int32_t* p = SystemValue(m_Play, static_cast<int>(k));
-          t.nKind = TOKEN_SYSTEM;
-          t.nSysWord = static_cast<int32_t>(k);
-          t.Storage = STATUSREF{p, 32};
-          t.nValue = *p;
-          t.nLow = kSysWords[k].nLow;
-          t.nHigh = kSysWords[k].nHigh;
-          if (k == SYSVAL_LIVES && *p == kUnlimitedLives) {
-            t.nValue = 0;
-            t.nLow = t.nHigh = kUnlimitedLives;
-          }
-          break;
-        }
-      }
-      if (!bFound) t.nValue = ReadDecimal(word);
       tokens.push_back(t);
       continue;
     }
@@ -410,29 +299,7 @@ int32_t cCodeEval::EvalCodeTokens(std::string_view text) {
             ErrorBoxF("代入先が不正です！");
             return Fail();
           }
-          v = r < left.nLow ? left.nLow : (r > left.nHigh ? left.nHigh : r);
-          left.Storage.Set(v);
-          if (left.nKind == TOKEN_STATUS && left.pChara) {
-            cGameObj& c = *left.pChara;
-            switch (left.nCharaWord) {
-              case KW_HP:
-                if (&c != &m_Chara && c.m_nHP <= 0) m_Play.Clock().m_bCheckDefeats = 1;
-                break;
-              case KW_MAX_HP:
-                c.m_nHP = std::clamp(c.m_nHP, 1, std::max(c.m_Def.m_nMaxHP, 1));
-                break;
-              case KW_MAX_SP:
-                c.m_nSP = std::clamp(c.m_nSP, 1, std::max(c.m_Def.m_nMaxSP, 1));
-                break;
-              case KW_SIGHT:
-                if (c.m_nControl == 0) ApplySightChange(m_Play, c);
-                break;
-              default:
-                break;
-            }
-          } else if (left.nKind == TOKEN_SYSTEM) {
-            ReapplyAutoScroll(m_Play, left.nSysWord);
-          }
+          v = AssignToken(m_Play, m_Chara, left, r);
           break;
         }
       }

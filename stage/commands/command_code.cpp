@@ -1,14 +1,17 @@
 // The code command, which runs its text as a line of code for the character,
 // and the arrangement command, which leaves a binding for the next command.
 #include "flow/flow_cmd.h"
-#include "stage/commands/code_eval.h"
+#include "stage/commands/code_line.h"
 #include "stage/objects/command_bodies.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/player_obj.h"
 
 int CmdCode(const CMDCONTEXT& ctx) {
-  RunCode(ctx.m_Play, ctx.m_Cmd.m_strText, ctx.m_Chara);
+  // A flow's command keeps its compiled line in its instance; an item's
+  // finds it among the play's lines at every pickup.
+  std::shared_ptr<const cCodeLine> pItemLine;
+  RunCodeCached(ctx.m_Play, ctx.m_pInst ? ctx.m_pInst->m_pCode : pItemLine, ctx.m_Cmd.m_strText, ctx.m_Chara);
   return 0;
 }
 

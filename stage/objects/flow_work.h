@@ -1,12 +1,14 @@
 // What the flow engine works with across the stage: the stage variables
 // ("S" of the expression language), the group signals of an update step,
 // the bounds on loops and flow starts, the game thread's random numbers with
-// their seed, and whether an item's message has just shown.
+// their seed, whether an item's message has just shown, and the code lines
+// compiled so far.
 #pragma once
 
 #include <cstdint>
 
 #include "base/safe_vector.h"
+#include "stage/objects/code_line_cache.h"
 #include "stage/objects/flow_bounds.h"
 #include "stage/objects/rand_gen.h"
 
@@ -30,4 +32,5 @@ class cFlowWork {
   // The seed of the scene's first set-up is the clock's, kept for the rest.
   int32_t m_bSeeded = 0;
   int32_t m_bItemMessage = 0;
+  cCodeLineCache m_CodeLines;
 };

@@ -1,15 +1,20 @@
 // One fuzz input of code lines: the bytes, split at line feeds, are run one
-// line after another as code commands of the player of a small stage in
-// play, whose target slot 1 holds a character and slot 2 is empty. Nothing
-// may crash, hang or grow without bound, whatever the line (unbalanced or
-// deeply nested brackets, numbers past 32 bits, divisions by 0, unknown
-// words and prefixes, variables outside their vectors); every variable a
-// line can assign stays within -999999 to 999999.
+// line after another for the player of a small stage in play, whose target
+// slot 1 holds a character and slot 2 is empty. Each line runs twice under
+// each order of applying operators: read from its text and compiled, from
+// the same state, and both runs must do the same (tools/fuzz/
+// code_line_compare.h). Nothing may crash, hang or grow without bound,
+// whatever the line (unbalanced or deeply nested brackets, numbers past 32
+// bits, divisions by 0, unknown words and prefixes, variables outside their
+// vectors); every variable a line can assign stays within -999999 to 999999.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/frame_timing.h"
 #include "base/program_state.h"
@@ -22,10 +27,12 @@
 #include "scenes/scene_manager.h"
 #include "sound/sound_effects.h"
 #include "stage/commands/code_eval.h"
+#include "stage/commands/code_line.h"
 #include "stage/objects/block_grid.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/player_obj.h"
 #include "stage/play/play_scene.h"
+#include "tools/fuzz/code_line_compare.h"
 #include "tools/fuzz/fuzz_check.h"
 
 namespace code_fuzz {
@@ -94,8 +101,12 @@ class cCodePlay {
   cCodePlay(const cCodePlay&) = delete;
   cCodePlay& operator=(const cCodePlay&) = delete;
   cPlayScene& Scene() { return *m_pScene; }
+  cCodeEffects& Effects() { return m_Effects; }
+  // The compiled line of the last comparison.
+  std::shared_ptr<const cCodeLine> m_pLine;
 
  private:
+  cCodeEffects m_Effects;
   plat::WndHandle m_hWnd = nullptr;
   cPlayScene* m_pScene = nullptr;
 };
@@ -109,14 +120,22 @@ inline bool FuzzCodeLines(cCodePlay& play, const uint8_t* pData, size_t nSize) {
   cGameObj& other = scene.State().Objects().m_CharaList.front();
   player.m_vecTargets.assign(4, nullptr);
   player.m_vecTargets[0] = &other;
+  const std::vector<cGameObj*> vecCharas = {&player, &other};
+  const int32_t nSavedOrder = g_SystemData.m_bCompat752;
   const std::string_view all(reinterpret_cast<const char*>(pData), nSize);
   size_t nFrom = 0;
   while (nFrom <= all.size()) {
     size_t nTo = all.find('\n', nFrom);
     if (nTo == std::string_view::npos) nTo = all.size();
-    RunCode(scene.State(), all.substr(nFrom, nTo - nFrom), player);
+    for (int32_t nOrder = 0; nOrder < 2; ++nOrder) {
+      g_SystemData.m_bCompat752 = nOrder;
+      const std::string strWhy = CompareCodeLine(scene.State(), player, vecCharas, play.Effects(), play.m_pLine,
+                                                 all.substr(nFrom, nTo - nFrom));
+      if (!strWhy.empty()) fuzz::Check(false, ("a compiled line does what its text does: " + strWhy).c_str());
+    }
     nFrom = nTo + 1;
   }
+  g_SystemData.m_bCompat752 = nSavedOrder;
   auto InRange = [](int32_t v) { return v >= -999999 && v <= 999999; };
   for (const cGameObj* p : {static_cast<cGameObj*>(&player), &other})
     for (int32_t v : p->m_vecCharaVar) fuzz::Check(InRange(v), "a character variable in range");
@@ -125,9 +144,7 @@ inline bool FuzzCodeLines(cCodePlay& play, const uint8_t* pData, size_t nSize) {
   for (int32_t v : g_PlayData.m_vVars) fuzz::Check(InRange(v), "a common variable in range");
   // What the lines asked of the window (close requests after a bad index)
   // is dropped; the play goes on.
-  plat::MSG msg;
-  while (plat::PeekMessage(msg, true)) {
-  }
+  play.Effects().Take();
   return true;
 }
 
