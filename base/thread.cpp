@@ -17,11 +17,11 @@ constexpr uint32_t kJoinWaitMs = 100;
 }  // namespace
 
 int cThread::Start(unsigned (*pfnProc)(void*), void* pArg) {
-  plat::ThreadId id = 0;
-  plat::cThreadRecord* pRec = plat::StartThread(pfnProc, pArg, id);
-  if (!pRec) return 0;
+  // The id is stored before the thread runs: what the thread does first may
+  // be to have a message posted to it by its id (a close as a loop begins).
   std::lock_guard<std::mutex> lock(m_Mutex);
-  m_dwThreadId = id;
+  plat::cThreadRecord* pRec = plat::StartThread(pfnProc, pArg, m_dwThreadId);
+  if (!pRec) return 0;
   m_hThread = pRec;
   return 1;
 }

@@ -73,6 +73,26 @@ TEST(Thread, StartAndJoin) {
   EXPECT_EQ(nDone.load(), 1);
 }
 
+// The first thing a thread does may be to have a message posted to it by
+// the id its object holds (a close as a waiting loop begins): the object
+// holds the id before the thread runs, on every start of the object.
+TEST(Thread, ItsIdIsHeldBeforeTheThreadRuns) {
+  struct PROBE {
+    cThread th;
+    std::atomic<int> nMismatches{0};
+  } probe;
+  const auto Check = [](void* p) -> unsigned {
+    auto* pProbe = static_cast<PROBE*>(p);
+    if (pProbe->th.m_dwThreadId != plat::GetCurrentThreadId()) ++pProbe->nMismatches;
+    return 1;
+  };
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(probe.th.Start(Check, &probe), 1);
+    probe.th.Join();
+  }
+  EXPECT_EQ(probe.nMismatches.load(), 0);
+}
+
 TEST(Thread, ExitEndsACooperatingThreadAtOnceAndLogsItsSteps) {
   cTempFolder dir;
   std::string strDebug = dir / "EC_Game.txt";
