@@ -39,6 +39,9 @@ class MainWindowClose : public ::testing::Test {
   void TearDown() override {
     plat::SetQuitting(false);
     plat::DestroyWnd(m_hWnd);
+    // The window's end posts WM_QUIT to this thread (and a test may leave a
+    // close unread): the next test's queue starts empty.
+    TakeMessages();
     bGameStarted = 0;
     bCloseDuringStartUp = 0;
     g_hMainWnd = nullptr;
