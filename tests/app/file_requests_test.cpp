@@ -30,12 +30,6 @@ class ChooserScreen : public testing::Test {
   void TearDown() override {
     DDReleaseAll();
     g_DD.bInitialized = 0;
-    // The tables the drawing was given stay with it after the release; left
-    // there, a later play scene would load its pictures into a drawing that
-    // is gone.
-    g_DD.lpSDTable = nullptr;
-    g_DD.lpImageTable = nullptr;
-    g_DD.nSurfaceNum = 0;
   }
   cTempFolder m_Dir{true};
 };

@@ -10,6 +10,7 @@
 #include "base/logs.h"
 #include "draw/blit.h"
 #include "draw/scene_batch.h"
+#include "draw/surface_collections.h"
 #include "draw/surfaces.h"
 #include "draw_fixture.h"
 #include "platform/gfx/display_config.h"
@@ -191,6 +192,29 @@ TEST_F(cSetUpTest, SecondDirectDrawInitKeepsItsNewContext) {
   ASSERT_TRUE(DDInit(0, nullptr, 640, 480, 16, 0, 0, 1, 60, 0, nullptr, nullptr, 0, 0));
   EXPECT_TRUE(g_DD.lpDDCon != nullptr);
   EXPECT_TRUE(BackBuffer.lpDDS != nullptr);
+}
+
+// A new start lets the old context's surfaces go through the tables the
+// old start was given; a release forgets its tables, so nothing looks for
+// pictures to load into a drawing that is gone.
+TEST_F(cSetUpTest, AStartReleasesThroughTheOldTablesAndAReleaseForgetsItsTables) {
+  DDSURFACEDATA oldTable[3], newTable[3];
+  DDIMAGEDATA oldImages[3], newImages[3];
+  ASSERT_TRUE(DDInit(0, nullptr, 640, 480, 16, 0, 0, 1, 60, 0, oldTable, oldImages, 3, 0));
+  ASSERT_TRUE(DDCreateSurface(&oldTable[1], 8, 8, 0, 0, 0, 0, 0));
+  ASSERT_TRUE(DDInit(0, nullptr, 640, 480, 16, 0, 0, 1, 60, 0, newTable, newImages, 3, 0));
+  EXPECT_TRUE(oldTable[1].lpDDS == nullptr);
+  EXPECT_EQ(g_DD.lpSDTable, newTable);
+  EXPECT_EQ(g_DD.lpImageTable, newImages);
+  EXPECT_EQ(g_DD.nSurfaceNum, 3);
+
+  DDReleaseAll();
+  EXPECT_TRUE(g_DD.lpSDTable == nullptr);
+  EXPECT_TRUE(g_DD.lpImageTable == nullptr);
+  EXPECT_EQ(g_DD.nSurfaceNum, 0);
+  const int kEntries[] = {1};
+  EXPECT_FALSE(DDLoadSurfaces(newTable, kEntries, 1));
+  EXPECT_TRUE(newTable[1].lpDDS == nullptr);
 }
 
 namespace {
