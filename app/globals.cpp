@@ -54,4 +54,4 @@ GLOBAL_OBJECT(GLOBAL_MAIN_WINDOW) cMainWindow g_MainWindow;
 // VirBackBuffer, WorkSD, SystemWorkSD: draw/draw_context.cpp; TextureList:
 // draw/surfaces.cpp; SpriteBatch, FillBatch: draw/scene_batch.cpp;
 // g_FontList: draw/font.cpp.
-// The stage's music number and loop flag: stage/stage_music.cpp.
+// The stage's music number and loop flag: stage/commands/stage_music.cpp.

@@ -5,7 +5,7 @@
 #include "files/play_data.h"
 #include "files/system_data.h"
 #include "sound/bgm.h"
-#include "stage/stage_music.h"
+#include "stage/commands/stage_music.h"
 
 MUSICORDER DecideMusic(int k, int m, const MUSICTABLES& tables, int bStageLoop) {
   MUSICORDER order;

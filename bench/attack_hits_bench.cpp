@@ -8,7 +8,7 @@
 
 #include "combat_bench_stage.h"
 #include "files/stage_data.h"
-#include "stage/play_scene.h"
+#include "stage/play/play_scene.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "files/play_data.h"
 #include "files/stage_data.h"
 #include "play_bench_scene.h"
-#include "stage/code_eval.h"
-#include "stage/play_state.h"
-#include "stage/player_obj.h"
+#include "stage/commands/code_eval.h"
+#include "stage/objects/play_state.h"
+#include "stage/objects/player_obj.h"
 
 namespace {
 

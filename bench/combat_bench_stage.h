@@ -12,11 +12,11 @@
 #include "files/stage_data.h"
 #include "flow/ed_shot.h"
 #include "play_bench_scene.h"
-#include "stage/play_scene.h"
-#include "stage/play_state.h"
-#include "stage/shot_moves.h"
-#include "stage/shot_obj.h"
-#include "stage/shot_volley.h"
+#include "stage/play/play_scene.h"
+#include "stage/objects/play_state.h"
+#include "stage/objects/shot_moves.h"
+#include "stage/objects/shot_obj.h"
+#include "stage/combat/shot_volley.h"
 
 constexpr int kCombatCharas = 300;
 constexpr size_t kCombatShots = 1500;

@@ -11,9 +11,9 @@
 #include "flow/flow_cmd.h"
 #include "input/input.h"
 #include "scenes/scene_manager.h"
-#include "stage/block_grid.h"
-#include "stage/game_obj.h"
-#include "stage/play_scene.h"
+#include "stage/objects/block_grid.h"
+#include "stage/objects/game_obj.h"
+#include "stage/play/play_scene.h"
 
 // An empty stage of w x h cells at hit-test level nLevel, its object area
 // and limits from its size, without the start captions.

@@ -26,10 +26,10 @@
 #include "input/input.h"
 #include "play_bench_scene.h"
 #include "scenes/scene_manager.h"
-#include "stage/nested_loop.h"
-#include "stage/play_scene.h"
-#include "stage/play_state.h"
-#include "stage/stage_surfaces.h"
+#include "stage/play/nested_loop.h"
+#include "stage/play/play_scene.h"
+#include "stage/objects/play_state.h"
+#include "stage/objects/stage_surfaces.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "input/input.h"
 #include "play_bench_scene.h"
 #include "scenes/scene_manager.h"
-#include "stage/play_state.h"
+#include "stage/objects/play_state.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "combat_bench_stage.h"
 #include "files/stage_data.h"
-#include "stage/play_scene.h"
-#include "stage/shot_step.h"
+#include "stage/play/play_scene.h"
+#include "stage/objects/shot_step.h"
 
 namespace {
 

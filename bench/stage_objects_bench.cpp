@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "files/stage_data.h"
-#include "stage/block_collision.h"
-#include "stage/pair_grid.h"
-#include "stage/play_scene.h"
-#include "stage/play_state.h"
+#include "stage/objects/block_collision.h"
+#include "stage/objects/pair_grid.h"
+#include "stage/play/play_scene.h"
+#include "stage/objects/play_state.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "scenes/stage_select_scene.h"
 #include "scenes/title_scene.h"
 #include "scenes/world_map_scene.h"
-#include "stage/play_scene.h"
+#include "stage/play/play_scene.h"
 
 namespace {
 

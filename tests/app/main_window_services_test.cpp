@@ -27,7 +27,7 @@
 #include "platform/msg/window.h"
 #include "scenes/scene_manager.h"
 #include "sound/sound_effects.h"
-#include "stage/play_scene.h"
+#include "stage/play/play_scene.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

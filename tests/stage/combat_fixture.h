@@ -9,7 +9,7 @@
 
 #include "flow/flow.h"
 #include "stage/play_fixture.h"
-#include "stage/shot_obj.h"
+#include "stage/objects/shot_obj.h"
 
 class cCombatFixture : public cPlayFixture {
  protected:

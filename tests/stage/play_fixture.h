@@ -32,8 +32,8 @@
 #include "scenes/menu_cursor.h"
 #include "scenes/scene_manager.h"
 #include "sound/sound_effects.h"
-#include "stage/play_scene.h"
-#include "stage/play_state.h"
+#include "stage/play/play_scene.h"
+#include "stage/objects/play_state.h"
 #include "support/temp_folder.h"
 
 // What the play asked of the main window.

@@ -10,8 +10,8 @@
 #include <type_traits>
 
 #include "files/play_data.h"
-#include "stage/play_scene.h"
-#include "stage/play_state.h"
+#include "stage/play/play_scene.h"
+#include "stage/objects/play_state.h"
 
 class cStateHash {
  public:

@@ -15,7 +15,7 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "platform/msg/window.h"
-#include "stage/play_state.h"
+#include "stage/objects/play_state.h"
 #include "support/temp_folder.h"
 
 class cStageFixture : public ::testing::Test {

@@ -21,11 +21,11 @@
 #include "platform/msg/window.h"
 #include "scenes/scene_manager.h"
 #include "sound/sound_effects.h"
-#include "stage/block_grid.h"
-#include "stage/code_eval.h"
-#include "stage/play_scene.h"
-#include "stage/play_state.h"
-#include "stage/player_obj.h"
+#include "stage/objects/block_grid.h"
+#include "stage/commands/code_eval.h"
+#include "stage/play/play_scene.h"
+#include "stage/objects/play_state.h"
+#include "stage/objects/player_obj.h"
 #include "tools/fuzz/fuzz_check.h"
 
 namespace code_fuzz {

@@ -32,8 +32,8 @@
 #include "platform/msg/window.h"
 #include "scenes/scene_manager.h"
 #include "sound/sound_effects.h"
-#include "stage/block_grid.h"
-#include "stage/play_scene.h"
+#include "stage/objects/block_grid.h"
+#include "stage/play/play_scene.h"
 
 namespace play_fuzz {
 

@@ -1,0 +1,256 @@
+// The commands that act on flows and on the stage as a whole: the flow
+// operations (start, end, pause, resume, erase, halt), the stage clear with
+// what it leaves for the stage end, the game wait, and the item acquisition
+// that runs an item's commands on the player.
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "base/logs.h"
+#include "base/text_helpers.h"
+#include "files/play_data.h"
+#include "files/stage_data.h"
+#include "files/world_map.h"
+#include "flow/cond_list.h"
+#include "palette/common_palette.h"
+#include "stage/objects/command_bodies.h"
+#include "stage/objects/command_param.h"
+#include "stage/objects/condition_lists.h"
+#include "stage/objects/flow_engine.h"
+#include "stage/objects/flow_state.h"
+#include "stage/objects/game_obj.h"
+#include "stage/objects/message_texts.h"
+#include "stage/objects/play_state.h"
+#include "stage/objects/player_obj.h"
+
+namespace {
+
+enum : int32_t {
+  FLOWOP_START = 0,
+  FLOWOP_END = 1,
+  FLOWOP_PAUSE = 2,
+  FLOWOP_RESUME = 3,
+  FLOWOP_ERASE = 4,
+  FLOWOP_HALT = 5,
+};
+enum : int32_t { FLOWSCOPE_THIS = 0, FLOWSCOPE_OTHERS = 1, FLOWSCOPE_BY_ID = 2 };
+
+// An item whose commands give the player items (itself among them) runs
+// their lists inside its own; lists nested deeper are left out.
+constexpr int kMaxNestedItems = 16;
+
+void RemoveRunAnims(cGameObj& chara, int32_t nSerial) {
+  chara.m_AnimList.remove_if([nSerial](const cAnimPlay& a) { return a.m_nSerial == nSerial; });
+}
+
+void SetRunAnimsPaused(cGameObj& chara, int32_t nSerial, int32_t bPaused) {
+  for (cAnimPlay& a : chara.m_AnimList)
+    if (a.m_nSerial == nSerial) a.m_nPaused = bPaused;
+}
+
+// Whether the play lets the operation start a run now. A flow of the
+// stage's start runs its instant commands inside its start, so flows that
+// start each other (itself, or a ring) nest, and every level may start
+// several: both the depth and the whole work of a frame or a set-up are
+// bounded. A start left out leaves the run as it was.
+bool MayStart(const cFlowState& run, cPlayState& play) {
+  cFlowBounds& bounds = play.Work().m_FlowBounds;
+  if (bounds.m_nStartDepth >= cFlowBounds::kMaxStartDepth) {
+    ReportRepeatF(
+        "フローの操作: flows that start each other were started %d deep; this start is left out",
+        bounds.m_nStartDepth);
+    return false;
+  }
+  const bool bInstant = run.m_pFlow && run.m_pFlow->m_cTrigger == 21;
+  const int64_t nWork = 1 + (bInstant ? static_cast<int64_t>(run.m_vecCmds.size()) : 0);
+  if (!bounds.TakeStart(play.Clock().m_nFrames, nWork)) {
+    ReportRepeatF(
+        "フローの操作: the flows started in this frame (or set-up) took all its room; this start "
+        "is left out");
+    return false;
+  }
+  return true;
+}
+
+// One operation on a run of character X, whose flows the caller holds.
+// The started flow is the executing character's to run: its group, and
+// the commands of a flow of the stage's start, are that character's.
+void OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t nOp) {
+  switch (nOp) {
+    case FLOWOP_START: {
+      if (!MayStart(run, ctx.m_Play)) break;
+      run.Stop(x);
+      RemoveRunAnims(x, run.m_nSerial);
+      int& nDepth = ctx.m_Play.Work().m_FlowBounds.m_nStartDepth;
+      ++nDepth;
+      run.Start(ctx.m_Chara, ctx.m_Play);
+      --nDepth;
+      run.m_nBreak = 1;
+      break;
+    }
+    case FLOWOP_END:
+      run.Stop(x);
+      RemoveRunAnims(x, run.m_nSerial);
+      run.m_nBreak = 1;
+      break;
+    case FLOWOP_PAUSE:
+      run.Pause();
+      SetRunAnimsPaused(x, run.m_nSerial, 1);
+      run.m_nBreak = 1;
+      break;
+    case FLOWOP_RESUME:
+      run.Resume();
+      SetRunAnimsPaused(x, run.m_nSerial, 0);
+      break;
+    case FLOWOP_ERASE:
+      if (&x == &ctx.m_Chara) {
+        // The executing character's flows are being stepped: the flow goes
+        // when they are done.
+        x.m_nFlowRemoval = 1;
+        run.m_nRemoval = 1;
+        run.m_nBreak = 1;
+        break;
+      }
+      // Another's flow: stopped now and gone when the scan is over.
+      x.RemoveFlow(static_cast<int>(&run - x.m_vecFlowStates.data()));
+      break;
+    case FLOWOP_HALT:
+      run.Halt(x);
+      RemoveRunAnims(x, run.m_nSerial);
+      run.m_nBreak = 1;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int CmdFlowOp(const CMDCONTEXT& ctx) {
+  const cFlowCmd& cmd = ctx.m_Cmd;
+  cGameObj& chara = ctx.m_Chara;
+  const cCondList* pConds = cmd.m_pCondList.get();
+  if (pConds && pConds->m_cEnabled &&
+      !CheckConditionList(ctx.m_Play, pConds->m_vecConds, pConds->m_cRule, &chara))
+    return 0;
+  const int32_t nOp = CmdParam(cmd, 0), nScope = CmdParam(cmd, 1), nId = CmdParam(cmd, 2);
+  const int32_t nObject = CmdParam(cmd, 3);
+  cGameObj* pObject = &chara;
+  if (nObject >= 1 && nObject <= kTargetSlots) {
+    const size_t nSlot = static_cast<size_t>(nObject - 1);
+    pObject = nSlot < chara.m_vecTargets.size() ? chara.m_vecTargets[nSlot] : nullptr;
+    if (!pObject) return 0;
+  }
+  if (nScope != FLOWSCOPE_THIS && nScope != FLOWSCOPE_OTHERS && nScope != FLOWSCOPE_BY_ID) return 0;
+  // The runs acted on: the current one of the executing character, its
+  // others, or the flows of an ID of the object. The scan holds the flows
+  // it walks, so that what a started flow does to them (an erase, at any
+  // depth) waits for the scan, and every run stays where it is under it.
+  cGameObj& x = nScope == FLOWSCOPE_BY_ID ? *pObject : chara;
+  const cFlowHold hold(x);
+  for (size_t i = 0; i < x.m_vecFlowStates.size(); ++i) {
+    cFlowState& run = x.m_vecFlowStates[i];
+    if (run.m_nErased) continue;
+    bool bActs;
+    if (nScope == FLOWSCOPE_THIS) {
+      bActs = &run == ctx.m_pRun;
+    } else if (nScope == FLOWSCOPE_OTHERS) {
+      bActs = &run != ctx.m_pRun;
+    } else {
+      const int32_t nFlowId = run.m_pFlow ? run.m_pFlow->m_cId : 0;
+      bActs = nFlowId != 0 && nFlowId == nId;
+    }
+    if (bActs) OperateOnRun(ctx, x, run, nOp);
+  }
+  return 0;
+}
+
+int CmdStageClear(const CMDCONTEXT& ctx) {
+  cFlowCmd& cmd = ctx.m_Cmd;
+  cPlayState& play = ctx.m_Play;
+  switch (CmdParam(cmd, 0)) {
+    case 0:
+      play.End().m_nNextStage = g_PlayData.m_nPartNo + 1;
+      play.End().m_strNextStage.clear();
+      break;
+    case 1:
+      play.End().m_nNextStage = CmdParam(cmd, 1);
+      play.End().m_strNextStage.clear();
+      break;
+    case 2:
+      if (cmd.m_strText.empty()) {
+        ErrorBoxF("ステージファイル %s が不正です。\nステージファイルとして認識できません。", "");
+      } else {
+        // Kept in the command itself, so that running it again gives the
+        // same name.
+        RemoveExtensionStr(cmd.m_strText);
+        cmd.m_strText += ".";
+      }
+      play.End().m_nNextStage = g_PlayData.m_nPartNo;
+      play.End().m_strNextStage = cmd.m_strText;
+      break;
+    case 3:
+      play.End().m_nNextStage = 0;
+      play.End().m_strNextStage.clear();
+      break;
+    default:
+      break;
+  }
+  if (CmdParam(cmd, 2)) {
+    // A place off the map's near edges would index outside it later: held
+    // inside on both sides.
+    auto Fit = [](int32_t n, int32_t nSize) { return std::max(0, std::min(n, nSize - 1)); };
+    g_PlayData.m_nMapX = Fit(CmdParam(cmd, 3), g_WorldMap.m_nWidth);
+    g_PlayData.m_nMapY = Fit(CmdParam(cmd, 4), g_WorldMap.m_nHeight);
+    g_PlayData.m_nMapDir = 0;
+  }
+  if (CmdParam(cmd, 5)) {
+    g_PlayData.m_bStartOverride = 1;
+    g_PlayData.m_nOverrideX = CmdParam(cmd, 6);
+    g_PlayData.m_nOverrideY = CmdParam(cmd, 7);
+    const int32_t nFacing = CmdParam(cmd, 8);
+    g_PlayData.m_nOverrideDir = nFacing == 2 ? ctx.m_Play.Objects().Player().m_nFacing : nFacing;
+  } else {
+    g_PlayData.m_bStartOverride = 0;
+  }
+  play.Clock().m_nStepResult = STEP_STAGE_OVER;
+  return STEP_STAGE_OVER;
+}
+
+int CmdGameWait(const CMDCONTEXT& ctx) {
+  // Tenths of a second from data: a time past the longest wait there is
+  // waits that long rather than wrapping round to nothing.
+  const int64_t nFrames = static_cast<int64_t>(CmdParam(ctx.m_Cmd, 0)) * 6;
+  GameWait(ctx.m_Play, static_cast<int32_t>(std::clamp<int64_t>(nFrames, INT32_MIN, INT32_MAX)));
+  return 0;
+}
+
+int CmdGetItem(const CMDCONTEXT& ctx) {
+  cFlowCmd& cmd = ctx.m_Cmd;
+  ITEM_VECTOR* pPalette = nullptr;
+  switch (CmdParam(cmd, 0)) {
+    case 0:
+      pPalette = &CommonPalette.m_vecItem;
+      break;
+    case 1:
+      pPalette = &ctx.m_Play.Stage().m_vecPalItems;
+      break;
+    default:
+      return 0;  // no palette is named: no item, and the step goes on
+  }
+  if (ctx.m_Play.Objects().m_Players.empty()) return 0;
+  static int s_nDepth = 0;
+  if (s_nDepth >= kMaxNestedItems) {
+    ReportRepeatF(
+        "アイテムの取得: items that give each other were given %d deep; this one is left out",
+        s_nDepth);
+    return 0;
+  }
+  cEdItem& item = pPalette->At(CmdParam(cmd, 1));
+  ++s_nDepth;
+  const int r = ctx.m_Play.Objects().m_Players[0].RunItemCommands(ctx.m_Play, item.m_vecCmds,
+                                                                  ctx.m_pCurrentObj);
+  --s_nDepth;
+  ctx.m_Play.Clock().m_nStepResult = r;
+  return 0;
+}

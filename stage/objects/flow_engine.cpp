@@ -1,0 +1,377 @@
+#include "stage/objects/flow_engine.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "base/logs.h"
+#include "files/stage_data.h"
+#include "files/system_data.h"
+#include "flow/command_catalogue.h"
+#include "flow/key_cond.h"
+#include "input/input.h"
+#include "stage/objects/command_bodies.h"
+#include "stage/objects/command_context.h"
+#include "stage/objects/command_param.h"
+#include "stage/objects/condition_lists.h"
+#include "stage/objects/game_obj.h"
+#include "stage/objects/play_state.h"
+#include "stage/objects/player_obj.h"
+
+namespace {
+
+bool IsLoopCmd(const cFlowCmd& cmd) {
+  return (cmd.m_cCmdSet == 0 && cmd.m_cKind == CMD_LOOP) ||
+         (cmd.m_cCmdSet == 1 && cmd.m_cKind == ItemCmdKind(CMD_LOOP));
+}
+
+// Target slot n of a character takes a character (or none), the back
+// references following.
+void PutTarget(cGameObj& chara, size_t nSlot, cGameObj* pTarget) {
+  if (nSlot >= chara.m_vecTargets.size()) return;
+  chara.SetTarget(static_cast<int32_t>(nSlot), pTarget, 1);
+}
+
+// The input the key conditions read: the first player's.
+const cInput* KeyInput(cPlayState& play) {
+  if (!play.Objects().m_Players.empty()) {
+    if (const cInput* pInput = play.Objects().m_Players[0].Input(play)) return pInput;
+  }
+  return play.Input().empty() ? nullptr : &play.Input().At(0);
+}
+
+}  // namespace
+
+cFlowHold::cFlowHold(cGameObj& chara) : m_Chara(chara) { ++chara.m_nFlowHolds; }
+
+cFlowHold::~cFlowHold() {
+  if (--m_Chara.m_nFlowHolds > 0 || !m_Chara.m_nFlowsErased) return;
+  m_Chara.m_nFlowsErased = 0;
+  auto& runs = m_Chara.m_vecFlowStates;
+  for (size_t i = 0; i < runs.size();) {
+    if (runs[i].m_nErased && m_Chara.RemoveFlow(static_cast<int>(i))) continue;
+    ++i;
+  }
+}
+
+void ExpandLoopCmds(CMD_VECTOR& vecCmds, UNROLLROOM& room) {
+  if (std::none_of(vecCmds.begin(), vecCmds.end(), IsLoopCmd)) return;
+  // The list as the unrolling stands: the commands before the first loop in
+  // vecDone, the rest on a stack whose top is the next command. A loop puts
+  // its block back on the stack n - 1 more times and goes, which leaves the
+  // same list as inserting the copies in place and searching again from
+  // there, at the cost of the copies alone.
+  std::vector<const cFlowCmd*> vecDone;
+  std::vector<const cFlowCmd*> vecRest;
+  std::vector<const cFlowCmd*> vecBlock;
+  vecRest.reserve(vecCmds.size());
+  for (auto it = vecCmds.rbegin(); it != vecCmds.rend(); ++it) vecRest.push_back(&*it);
+  const int64_t nOriginal = static_cast<int64_t>(vecCmds.size());
+  int64_t nSize = nOriginal;
+  // A loop whose block is another loop can make that loop again and again
+  // (only a list no editor makes sense of): one list gives up after this.
+  int64_t nListSteps = kMaxListUnrollSteps;
+  while (!vecRest.empty()) {
+    const cFlowCmd* pCmd = vecRest.back();
+    vecRest.pop_back();
+    if (!IsLoopCmd(*pCmd)) {
+      vecDone.push_back(pCmd);
+      continue;
+    }
+    --nSize;
+    if (room.nSteps <= 0 || nListSteps <= 0) {
+      ReportRepeatF("the loops of a command list are not unrolled: too many");
+      for (auto it = vecRest.rbegin(); it != vecRest.rend(); ++it)
+        if (!IsLoopCmd(**it)) vecDone.push_back(*it);
+      break;
+    }
+    --room.nSteps;
+    --nListSteps;
+    int64_t nRepeat = CmdParam(*pCmd, 0);
+    const int64_t nBlock =
+        std::min<int64_t>(CmdParam(*pCmd, 1), static_cast<int64_t>(vecRest.size()));
+    if (nBlock <= 0 || nRepeat <= 1) continue;
+    // What the list's bound (counted with the loop, as the list stands),
+    // the commands the round may still add, and the steps still let the
+    // copies take.
+    const int64_t nFits = std::min({static_cast<int64_t>(kMaxUnrolledCmds) - (nSize + 1),
+                                    nOriginal + room.nCmds - nSize, room.nSteps, nListSteps});
+    if ((nRepeat - 1) * nBlock > nFits) {
+      ReportRepeatF("a loop of %d x %d commands is cut short", CmdParam(*pCmd, 0),
+                    CmdParam(*pCmd, 1));
+      nRepeat = nFits > 0 ? nFits / nBlock + 1 : 1;
+    }
+    const int64_t nAdded = (nRepeat - 1) * nBlock;
+    vecBlock.assign(vecRest.end() - nBlock, vecRest.end());
+    for (int64_t i = 1; i < nRepeat; ++i)
+      vecRest.insert(vecRest.end(), vecBlock.begin(), vecBlock.end());
+    nSize += nAdded;
+    room.nSteps -= nAdded;
+    nListSteps -= nAdded;
+  }
+  room.nCmds -= std::max<int64_t>(static_cast<int64_t>(vecDone.size()) - nOriginal, 0);
+  CMD_VECTOR vecOut;
+  vecOut.reserve(vecDone.size());
+  for (const cFlowCmd* p : vecDone) vecOut.push_back(*p);
+  vecCmds.swap(vecOut);
+}
+
+void ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds) {
+  ExpandLoopCmds(vecCmds, play.Work().m_FlowBounds.Unroll(play.Clock().m_nFrames));
+}
+
+void cGameObj::FireFlows(cPlayState& play, int8_t cKind, cGameObj* pPartner, int8_t cKey) {
+  const bool bEarlyOnce = g_SystemData.m_bCompat744 && !g_SystemData.m_bCompat525;
+  const bool bLateOnce = !g_SystemData.m_bCompat744 && !g_SystemData.m_bCompat525;
+  // A player-operated character reads its own pad for the start direction,
+  // the computer's characters player 1's.
+  const size_t nPad = m_nControl == 0 ? m_Def.m_cInputPlayer : 0;
+  const cFlowHold hold(*this);
+  for (size_t i = 0; i < m_vecFlowStates.size(); ++i) {
+    cFlowState& r = m_vecFlowStates[i];
+    if (!r.m_pFlow || r.m_nErased || r.m_pFlow->m_cTrigger != static_cast<uint8_t>(cKind)) continue;
+    const cFlow& f = *r.m_pFlow;
+    if (bEarlyOnce) {
+      if (r.m_nFiredThisFrame) continue;
+      r.m_nFiredThisFrame = 1;
+    }
+    if (r.m_nRunning || r.m_nPaused || r.m_nHalted || r.m_nStartedThisFrame) continue;
+    if (cKind == 0 && f.m_cGroup != 0 &&
+        (m_vecRunGroups.At(f.m_cGroup) || m_vecStartGroups.At(f.m_cGroup)))
+      continue;
+    if (cKey >= 1 && f.m_cId != static_cast<uint8_t>(cKey)) continue;
+    if (bLateOnce) {
+      if (r.m_nFiredThisFrame) continue;
+      r.m_nFiredThisFrame = 1;
+    }
+    if (f.m_cStorePartner && pPartner) {
+      const size_t nSlot = f.m_cPartnerSlot;
+      cGameObj* pOld = nSlot < m_vecTargets.size() ? m_vecTargets[nSlot] : nullptr;
+      PutTarget(*this, nSlot, pPartner);
+      if (!CheckFlowCondition(play, r, *this) || !CheckKeyConds(*this, r, KeyInput(play))) {
+        PutTarget(*this, nSlot, pOld);
+        continue;
+      }
+    } else if (!CheckFlowCondition(play, r, *this) || !CheckKeyConds(*this, r, KeyInput(play))) {
+      continue;
+    }
+    r.m_nInputDir = nPad < play.Input().size() ? GetInputDirection(play.Input()[nPad]) : 0;
+    r.Start(*this, play);
+  }
+}
+
+void cGameObj::FireTrigger(cPlayState& play, int8_t cKind) { FireFlows(play, cKind, nullptr, 0); }
+
+void cGameObj::ClearFlowFrameFlags() {
+  for (cFlowState& state : m_vecFlowStates) {
+    state.m_nFiredThisFrame = 0;
+    state.m_nStartedThisFrame = 0;
+  }
+  std::fill(m_vecStartGroups.begin(), m_vecStartGroups.end(), 0);
+}
+
+namespace {
+
+// A fresh run state for flow i of a character whose clone value is sClone.
+void BuildFlowState(cFlowState& state, cFlow& flow, int32_t nIndex, cGameObj& chara,
+                    cPlayState& play) {
+  const int16_t sClone = chara.m_sSetupWord;
+  int32_t& nSerial = chara.m_nFlowSerial;
+  state = cFlowState{};
+  state.m_nIndex = nIndex;
+  state.m_nSerial = nSerial++;
+  state.m_pFlow = &flow;
+  for (cKeyCond& key : flow.m_vecKeys) state.m_vecKeys.push_back(&key);
+  const int32_t n = play.Stage().m_nSteps;
+  state.m_vecCmds.resize(flow.m_vecCmds.size());
+  for (size_t j = 0; j < flow.m_vecCmds.size(); ++j) {
+    cFlowCmd& cmd = flow.m_vecCmds[j];
+    cCmdState& inst = state.m_vecCmds[j];
+    inst.m_pCmd = &cmd;
+    // Tenths of a second, and more per clone, in update steps (wrapping as
+    // 32-bit arithmetic does).
+    const uint32_t nTenths = static_cast<uint32_t>(cmd.m_sTime) +
+                             static_cast<uint32_t>(cmd.m_sTimeInc) * static_cast<uint32_t>(sClone);
+    inst.m_nDuration = static_cast<int32_t>(nTenths * static_cast<uint32_t>(n) * 6u);
+    if (cmd.m_pMove) {
+      const cEdMove& move = *cmd.m_pMove;
+      inst.m_dSpeed = (move.m_sSpeed + move.m_sSpeedInc * sClone) * 0.1 / n;
+      if (move.m_cInertia) inst.m_dSpeedCap = move.m_sSpeedCap * 0.1 / n;
+      inst.m_cDir = static_cast<uint8_t>(move.m_cDirection);
+    }
+    InitCmdInstance(CMDCONTEXT{chara, &state, &inst, cmd, play, &chara});
+  }
+}
+
+}  // namespace
+
+int cGameObj::InsertFlows(cPlayState& play, FLOW_VECTOR& vecSource, bool bInsert, int nIndex) {
+  for (cFlow& flow : vecSource) ExpandPlayLoopCmds(play, flow.m_vecCmds);
+  FLOW_VECTOR& flows = m_Def.m_vecFlows;
+  const int nCount = static_cast<int>(vecSource.size());
+  if (bInsert) {
+    const FLOW_VECTOR copies(vecSource);  // the source may be this character's own list
+    if (nIndex >= 0 && nIndex < static_cast<int>(flows.size())) {
+      flows.insert(flows.begin() + nIndex, copies.begin(), copies.end());
+      m_vecFlowStates.insert(m_vecFlowStates.begin() + nIndex, copies.size(), cFlowState{});
+    } else {
+      nIndex = static_cast<int>(m_vecFlowStates.size());
+      flows.insert(flows.end(), copies.begin(), copies.end());
+      m_vecFlowStates.resize(m_vecFlowStates.size() + copies.size());
+    }
+  } else {
+    m_vecFlowStates.clear();
+    m_vecFlowStates.resize(flows.size());
+    nIndex = 0;
+  }
+  for (int j = 0; j < nCount && static_cast<size_t>(nIndex + j) < flows.size(); ++j) {
+    cFlowState& state = m_vecFlowStates[nIndex + j];
+    BuildFlowState(state, flows[nIndex + j], nIndex + j, *this, play);
+    // A key already held when the flow arrives must be let go first.
+    if (bInsert) state.m_nKeyHeld = flows[nIndex + j].m_cKeyRepeat ? 0 : 1;
+  }
+  if (bInsert) RelinkFlowStates();
+  for (int j = 0; j < nCount && static_cast<size_t>(nIndex + j) < m_vecFlowStates.size(); ++j)
+    BuildFlowCues(play, m_vecFlowStates[nIndex + j]);
+  return nCount;
+}
+
+void cGameObj::RelinkFlowStates() {
+  FLOW_VECTOR& flows = m_Def.m_vecFlows;
+  const size_t nCount = std::min(flows.size(), m_vecFlowStates.size());
+  for (size_t i = 0; i < nCount; ++i) {
+    cFlowState& state = m_vecFlowStates[i];
+    cFlow& flow = flows[i];
+    state.m_nIndex = static_cast<int32_t>(i);
+    state.m_pFlow = &flow;
+    state.m_vecKeys.clear();
+    for (cKeyCond& key : flow.m_vecKeys) state.m_vecKeys.push_back(&key);
+    for (size_t j = 0; j < state.m_vecCmds.size(); ++j)
+      state.m_vecCmds[j].m_pCmd = j < flow.m_vecCmds.size() ? &flow.m_vecCmds[j] : nullptr;
+  }
+}
+
+bool cGameObj::RemoveFlow(int nIndex) {
+  if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_vecFlowStates.size()) return false;
+  cFlowState& state = m_vecFlowStates[nIndex];
+  state.Stop(*this);
+  RemoveFlowAnims(state.m_nSerial);
+  if (m_nFlowHolds > 0) {
+    state.m_nErased = 1;
+    m_nFlowsErased = 1;
+    return false;
+  }
+  m_vecFlowStates.erase(m_vecFlowStates.begin() + nIndex);
+  if (static_cast<size_t>(nIndex) < m_Def.m_vecFlows.size())
+    m_Def.m_vecFlows.erase(m_Def.m_vecFlows.begin() + nIndex);
+  RelinkFlowStates();
+  return true;
+}
+
+void cGameObj::RemoveFlowAnims(int32_t nSerial) {
+  m_AnimList.remove_if([nSerial](const cAnimPlay& a) { return a.m_nSerial == nSerial; });
+}
+
+void cGameObj::PauseFlowAnims(int32_t nSerial) {
+  for (cAnimPlay& a : m_AnimList)
+    if (a.m_nSerial == nSerial) a.m_nPaused = 1;
+}
+
+void cGameObj::ResumeFlowAnims(int32_t nSerial) {
+  for (cAnimPlay& a : m_AnimList)
+    if (a.m_nSerial == nSerial) a.m_nPaused = 0;
+}
+
+int cGameObj::StepFlowStates(cPlayState& play, int bDeathOnly, bool bVanishEnds) {
+  const cFlowHold hold(*this);
+  for (size_t i = 0; i < m_vecFlowStates.size(); ++i) {
+    if (!m_vecFlowStates[i].m_nRunning) continue;
+    const cFlow* pFlow = m_vecFlowStates[i].m_pFlow;
+    if (!pFlow || pFlow->m_vecCmds.empty()) {
+      m_vecFlowStates[i].Stop(*this);
+      continue;
+    }
+    if (m_vecFlowStates[i].m_nPaused || m_vecFlowStates[i].m_nHalted) continue;
+    const uint8_t cTrigger = pFlow->m_cTrigger;
+    if (bDeathOnly && cTrigger != 3) continue;
+    if (m_vecFlowStates[i].Step(*this, play) && i < m_vecFlowStates.size())
+      m_vecFlowStates[i].Stop(*this);
+    if ((bVanishEnds && m_nVanish) || (!bDeathOnly && cTrigger != 3 && m_nHP <= 0)) return 1;
+  }
+  return 0;
+}
+
+void cGameObj::FinishFlowStep() {
+  if (m_nFlowRemoval) {
+    for (size_t i = 0; i < m_vecFlowStates.size();) {
+      if (m_vecFlowStates[i].m_nRemoval && RemoveFlow(static_cast<int>(i))) continue;
+      ++i;
+    }
+    m_nFlowRemoval = 0;
+  }
+  if (m_nGroupRelease) {
+    for (size_t g = 0; g < m_vecStopGroups.size() && g < m_vecRunGroups.size(); ++g) {
+      if (m_vecStopGroups[g]) {
+        m_vecRunGroups[g] = 0;
+        m_vecStopGroups[g] = 0;
+      }
+    }
+    m_nGroupRelease = 0;
+  }
+}
+
+int RemoveFlowsByKey(cGameObj& chara, int8_t cKey) {
+  if (cKey == 0) {
+    for (cFlowState& state : chara.m_vecFlowStates) state.Stop(chara);
+    chara.m_vecFlowStates.clear();
+    chara.m_Def.m_vecFlows.clear();
+    chara.m_AnimList.clear();
+    chara.RelinkFlowStates();
+    return 0;
+  }
+  int nFirst = -1;
+  for (size_t i = 0; i < chara.m_Def.m_vecFlows.size();) {
+    const uint8_t cId = chara.m_Def.m_vecFlows[i].m_cId;
+    if (cId == 0 || cId != static_cast<uint8_t>(cKey)) {
+      ++i;
+      continue;
+    }
+    if (nFirst < 0) nFirst = static_cast<int>(i);
+    if (!chara.RemoveFlow(static_cast<int>(i))) ++i;
+  }
+  return nFirst;
+}
+
+int ItemCmdChangeFlow(const CMDCONTEXT& ctx) {
+  // Item commands run on the player alone (cPlayerObj::RunItemCommands).
+  cPlayerObj& player = static_cast<cPlayerObj&>(ctx.m_Chara);
+  // While the player's own flows run, the change waits for their end; so it
+  // does while another's command starts one of them (the player's flows
+  // are held then), until the player's next flow step ends.
+  if ((!ctx.m_Play.Objects().m_Players.empty() &&
+       ctx.m_pCurrentObj == &ctx.m_Play.Objects().m_Players[0]) ||
+      player.m_nFlowHolds > 0) {
+    player.m_vecPendingCmds.push_back(ctx.m_Cmd);
+    return 0;
+  }
+  ChangeFlows(ctx.m_Play, player, ctx.m_Cmd);
+  return 0;
+}
+
+void ChangeFlows(cPlayState& play, cPlayerObj& player, cFlowCmd& cmd) {
+  const int8_t cKey = static_cast<int8_t>(CmdParam(cmd, 1) & 0xff);
+  switch (CmdParam(cmd, 0)) {
+    case 0:
+      player.InsertFlows(play, cmd.m_vecFlows, true, -1);
+      break;
+    case 1: {
+      const int nAt = RemoveFlowsByKey(player, cKey);
+      player.InsertFlows(play, cmd.m_vecFlows, true, nAt);
+      break;
+    }
+    case 2:
+      RemoveFlowsByKey(player, cKey);
+      break;
+    default:
+      break;
+  }
+}

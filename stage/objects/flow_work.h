@@ -1,0 +1,33 @@
+// What the flow engine works with across the stage: the stage variables
+// ("S" of the expression language), the group signals of an update step,
+// the bounds on loops and flow starts, the game thread's random numbers with
+// their seed, and whether an item's message has just shown.
+#pragma once
+
+#include <cstdint>
+
+#include "base/safe_vector.h"
+#include "stage/objects/flow_bounds.h"
+#include "stage/objects/rand_gen.h"
+
+constexpr int kStageVars = 1000;
+constexpr int kGroupFlags = 60;
+
+class cFlowWork {
+ public:
+  cFlowWork() {
+    m_StageVar.assign(kStageVars, 0);
+    m_GroupFlags.assign(kGroupFlags, 0);
+  }
+
+  cSafeVector<int32_t> m_StageVar;    // "S" of the expression language
+  cSafeVector<uint8_t> m_GroupFlags;  // group signals of this update step
+  // The loops unrolled and the flows started in a frame or the set-up.
+  cFlowBounds m_FlowBounds;
+  // The game thread's random numbers; seeded at every stage set-up.
+  cRandGen m_Rand;
+  int32_t m_nSeed = 0;
+  // The seed of the scene's first set-up is the clock's, kept for the rest.
+  int32_t m_bSeeded = 0;
+  int32_t m_bItemMessage = 0;
+};

@@ -1,0 +1,66 @@
+// Objects leaving the stage: a character out of its hit group and the
+// character list (its references released first), an item, a shot out of
+// its hit group, and every object at once. A walk over a list standing on
+// the object taken away goes on from the next one.
+#include "stage/objects/object_removal.h"
+
+#include "stage/objects/play_state.h"
+
+CHARALIST::iterator RemoveFromHitGroup(cPlayState& play, CHARALIST::iterator it) {
+  cCharaObj& c = *it;
+  c.ReleaseRefs();
+  play.BlockCharas().OnListChanged();
+  std::list<cGameObj*>& group = play.Objects().m_CharaGroups.At(c.m_nGroup);
+  for (auto g = group.begin(); g != group.end(); ++g) {
+    if (*g == &c) {
+      play.Hits().OnCharaLeavesGroup(g);
+      group.erase(g);
+      break;
+    }
+  }
+  play.Objects().m_CharaWalks.OnErase(it);
+  return play.Objects().m_CharaList.erase(it);
+}
+
+void RemoveChara(cPlayState& play, cCharaObj& chara) {
+  for (auto it = play.Objects().m_CharaList.begin(); it != play.Objects().m_CharaList.end(); ++it) {
+    if (&*it == &chara) {
+      RemoveFromHitGroup(play, it);
+      return;
+    }
+  }
+}
+
+ITEMLIST::iterator RemoveItem(cPlayState& play, ITEMLIST::iterator it) {
+  play.Objects().m_ItemWalks.OnErase(it);
+  return play.Objects().m_ItemList.erase(it);
+}
+
+SHOTLIST::iterator RemoveShot(cPlayState& play, SHOTLIST::iterator it) {
+  cShotObj& shot = *it;
+  std::list<cShotObj*>& group = play.Objects().m_ShotGroups.At(shot.m_nGroup);
+  for (auto g = group.begin(); g != group.end(); ++g) {
+    if (*g == &shot) {
+      play.Hits().OnShotLeavesGroup(g);
+      group.erase(g);
+      break;
+    }
+  }
+  play.Objects().m_ShotWalks.OnErase(it);
+  return play.Objects().m_ShotList.erase(it);
+}
+
+void ClearObjects(cPlayState& play) {
+  play.Hits().OnGroupsCleared();
+  play.BlockCharas().OnListChanged();
+  for (std::list<cShotObj*>& group : play.Objects().m_ShotGroups) group.clear();
+  play.Objects().m_ShotWalks.OnClear();
+  play.Objects().m_ShotList.clear();
+  for (std::list<cGameObj*>& group : play.Objects().m_CharaGroups) group.clear();
+  play.Objects().m_CharaWalks.OnClear();
+  // From the back: each character leaves the player's reference list at
+  // its end, where the search for it begins.
+  while (!play.Objects().m_CharaList.empty()) play.Objects().m_CharaList.pop_back();
+  play.Objects().m_ItemWalks.OnClear();
+  play.Objects().m_ItemList.clear();
+}

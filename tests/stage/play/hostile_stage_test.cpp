@@ -1,0 +1,205 @@
+// Stages whose data asks for work without bound: flows of the stage's start
+// that start each other, loops unrolled again for every copy of a
+// character, a code line of nested calls, and blocks off the grid. Each is
+// set up and played for some frames: the work a frame or the set-up does
+// stays within the play's bounds, and the report log stays small.
+//
+// The same stages, at a size the fuzzer takes, are seeds of the play fuzz
+// target in tests/data/fuzz/play: BRIMVALE_RECORD_FUZZ_SEEDS=1 writes them
+// again. BRIMVALE_WRITE_HOSTILE_STAGES=DIR writes them as stage files into
+// DIR at the sizes they were measured at with the program itself, as
+// <name>-<size>.stg4_783.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/logs.h"
+#include "stage/play_fixture.h"
+#include "stage/objects/flow_bounds.h"
+#include "support/test_paths.h"
+
+namespace {
+
+cFlow HostileFlow(uint8_t cTrigger, std::vector<cFlowCmd> cmds) {
+  cFlow flow;
+  flow.m_cTrigger = cTrigger;
+  for (cFlowCmd& c : cmds) flow.m_vecCmds.push_back(std::move(c));
+  return flow;
+}
+
+int64_t FlowStarts(const cGameObj& chara) {
+  int64_t n = 0;
+  for (const cFlowState& run : chara.m_vecFlowStates) n += run.m_nStarts;
+  return n;
+}
+
+size_t CountOf(const std::string& strText, const std::string& strPart) {
+  size_t n = 0;
+  for (size_t at = strText.find(strPart); at != std::string::npos;
+       at = strText.find(strPart, at + 1))
+    ++n;
+  return n;
+}
+
+// The stages are built as the play stage, each of size n, on a 20 x 15
+// stage with a floor and the player on it.
+class HostileStages : public cPlayFixture {
+ protected:
+  static void HostileBase() {
+    MakeStage(20, 15, 1);
+    Floor(14);
+    Player(3, 13);
+  }
+  // n flows of the stage's start, each starting all the others at once,
+  // and one flow that starts them all on every update step.
+  static void StartsEachOther(int n) {
+    HostileBase();
+    cEdChara& chara = Chara(8, 13);
+    for (int i = 0; i < n; ++i)
+      chara.m_vecFlows.push_back(HostileFlow(21, {Command(CMD_FLOW_OP, {0, 1, 0, 0}, 1)}));
+    chara.m_vecFlows.push_back(HostileFlow(0, {Command(CMD_FLOW_OP, {0, 1, 0, 0})}));
+  }
+  // n characters, each placed with 255 more copies, each with a flow of
+  // ten nested loops (1000 times the 10 commands after it, 1000 times the 9
+  // after it, ... the 1 after it) before a wait.
+  static void LoopsPerCopy(int n) {
+    HostileBase();
+    for (int i = 0; i < n; ++i) {
+      cEdChara& chara = Chara(static_cast<int16_t>(1 + i % 18), 13);
+      chara.m_cExtraCopies = 255;
+      std::vector<cFlowCmd> cmds;
+      for (int32_t b = 10; b >= 1; --b) cmds.push_back(Command(CMD_LOOP, {1000, b}));
+      cmds.push_back(Command(CMD_WAIT, {}));
+      chara.m_vecFlows.push_back(HostileFlow(0, std::move(cmds)));
+    }
+  }
+  // The player's code line of n nested calls that are no function, then an
+  // assignment that shows the line ran to its end.
+  static void NestedCalls(int n) {
+    HostileBase();
+    cFlowCmd code = Command(CMD_CODE, {});
+    code.m_strText = "v1 = ";
+    for (int i = 0; i < n; ++i) code.m_strText += "a(";
+    code.m_strText += "1" + std::string(static_cast<size_t>(n), ')') + " v2 = 7";
+    g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(0, {code}));
+  }
+  // n blocks placed far below the stage.
+  static void BlocksOffTheGrid(int n) {
+    HostileBase();
+    for (int i = 0; i < n; ++i) Block(static_cast<int16_t>(i % 20), 30000);
+  }
+};
+
+TEST_F(HostileStages, SetUpAndFramesStayBounded) {
+  struct CASE {
+    const char* szName;
+    std::function<void(int)> build;
+    int nSize;      // the size that hung the play or ran it out of memory, or near it
+    int nSeedSize;  // as a fuzz seed (at most 64 KB)
+    // What the case checks once the play is set up, and after each frame.
+    std::function<void()> afterSetUp;
+    std::function<void()> afterFrame;
+  };
+  // Every start of the flow operation takes at least 1 of the room; the
+  // event that starts each flow of the stage's start once (or the one of
+  // every step once a frame) starts too.
+  int64_t nStarts = 0;
+  auto StartsAfterSetUp = [&] {
+    nStarts = FlowStarts(State().Objects().m_CharaList.front());
+    EXPECT_LE(nStarts, cFlowBounds::kStartWork + 9);
+    EXPECT_GT(nStarts, 1000);
+  };
+  auto StartsPerFrame = [&] {
+    const int64_t n = FlowStarts(State().Objects().m_CharaList.front());
+    EXPECT_LE(n - nStarts, cFlowBounds::kStartWork + 9);
+    nStarts = n;
+  };
+  const CASE kCases[] = {
+      {"starts-each-other", StartsEachOther, 8, 8, StartsAfterSetUp, StartsPerFrame},
+      // At a hit-test level asking for a million steps a frame and two
+      // billion hit tests: ten steps, and the room is still the frame's.
+      {"starts-each-other-at-the-highest-level",
+       [](int n) {
+         StartsEachOther(n);
+         g_Stage.m_nHitLevel = 1000000;
+         g_Stage.m_nAttackTests = INT32_MAX;
+       },
+       8, 8,
+       [&] {
+         StartsAfterSetUp();
+         EXPECT_EQ(g_Stage.m_nSteps, 10);
+       },
+       StartsPerFrame},
+      {"loops-per-copy", LoopsPerCopy, 16, 1,
+       [this] {
+         size_t nCmds = 0;
+         for (const cCharaObj& c : State().Objects().m_CharaList)
+           for (const cFlow& f : c.m_Def.m_vecFlows) nCmds += f.m_vecCmds.size();
+         EXPECT_EQ(State().Objects().m_CharaList.size(), 16u * 256u);
+         EXPECT_LE(nCmds, 16u * 256u * 11u + cFlowBounds::kUnrolledCmds);
+       },
+       nullptr},
+      {"nested-calls", NestedCalls, 256000, 20000, nullptr,
+       [this] { EXPECT_EQ(ThePlayerObj().m_vecCharaVar.At(2), 7); }},
+      {"blocks-off-the-grid", BlocksOffTheGrid, 100000, 800,
+       [this] {
+         const std::string strLog = m_Dir.Read("Report_Game.txt");
+         EXPECT_EQ(CountOf(strLog, "lies outside the stage"),
+                   static_cast<size_t>(kReportRepeatsShown) + 1);
+         EXPECT_EQ(CountOf(strLog, "(and 99996 more like it)"), 1u) << strLog;
+       },
+       nullptr},
+  };
+  // The sizes each stage is played at headless, to be measured.
+  const std::map<std::string, std::vector<int>> kMeasured = {
+      {"starts-each-other", {6, 8}},      {"starts-each-other-at-the-highest-level", {8}},
+      {"loops-per-copy", {1, 16}},        {"nested-calls", {64000, 128000, 256000}},
+      {"blocks-off-the-grid", {1000000}},
+  };
+  const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
+  const char* szStageDir = std::getenv("BRIMVALE_WRITE_HOSTILE_STAGES");
+  for (const CASE& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    if (szRecord && *szRecord) {
+      c.build(c.nSeedSize);
+      const std::vector<uint8_t> bytes = g_Stage.SaveToBytes();
+      std::ofstream out(TestDataDir() + "/fuzz/play/hostile-" + c.szName, std::ios::binary);
+      out.put('\0');  // a stage, not a replay
+      out.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+    }
+    if (szStageDir && *szStageDir) {
+      for (int nSize : kMeasured.at(c.szName)) {
+        c.build(nSize);
+        const std::string strFile =
+            std::string(szStageDir) + "/" + c.szName + "-" + std::to_string(nSize) + ".stg4_783";
+        const std::vector<uint8_t> bytes = g_Stage.SaveToBytes();
+        std::ofstream out(strFile, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good()) << strFile;
+      }
+    }
+    ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
+    c.build(c.nSize);
+    StartPlaying();
+    if (c.afterSetUp) c.afterSetUp();
+    for (int i = 0; i < 10; ++i) {
+      Frames(1);
+      if (c.afterFrame) c.afterFrame();
+    }
+    EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_PLAY);
+    EXPECT_EQ(TakeCloses(), 0);
+    delete m_pScene;
+    m_pScene = nullptr;
+    EXPECT_LT(m_Dir.Read("Report_Game.txt").size(), 100u * 1024u);
+  }
+}
+
+}  // namespace
