@@ -13,6 +13,7 @@
 #include "draw/surface_collections.h"
 #include "draw/surfaces.h"
 #include "draw_fixture.h"
+#include "platform/clock/clock.h"
 #include "platform/gfx/display_config.h"
 #include "platform/gfx/fault_hooks.h"
 #include "platform/present/presenter.h"
@@ -332,12 +333,18 @@ TEST_F(cSetUpTest, PresentEndsTheFrameAndReportsALostDevice) {
 }
 
 TEST_F(cSetUpTest, Direct3DPresentsArePacedByTheDisplayOrElseByTheTimer) {
-  // Two frames a second: the second waits half a second, however slow the
-  // machine is.
+  // Two frames a second: the second waits half a second. The clock is set
+  // by hand, so no stall of the machine between the two lets it through.
+  plat::SetTestClock(1000);
   ResetFrameTiming();
   ASSERT_TRUE(InitMode(kModes[5]));
   EXPECT_TRUE(PaceFrameD3D(2));
   EXPECT_FALSE(PaceFrameD3D(2));
+  plat::AdvanceTestClock(499);
+  EXPECT_FALSE(PaceFrameD3D(2));
+  plat::AdvanceTestClock(1);
+  EXPECT_TRUE(PaceFrameD3D(2));
+  plat::UseRealClock();
   ShutDown();
   // Without a Direct3D device nothing is held there.
   EXPECT_TRUE(PaceFrameD3D(2));
