@@ -92,16 +92,19 @@ TEST(Thread, StartAndJoin) {
 }
 
 // The first thing a thread does may be to have a message posted to it by
-// the id its object holds (a close as a waiting loop begins): the object
-// holds the id before the thread runs, on every start of the object.
-TEST(Thread, ItsIdIsHeldBeforeTheThreadRuns) {
+// the id its object holds (a close as a waiting loop begins), or to look
+// whether its object runs a thread (a loop asked for inside the loop): the
+// object holds the id and the record before the thread runs, on every
+// start of the object.
+TEST(Thread, ItsIdAndRecordAreHeldBeforeTheThreadRuns) {
   struct PROBE {
     cThread th;
     std::atomic<int> nMismatches{0};
   } probe;
   const auto Check = [](void* p) -> unsigned {
     auto* pProbe = static_cast<PROBE*>(p);
-    if (pProbe->th.m_dwThreadId != plat::GetCurrentThreadId()) ++pProbe->nMismatches;
+    if (pProbe->th.m_dwThreadId != plat::GetCurrentThreadId() || !pProbe->th.m_hThread.load())
+      ++pProbe->nMismatches;
     return 1;
   };
   for (int i = 0; i < 200; ++i) {
