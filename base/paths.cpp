@@ -112,10 +112,17 @@ void CreateDataFolders() {
 }
 
 int RemoveInterruptedSaves() {
-  // Saves land in the project folder and the folders of g_DataFolders.
+  // Saves land in the project folder and the folders of g_DataFolders; the
+  // player's own files (replays among them) also in whatever folders the
+  // player made under the player's folder.
+  const std::string strPlayer = g_DataFolders[0];
   int nRemoved = plat::fs::RemoveInterruptedSaveTemporaries(".");
-  for (const char* szFolder : g_DataFolders)
-    nRemoved += plat::fs::RemoveInterruptedSaveTemporaries(szFolder);
+  nRemoved += plat::fs::RemoveInterruptedSaveTemporaries(strPlayer, true);
+  for (const char* szFolder : g_DataFolders) {
+    const std::string strFolder = szFolder;
+    if (strFolder.compare(0, strPlayer.size(), strPlayer) == 0) continue;
+    nRemoved += plat::fs::RemoveInterruptedSaveTemporaries(strFolder);
+  }
   if (nRemoved > 0) ReportF("removed %d temporary file(s) of interrupted saves", nRemoved);
   return nRemoved;
 }

@@ -377,20 +377,40 @@ bool IsSaveTemporaryName(const std::string& name) {
   return true;
 }
 
-int RemoveInterruptedSaveTemporaries(const std::string& folder) {
-  const std::string strDir = Resolve(folder);
+namespace {
+
+// How deep the sweep goes into sub-folders: far below any folder a player
+// makes, and a bound on a tree that loops.
+constexpr int kSweepDepth = 16;
+
+int SweepFolder(const std::string& strDir, int nDepthLeft) {
   int nRemoved = 0;
   DIR* d = ::opendir(strDir.c_str());
   if (!d) return 0;
+  std::vector<std::string> vSubFolders;
   while (struct dirent* e = ::readdir(d)) {
-    if (!IsSaveTemporaryName(e->d_name)) continue;
-    const std::string strPath = strDir + "/" + e->d_name;
+    const std::string strName = e->d_name;
+    if (strName == "." || strName == "..") continue;
+    const std::string strPath = strDir + "/" + strName;
+    // Links are never followed: whatever they lead to is not this folder's.
     struct stat st;
-    if (::lstat(strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::lstat(strPath.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (nDepthLeft > 0) vSubFolders.push_back(strPath);
+      continue;
+    }
+    if (!S_ISREG(st.st_mode) || !IsSaveTemporaryName(strName)) continue;
     if (::unlink(strPath.c_str()) == 0) ++nRemoved;
   }
   ::closedir(d);
+  for (const std::string& strSub : vSubFolders) nRemoved += SweepFolder(strSub, nDepthLeft - 1);
   return nRemoved;
+}
+
+}  // namespace
+
+int RemoveInterruptedSaveTemporaries(const std::string& folder, bool bSubFolders) {
+  return SweepFolder(Resolve(folder), bSubFolders ? kSweepDepth : 0);
 }
 
 }  // namespace plat::fs

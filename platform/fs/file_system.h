@@ -56,12 +56,13 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t nM
 // that was killed half-way can be told from every other file.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, int* pError = nullptr);
 
-// Removes from a folder (not its sub-folders) the temporary files of saves
-// that were interrupted, and only those: regular files named as the atomic
-// writer names its temporaries. A save under way looks the same, so this is
-// for a copy that holds its project alone, before it saves anything there.
-// Returns how many were removed.
-int RemoveInterruptedSaveTemporaries(const std::string& folder);
+// Removes from a folder (with bSubFolders, from its sub-folders too, never
+// through a link) the temporary files of saves that were interrupted, and
+// only those: regular files named as the atomic writer names its
+// temporaries. A save under way looks the same, so this is for a copy that
+// holds its project alone, before it saves anything there. Returns how
+// many were removed.
+int RemoveInterruptedSaveTemporaries(const std::string& folder, bool bSubFolders = false);
 
 // The folder the program works in (the project folder), as the program
 // spells absolute paths.

@@ -1,6 +1,8 @@
 // Signals and the back end's events turned into window messages.
 #include "platform/window/event_pump.h"
 
+#include <pthread.h>
+
 #include <csignal>
 
 #include "platform/backend/backend.h"
@@ -35,6 +37,13 @@ void InstallCloseSignal() {
   sa.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
+  // The brimvale command holds both back while the program loads: one that
+  // came meanwhile is taken now.
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGTERM);
+  sigaddset(&held, SIGINT);
+  pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
 }
 
 bool IsCloseSignalPending() { return g_nCloseSignals != g_nCloseSignalsSeen; }

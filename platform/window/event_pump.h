@@ -21,7 +21,9 @@ void PumpWindowEvents(WndHandle hMainWnd);
 void WaitWindowEvents(const WAITMARK& mark);
 
 // SIGTERM and SIGINT post WM_CLOSE to the main window at the next pump: how
-// a second copy asks this one to close.
+// a second copy asks this one to close. Both are taken from then on, also
+// when the process started with them blocked; one that was pending is
+// taken at once.
 void InstallCloseSignal();
 
 // Whether a close signal came that the main window has not been asked to

@@ -1,16 +1,20 @@
 // The built program, run headless in temporary folders: its report log, its
 // exit status and standard error, its command line, and the test-play link.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/text/cp932.h"
 #include "support/default_game.h"
@@ -375,4 +379,37 @@ TEST_F(BrimvaleRun, ACloseSignalBeforeStartUpIsACloseAsAnyOther) {
   EXPECT_EQ(r.nExitCode, 0);
   EXPECT_EQ(r.strErr, "");
   EXPECT_EQ(FirstLine(), "App : ver 783");
+}
+
+TEST_F(BrimvaleRun, ACloseSignalWhileTheProgramsLibrariesLoadIsACloseAsAnyOther) {
+  // The program is held while its libraries load, before any code of its
+  // own has run, and the signal comes then.
+  const std::string strFifo = m_Dir / "hold.pipe";
+  ASSERT_EQ(mkfifo(strFifo.c_str(), 0644), 0);
+  std::vector<std::string> env = Env();
+  env.push_back("LD_PRELOAD=" + HoldAtLoadLibraryPath());
+  env.push_back("BRIMVALE_TEST_HOLD_FIFO=" + strFifo);
+  // The sanitizer's runtime would refuse to be loaded after the hold.
+  if (const char* szAsan = std::getenv("ASAN_OPTIONS"))
+    env.push_back(std::string("ASAN_OPTIONS=") + szAsan + ":verify_asan_link_order=0");
+  for (const int nSignal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(nSignal);
+    cChildProcess child({ProgramPath(), "--headless", "--no-wait", "--frames", "1000000"}, env,
+                        m_Dir.Path());
+    // The pipe opens for writing once the held program has it open.
+    int fd = -1;
+    for (int i = 0; i < 3000 && fd < 0 && child.IsRunning(); ++i) {
+      fd = ::open(strFifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GE(fd, 0) << "never held";
+    kill(child.Pid(), nSignal);
+    EXPECT_EQ(::write(fd, "x", 1), 1);
+    ::close(fd);
+    cProcessResult r = child.Wait(30);
+    ASSERT_TRUE(r.bExited) << "ended by the signal";
+    EXPECT_EQ(r.nExitCode, 0);
+    EXPECT_EQ(r.strErr, "");
+    EXPECT_EQ(FirstLine(), "App : ver 783");
+  }
 }

@@ -458,8 +458,11 @@ TEST_F(StartUpRun, TemporariesOfInterruptedSavesGoAtTheNextStart) {
   m_Dir.Write("user_data/KeyConfig.dat.k3Yx0Q.saving", "half");
   m_Dir.Write("user_data/story/Story1.dat.AAAAAA.saving", "half");
   m_Dir.Write("KeyConfig.dat.k3Yx0Q.saving", "half");
+  // A replay the player saved in a folder of the player's own.
+  m_Dir.Write("user_data/rpl4/mine/best.rpl4_783.x9Q2aB.saving", "half");
   const char* const kKept[] = {"user_data/KeyConfig.dat", "user_data/KeyConfig.dat.k3Yx0Q",
-                               "user_data/my.saving", "bmp/back/sky.bmp.k3Yx0Q.saving.bak"};
+                               "user_data/my.saving", "bmp/back/sky.bmp.k3Yx0Q.saving.bak",
+                               "user_data/rpl4/mine/best.rpl4_783"};
   for (const char* sz : kKept)
     if (!m_Dir.Has(sz)) m_Dir.Write(sz, "keep");
   // All of it from a run that was killed just now: the next start comes at
@@ -470,7 +473,8 @@ TEST_F(StartUpRun, TemporariesOfInterruptedSavesGoAtTheNextStart) {
   EXPECT_FALSE(m_Dir.Has("user_data/KeyConfig.dat.k3Yx0Q.saving"));
   EXPECT_FALSE(m_Dir.Has("user_data/story/Story1.dat.AAAAAA.saving"));
   EXPECT_FALSE(m_Dir.Has("KeyConfig.dat.k3Yx0Q.saving"));
+  EXPECT_FALSE(m_Dir.Has("user_data/rpl4/mine/best.rpl4_783.x9Q2aB.saving"));
   for (const char* sz : kKept) EXPECT_TRUE(m_Dir.Has(sz)) << sz;
   EXPECT_EQ(m_Dir.Read("user_data/KeyConfig.dat"), std::string(108, '\0'));
-  EXPECT_TRUE(ReportHasLine("removed 3 temporary file(s) of interrupted saves")) << Report();
+  EXPECT_TRUE(ReportHasLine("removed 4 temporary file(s) of interrupted saves")) << Report();
 }

@@ -171,6 +171,19 @@ TEST(AtomicWriter, TemporariesOfInterruptedSavesAreSweptAndNothingElse) {
   EXPECT_TRUE(dir.Has("user_data/Old.dat.abcdef.saving"));
   EXPECT_EQ(dir.Read("user_data/Option.dat"), "old contents");
   EXPECT_EQ(RemoveInterruptedSaveTemporaries("no_such_folder"), 0);
+
+  // Into sub-folders only when asked, and never through a link.
+  cTempFolder outside(false);
+  outside.Write("Elsewhere.dat.abcdef.saving", "not this project's");
+  std::filesystem::create_directory_symlink(outside.Path(), dir / "user_data/link");
+  dir.Write("user_data/rpl4/mine/a.rpl4_783.abcdef.saving", "half a save");
+  dir.Write("user_data/Old.dat.abcdef.saving/b.dat.Zz0000.saving", "half a save");
+  EXPECT_EQ(RemoveInterruptedSaveTemporaries("user_data"), 0);
+  EXPECT_EQ(RemoveInterruptedSaveTemporaries("user_data", true), 2);
+  EXPECT_FALSE(dir.Has("user_data/rpl4/mine/a.rpl4_783.abcdef.saving"));
+  EXPECT_FALSE(dir.Has("user_data/Old.dat.abcdef.saving/b.dat.Zz0000.saving"));
+  EXPECT_TRUE(outside.Has("Elsewhere.dat.abcdef.saving"));
+  for (const char* sz : kKept) EXPECT_TRUE(dir.Has(sz)) << sz;
 }
 
 TEST(Files, ReadWholeFileRefusesMoreThanAsked) {

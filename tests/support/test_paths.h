@@ -10,3 +10,10 @@ std::string TestDataDir();
 
 // The built program; the tools are found beside it.
 std::string ProgramPath();
+// The program proper, which the brimvale command runs from its own folder.
+std::string ProgramBinaryPath();
+
+// A library that, preloaded into the program, holds it while its libraries
+// load (before any code of its own runs) until a byte is written to the
+// pipe its environment's BRIMVALE_TEST_HOLD_FIFO names.
+std::string HoldAtLoadLibraryPath();

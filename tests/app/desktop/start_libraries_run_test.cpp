@@ -135,6 +135,8 @@ TEST(StartLibraries, WithoutItsDialogModuleTheProgramAnswersBoxesUnattendedAndSa
     cTempFolder bin;
     const std::string strProgram = bin / "brimvale";
     std::filesystem::copy_file(ProgramPath(), strProgram);
+    std::filesystem::copy_file(ProgramBinaryPath(),
+                               bin / std::filesystem::path(ProgramBinaryPath()).filename());
     if (bEmptyFile) bin.Write("brimvale_gtk.so", "");
     const std::string strWhy =
         bEmptyFile ? bin / "brimvale_gtk.so: file too short"
