@@ -1,6 +1,8 @@
 // Thread objects.
 #include "base/thread.h"
 
+#include <memory>
+
 #include "base/global_order.h"
 #include "base/logs.h"
 #include "platform/clock/clock.h"
@@ -16,12 +18,33 @@ namespace {
 constexpr uint32_t kJoinWaitMs = 100;
 }  // namespace
 
+namespace {
+
+struct STARTARGS {
+  std::mutex* pMutex;
+  unsigned (*pfnProc)(void*);
+  void* pArg;
+};
+
+}  // namespace
+
+unsigned cThread::Begin(void* p) {
+  const std::unique_ptr<STARTARGS> pStart(static_cast<STARTARGS*>(p));
+  // Start holds the lock until the object holds the thread.
+  { std::lock_guard<std::mutex> lock(*pStart->pMutex); }
+  return pStart->pfnProc(pStart->pArg);
+}
+
 int cThread::Start(unsigned (*pfnProc)(void*), void* pArg) {
-  plat::ThreadId id = 0;
-  plat::cThreadRecord* pRec = plat::StartThread(pfnProc, pArg, id);
-  if (!pRec) return 0;
+  // The thread runs once its object holds its id and its record: what it
+  // does first may be to have a message posted to it by its id (a close as
+  // a loop begins), or to look whether its own object runs a thread (a loop
+  // asked for inside the loop).
+  auto pStart = std::make_unique<STARTARGS>(STARTARGS{&m_Mutex, pfnProc, pArg});
   std::lock_guard<std::mutex> lock(m_Mutex);
-  m_dwThreadId = id;
+  plat::cThreadRecord* pRec = plat::StartThread(Begin, pStart.get(), m_dwThreadId);
+  if (!pRec) return 0;
+  pStart.release();
   m_hThread = pRec;
   return 1;
 }

@@ -38,6 +38,8 @@ class cThread {
   bool HasEnded(plat::cThreadRecord* pRec);
   // Lets the record go, unless it was let go already.
   void Release(plat::cThreadRecord* pRec);
+  // Every thread's procedure: the one asked for, once Start is done.
+  static unsigned Begin(void* pStart);
 
   // A join and a stop of one thread may run at once on two threads (the
   // play joins the waiting loop while the close sequence stops it): the

@@ -99,6 +99,12 @@ bool DDLogInitError(int nCode) {
 bool DDInit(int bDirect3D, plat::WndHandle hWnd, int nScreenWidth, int nScreenHeight, int nBpp,
             int nVSync, int bWindow, int nBackBufferMode, int nRefreshRate, int bUseRefreshRate,
             DDSURFACEDATA* lpSDTable, DDIMAGEDATA* lpImageTable, int nSurfaceNum, int) {
+  // The previous context goes first, with the tables it was given, so the
+  // new record and tables survive the release.
+  if (!bDirect3D) {
+    if (bWindow && g_DD.lpDD) g_DD.lpDD->RestoreDisplayMode();
+    if (g_DD.bInitialized) DDReleaseAll();
+  }
   g_DD.bDirect3D = bDirect3D;
   g_DD.hWnd = hWnd;
   g_DD.nScreenWidth = nScreenWidth;
@@ -118,15 +124,10 @@ bool DDInit(int bDirect3D, plat::WndHandle hWnd, int nScreenWidth, int nScreenHe
   if (bDirect3D) {
     if (!DDInitD3D(hWnd, nScreenWidth, nScreenHeight, nBpp, nBackBufferMode)) return false;
   } else if (!bWindow) {
-    // The previous context goes before the new record is made, so the new
-    // one survives the release.
-    if (g_DD.bInitialized) DDUnInit();
     g_DD.lpDDCon = std::make_unique<DDCONDATA>();
     if (!DDLogInitError(DDInitFullScreen(hWnd, nScreenWidth, nScreenHeight, nBpp, nBackBufferMode)))
       return false;
   } else {
-    if (g_DD.lpDD) g_DD.lpDD->RestoreDisplayMode();
-    if (g_DD.bInitialized) DDReleaseAll();
     g_DD.lpDDCon = std::make_unique<DDCONDATA>();
     if (!DDLogInitError(DDInitWindow(hWnd))) return false;
   }
@@ -468,6 +469,11 @@ void DDReleaseAll() {
     g_DD.lpDTCon.reset();
   }
   g_DD.lpDDCon.reset();
+  // Released, the drawing has nothing to load pictures into: whoever looks
+  // for its tables finds none until the next start.
+  g_DD.lpSDTable = nullptr;
+  g_DD.lpImageTable = nullptr;
+  g_DD.nSurfaceNum = 0;
 }
 
 void DDUnInit() { DDReleaseAll(); }

@@ -328,6 +328,9 @@ cThreadRecord* StartThread(ThreadProc pfnProc, void* pArg, ThreadId& outId) {
   auto rec = std::make_unique<cThreadRecord>();
   rec->shared = std::make_shared<cThreadShared>();
   std::shared_ptr<cThreadShared> shared = rec->shared;
+  // The id is the caller's before the thread runs: the thread, and anyone it
+  // tells, may post to it at once.
+  outId = id;
   try {
     rec->thread = std::thread([pfnProc, pArg, id, shared] {
       t_Slot.id = id;
@@ -337,9 +340,9 @@ cThreadRecord* StartThread(ThreadProc pfnProc, void* pArg, ThreadId& outId) {
       NotifyWaiters();
     });
   } catch (const std::system_error&) {
+    outId = 0;
     return nullptr;
   }
-  outId = id;
   return rec.release();
 }
 

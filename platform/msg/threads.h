@@ -12,7 +12,8 @@ namespace plat {
 struct cThreadRecord;
 using ThreadProc = unsigned (*)(void*);
 
-// Starts pfnProc(pArg) on a new thread; null when no thread could be made.
+// Starts pfnProc(pArg) on a new thread; null (and outId 0) when no thread
+// could be made. outId is set before the thread runs.
 cThreadRecord* StartThread(ThreadProc pfnProc, void* pArg, ThreadId& outId);
 
 bool HasThreadEnded(const cThreadRecord* pThread);

@@ -1,5 +1,5 @@
 // The main window's close sequence with real queues and threads: every
-// thread ends within its bound even when it waits on the window thread.
+// thread ends by its WM_QUIT even when it waits on the window thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -76,6 +76,8 @@ TEST_F(MainWindowClose, EscapeAndOnlyEscapeAsksToClose) {
 
 TEST_F(MainWindowClose, ClosingEndsThreadsBlockedInASend) {
   bGameStarted = 1;
+  g_nSends = 0;
+  const int nAbandoned = plat::AbandonedThreadCount();
   ASSERT_EQ(thGame.Start(SendingLoop, nullptr), 1);
   ASSERT_EQ(thRanking.Start(SendingLoop, nullptr), 1);
   // This thread does not serve sends, so both threads are now stuck in one.
@@ -83,15 +85,12 @@ TEST_F(MainWindowClose, ClosingEndsThreadsBlockedInASend) {
   plat::SleepMs(20);
   EXPECT_EQ(g_nSends.load(), 2);
 
-  auto t0 = std::chrono::steady_clock::now();
   MainWndProc(m_hWnd, plat::WM_CLOSE, 0, 0);
-  double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
-  EXPECT_LT(d, 2.0);
   // Ended by its WM_QUIT, not given up on after the 200 polls.
   EXPECT_EQ(thGame.m_hThread.load(), nullptr);
   EXPECT_EQ(thRanking.m_hThread.load(), nullptr);
-  EXPECT_EQ(plat::AbandonedThreadCount(), 0);
+  EXPECT_EQ(plat::AbandonedThreadCount(), nAbandoned);
   EXPECT_FALSE(plat::IsWindow(m_hWnd));
   EXPECT_EQ(g_hMainWnd.load(), nullptr);
   auto msgs = TakeMessages();

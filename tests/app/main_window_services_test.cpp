@@ -88,6 +88,10 @@ TEST_F(MainWindowServices, CloseEndsTheThreadsInTheirOrder) {
   ASSERT_EQ(thGame.Start(QuitRecorder<kGame>, nullptr), 1);
   ASSERT_EQ(thRanking.Start(QuitRecorder<kRanking>, nullptr), 1);
   ASSERT_EQ(thStageLoad.Start(QuitRecorder<kStageLoad>, nullptr), 1);
+  // Each thread's queue exists once it has peeked: a thread the machine
+  // has not run yet would otherwise miss every WM_QUIT of its stop.
+  for (cThread* p : {&thGame, &thRanking, &thStageLoad})
+    while (!plat::PostThreadMessage(p->m_dwThreadId, plat::WM_APP, 0, 0)) plat::SleepMs(1);
   MainWndProc(m_hWnd, plat::WM_CLOSE, 0, 0);
   EXPECT_EQ(g_QuitOrder, (std::vector<std::string>{"stageLoad", "ranking", "game"}));
   EXPECT_FALSE(plat::IsWindow(m_hWnd));

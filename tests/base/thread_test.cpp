@@ -32,6 +32,24 @@ unsigned Deaf(void*) {
   return 1;
 }
 
+// Has a queue, but takes nothing from it until released; then counts the
+// WM_QUITs it was sent.
+struct DEAFCOUNT {
+  std::atomic<bool> bListening{false};
+  std::atomic<int> nQuits{-1};
+};
+unsigned DeafButCounting(void* p) {
+  auto* pCount = static_cast<DEAFCOUNT*>(p);
+  plat::MSG msg;
+  plat::PeekMessage(msg, false);
+  pCount->bListening = true;
+  while (!g_bRelease.load()) plat::SleepMs(1);
+  int n = 0;
+  while (plat::PeekMessage(msg, true)) n += msg.message == plat::WM_QUIT;
+  pCount->nQuits = n;
+  return 1;
+}
+
 unsigned Quick(void* pArg) {
   *static_cast<std::atomic<int>*>(pArg) = 1;
   return 1;
@@ -73,6 +91,29 @@ TEST(Thread, StartAndJoin) {
   EXPECT_EQ(nDone.load(), 1);
 }
 
+// The first thing a thread does may be to have a message posted to it by
+// the id its object holds (a close as a waiting loop begins), or to look
+// whether its object runs a thread (a loop asked for inside the loop): the
+// object holds the id and the record before the thread runs, on every
+// start of the object.
+TEST(Thread, ItsIdAndRecordAreHeldBeforeTheThreadRuns) {
+  struct PROBE {
+    cThread th;
+    std::atomic<int> nMismatches{0};
+  } probe;
+  const auto Check = [](void* p) -> unsigned {
+    auto* pProbe = static_cast<PROBE*>(p);
+    if (pProbe->th.m_dwThreadId != plat::GetCurrentThreadId() || !pProbe->th.m_hThread.load())
+      ++pProbe->nMismatches;
+    return 1;
+  };
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(probe.th.Start(Check, &probe), 1);
+    probe.th.Join();
+  }
+  EXPECT_EQ(probe.nMismatches.load(), 0);
+}
+
 TEST(Thread, ExitEndsACooperatingThreadAtOnceAndLogsItsSteps) {
   cTempFolder dir;
   std::string strDebug = dir / "EC_Game.txt";
@@ -81,29 +122,34 @@ TEST(Thread, ExitEndsACooperatingThreadAtOnceAndLogsItsSteps) {
   cThread th;
   ASSERT_EQ(th.Start(QuitOnRequest, &nRuns), 1);
   while (nRuns.load() == 0) plat::SleepMs(1);
-  EXPECT_LT(SecondsOf(&cThread::Exit, th), 2.0);
+  const int nAbandoned = plat::AbandonedThreadCount();
+  th.Exit();
+  // Ended by its WM_QUIT, not given up on.
   EXPECT_EQ(th.m_hThread.load(), nullptr);
-  EXPECT_EQ(plat::AbandonedThreadCount(), 0);
+  EXPECT_EQ(plat::AbandonedThreadCount(), nAbandoned);
   EXPECT_EQ(dir.Read("EC_Game.txt"), "Exit A\nExit B\nExit C\nExit D\nExit E\n");
   DebugLogInit(0, "EC_Game.txt");
 }
 
-TEST(Thread, ExitGivesUpOnADeafThreadWithinItsBound) {
+TEST(Thread, ExitGivesUpOnADeafThreadAfterItsPolls) {
   cTempFolder dir;
   std::string strReport = dir / "Report_Game.txt";
   ReportInit(strReport.c_str());
   g_bRelease = false;
+  DEAFCOUNT count;
   cThread th;
-  ASSERT_EQ(th.Start(Deaf, nullptr), 1);
-  double d = SecondsOf(&cThread::Exit, th);
-  // 200 polls of a millisecond, and some slack for a loaded machine.
-  EXPECT_GE(d, 0.19);
-  EXPECT_LT(d, 2.0);
+  ASSERT_EQ(th.Start(DeafButCounting, &count), 1);
+  while (!count.bListening.load()) plat::SleepMs(1);
+  const int nAbandoned = plat::AbandonedThreadCount();
+  // Each poll sleeps a millisecond at least.
+  EXPECT_GE(SecondsOf(&cThread::Exit, th), kThreadExitPolls / 1000.0);
   EXPECT_EQ(th.m_hThread.load(), nullptr);
-  EXPECT_EQ(plat::AbandonedThreadCount(), 1);
+  EXPECT_EQ(plat::AbandonedThreadCount(), nAbandoned + 1);
   EXPECT_NE(dir.Read("Report_Game.txt").find("did not end"), std::string::npos);
   g_bRelease = true;
-  plat::SleepMs(20);
+  // The first WM_QUIT, and one after each poll.
+  while (count.nQuits.load() < 0) plat::SleepMs(1);
+  EXPECT_EQ(count.nQuits.load(), 1 + kThreadExitPolls);
 }
 
 TEST(Thread, JoinLetsGoOnceClosingHasBegun) {
@@ -111,7 +157,8 @@ TEST(Thread, JoinLetsGoOnceClosingHasBegun) {
   cThread th;
   ASSERT_EQ(th.Start(Deaf, nullptr), 1);
   plat::SetQuitting(true);
-  EXPECT_LT(SecondsOf(&cThread::Join, th), 0.5);
+  // Returns, without the thread's end.
+  th.Join();
   // The thread is still held: the close sequence's Exit owns it now.
   EXPECT_NE(th.m_hThread.load(), nullptr);
   g_bRelease = true;

@@ -10,8 +10,10 @@
 #include "base/logs.h"
 #include "draw/blit.h"
 #include "draw/scene_batch.h"
+#include "draw/surface_collections.h"
 #include "draw/surfaces.h"
 #include "draw_fixture.h"
+#include "platform/clock/clock.h"
 #include "platform/gfx/display_config.h"
 #include "platform/gfx/fault_hooks.h"
 #include "platform/present/presenter.h"
@@ -193,6 +195,29 @@ TEST_F(cSetUpTest, SecondDirectDrawInitKeepsItsNewContext) {
   EXPECT_TRUE(BackBuffer.lpDDS != nullptr);
 }
 
+// A new start lets the old context's surfaces go through the tables the
+// old start was given; a release forgets its tables, so nothing looks for
+// pictures to load into a drawing that is gone.
+TEST_F(cSetUpTest, AStartReleasesThroughTheOldTablesAndAReleaseForgetsItsTables) {
+  DDSURFACEDATA oldTable[3], newTable[3];
+  DDIMAGEDATA oldImages[3], newImages[3];
+  ASSERT_TRUE(DDInit(0, nullptr, 640, 480, 16, 0, 0, 1, 60, 0, oldTable, oldImages, 3, 0));
+  ASSERT_TRUE(DDCreateSurface(&oldTable[1], 8, 8, 0, 0, 0, 0, 0));
+  ASSERT_TRUE(DDInit(0, nullptr, 640, 480, 16, 0, 0, 1, 60, 0, newTable, newImages, 3, 0));
+  EXPECT_TRUE(oldTable[1].lpDDS == nullptr);
+  EXPECT_EQ(g_DD.lpSDTable, newTable);
+  EXPECT_EQ(g_DD.lpImageTable, newImages);
+  EXPECT_EQ(g_DD.nSurfaceNum, 3);
+
+  DDReleaseAll();
+  EXPECT_TRUE(g_DD.lpSDTable == nullptr);
+  EXPECT_TRUE(g_DD.lpImageTable == nullptr);
+  EXPECT_EQ(g_DD.nSurfaceNum, 0);
+  const int kEntries[] = {1};
+  EXPECT_FALSE(DDLoadSurfaces(newTable, kEntries, 1));
+  EXPECT_TRUE(newTable[1].lpDDS == nullptr);
+}
+
 namespace {
 
 struct BOXCALL {
@@ -308,12 +333,18 @@ TEST_F(cSetUpTest, PresentEndsTheFrameAndReportsALostDevice) {
 }
 
 TEST_F(cSetUpTest, Direct3DPresentsArePacedByTheDisplayOrElseByTheTimer) {
-  // Two frames a second: the second waits half a second, however slow the
-  // machine is.
+  // Two frames a second: the second waits half a second. The clock is set
+  // by hand, so no stall of the machine between the two lets it through.
+  plat::SetTestClock(1000);
   ResetFrameTiming();
   ASSERT_TRUE(InitMode(kModes[5]));
   EXPECT_TRUE(PaceFrameD3D(2));
   EXPECT_FALSE(PaceFrameD3D(2));
+  plat::AdvanceTestClock(499);
+  EXPECT_FALSE(PaceFrameD3D(2));
+  plat::AdvanceTestClock(1);
+  EXPECT_TRUE(PaceFrameD3D(2));
+  plat::UseRealClock();
   ShutDown();
   // Without a Direct3D device nothing is held there.
   EXPECT_TRUE(PaceFrameD3D(2));

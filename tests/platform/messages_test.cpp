@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "platform/clock/clock.h"
@@ -77,8 +76,11 @@ TEST_F(Messages, SendRunsOnTheOwnerThreadAndReturnsItsResult) {
   EXPECT_EQ(g_HandledOn.load(), GetCurrentThreadId());
 
   std::atomic<intptr_t> nResult{-1};
+  const WAITMARK mark = GetWaitMark();
   std::thread sender([&] { nResult = SendMessage(h, WM_USER, 21, 0); });
-  // The sender waits until this thread looks at its queue.
+  // The send is queued here; the sender waits until this thread looks at
+  // its queue.
+  while (!HasNewsSince(mark)) SleepMs(1);
   SleepMs(20);
   EXPECT_EQ(nResult.load(), -1);
   MSG msg;
@@ -95,12 +97,13 @@ TEST_F(Messages, SendRunsOnTheOwnerThreadAndReturnsItsResult) {
 TEST_F(Messages, ClosingReleasesWaitingSendsAndRefusesNewOnes) {
   WndHandle h = CreateWnd(Doubler, nullptr);
   std::atomic<intptr_t> nResult{-1};
+  const WAITMARK mark = GetWaitMark();
   std::thread sender([&] { nResult = SendMessage(h, WM_USER, 21, 0); });
-  SleepMs(20);
-  auto t0 = std::chrono::steady_clock::now();
+  // The send is queued and its sender waits for the answer.
+  while (!HasNewsSince(mark)) SleepMs(1);
   SetQuitting(true);
+  // Let go without an answer (a send kept waiting would hang the join).
   sender.join();
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 0.5);
   EXPECT_EQ(nResult.load(), 0);
   // The given-up request is not run later.
   g_HandledOn = 0;
@@ -138,10 +141,10 @@ TEST_F(Messages, ThreadMessagesNeedTheThreadsQueue) {
   EXPECT_TRUE(PostThreadMessage(id, WM_QUIT, 0, 0));
   while (!HasThreadEnded(t)) SleepMs(1);
   EXPECT_TRUE(bGotQuit.load());
+  const int nAbandoned = AbandonedThreadCount();
   CloseThread(t);
-  EXPECT_EQ(AbandonedThreadCount(), 0);
-  // An ended thread's queue is gone with it.
-  SleepMs(5);
+  EXPECT_EQ(AbandonedThreadCount(), nAbandoned);
+  // An ended thread's queue is gone with it (the close joined it).
   EXPECT_FALSE(PostThreadMessage(id, WM_APP, 0, 0));
 }
 

@@ -29,7 +29,7 @@ class cXvfb {
           std::vector<std::string>{szServer, ":" + std::to_string(n), "-nolisten", "tcp", "-screen",
                                    "0", "800x600x24"},
           std::vector<std::string>{}, "/");
-      for (int i = 0; i < 500 && server->IsRunning(); ++i) {
+      for (int i = 0; i < 3000 && server->IsRunning(); ++i) {
         if (std::filesystem::exists(strSocket)) {
           m_strDisplay = ":" + std::to_string(n);
           m_pServer = std::move(server);

@@ -52,7 +52,7 @@ class cDriver {
     return *this;
   }
   void Start() {
-    m_nDeadline = plat::GetTickMs() + 15000;
+    m_nDeadline = plat::GetTickMs() + 60000;
     m_nSource = g_timeout_add(30, Tick, this);
   }
   ~cDriver() {

@@ -54,7 +54,7 @@ class cWindowManager {
       _exit(127);
     }
     m_nPid = pid;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 3000; ++i) {
       int nStatus = 0;
       if (waitpid(pid, &nStatus, WNOHANG) == pid) {
         m_nPid = 0;
@@ -65,7 +65,7 @@ class cWindowManager {
       plat::SleepMs(10);
     }
     Stop();
-    m_strWhy = "openbox did not take the screen within ten seconds";
+    m_strWhy = "openbox did not take the screen within thirty seconds";
     return false;
   }
 

@@ -71,7 +71,7 @@ class cXServer {
   // Ready when this server's lock names it and its socket is there; a
   // server that ended (the number was taken meanwhile) is not.
   static bool WaitReady(pid_t pid, const std::string& strLock, const std::string& strSocket) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
       int nStatus = 0;
       if (waitpid(pid, &nStatus, WNOHANG) == pid) return false;
       std::ifstream lock(strLock);

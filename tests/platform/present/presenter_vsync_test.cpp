@@ -57,22 +57,36 @@ TEST(PresenterVSync, AFrameIsLetGoOnceTheWindowShowedIt) {
 }
 
 TEST(PresenterVSync, AWindowThatDoesNotWaitGivesThePacingBack) {
+  // The pacing judges the window by the program's clock: set by hand, the
+  // gaps between shows are the ones the test means, however busy the
+  // machine is.
+  plat::SetTestClock(1000);
   cVSyncPresenterInstalled installed;
   ASSERT_TRUE(plat::SetPresentVSync(true));
-  // Shown a display's frame apart, frames stay with the display.
-  for (int i = 0; i < 12; ++i) {
-    plat::SleepMs(13);
+  const auto Show = [](uint32_t nGapMs) {
+    plat::AdvanceTestClock(nGapMs);
     HandOverAFrame();
     plat::ServicePresenter(false);
+  };
+  // Shown a display's frame apart, frames stay with the display; so do
+  // quick shows that a display's frame breaks up before there are ten.
+  for (int i = 0; i < 12; ++i) Show(13);
+  EXPECT_TRUE(plat::IsPresentVSyncOn());
+  for (int n = 0; n < 3; ++n) {
+    for (int i = 0; i < 9; ++i) Show(11);
+    EXPECT_TRUE(plat::IsPresentVSyncOn());
+    Show(12);
   }
   EXPECT_TRUE(plat::IsPresentVSyncOn());
-  // Shown as fast as they come, they cannot have waited for anything.
-  for (int i = 0; i < 12; ++i) {
-    HandOverAFrame();
-    plat::ServicePresenter(false);
-  }
+  EXPECT_EQ(installed.Presenter().m_nShown, 42);
+  // Ten shows in a row quicker than any display we sync with: the window
+  // cannot have waited for anything, and the tenth gives the pacing back.
+  for (int i = 0; i < 9; ++i) Show(0);
+  EXPECT_TRUE(plat::IsPresentVSyncOn());
+  Show(11);
   EXPECT_FALSE(plat::IsPresentVSyncOn());
   HandOverAFrame();
   EXPECT_FALSE(plat::WaitFrameShown(1000));
   plat::SetPresentVSync(false);
+  plat::UseRealClock();
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "base/exit_status.h"
+#include "base/logs.h"
 #include "stage/objects/block_collision.h"
 #include "stage/stage_fixture.h"
 
@@ -531,22 +533,40 @@ TEST_F(Collision, FloorSearchOfAScaleZeroOrNegativeStillSamplesBothEnds) {
   EXPECT_EQ(TakeCloses(), 0);
 }
 
+// Each test reads the cells the object covers: outside the grid that is a
+// bad index, written to the report log, the run marked failed and the window
+// asked to close. An empty object inside the grid covers no cell amiss.
 TEST_F(Collision, AnObjectOffTheGridIsAReportedFaultNotACrash) {
-  const OBJSPEC specs[] = {
-      {100000, 352, 16, 24, 1, 1, 0, 1, 1, 1},    {352, 1e9, 16, 24, 1, 1, 0, 1, 1, 1},
-      {-5000, -5000, 16, 24, 1, 0, 0, -1, -1, 1}, {NAN, NAN, 16, 24, 1, 0, 0, 0, 0, 1},
-      {352, 352, 0, 0, 1, 1, 0, 0, 1, 1},         {352, 352, 100000, 100000, 127, 1, 0, 0, 1, 1},
+  const struct {
+    OBJSPEC obj;
+    bool bFault;
+  } cases[] = {
+      {{100000, 352, 16, 24, 1, 1, 0, 1, 1, 1}, true},
+      {{352, 1e9, 16, 24, 1, 1, 0, 1, 1, 1}, true},
+      {{-5000, -5000, 16, 24, 1, 0, 0, -1, -1, 1}, true},
+      {{NAN, NAN, 16, 24, 1, 0, 0, 0, 0, 1}, true},
+      {{352, 352, 0, 0, 1, 1, 0, 0, 1, 1}, false},
+      {{352, 352, 100000, 100000, 127, 1, 0, 0, 1, 1}, true},
   };
-  for (const OBJSPEC& s : specs) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.obj.x << ", " << c.obj.y << " (" << c.obj.w << " x "
+                                    << c.obj.h << " at " << c.obj.nScale << ")");
+    ResetRunFailure();
+    const size_t nBefore = m_Dir.Read("Report_Game.txt").size();
     State().Objects().m_CharaList.clear();
-    cCharaObj& o = MakeObj(s);
+    cCharaObj& o = MakeObj(c.obj);
     TestBlocksX(State(), o);
     TestBlocksY(State(), o);
     TestFloorAndCeiling(State(), o);
     IsPlaceBlocked(State(), o);
     o.IsInBlock(State());
+    FlushReportRepeats();
+    const std::string strReport = m_Dir.Read("Report_Game.txt").substr(nBefore);
+    EXPECT_EQ(strReport.rfind("err V[", 0) == 0, c.bFault) << strReport;
+    EXPECT_EQ(HasRunFailed(), c.bFault);
+    EXPECT_EQ(TakeCloses() > 0, c.bFault);
   }
-  TakeCloses();
+  ResetRunFailure();
 }
 
 }  // namespace

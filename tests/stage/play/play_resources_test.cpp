@@ -125,8 +125,8 @@ class PlayBackgrounds : public ::testing::Test {
     g_Stage.m_vecBgs.clear();
   }
   void TearDown() override {
-    DDReleaseSurface(&g_SurfaceTable[SURF_BACKGROUND]);
-    DDReleaseSurface(&g_SurfaceTable[SURF_BACKGROUND + 1]);
+    DDZeroSurface(&g_SurfaceTable[SURF_BACKGROUND]);
+    DDZeroSurface(&g_SurfaceTable[SURF_BACKGROUND + 1]);
     g_Stage.Reset();
   }
   // Picture k: 64 x 32, its left half colour a and its right half colour b.

@@ -583,7 +583,8 @@ TEST_F(WaitLoop, ACloseDuringAWaitEndsItAndThePlayClosesAgain) {
 // The window's close can come at any moment of a wait's start: the instant
 // the loop's thread is there and has let the close flag pass is the
 // narrowest, and its WM_QUIT must still be taken rather than lost (a lost
-// one would leave the wait running until its two-second guard).
+// one would leave the wait running until its two-second guard, which the
+// sped clock brings at once and which says so in the report).
 TEST_F(WaitLoop, ACloseAsAWaitBeginsEndsItAtOnce) {
   StartOnAFloor();
   cRunningTestClock clock;
@@ -598,10 +599,10 @@ TEST_F(WaitLoop, ACloseAsAWaitBeginsEndsItAtOnce) {
     SCOPED_TRACE(bPostStart);
     State().Wait().m_bCloseRequest = 0;
     State().Wait().m_Wait = WAITDATA{WAIT_GAME, 0, 0, 1 << 30, 0};
-    const uint32_t dwStart = plat::GetTickMs();
     EXPECT_EQ(RunWait(bPostStart), 0);
-    EXPECT_LT(static_cast<int32_t>(plat::GetTickMs() - dwStart), 2000);
     EXPECT_EQ(thPause.m_hThread.load(), nullptr);
+    EXPECT_EQ(m_Dir.Read("Report_Game.txt").find("a close did not reach the waiting loop"),
+              std::string::npos);
   }
   m_Probe.m_fnWaitLoop = nullptr;
 }
