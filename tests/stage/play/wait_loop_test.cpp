@@ -588,12 +588,12 @@ TEST_F(WaitLoop, ACloseDuringAWaitEndsItAndThePlayClosesAgain) {
 TEST_F(WaitLoop, ACloseAsAWaitBeginsEndsItAtOnce) {
   StartOnAFloor();
   cRunningTestClock clock;
-  // The probe runs on the pause thread as its loop begins, which may be
-  // before the thread's starter has stored its id: the quit goes to the
-  // thread itself.
+  // The probe runs on the pause thread as its loop begins, and posts as
+  // the close sequence does: to the id its thread object holds, which the
+  // object holds before the thread runs.
   m_Probe.m_fnWaitLoop = [&] {
     State().Wait().m_bCloseRequest = 1;
-    plat::PostThreadMessage(plat::GetCurrentThreadId(), plat::WM_QUIT, 0, 0);
+    plat::PostThreadMessage(thPause.m_dwThreadId, plat::WM_QUIT, 0, 0);
   };
   for (const int bPostStart : {0, 1}) {
     SCOPED_TRACE(bPostStart);
