@@ -42,9 +42,7 @@ cNameDlg::cNameDlg(int nTemplateId, cWindow* pOwner, int nUser, cWindowList* pLi
   }
 }
 
-cNameDlg::~cNameDlg() {
-  DestroyCtrlBindings(m_vBindings);
-}
+cNameDlg::~cNameDlg() { DestroyCtrlBindings(m_vBindings); }
 
 intptr_t cNameDlg::DlgProc(plat::WndHandle hWnd, uint32_t message, uintptr_t wParam,
                            intptr_t lParam) {

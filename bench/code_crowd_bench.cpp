@@ -111,7 +111,9 @@ void BM_PlayFrameCodeCrowd300OneLine(benchmark::State& state) { RunCodeCrowd(sta
 BENCHMARK(BM_PlayFrameCodeCrowd300OneLine)->Unit(benchmark::kMicrosecond);
 void BM_PlayFrameCodeCrowd300SevenLines(benchmark::State& state) { RunCodeCrowd(state, 7); }
 BENCHMARK(BM_PlayFrameCodeCrowd300SevenLines)->Unit(benchmark::kMicrosecond);
-void BM_PlayFrameCodeCrowd300OneLineSixEmpty(benchmark::State& state) { RunCodeCrowd(state, 7, true); }
+void BM_PlayFrameCodeCrowd300OneLineSixEmpty(benchmark::State& state) {
+  RunCodeCrowd(state, 7, true);
+}
 BENCHMARK(BM_PlayFrameCodeCrowd300OneLineSixEmpty)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

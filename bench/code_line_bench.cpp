@@ -73,7 +73,9 @@ BENCHMARK(BM_CodeLineTypicalFromText);
 void BM_CodeLineFlatFromText(benchmark::State& state) { RunLine(state, kFlat, eRun::Text); }
 BENCHMARK(BM_CodeLineFlatFromText);
 // A line compiled and run once, as an item's code command is at a pickup.
-void BM_CodeLineTypicalCompiled(benchmark::State& state) { RunLine(state, kTypical, eRun::Compile); }
+void BM_CodeLineTypicalCompiled(benchmark::State& state) {
+  RunLine(state, kTypical, eRun::Compile);
+}
 BENCHMARK(BM_CodeLineTypicalCompiled);
 
 // A line of n nested calls that are no function, as only damaged data holds
@@ -88,7 +90,12 @@ void NestedCalls(benchmark::State& state, eRun run) {
   state.SetComplexityN(state.range(0));
 }
 void BM_CodeLineNestedCalls(benchmark::State& state) { NestedCalls(state, eRun::Text); }
-BENCHMARK(BM_CodeLineNestedCalls)->Arg(4000)->Arg(16000)->Arg(64000)->Arg(256000)->Complexity(benchmark::oN);
+BENCHMARK(BM_CodeLineNestedCalls)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Arg(64000)
+    ->Arg(256000)
+    ->Complexity(benchmark::oN);
 void BM_CodeLineNestedCallsCompiled(benchmark::State& state) { NestedCalls(state, eRun::Compile); }
 BENCHMARK(BM_CodeLineNestedCallsCompiled)
     ->Arg(4000)

@@ -78,8 +78,8 @@ inline void AddBenchFlows(cEdChara& def, bool bLogic) {
   alive.m_cCompare = 4;
   logic.m_vecConds.push_back(alive);
   cFlowCmd code = BenchCmd(CMD_CODE, bLogic ? 10 : 1);
-  code.m_strText = bLogic ? "v1 = (v1 + 1) % 1000 v2 = rand(1, 6) * 2 - hp / 3 + S5"
-                          : "v1 = (v1 + 1) % 1000";
+  code.m_strText =
+      bLogic ? "v1 = (v1 + 1) % 1000 v2 = rand(1, 6) * 2 - hp / 3 + S5" : "v1 = (v1 + 1) % 1000";
   logic.m_vecCmds.push_back(std::move(code));
   def.m_vecFlows.push_back(std::move(logic));
 }

@@ -275,12 +275,12 @@ int DDBltStretchGeneral(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nH
   // Every member given: the record is not cleared first (a block clear
   // cost a sprite's blit more than its clipping).
   const cImageView dstSurface = SurfaceView(lpDst), srcSurface = SurfaceView(lpSrc);
-  DDBLT blt{lpDst,
-            lpSrc,
-            dstSurface,
-            srcSurface,
-            {dstSurface.Sub(x, y, nWidth, nHeight),
-             srcSurface.Sub(nSrcX, nSrcY, nSrcWidth, nSrcHeight)}};
+  DDBLT blt{
+      lpDst,
+      lpSrc,
+      dstSurface,
+      srcSurface,
+      {dstSurface.Sub(x, y, nWidth, nHeight), srcSurface.Sub(nSrcX, nSrcY, nSrcWidth, nSrcHeight)}};
   // The record as given decides the mirroring, not the one it shares.
   DDWrapSourceRect(lpSrcSD, blt.Views.Src);
   if (bDirect3D &&

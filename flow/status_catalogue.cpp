@@ -36,8 +36,8 @@ const char* const kOnOff[] = {"OFF", "ON", ""};
 const char* const kFlying[] = {"OFF", "ON (ブロックをすり抜ける)", "ON (ブロックに当たる)",
                                "ON (ブロックに当たると即死)", ""};
 const char* const kInvincible[] = {"OFF", "ON (ショットが当たる)", "ON (ショットがすり抜ける)", ""};
-const char* const kGiant[] = {"しない", "×4",  "×9",  "×16", "×25", "×36",
-                              "×49",   "×64", "×81", "×100", ""};
+const char* const kGiant[] = {"しない", "×4",  "×9",  "×16",  "×25", "×36",
+                              "×49",    "×64", "×81", "×100", ""};
 }  // namespace
 
 const FLAGSTATUSINFO g_FlagStatusCatalogue[kFlagStatusCount] = {

@@ -12,8 +12,7 @@
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
 
-int StartStageFile(const std::string& strPath, int bNewest,
-                   const std::atomic<int>* pStartUpClose) {
+int StartStageFile(const std::string& strPath, int bNewest, const std::atomic<int>* pStartUpClose) {
   if (strPath.size() > MAX_PATH - 1) return 0;
   g_PlayData.Reset();
   if (IsReplayFileName(strPath)) {

@@ -33,9 +33,11 @@ inline std::vector<uint8_t> EncodeIndexedBmp(int w, int h, const uint8_t* px,
   PutLE(v, 2835, 4);
   PutLE(v, 256, 4);
   PutLE(v, 0, 4);
-  for (int i = 0; i < 256; ++i) PutLE(v, size_t(i) < table.size() ? table[size_t(i)] & 0xFFFFFF : 0, 4);
+  for (int i = 0; i < 256; ++i)
+    PutLE(v, size_t(i) < table.size() ? table[size_t(i)] & 0xFFFFFF : 0, 4);
   for (int y = h - 1; y >= 0; --y)
-    for (int x = 0; x < nStride; ++x) v.push_back(x < w ? px[size_t(y) * size_t(w) + size_t(x)] : 0);
+    for (int x = 0; x < nStride; ++x)
+      v.push_back(x < w ? px[size_t(y) * size_t(w) + size_t(x)] : 0);
   return v;
 }
 

@@ -47,8 +47,8 @@ struct cSampleData {
   // The file's frames at its own rate, interleaved; let go once converted.
   mutable std::vector<float> m_vSource;
   int m_nSourceRate = 0;
-  int m_nRate = 0;               // the output rate
-  int64_t m_nFrames = 0;         // the length at the output rate
+  int m_nRate = 0;        // the output rate
+  int64_t m_nFrames = 0;  // the length at the output rate
 
  private:
   void Convert() const;

@@ -172,8 +172,8 @@ FRAMEIMAGE cSdlPresenter::PrepareImage(int nWidth, int nHeight) {
       pSurface->format->format != SDL_PIXELFORMAT_RGB888 || pSurface->pitch % 4 != 0 ||
       (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN) != 0)
     return FRAMEIMAGE{};
-  auto* pTopLeft = static_cast<uint8_t*>(pSurface->pixels) + size_t(dst.y) * size_t(pSurface->pitch) +
-                   size_t(dst.x) * 4;
+  auto* pTopLeft = static_cast<uint8_t*>(pSurface->pixels) +
+                   size_t(dst.y) * size_t(pSurface->pitch) + size_t(dst.x) * 4;
   return FRAMEIMAGE{reinterpret_cast<uint32_t*>(pTopLeft), nWidth, nHeight, pSurface->pitch / 4};
 }
 

@@ -266,8 +266,9 @@ std::vector<std::string> List(const std::string& folder) {
 eReadResult ReadFileBounded(const std::string& path, std::vector<uint8_t>& out, size_t nMaxBytes) {
   off_t nSize = 0;
   const int fd = OpenRegularFile(Resolve(path), O_RDONLY, &nSize);
-  if (fd < 0) return errno == kNotRegularError || errno == EISDIR ? eReadResult::NotAFile
-                                                                  : eReadResult::CannotOpen;
+  if (fd < 0)
+    return errno == kNotRegularError || errno == EISDIR ? eReadResult::NotAFile
+                                                        : eReadResult::CannotOpen;
   // The file says its size: one above the cap is refused before a byte is
   // read.
   if (static_cast<uint64_t>(nSize) > nMaxBytes) {

@@ -285,8 +285,8 @@ namespace {
 // HalfMixRow32's loop eight pixels at a time where the processor has 256-bit
 // integer operations; how many pixels it did.
 __attribute__((target("avx2"), noinline, aligned(64))) int HalfMixRow32W(uint32_t* d,
-                                                                        const uint32_t* s, int n,
-                                                                        bool bKey, uint32_t key) {
+                                                                         const uint32_t* s, int n,
+                                                                         bool bKey, uint32_t key) {
   using V8 = uint32_t __attribute__((vector_size(32)));
   int i = 0;
   for (; i + 8 <= n; i += 8) {

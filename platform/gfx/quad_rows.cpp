@@ -430,8 +430,8 @@ void ShadeRow32(uint32_t* d, const uint32_t* s, int n, const GFXSHADEROW& row) {
   ShadeRect32(d, 0, s, 0, n, 1, row);
 }
 
-void ShadeRect32(uint32_t* d, size_t nDstStride, const uint32_t* s, size_t nSrcStride, int n,
-                 int h, const GFXSHADEROW& row) {
+void ShadeRect32(uint32_t* d, size_t nDstStride, const uint32_t* s, size_t nSrcStride, int n, int h,
+                 const GFXSHADEROW& row) {
 #if defined(BRIMVALE_WIDE_ROWS)
   if (HasWideRows()) {
     if (row.bBlend)

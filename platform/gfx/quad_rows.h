@@ -43,8 +43,8 @@ bool ReduceStage(const GFXTEXTURESTAGE& stage, uint32_t dwDiffuse, uint32_t dwTF
 void ShadeRow32(uint32_t* d, const uint32_t* s, int n, const GFXSHADEROW& row);
 void ShadeRow32Scalar(uint32_t* d, const uint32_t* s, int n, const GFXSHADEROW& row);
 // ShadeRow32 over h rows, the next row nDstStride (nSrcStride) pixels on.
-void ShadeRect32(uint32_t* d, size_t nDstStride, const uint32_t* s, size_t nSrcStride, int n,
-                 int h, const GFXSHADEROW& row);
+void ShadeRect32(uint32_t* d, size_t nDstStride, const uint32_t* s, size_t nSrcStride, int n, int h,
+                 const GFXSHADEROW& row);
 
 // The same for 16-bit texels (A1R5G5B5, or X1R5G5B5 whose texels are all
 // opaque) onto 16-bit targets (R5G6B5, A1R5G5B5): the texel and the target

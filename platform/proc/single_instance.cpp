@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 namespace plat {
 
 namespace {

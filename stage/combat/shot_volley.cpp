@@ -175,8 +175,8 @@ cShotObj* FireOne(cPlayState& play, cGameObj& shooter, int32_t nKind, const cEdS
   ++play.Objects().m_nShotSerial;
   // Only the copy in the list is known to the characters it points at.
   const int nMove = added.m_Def.m_cMoveType;
-  const bool bHoldsTarget = nKind == SHOTKIND_SHOT &&
-                            (nMove == SHOTMOVE_AIM_TARGET || nMove == SHOTMOVE_HOME_TARGET);
+  const bool bHoldsTarget =
+      nKind == SHOTKIND_SHOT && (nMove == SHOTMOVE_AIM_TARGET || nMove == SHOTMOVE_HOME_TARGET);
   if (bHoldsTarget && added.m_pTarget)
     AddShotRef(*added.m_pTarget, &added, 0);
   else

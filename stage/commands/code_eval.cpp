@@ -168,7 +168,8 @@ int32_t cCodeEval::EvalCodeTokens(std::string_view text) {
       nLen = 0;
       // An operator.
       if (word.size() == 1) {
-        const char* p = static_cast<const char*>(std::memchr(kOperators, word[0], sizeof(kOperators)));
+        const char* p =
+            static_cast<const char*>(std::memchr(kOperators, word[0], sizeof(kOperators)));
         if (p) {
           t.nKind = TOKEN_OPERATOR;
           t.nOperator = static_cast<int32_t>(p - kOperators);

@@ -29,8 +29,8 @@ constexpr uint32_t kKnown = 0x80000000u;
 
 // What a run does.
 enum : uint8_t {
-  I_READ,        // a token's value (and the storage of one assigned to)
-  I_ADD,         // the operators
+  I_READ,  // a token's value (and the storage of one assigned to)
+  I_ADD,   // the operators
   I_SUB,
   I_MUL,
   I_DIV,
@@ -147,15 +147,16 @@ struct cCodeLine::TEXT {
 
 struct cCodeLine::INSTR {
   uint8_t cOp = I_READ;
-  uint8_t cKind = TPL_NUMBER;  // I_READ: what the token reads
+  uint8_t cKind = TPL_NUMBER;   // I_READ: what the token reads
   uint8_t cPrefix = PREFIX_MY;  // I_READ: the object its prefix names
-  int32_t n = 0;                // I_READ: number, index, keyword or value operand; I_REPORT: the index
-  uint32_t nA = 0, nB = 0;      // operands; I_READ: a value's digits, I_BAD_PREFIX: the prefix, in the text
-  uint32_t nOut = 0;            // the slot it fills
-  uint32_t nTarget = kNone;     // the storage an assignment writes
-  uint32_t nText = 0;           // the text it belongs to
-  uint32_t nFail = 0;           // where a run goes on when it fails: its text's end
-  uint32_t nFailOut = 0;        // the slot of its text's value, 0 then
+  int32_t n = 0;  // I_READ: number, index, keyword or value operand; I_REPORT: the index
+  uint32_t nA = 0,
+           nB = 0;    // operands; I_READ: a value's digits, I_BAD_PREFIX: the prefix, in the text
+  uint32_t nOut = 0;  // the slot it fills
+  uint32_t nTarget = kNone;  // the storage an assignment writes
+  uint32_t nText = 0;        // the text it belongs to
+  uint32_t nFail = 0;        // where a run goes on when it fails: its text's end
+  uint32_t nFailOut = 0;     // the slot of its text's value, 0 then
 };
 
 // Builds the program by the same walk the text evaluator makes, writing
@@ -328,13 +329,14 @@ class cCodeLine::cCompiler {
   template <typename EMIT>
   uint32_t PassTwo(const TEXT& text, EMIT& Emit) {
     const std::string& s = text.strText;
-    std::vector<uint32_t> vecOps;      // each token's operand
-    std::vector<size_t> vecReads;      // the instruction that reads it, or kNone
-    std::vector<int> vecOperators;     // each token's operator, or -1
-    std::vector<uint8_t> vecStorage;   // whether it has storage
+    std::vector<uint32_t> vecOps;     // each token's operand
+    std::vector<size_t> vecReads;     // the instruction that reads it, or kNone
+    std::vector<int> vecOperators;    // each token's operator, or -1
+    std::vector<uint8_t> vecStorage;  // whether it has storage
     size_t nNextValue = 0;
     auto ValueAt = [&](size_t nPos) {
-      while (nNextValue < text.vecValuePos.size() && text.vecValuePos[nNextValue] < nPos) ++nNextValue;
+      while (nNextValue < text.vecValuePos.size() && text.vecValuePos[nNextValue] < nPos)
+        ++nNextValue;
       return nNextValue < text.vecValuePos.size() && text.vecValuePos[nNextValue] == nPos
                  ? static_cast<int64_t>(nNextValue)
                  : int64_t{-1};
@@ -385,8 +387,8 @@ class cCodeLine::cCompiler {
           t.n = ReadDecimal(word);
         }
         vecOperators.push_back(-1);
-        vecStorage.push_back(t.cKind == TPL_COMMON || t.cKind == TPL_STAGE || t.cKind == TPL_CHARA ||
-                             t.cKind == TPL_SYSTEM);
+        vecStorage.push_back(t.cKind == TPL_COMMON || t.cKind == TPL_STAGE ||
+                             t.cKind == TPL_CHARA || t.cKind == TPL_SYSTEM);
         // A token that names no character and reads nothing from the game
         // needs no reading.
         const bool bNoObject = t.cPrefix == PREFIX_MY || t.cPrefix == PREFIX_SYSTEM;
@@ -401,7 +403,8 @@ class cCodeLine::cCompiler {
           vecOps.push_back(op);
           vecReads.push_back(kNone);
         } else if (bNoObject && t.cKind == TPL_VALUE && IsKnown(op)) {
-          vecOps.push_back(Known(ValueWithDigits(KnownValue(op), s.substr(t.nDigits, t.nDigitCount))));
+          vecOps.push_back(
+              Known(ValueWithDigits(KnownValue(op), s.substr(t.nDigits, t.nDigitCount))));
           vecReads.push_back(kNone);
         } else {
           INSTR read{I_READ};
@@ -526,7 +529,8 @@ class cCodeLine::cCompiler {
   std::vector<uint32_t> m_vecClose;
 };
 
-cCodeLine::cCodeLine(std::string_view text, bool bKeepRight) : m_strText(text), m_bKeepRight(bKeepRight) {
+cCodeLine::cCodeLine(std::string_view text, bool bKeepRight)
+    : m_strText(text), m_bKeepRight(bKeepRight) {
   cCompiler compiler(*this);
   m_nValue = compiler.Text(0, m_strText.size(), 0);
 }
@@ -562,7 +566,8 @@ bool cCodeLine::IsFor(std::string_view text, bool bKeepRight) const {
 // One run of a compiled line.
 class cCodeRun {
  public:
-  cCodeRun(const cCodeLine& line, cPlayState& play, cGameObj& chara, int32_t* pSlots, CODETOKEN* pTargets)
+  cCodeRun(const cCodeLine& line, cPlayState& play, cGameObj& chara, int32_t* pSlots,
+           CODETOKEN* pTargets)
       : m_Line(line), m_Play(play), m_Chara(chara), m_pTargets(pTargets) {
     m_apBase[0] = pSlots;
     m_apBase[1] = line.m_vecKnown.data();
@@ -678,13 +683,17 @@ class cCodeRun {
         break;
       case TPL_VALUE: {
         const auto op = static_cast<uint32_t>(in.n);
-        v = in.nB == 0 ? Get(op)
-                       : ValueWithDigits(Get(op), std::string_view(m_Line.m_vecTexts[in.nText].strText).substr(in.nA, in.nB));
+        v = in.nB == 0
+                ? Get(op)
+                : ValueWithDigits(
+                      Get(op),
+                      std::string_view(m_Line.m_vecTexts[in.nText].strText).substr(in.nA, in.nB));
         break;
       }
       case TPL_COMMON:
       case TPL_STAGE: {
-        int32_t& var = in.cKind == TPL_COMMON ? g_PlayData.m_vVars.At(in.n) : m_Play.Work().m_StageVar.At(in.n);
+        int32_t& var = in.cKind == TPL_COMMON ? g_PlayData.m_vVars.At(in.n)
+                                              : m_Play.Work().m_StageVar.At(in.n);
         v = var;
         if (in.nTarget != kNone) {
           CODETOKEN& t = m_pTargets[in.nTarget];

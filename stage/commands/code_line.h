@@ -37,8 +37,8 @@ class cCodeLine {
  private:
   friend class cCodeRun;
   friend int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara);
-  friend int RunCodeCached(cPlayState& play, std::shared_ptr<const cCodeLine>& pLine, std::string_view text,
-                           cGameObj& chara);
+  friend int RunCodeCached(cPlayState& play, std::shared_ptr<const cCodeLine>& pLine,
+                           std::string_view text, cGameObj& chara);
   struct TEXT;
   struct INSTR;
   class cCompiler;

@@ -18,7 +18,13 @@ class cPlayState;
 namespace code_words {
 
 // Token kinds.
-enum : int32_t { TOKEN_NUMBER = 0, TOKEN_VARIABLE = 1, TOKEN_STATUS = 2, TOKEN_SYSTEM = 3, TOKEN_OPERATOR = 4 };
+enum : int32_t {
+  TOKEN_NUMBER = 0,
+  TOKEN_VARIABLE = 1,
+  TOKEN_STATUS = 2,
+  TOKEN_SYSTEM = 3,
+  TOKEN_OPERATOR = 4
+};
 
 // Operators by index, and the round in which each is applied.
 inline constexpr char kOperators[] = {'=', '+', '-', '*', '/', '%'};
@@ -34,7 +40,8 @@ inline int OperatorOf(std::string_view word) {
 }
 
 // Object prefixes, ended by ".".
-inline constexpr std::string_view kPrefixes[] = {"my", "tg", "tg1", "tg2", "tg3", "tg4", "pl", "sys"};
+inline constexpr std::string_view kPrefixes[] = {"my",  "tg",  "tg1", "tg2",
+                                                 "tg3", "tg4", "pl",  "sys"};
 constexpr int PREFIX_MY = 0;
 constexpr int PREFIX_PLAYER = 6;
 constexpr int PREFIX_SYSTEM = 7;
@@ -86,7 +93,8 @@ struct SYSWORD {
   int32_t nLow, nHigh;
 };
 inline constexpr SYSWORD kSysWords[] = {
-    {"time", 0, 999}, {"scrlx", -480, 480}, {"scrly", -480, 480}, {"score", 0, kStatusMax}, {"life", 0, 99},
+    {"time", 0, 999},         {"scrlx", -480, 480}, {"scrly", -480, 480},
+    {"score", 0, kStatusMax}, {"life", 0, 99},
 };
 
 // The character keyword a word is, or -1; the same for system keywords.
@@ -147,6 +155,8 @@ inline int32_t ReadDecimal(std::string_view s) {
 }
 
 // Two's-complement wrap to 32 bits.
-inline int32_t Wrap(int64_t n) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(n))); }
+inline int32_t Wrap(int64_t n) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(n)));
+}
 
 }  // namespace code_words

@@ -41,9 +41,7 @@ cGameObj* TargetOf(const cGameObj& chara, int32_t nSlot) {
   return i < chara.m_vecTargets.size() ? chara.m_vecTargets[i] : nullptr;
 }
 
-int Diagonals(const cGameObj& chara) {
-  return g_SystemData.m_bCompat721 ? chara.m_nFlying : 1;
-}
+int Diagonals(const cGameObj& chara) { return g_SystemData.m_bCompat721 ? chara.m_nFlying : 1; }
 
 void MoveByX(cPlayState& play, cGameObj& chara, double dx) {
   chara.m_dX += dx;
@@ -105,10 +103,9 @@ void RefreshScreenRect(cPlayState& play, cGameObj& chara) {
 // 1 when the move happened (0 when the command ends without one).
 int WarpMove(const CMDCONTEXT& ctx, const cEdMove& move) {
   cGameObj& chara = ctx.m_Chara;
-  const double g =
-      (static_cast<double>(move.m_sDistance) + static_cast<double>(move.m_sDistanceInc) *
-                                                   chara.m_sSetupWord) *
-      16.0;
+  const double g = (static_cast<double>(move.m_sDistance) +
+                    static_cast<double>(move.m_sDistanceInc) * chara.m_sSetupWord) *
+                   16.0;
   const int8_t cMode = move.m_cMode;
   if (cMode == WARP_BY_DIRECTION) {
     const int nCode = ResolveMoveDirection(ctx.m_Play, chara, ctx.m_pRun, move.m_cDirection, 1, 0,

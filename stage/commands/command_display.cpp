@@ -37,7 +37,9 @@ bool CheckEntry(const char* szCommand, int32_t nIndex, size_t nCount) {
   return false;
 }
 
-int32_t Clamp32(int64_t n) { return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX)); }
+int32_t Clamp32(int64_t n) {
+  return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
+}
 
 // Display modes shared by messages and pictures.
 enum : int32_t { SHOW_UNTIL_KEY = 0, SHOW_TIMED = 2 };
@@ -187,7 +189,8 @@ int CmdPicture(const CMDCONTEXT& ctx) {
   DDIMAGEDATA& image = *g_PictureImages.emplace(itImage);
   DDSetSurfaceName(image.szFileName, entry.m_strFile.c_str());
   image.bColorKey = 1;
-  image.nMemory = image.nMemoryType = DDIsDirect3D() && nPercent != 100 && SYSTEMINI.nDDVideoStretch == 0;
+  image.nMemory = image.nMemoryType =
+      DDIsDirect3D() && nPercent != 100 && SYSTEMINI.nDDVideoStretch == 0;
   // Without a drawing context (the play run headless) there is nothing to
   // load into: the picture keeps its place in the lists, unseen.
   if (g_DD.lpImageTable &&
@@ -207,7 +210,8 @@ int CmdPicture(const CMDCONTEXT& ctx) {
                CmdParam(cmd, 4), CmdParam(cmd, 5));
   const int32_t nDisplay = CmdParam(cmd, 8);
   const int32_t bWait = CmdParam(cmd, 10);
-  const int32_t nFrames = CmdParam(cmd, 14) ? 1 : Clamp32(static_cast<int64_t>(CmdParam(cmd, 9)) * 6);
+  const int32_t nFrames =
+      CmdParam(cmd, 14) ? 1 : Clamp32(static_cast<int64_t>(CmdParam(cmd, 9)) * 6);
   auto itPicture = play.Screen().m_PictureList.begin();
   std::advance(itPicture, std::min(nAt, play.Screen().m_PictureList.size()));
   cPictureObj& picture = *play.Screen().m_PictureList.emplace(itPicture);

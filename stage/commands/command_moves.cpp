@@ -2,6 +2,8 @@
 // point, the walker that turns at ledges, cancelling movement, turning and
 // jumping, with what they share (resolving a direction, the velocity a
 // direction or target gives, and how a velocity is applied).
+#include "stage/commands/command_moves.h"
+
 #include <cmath>
 
 #include "base/trunc_int.h"
@@ -11,7 +13,6 @@
 #include "input/input.h"
 #include "records/record.h"
 #include "scenes/scene_manager.h"
-#include "stage/commands/command_moves.h"
 #include "stage/objects/block_collision.h"
 #include "stage/objects/block_grid.h"
 #include "stage/objects/command_bodies.h"
@@ -26,9 +27,7 @@ namespace {
 constexpr int32_t kGridMargin = 10;
 const double kDiagonal = 1.0 / std::sqrt(2.0);
 
-int32_t Param(const cFlowCmd* pCmd, int i) {
-  return pCmd ? CmdParam(*pCmd, i) : 0;
-}
+int32_t Param(const cFlowCmd* pCmd, int i) { return pCmd ? CmdParam(*pCmd, i) : 0; }
 
 const cEdMove* MovePart(const cCmdState& inst) {
   return inst.m_pCmd ? inst.m_pCmd->m_pMove.get() : nullptr;

@@ -42,8 +42,7 @@ int CmdSword(const CMDCONTEXT& ctx) {
       const cEdShot& def = *ctx.m_Cmd.m_pShot;
       // A sword type outside the list, or one without frames, is reported
       // by the checked access, which then gives the first one.
-      const cEdSwordType& type =
-          Database.m_vecSwordType.At(static_cast<uint8_t>(def.m_cMoveType));
+      const cEdSwordType& type = Database.m_vecSwordType.At(static_cast<uint8_t>(def.m_cMoveType));
       type.m_vecFrame.At(0);
       SHOTLAUNCH launch;
       launch.nX = TruncI32(ctx.m_Chara.m_dX);

@@ -17,7 +17,7 @@ int CmdStatusOp(const CMDCONTEXT& ctx) {
   const cFlowCmd& cmd = ctx.m_Cmd;
   cPlayState& play = ctx.m_Play;
   const STATUSOPERAND o{CmdParam(cmd, 6),  CmdParam(cmd, 7),  CmdParam(cmd, 8),  CmdParam(cmd, 9),
-                  CmdParam(cmd, 10), CmdParam(cmd, 11), CmdParam(cmd, 12), CmdParam(cmd, 13)};
+                        CmdParam(cmd, 10), CmdParam(cmd, 11), CmdParam(cmd, 12), CmdParam(cmd, 13)};
   int32_t x = 0;
   if (!ComputeStatusOperand(play, chara, o, x)) return 0;
   const int32_t nOp = CmdParam(cmd, 5);

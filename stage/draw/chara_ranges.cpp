@@ -27,7 +27,8 @@ bool ShowsRange(const cCond& cond, const cGameObj& chara) {
   return true;
 }
 
-void DrawRange(DDSURFACEDATA* pTarget, const cCond& cond, const cGameObj& chara, uint32_t dwColour) {
+void DrawRange(DDSURFACEDATA* pTarget, const cCond& cond, const cGameObj& chara,
+               uint32_t dwColour) {
   const int32_t r = cond.m_nConstant * 16 + cond.m_sRightVarNum;
   const bool bRight = chara.m_nFacing == 1;
   int32_t a = 0, b = 0;
@@ -58,8 +59,8 @@ void DrawRange(DDSURFACEDATA* pTarget, const cCond& cond, const cGameObj& chara,
     }
     case 6:
       if (r > 0)
-        DDCircle(pTarget, chara.m_nScrLeft + chara.m_nDrawW / 2, chara.m_nScrTop + chara.m_nDrawH / 2,
-                 r, dwColour);
+        DDCircle(pTarget, chara.m_nScrLeft + chara.m_nDrawW / 2,
+                 chara.m_nScrTop + chara.m_nDrawH / 2, r, dwColour);
       break;
     default:
       break;

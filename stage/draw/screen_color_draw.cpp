@@ -16,8 +16,9 @@ void DrawScreenColor(cPlayState& play, int bStill) {
     const int32_t t = sc.StepLevel(bStill);
     if (g_DD.lpDTCon->bVirtualBackBuffer) {
       DDSURFACEDATA* pWork = &g_SurfaceTable[SURF_WORK_COLOUR];
-      DDFillRectColor(pWork, 0, 0, 640, 480,
-                      0xFF000000u | uint32_t(sc.m_cRed) << 16 | uint32_t(sc.m_cGreen) << 8 | sc.m_cBlue);
+      DDFillRectColor(
+          pWork, 0, 0, 640, 480,
+          0xFF000000u | uint32_t(sc.m_cRed) << 16 | uint32_t(sc.m_cGreen) << 8 | sc.m_cBlue);
       DDBltTrans(&BackBuffer, 0, 0, 640, 480, pWork, 0, 0, 0, nullptr, t);
     } else {
       DDChangeColor(&BackBuffer, 0, 0, 640, 480, t, sc.m_cRed, sc.m_cGreen, sc.m_cBlue);

@@ -19,7 +19,8 @@ void SightWindow(int32_t nMaskW, int32_t nMaskH, int32_t nScrLeft, int32_t nScrT
                  int32_t& sy) {
   int64_t x = int64_t{nMaskW >> 1} - (nDrawW >> 1) - nScrLeft;
   int64_t y = int64_t{nMaskH >> 1} - (nDrawH >> 1) - nScrTop;
-  if (nKind == 2 || nKind == 4) x += int64_t{nFacingSign} * (nDrawW >> 1) - int64_t{nFacingSign} * nRange;
+  if (nKind == 2 || nKind == 4)
+    x += int64_t{nFacingSign} * (nDrawW >> 1) - int64_t{nFacingSign} * nRange;
   sx = static_cast<int32_t>(std::clamp<int64_t>(x, 0, std::max(nMaskW - 640, 0)));
   sy = static_cast<int32_t>(std::clamp<int64_t>(y, 0, std::max(nMaskH - 480, 0)));
 }

@@ -31,8 +31,12 @@ bool Contains(const BOX& a, double x, double y) {
 }
 // The box meets the horizontal line y between x1 and x2 (or the vertical
 // line x between y1 and y2).
-bool CoversH(const BOX& a, double y, double x1, double x2) { return Overlaps(a, BOX{x1, y, x2, y}); }
-bool CoversV(const BOX& a, double x, double y1, double y2) { return Overlaps(a, BOX{x, y1, x, y2}); }
+bool CoversH(const BOX& a, double y, double x1, double x2) {
+  return Overlaps(a, BOX{x1, y, x2, y});
+}
+bool CoversV(const BOX& a, double x, double y1, double y2) {
+  return Overlaps(a, BOX{x, y1, x, y2});
+}
 // The overlap of two spans, counting both inner edges.
 double Span(double a1, double a2, double b1, double b2) {
   return std::min(a2, b2) - std::max(a1, b1) + 1;

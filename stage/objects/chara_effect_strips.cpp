@@ -42,7 +42,8 @@ STRIPSOURCE StripSource(cGameObj& o, const SPRITEDATA& s) {
 void DrawSplit(cGameObj& o, DDSURFACEDATA* pTarget, const SPRITEDATA& sprite, int bVertical) {
   const STRIPSOURCE src = StripSource(o, sprite);
   const cTint tint(sprite, src.bTint);
-  const int e = StripSize(bVertical ? o.m_nDrawW : o.m_nDrawH, o.m_CharaEffect.GetDef().m_anParam[3]);
+  const int e =
+      StripSize(bVertical ? o.m_nDrawW : o.m_nDrawH, o.m_CharaEffect.GetDef().m_anParam[3]);
   DDBltInterlace(pTarget, o.m_nScrLeft, o.m_nScrTop, o.m_nDrawW, o.m_nDrawH, e,
                  TruncI32(src.g * o.m_CharaEffect.m_dValue), src.pSD, src.x, src.y, 1, bVertical);
 }

@@ -55,12 +55,13 @@ void cCharaObj::SetUp(cPlayState& play, int32_t nId, cEdChara& def, const cItemO
     m_ShotBox.Set(0, 0, 32, 32);
   } else {
     const BODYSIZES sizes =
-        bFlying ? BODYSIZES{stage.m_bCharaBodyFlyBottom, stage.m_nCharaBodyFlyW,
-                            stage.m_nCharaBodyFlyH, stage.m_nCharaShotW, stage.m_nCharaShotH,
-                            stage.m_nOtherShotHitW, stage.m_nOtherShotHitH}
-                : BODYSIZES{stage.m_bCharaBodyBottom, stage.m_nCharaBodyW, stage.m_nCharaBodyH,
-                            stage.m_nCharaShotW, stage.m_nCharaShotH, stage.m_nOtherShotHitW,
-                            stage.m_nOtherShotHitH};
+        bFlying
+            ? BODYSIZES{stage.m_bCharaBodyFlyBottom, stage.m_nCharaBodyFlyW, stage.m_nCharaBodyFlyH,
+                        stage.m_nCharaShotW,         stage.m_nCharaShotH,    stage.m_nOtherShotHitW,
+                        stage.m_nOtherShotHitH}
+            : BODYSIZES{stage.m_bCharaBodyBottom, stage.m_nCharaBodyW, stage.m_nCharaBodyH,
+                        stage.m_nCharaShotW,      stage.m_nCharaShotH, stage.m_nOtherShotHitW,
+                        stage.m_nOtherShotHitH};
     SetBodyForHitRange(def.m_cBlockHitRange, sizes);
     m_ShotBox.Set(16 - (stage.m_nCharaShotW >> 1) - m_nDrawDX,
                   16 - (stage.m_nCharaShotH >> 1) - m_nDrawDY, stage.m_nCharaShotW,

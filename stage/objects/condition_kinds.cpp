@@ -30,7 +30,8 @@ int EvalFlagCond(cPlayState& play, const cCond& cond, cGameObj* pChara) {
     return CompareValues(v, cond.m_sVarNum, cond.m_cCompare);
   }
   cGameObj* pObj = pChara;
-  if (cond.m_cObject >= 1 && cond.m_cObject <= 4) pObj = pChara ? TargetSlot(*pChara, cond.m_cObject) : nullptr;
+  if (cond.m_cObject >= 1 && cond.m_cObject <= 4)
+    pObj = pChara ? TargetSlot(*pChara, cond.m_cObject) : nullptr;
   if (cond.m_cStatus == 0 || cond.m_cStatus > 6) return 0;
   // An empty target slot reads 0, which the comparison then tests.
   if (pObj) {
@@ -118,7 +119,8 @@ int EvalDistanceCond(cPlayState& play, const cCond& cond, cGameObj* pChara) {
   }
   cGameObj& o = *pOther;
   const int64_t nRange64 = int64_t{cond.m_nConstant} * 16 + cond.m_sRightVarNum;
-  const int32_t R = static_cast<int32_t>(std::clamp<int64_t>(nRange64, INT32_MIN / 4, INT32_MAX / 4));
+  const int32_t R =
+      static_cast<int32_t>(std::clamp<int64_t>(nRange64, INT32_MIN / 4, INT32_MAX / 4));
   chara.UpdateScreenRect(play);
   if (RefreshesOther(play)) o.UpdateScreenRect(play);
   const bool bRight = chara.m_nFacing == 1;
@@ -165,9 +167,9 @@ int EvalDistanceCond(cPlayState& play, const cCond& cond, cGameObj* pChara) {
 int EvalStatusCond(cPlayState& play, const cCond& cond, cGameObj* pChara) {
   if (!pChara) return 0;  // a status needs the character the test is for
   cGameObj& chara = *pChara;
-  const STATUSOPERAND o{cond.m_cRightSource, cond.m_nConstant, cond.m_nRandLow,     cond.m_nRandHigh,
-                  cond.m_cRightVarScope, cond.m_sRightVarNum, cond.m_cRightObject,
-                  cond.m_cRightStatus};
+  const STATUSOPERAND o{cond.m_cRightSource, cond.m_nConstant,      cond.m_nRandLow,
+                        cond.m_nRandHigh,    cond.m_cRightVarScope, cond.m_sRightVarNum,
+                        cond.m_cRightObject, cond.m_cRightStatus};
   int32_t x = 0;
   if (!ComputeStatusOperand(play, chara, o, x)) return 0;
   const bool bPercent = cond.m_cPercent != 0;

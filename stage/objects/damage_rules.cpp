@@ -78,11 +78,11 @@ void cDamageRules::FireDamageTriggers(cPlayState& play, cGameObj& victim,
 void cDamageRules::FireShotDamageTriggers(cPlayState& play, cGameObj& victim,
                                           const cShotObj& shot) const {
   if (shot.m_Def.m_nPower != 0)
-    FirePair(play, victim, TRIGGER_DAMAGED, shot.m_pShooter, shot.m_nCredit != 0, TRIGGER_DEALT_DAMAGE,
-             shot.m_cKey);
+    FirePair(play, victim, TRIGGER_DAMAGED, shot.m_pShooter, shot.m_nCredit != 0,
+             TRIGGER_DEALT_DAMAGE, shot.m_cKey);
   if (shot.m_Def.m_cImpact != 0)
-    FirePair(play, victim, TRIGGER_IMPACTED, shot.m_pShooter, shot.m_nCredit != 0, TRIGGER_DEALT_IMPACT,
-             shot.m_cKey);
+    FirePair(play, victim, TRIGGER_IMPACTED, shot.m_pShooter, shot.m_nCredit != 0,
+             TRIGGER_DEALT_IMPACT, shot.m_cKey);
 }
 
 void cDamageRules::SetInvincible(cPlayState& play, cGameObj& chara) const {

@@ -296,7 +296,8 @@ int cGameObj::StepFlowStates(cPlayState& play, int bDeathOnly, bool bVanishEnds)
     if (bDeathOnly && cTrigger != TRIGGER_DEATH) continue;
     if (m_vecFlowStates[i].Step(*this, play) && i < m_vecFlowStates.size())
       m_vecFlowStates[i].Stop(*this);
-    if ((bVanishEnds && m_nVanish) || (!bDeathOnly && cTrigger != TRIGGER_DEATH && m_nHP <= 0)) return 1;
+    if ((bVanishEnds && m_nVanish) || (!bDeathOnly && cTrigger != TRIGGER_DEATH && m_nHP <= 0))
+      return 1;
   }
   return 0;
 }

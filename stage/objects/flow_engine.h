@@ -1,8 +1,8 @@
 // The flow engine as the stage objects call it: starting flows on events,
 // stepping the running ones, building and re-linking their run states,
 // loops unrolled, the command executor and what the movement commands
-// share; the conditions a flow starts on are in condition_lists.h. The bodies themselves are reached through the
-// table of kinds (stage/commands/command_table.h).
+// share; the conditions a flow starts on are in condition_lists.h. The bodies themselves are
+// reached through the table of kinds (stage/commands/command_table.h).
 #pragma once
 
 #include <cstdint>

@@ -21,9 +21,7 @@ const CMDROW& GetCmdRow(const CMDTABLE& table, const cFlowCmd& cmd) {
   return table.Rows[CMD_NONE];
 }
 
-void CmdExec(const CMDCONTEXT& ctx) {
-  GetCmdRow(ctx.m_Play.Commands(), ctx.m_Cmd).pfnBody(ctx);
-}
+void CmdExec(const CMDCONTEXT& ctx) { GetCmdRow(ctx.m_Play.Commands(), ctx.m_Cmd).pfnBody(ctx); }
 
 void InitCmdInstance(const CMDCONTEXT& ctx) {
   GetCmdRow(ctx.m_Play.Commands(), ctx.m_Cmd).pfnSetup(ctx);

@@ -344,8 +344,7 @@ void cHitResolver::ShotsAgainstShots(cPlayState& play) {
         bool bDestroyP = false;
         WalkInner<cShotObj>(
             m_ShotWalks, listK, m_ShotViews[static_cast<size_t>(k)],
-            [&] { return BoxOf(p.m_HitBox); },
-            [](const cShotObj& s) { return BoxOf(s.m_HitBox); },
+            [&] { return BoxOf(p.m_HitBox); }, [](const cShotObj& s) { return BoxOf(s.m_HitBox); },
             [&](cShotObj& y) {
               if (y.m_nDead) return static_cast<int>(VISIT_ON);
               const bool bY = y.m_Def.m_cVsShot != 0;

@@ -51,12 +51,12 @@ void cItemObj::Draw(DDSURFACEDATA* pTarget, int bStill) {
   const int32_t nCell = bStill ? m_Anim.GetCell() : m_Anim.Tick();
   const int32_t nGiant = GetScale();
   SPRITEDATA sprite;
-  if (SetSpriteSource(SPRITEUSE_ITEM, m_Def.m_cGraphicKind, m_nKindValue, m_Def.m_sGraphicCell, this,
-                      nCell, sprite)) {
+  if (SetSpriteSource(SPRITEUSE_ITEM, m_Def.m_cGraphicKind, m_nKindValue, m_Def.m_sGraphicCell,
+                      this, nCell, sprite)) {
     const int nOwn = sprite.bOwnScale ? sprite.nScale : 1;
     if ((sprite.bOwnScale && nGiant != nOwn) || (!sprite.bOwnScale && nGiant > 1)) {
-      DDBltStretch(pTarget, m_nScrLeft, m_nScrTop, m_nDrawW, m_nDrawH, sprite.lpSecond, sprite.nSrcX,
-                   sprite.nSrcY, nOwn * m_nBaseDrawW, nOwn * m_nBaseDrawH, 1);
+      DDBltStretch(pTarget, m_nScrLeft, m_nScrTop, m_nDrawW, m_nDrawH, sprite.lpSecond,
+                   sprite.nSrcX, sprite.nSrcY, nOwn * m_nBaseDrawW, nOwn * m_nBaseDrawH, 1);
     } else {
       DDBlt(pTarget, m_nScrLeft, m_nScrTop, m_nDrawW, m_nDrawH, sprite.lpFirst, sprite.nSrcX,
             sprite.nSrcY, 1);

@@ -29,14 +29,14 @@ class cObjRoot {
   cObjRoot& operator=(const cObjRoot&) = default;
 
   // Virtual operations, in slot order.
-  virtual ~cObjRoot();                                                          // 0
-  virtual void CopyFrom(const cObjRoot& src);                                   // 1: the root part
-  virtual void SetScale(cPlayState& play, int32_t nNew, int32_t nOld);          // 2
-  virtual void ScaleHitBoxes(int32_t /*nScale*/) {}                             // 3
+  virtual ~cObjRoot();                                                  // 0
+  virtual void CopyFrom(const cObjRoot& src);                           // 1: the root part
+  virtual void SetScale(cPlayState& play, int32_t nNew, int32_t nOld);  // 2
+  virtual void ScaleHitBoxes(int32_t /*nScale*/) {}                     // 3
   virtual void OnSizeChange(cPlayState& /*play*/, int32_t /*nNew*/, int32_t /*nOld*/) {}  // 4
-  virtual void UpdateHitRectX() {}                                              // 5
-  virtual void UpdateHitRectY() {}                                              // 6
-  virtual void SetCenter(cPlayState& /*play*/, double /*x*/, double /*y*/) {}   // 7
+  virtual void UpdateHitRectX() {}                                                        // 5
+  virtual void UpdateHitRectY() {}                                                        // 6
+  virtual void SetCenter(cPlayState& /*play*/, double /*x*/, double /*y*/) {}             // 7
   virtual void WarpCenter(cPlayState& /*play*/, double /*x*/, double /*y*/, cCmdState& /*state*/) {
   }                                                                                      // 8
   virtual void SetCenterX(cPlayState& /*play*/, double /*x*/) {}                         // 9

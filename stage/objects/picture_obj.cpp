@@ -4,10 +4,7 @@
 #include "draw/blit.h"
 #include "stage/objects/play_state.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void cPictureObj::Setup(const cPlayState& play, int32_t nPicture, double x, double y,
                         int32_t nWidth, int32_t nHeight, int32_t bScreenRelative, int32_t nLayer,

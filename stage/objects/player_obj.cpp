@@ -1,4 +1,3 @@
-#include "stage/objects/condition_lists.h"
 #include "stage/objects/player_obj.h"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "flow/command_catalogue.h"
 #include "input/input.h"
 #include "stage/objects/command_context.h"
+#include "stage/objects/condition_lists.h"
 #include "stage/objects/flow_engine.h"
 #include "stage/objects/param_binds.h"
 #include "stage/objects/play_state.h"
@@ -78,10 +78,11 @@ void cPlayerObj::RecalcSize(cPlayState& play, int8_t cFlightKind, int bApplyScal
   const bool bFlying = m_nFlying == 1;
   const BODYSIZES sizes =
       bFlying ? BODYSIZES{stage.m_bPlayerBodyFlyBottom, stage.m_nPlayerBodyFlyW,
-                          stage.m_nPlayerBodyFlyH, stage.m_nPlayerShotW, stage.m_nPlayerShotH,
-                          stage.m_nPlayerShotHitW, stage.m_nPlayerShotHitH}
+                          stage.m_nPlayerBodyFlyH,      stage.m_nPlayerShotW,
+                          stage.m_nPlayerShotH,         stage.m_nPlayerShotHitW,
+                          stage.m_nPlayerShotHitH}
               : BODYSIZES{stage.m_bPlayerBodyBottom, stage.m_nPlayerBodyW, stage.m_nPlayerBodyH,
-                          stage.m_nPlayerShotW, stage.m_nPlayerShotH, stage.m_nPlayerShotHitW,
+                          stage.m_nPlayerShotW,      stage.m_nPlayerShotH, stage.m_nPlayerShotHitW,
                           stage.m_nPlayerShotHitH};
   SetBodyForHitRange(m_Def.m_cBlockHitRange, sizes);
   auto Centred = [&](HITBOX& box, int32_t bw, int32_t bh) {

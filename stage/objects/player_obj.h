@@ -86,5 +86,5 @@ class cPlayerObj : public cGameObj {
   // The frame's input record its key conditions read (of the play state's
   // records); -1 before its set-up.
   int32_t m_nInput = -1;
-  int32_t m_nJumpHold = 0;     // update steps the jump key has been held
+  int32_t m_nJumpHold = 0;  // update steps the jump key has been held
 };

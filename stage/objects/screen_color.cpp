@@ -53,8 +53,9 @@ int32_t cScreenColor::StepLevel(int bStill) {
       return m_nAlpha = 255;
     }
   } else if (m_bReturn) {
-    t = m_nDuration ? static_cast<double>(m_nFrame) / m_nDuration * (255 - m_nPrevAlpha) + m_nPrevAlpha
-                    : 255;
+    t = m_nDuration
+            ? static_cast<double>(m_nFrame) / m_nDuration * (255 - m_nPrevAlpha) + m_nPrevAlpha
+            : 255;
     if (bDue && !bStill) m_bActive = 0;
   } else {
     t = 255 - f;

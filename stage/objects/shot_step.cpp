@@ -61,9 +61,9 @@ void cShotObj::Init(cPlayState& play, int32_t nId, cGameObj& shooter, int32_t nK
   m_nIsShot = bSword ? 0 : 1;
 
   m_nOwnerId = shooter.m_nId;
-  cObjRoot::Init(nId, shooter.m_nControl, shooter.m_nSetupValue, m_Def.m_cFaction,
-                 m_Def.m_sGraphic, g_ShotAnimTables, bSword ? 0 : 1, 0, 0, w, h, 16, 16, nFacing,
-                 FLIGHT_THROUGH, static_cast<int16_t>(launch.nIndex));
+  cObjRoot::Init(nId, shooter.m_nControl, shooter.m_nSetupValue, m_Def.m_cFaction, m_Def.m_sGraphic,
+                 g_ShotAnimTables, bSword ? 0 : 1, 0, 0, w, h, 16, 16, nFacing, FLIGHT_THROUGH,
+                 static_cast<int16_t>(launch.nIndex));
   if (m_Def.m_cFactionFromShooter) {
     m_nGroup = shooter.m_Def.m_cFaction;
     m_Def.m_cFaction = static_cast<int8_t>(m_nGroup);

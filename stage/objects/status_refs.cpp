@@ -79,10 +79,21 @@ void CharaStatusRange(int nSelector, int32_t& nLow, int32_t& nHigh) {
     int32_t nLow, nHigh;
   };
   static constexpr RANGE kRanges[STATUS_CHARA_COUNT] = {
-      {-kStatusMax, kStatusMax}, {0, kStatusMax}, {0, kStatusMax},  {0, kStatusMax},
-      {0, kStatusMax},           {0, 99},         {0, 7},           {0, 119},
-      {0, 40},                   {-kStatusMax, kStatusMax},         {-20, 20},
-      {0, kStatusMax},           {0, 20},         {0, 200},         {-kStatusMax, kStatusMax},
+      {-kStatusMax, kStatusMax},
+      {0, kStatusMax},
+      {0, kStatusMax},
+      {0, kStatusMax},
+      {0, kStatusMax},
+      {0, 99},
+      {0, 7},
+      {0, 119},
+      {0, 40},
+      {-kStatusMax, kStatusMax},
+      {-20, 20},
+      {0, kStatusMax},
+      {0, 20},
+      {0, 200},
+      {-kStatusMax, kStatusMax},
   };
   if (nSelector < 0 || nSelector >= STATUS_CHARA_COUNT) {
     nLow = -kStatusMax;
@@ -189,7 +200,9 @@ int32_t ApplyStatusOpByte(int32_t t, int32_t x, int32_t nOp, int32_t nLow, int32
   return ApplyStatusOpWidth(t, x, nOp, nLow, nHigh, 8);
 }
 
-int32_t PercentOfByte(int32_t a, int32_t b) { return CutToWidth(PercentOf(CutToWidth(a, 8), b), 8); }
+int32_t PercentOfByte(int32_t a, int32_t b) {
+  return CutToWidth(PercentOf(CutToWidth(a, 8), b), 8);
+}
 int32_t PercentOfShort(int32_t a, int32_t b) {
   return CutToWidth(PercentOf(CutToWidth(a, 16), b), 16);
 }
@@ -236,7 +249,6 @@ int32_t* ScopedVariable(cPlayState& play, int32_t nScope, int32_t nIndex) {
   if (nScope == 1) return &play.Work().m_StageVar.At(nIndex);
   return nullptr;
 }
-
 
 bool ComputeStatusOperand(cPlayState& play, cGameObj& chara, const STATUSOPERAND& o, int32_t& x) {
   switch (o.nKind) {

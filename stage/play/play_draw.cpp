@@ -127,7 +127,8 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
       szNotice = g_SystemData.m_vTexts.At(27).c_str();
     else if (bTestPlay)
       szNotice = g_SystemData.m_vTexts.At(26).c_str();
-    if (szNotice) DDFontPrintf(&g_Font[1], pBack, 320 - 8 * CountChars(szNotice), 456, "%s", szNotice);
+    if (szNotice)
+      DDFontPrintf(&g_Font[1], pBack, 320 - 8 * CountChars(szNotice), 456, "%s", szNotice);
   }
   CyclePalette();
   DrawScreenColor(bStill);

@@ -92,8 +92,7 @@ void cPlayScene::AddStageResults() {
     if (m_State.Wait().m_bCloseRequest.load()) {
       // The window was closed during a notice (the wait passed the close
       // on): the lives still due are given without their notices.
-      play.m_nLives =
-          static_cast<int32_t>(std::min<int64_t>(play.m_nLives + (nSteps - i - 1), 99));
+      play.m_nLives = static_cast<int32_t>(std::min<int64_t>(play.m_nLives + (nSteps - i - 1), 99));
       return;
     }
     PlaySE(SE_EXTRA_LIFE);

@@ -124,8 +124,8 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
     std::vector<std::string> args;
     std::vector<std::string> env;
     std::string strLine;
-    bool bSilent;         // no box is shown either: the program has no words for it
-    bool bNoLog = false;  // the folder is left without a report log
+    bool bSilent;                 // no box is shown either: the program has no words for it
+    bool bNoLog = false;          // the folder is left without a report log
     std::string strLogLine = "";  // the report log's line saying why, when it has one
   };
   const std::string strNoProjectText =
@@ -368,9 +368,9 @@ TEST_F(BrimvaleRun, ACloseSignalBeforeStartUpIsACloseAsAnyOther) {
   // waits for it before it does anything else.
   const std::string strKeys = m_Dir / "keys.pipe";
   ASSERT_EQ(mkfifo(strKeys.c_str(), 0644), 0);
-  cChildProcess child({ProgramPath(), "--headless", "--no-wait", "--frames", "1000000", "--keys",
-                       strKeys},
-                      Env(), m_Dir.Path());
+  cChildProcess child(
+      {ProgramPath(), "--headless", "--no-wait", "--frames", "1000000", "--keys", strKeys}, Env(),
+      m_Dir.Path());
   ASSERT_TRUE(WaitCatchesSignal(child, SIGTERM)) << "killed by the signal";
   kill(child.Pid(), SIGTERM);
   { std::ofstream(strKeys) << "# no keys\n"; }

@@ -110,7 +110,7 @@ TEST_F(GameScenesTest, ScenesFadeInAndLeaveWhenTold) {
     int nLastPhase;
     int nFadeFrames;
   } const cases[] = {{SCENE_TITLE, 3, 10},       {SCENE_WORLDMAP, 3, 10}, {SCENE_MAPMENU, 6, 10},
-                     {SCENE_STAGESELECT, 2, 10}, {SCENE_PLAY, 7, 10},      {SCENE_OPTION, 2, 10}};
+                     {SCENE_STAGESELECT, 2, 10}, {SCENE_PLAY, 7, 10},     {SCENE_OPTION, 2, 10}};
   for (const auto& c : cases) {
     g_SceneManager.m_nCurrentScene = c.nId;
     g_SceneManager.ChangeScene(c.nId);

@@ -15,8 +15,8 @@
 
 #include "files/options.h"
 #include "files/play_data.h"
-#include "support/menu_project.h"
 #include "support/keyed_run.h"
+#include "support/menu_project.h"
 #include "support/png_decode.h"
 #include "support/run_process.h"
 #include "support/temp_folder.h"

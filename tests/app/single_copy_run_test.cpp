@@ -94,8 +94,9 @@ TEST_F(SingleCopyRun, TheSameProjectTwiceAsksAndARefusedCopyTouchesNothing) {
   const std::string strPid = std::to_string(first->Pid());
 
   // Unattended, the question is answered No: this copy does not start.
-  cProcessResult no = RunProcess(
-      {ProgramPath(), "--headless", "--frames", "1", "--project", strLink}, Env(), m_Runtime.Path());
+  cProcessResult no =
+      RunProcess({ProgramPath(), "--headless", "--frames", "1", "--project", strLink}, Env(),
+                 m_Runtime.Path());
   ASSERT_TRUE(no.bExited);
   EXPECT_EQ(no.nExitCode, 1);
   EXPECT_EQ(OwnErrorLines(no.strErr),
@@ -126,8 +127,9 @@ TEST_F(SingleCopyRun, YesClosesTheRunningCopyAsItsCloseBoxWouldAndWaitsForIt) {
   // The running copy is held still, so the request to close waits in it
   // well past the moment a second copy used to give up on it.
   kill(first->Pid(), SIGSTOP);
-  cChildProcess second({ProgramPath(), "--headless", "--frames", "3", "--project", m_Project.Path()},
-                       Env("yes"), m_Runtime.Path());
+  cChildProcess second(
+      {ProgramPath(), "--headless", "--frames", "3", "--project", m_Project.Path()}, Env("yes"),
+      m_Runtime.Path());
   ASSERT_TRUE(WaitSignalShown(*first, "ShdPnd:", SIGTERM));
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   kill(first->Pid(), SIGCONT);

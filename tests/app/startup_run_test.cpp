@@ -26,7 +26,7 @@ class StartUpRun : public ::testing::Test {
   cProcessResult Run(const std::vector<std::string>& extra, const std::string& strAnswers = "",
                      const std::string& strDialogAnswers = "") {
     std::vector<std::string> args = {ProgramPath(), "--headless",   "--frames",
-                                     "5",          "--screenshot", "shot.png"};
+                                     "5",           "--screenshot", "shot.png"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + m_Dir.Path()};
     if (!strAnswers.empty()) env.push_back("BRIMVALE_BOX_ANSWERS=" + strAnswers);
@@ -402,7 +402,8 @@ TEST_F(StartUpRun, ACloseSignalWhileTheStageToStartWithIsHeldEndsTheRun) {
   // waiting until it is let go (or the system breaks it, after 45 seconds
   // by default): a file that is slow to come, as on a network share.
   const std::string strStage = m_Dir / "data/stg4/fort.stg4_783";
-  struct sigaction ignore {}, old{};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(sigaction(SIGIO, &ignore, &old), 0);  // the break's notice
   const int fd = ::open(strStage.c_str(), O_RDONLY);
@@ -412,8 +413,9 @@ TEST_F(StartUpRun, ACloseSignalWhileTheStageToStartWithIsHeldEndsTheRun) {
     sigaction(SIGIO, &old, nullptr);
     GTEST_SKIP() << "no file leases here";
   }
-  cChildProcess child({ProgramPath(), "--headless", "--frames", "1000000", "data/stg4/fort.stg4_783"},
-                      {"XDG_RUNTIME_DIR=" + m_Dir.Path()}, m_Dir.Path());
+  cChildProcess child(
+      {ProgramPath(), "--headless", "--frames", "1000000", "data/stg4/fort.stg4_783"},
+      {"XDG_RUNTIME_DIR=" + m_Dir.Path()}, m_Dir.Path());
   // Once the program opens the stage, the lease is being broken.
   bool bHeld = false;
   for (int i = 0; i < 3000 && !bHeld && child.IsRunning(); ++i) {

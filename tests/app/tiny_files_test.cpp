@@ -25,9 +25,7 @@
 
 namespace {
 
-std::string Data(const std::string& strRel) {
-  return TestDataDir() + "/" + strRel;
-}
+std::string Data(const std::string& strRel) { return TestDataDir() + "/" + strRel; }
 
 struct KIND {
   const char* szKind;

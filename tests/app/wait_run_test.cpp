@@ -75,8 +75,8 @@ TEST_F(WaitRun, TheFrameLimitIsReachedInsideAWait) {
 
 TEST_F(WaitRun, ACloseDuringAWaitEndsTheProgram) {
   cChildProcess child(Args(-1), Env(), m_Project.Path());
-  for (int i = 0; i < 3000 && m_Project.Read("Report_Game.txt").find("HD Free") == std::string::npos;
-       ++i)
+  for (int i = 0;
+       i < 3000 && m_Project.Read("Report_Game.txt").find("HD Free") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   // Unpaced frames reach the player's wait within a few milliseconds.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -61,10 +61,12 @@ TEST_P(PresentPath, AFrameOnItsWayToTheWindowAllocatesNothing) {
     else
       DDFlipOrBltToScreen(0);
     // What the window's presenter does with it.
-    plat::ShowNewFrame([](const uint32_t* p, int w, int h, void* ctx) {
-      auto& v = *static_cast<std::vector<uint32_t>*>(ctx);
-      if (!v.empty()) v[0] = p[size_t(w) * size_t(h) - 1];
-    }, &shown);
+    plat::ShowNewFrame(
+        [](const uint32_t* p, int w, int h, void* ctx) {
+          auto& v = *static_cast<std::vector<uint32_t>*>(ctx);
+          if (!v.empty()) v[0] = p[size_t(w) * size_t(h) - 1];
+        },
+        &shown);
   };
   shown.resize(1);
   Frame();

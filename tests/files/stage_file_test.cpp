@@ -372,9 +372,12 @@ TEST(StageFile, TrailerIsCheckedFromVersion174) {
     bool bDamaged;
   };
   const CASE cases[] = {
-      {"old.stg4_173", File(173, 1), false},         {"ok.stg4_174", File(174, kStageTrailer), false},
-      {"bad.stg4_174", File(174, 0x075BCD16), true}, {"bad.stg4_783", File(783, 0), true},
-      {"new.stg4_784", File(784, 0), false},         {"tiny.stg4_783", {0x0F, 0x03}, false},
+      {"old.stg4_173", File(173, 1), false},
+      {"ok.stg4_174", File(174, kStageTrailer), false},
+      {"bad.stg4_174", File(174, 0x075BCD16), true},
+      {"bad.stg4_783", File(783, 0), true},
+      {"new.stg4_784", File(784, 0), false},
+      {"tiny.stg4_783", {0x0F, 0x03}, false},
   };
   for (const CASE& c : cases) {
     const std::string strPath = dir / c.szName;

@@ -21,9 +21,7 @@ namespace soundtest {
 
 constexpr int kRate = 48000;
 
-inline std::string DataPath(const std::string& strRel) {
-  return TestDataDir() + "/" + strRel;
-}
+inline std::string DataPath(const std::string& strRel) { return TestDataDir() + "/" + strRel; }
 
 inline std::vector<uint8_t> ReadBytes(const std::string& strPath) {
   std::vector<uint8_t> v;

@@ -19,9 +19,9 @@ inline cProcessResult RunWithKeys(const std::string& strProject, const std::stri
                                   const std::string& strAnswers = "") {
   const std::string strKeyFile = (std::filesystem::path(strProject) / "run.keys").string();
   std::ofstream(strKeyFile, std::ios::binary) << strKeys;
-  std::vector<std::string> argv = {ProgramPath(), "--headless", "--no-wait",
-                                   "--frames",    std::to_string(nFrames),
-                                   "--project",   strProject,   "--keys", strKeyFile};
+  std::vector<std::string> argv = {
+      ProgramPath(), "--headless", "--no-wait", "--frames", std::to_string(nFrames),
+      "--project",   strProject,   "--keys",    strKeyFile};
   if (!strShot.empty()) argv.insert(argv.end(), {"--screenshot", strShot});
   std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + strRuntime};
   if (!strAnswers.empty()) env.push_back("BRIMVALE_DIALOG_ANSWERS=" + strAnswers);

@@ -106,7 +106,8 @@ inline CODEWORLD TakeWorld(cPlayState& play, const std::vector<cGameObj*>& vecCh
   return w;
 }
 
-inline void PutWorld(cPlayState& play, const std::vector<cGameObj*>& vecCharas, const CODEWORLD& w) {
+inline void PutWorld(cPlayState& play, const std::vector<cGameObj*>& vecCharas,
+                     const CODEWORLD& w) {
   for (size_t k = 0; k < vecCharas.size(); ++k) {
     cGameObj& c = *vecCharas[k];
     const CODEWORLD::CHARA& from = w.vecCharas[k];
@@ -159,11 +160,12 @@ inline std::string WorldDifference(const CODEWORLD& a, const CODEWORLD& b) {
 // last comparison and is used again when it claims to be of this text (so
 // a line that wrongly did shows as a difference); compiled anew otherwise.
 // Empty when both runs did the same, else what differed.
-inline std::string CompareCodeLine(cPlayState& play, cGameObj& chara, const std::vector<cGameObj*>& vecCharas,
-                                   cCodeEffects& effects, std::shared_ptr<const cCodeLine>& pLine,
-                                   std::string_view line) {
+inline std::string CompareCodeLine(cPlayState& play, cGameObj& chara,
+                                   const std::vector<cGameObj*>& vecCharas, cCodeEffects& effects,
+                                   std::shared_ptr<const cCodeLine>& pLine, std::string_view line) {
   const bool bKeepRight = g_SystemData.m_bCompat752 != 0;
-  if (!pLine || !pLine->IsFor(line, bKeepRight)) pLine = std::make_shared<const cCodeLine>(line, bKeepRight);
+  if (!pLine || !pLine->IsFor(line, bKeepRight))
+    pLine = std::make_shared<const cCodeLine>(line, bKeepRight);
   const CODEWORLD before = TakeWorld(play, vecCharas);
   effects.Take();
   const int nText = RunCode(play, line, chara);

@@ -129,9 +129,10 @@ inline bool FuzzCodeLines(cCodePlay& play, const uint8_t* pData, size_t nSize) {
     if (nTo == std::string_view::npos) nTo = all.size();
     for (int32_t nOrder = 0; nOrder < 2; ++nOrder) {
       g_SystemData.m_bCompat752 = nOrder;
-      const std::string strWhy = CompareCodeLine(scene.State(), player, vecCharas, play.Effects(), play.m_pLine,
-                                                 all.substr(nFrom, nTo - nFrom));
-      if (!strWhy.empty()) fuzz::Check(false, ("a compiled line does what its text does: " + strWhy).c_str());
+      const std::string strWhy = CompareCodeLine(scene.State(), player, vecCharas, play.Effects(),
+                                                 play.m_pLine, all.substr(nFrom, nTo - nFrom));
+      if (!strWhy.empty())
+        fuzz::Check(false, ("a compiled line does what its text does: " + strWhy).c_str());
     }
     nFrom = nTo + 1;
   }

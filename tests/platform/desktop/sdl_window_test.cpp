@@ -149,8 +149,8 @@ int CountWrongPixels(SDL_Window* pWindow, const std::vector<uint32_t>& frame, in
   const int x0 = (pSurface->w - w) / 2, y0 = (pSurface->h - h) / 2;
   int nWrong = 0;
   for (int y = 0; y < pSurface->h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pSurface->pixels) +
-                                                        size_t(y) * size_t(pSurface->pitch));
+    const auto* row = reinterpret_cast<const uint32_t*>(
+        static_cast<const uint8_t*>(pSurface->pixels) + size_t(y) * size_t(pSurface->pitch));
     for (int x = 0; x < pSurface->w; ++x) {
       const bool bIn = x >= x0 && y >= y0 && x < x0 + w && y < y0 + h;
       const uint32_t want = bIn ? frame[size_t(y - y0) * size_t(w) + size_t(x - x0)] : 0;

@@ -222,10 +222,9 @@ TEST_F(D3DDeviceTest, BlendedRowsFollowTheRuleAtAnyLengthAndStart) {
   cImagePtr tex = Texture(kTexW, 1);
   // Groups of four: all keyed/opaque, then one with a half alpha, then
   // mixed; then eight keyed/opaque, and a translucent texel near the end.
-  const int alphas[kTexW] = {0,   255, 255, 0,   255, 255, 255, 255, 0,   128, 255,
-                             0,   255, 0,   1,   0,   0,   0,   0,   0,   254, 255,
-                             255, 0,   255, 0,   0,   255, 255, 255, 0,   0,   255,
-                             0,   255, 255, 0,   0,   0,   255, 255, 200, 0,   255};
+  const int alphas[kTexW] = {0, 255, 255, 0, 255, 255, 255, 255, 0, 128, 255, 0,   255, 0,   1,
+                             0, 0,   0,   0, 0,   254, 255, 255, 0, 255, 0,   0,   255, 255, 255,
+                             0, 0,   255, 0, 255, 255, 0,   0,   0, 255, 255, 200, 0,   255};
   for (int i = 0; i < kTexW; ++i)
     tex->WritePixel(i, 0, MakeArgb(alphas[i], 5 * i, 255 - 5 * i, 3 * i));
   m_pDev->SetAlphaBlend(true);
@@ -277,8 +276,8 @@ TEST_F(D3DDeviceTest, KeyedSixteenBitRowsFollowTheRuleAtAnyLengthAndStart) {
   cImagePtr tex = Texture(kTexW, 2, ePixelFormat::A1R5G5B5);
   for (int y = 0; y < 2; ++y)
     for (int i = 0; i < kTexW; ++i)
-      tex->WritePixel(i, y,
-                      Pack1555(szOpaque[i + 3 * y] == '1', i % 32, (3 * i + 7 * y) % 32, 31 - i % 32));
+      tex->WritePixel(
+          i, y, Pack1555(szOpaque[i + 3 * y] == '1', i % 32, (3 * i + 7 * y) % 32, 31 - i % 32));
   m_pDev->SetAlphaBlend(true);
   m_pDev->SetTextureStage(BlitStage());
   for (ePixelFormat f : {ePixelFormat::R5G6B5, ePixelFormat::A1R5G5B5}) {

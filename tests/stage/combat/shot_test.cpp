@@ -133,9 +133,9 @@ TEST_F(Shots, RowsStartBesideTheShooterAndTheDirectionFollowsItsFacing) {
   } rows[] = {
       {FORMATION_ROW_CENTRED, 2, 0, L - 16, cy - 2 * (8 + 8) - 8, 32, -2},
       {FORMATION_ROW_CENTRED, 3, 0, R + 1, cy - 2 * (8 + 8) - 8, 32, 2},
-      {FORMATION_ROW_CENTRED, 0, 1, R + 1, cy - 2 * (8 + 8) - 8, 32, 2},   // ahead
+      {FORMATION_ROW_CENTRED, 0, 1, R + 1, cy - 2 * (8 + 8) - 8, 32, 2},  // ahead
       {FORMATION_ROW_CENTRED, 0, 0, L - 16, cy - 2 * (8 + 8) - 8, 32, -2},
-      {FORMATION_ROW_CENTRED, 1, 1, L - 16, cy - 2 * (8 + 8) - 8, 32, -2}, // behind
+      {FORMATION_ROW_CENTRED, 1, 1, L - 16, cy - 2 * (8 + 8) - 8, 32, -2},  // behind
       {FORMATION_ROW_FOOT, 3, 0, R + 1, B + 1 - 16, -32, 2},
   };
   for (const ROW& r : rows) {
@@ -205,8 +205,8 @@ TEST_F(Shots, AimedAnglesTowardTheTargetSlot) {
   struct ROW {
     double dx, dy;
     int32_t nAngle;
-  } rows[] = {{100, 0, 180}, {-100, 0, 360}, {0, -100, 90}, {0, 100, 270}, {100, 100, 225},
-              {-100, -100, 45}, {100, -58, 150}};
+  } rows[] = {{100, 0, 180},   {-100, 0, 360},   {0, -100, 90},  {0, 100, 270},
+              {100, 100, 225}, {-100, -100, 45}, {100, -58, 150}};
   for (const ROW& r : rows) {
     cCharaObj& t = CharaAt(p.m_dX + r.dx, p.m_dY + r.dy);
     t.m_nScrLeft = x + TruncI32(r.dx) - 16;
@@ -525,7 +525,7 @@ TEST_F(Shots, SummonsLayOutPaletteEntriesAsAVolleyLaysOutShots) {
   for (const ROW& r : rows) {
     State().Objects().m_CharaList.clear();
     cEdShot def = Def(FORMATION_ROW_CENTRED, 2);
-    def.m_cDirection = 6;  // a row over the shooter's head
+    def.m_cDirection = 6;      // a row over the shooter's head
     def.m_cSummonPalette = 0;  // common
     def.m_sSummonIndex = r.sIndex;
     def.m_cSummonFaction = 1;  // the summoner's side

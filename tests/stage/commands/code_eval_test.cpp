@@ -2,13 +2,14 @@
 // the order in which the operators apply, the quirks of the two passes, the
 // statuses and system values they reach with the clamps and the follow-ups
 // of an assignment, and every error with its text.
+#include "stage/commands/code_eval.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/logs.h"
 #include "flow/command_catalogue.h"
-#include "stage/commands/code_eval.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_engine.h"
 #include "stage/objects/player_obj.h"

@@ -3,6 +3,8 @@
 // their texts, bad-index reports, all in the same order) on lines that
 // stress where the two could part; a command's compiled line follows its
 // text and operator order; lines of damaged data compile in bounded work.
+#include "stage/commands/code_line.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +14,6 @@
 #include "base/logs.h"
 #include "flow/command_catalogue.h"
 #include "stage/commands/code_eval.h"
-#include "stage/commands/code_line.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_engine.h"
 #include "stage/objects/flow_state.h"
@@ -125,7 +126,8 @@ const std::vector<std::string>& TrickyLines() {
       "hp = 5 sp = 3 mhp = 20 msp = 7",
       "hp = 999 sp = -5 v1 = hp + sp",
       "mhp = 0 msp = -1 v1 = hp",
-      "cid = 150 z = 9 mark = -5 sight = 3 power = 1000000 imp = -30 def = -1 impd = 25 stop = 300 getsc = 5",
+      "cid = 150 z = 9 mark = -5 sight = 3 power = 1000000 imp = -30 def = -1 impd = 25 stop = 300 "
+      "getsc = 5",
       "v1 = cid + z + mark + sight + power + imp + def + impd + stop + getsc",
       "tg.hp = 0",
       "tg1.mhp = 0 tg1.sight = 9",
@@ -233,7 +235,9 @@ TEST_F(CompiledCodeLines, DoWhatTheirTextDoes) {
       g_PlayData.m_nLives = bUnlimitedLives ? kUnlimitedLives : 3;
       for (const std::string& strLine : TrickyLines()) {
         StartValues();
-        EXPECT_EQ(code_fuzz::CompareCodeLine(State(), ThePlayerObj(), vecCharas, effects, pLine, strLine), "")
+        EXPECT_EQ(
+            code_fuzz::CompareCodeLine(State(), ThePlayerObj(), vecCharas, effects, pLine, strLine),
+            "")
             << strLine.substr(0, 200) << " (order " << nOrder << ")";
       }
     }
@@ -247,10 +251,12 @@ TEST_F(CompiledCodeLines, TheComparisonSeesADifference) {
   code_fuzz::cCodeEffects effects;
   const std::vector<cGameObj*> vecCharas = {&ThePlayerObj(), m_pOther};
   StartValues();
-  const std::shared_ptr<const cCodeLine> pOther = std::make_shared<const cCodeLine>("v1 = 2", false);
+  const std::shared_ptr<const cCodeLine> pOther =
+      std::make_shared<const cCodeLine>("v1 = 2", false);
   std::shared_ptr<const cCodeLine> pLine = pOther;
   // "v1 = 2" is not "v1 = 3": compiled anew, no difference.
-  EXPECT_EQ(code_fuzz::CompareCodeLine(State(), ThePlayerObj(), vecCharas, effects, pLine, "v1 = 3"), "");
+  EXPECT_EQ(
+      code_fuzz::CompareCodeLine(State(), ThePlayerObj(), vecCharas, effects, pLine, "v1 = 3"), "");
   EXPECT_NE(pLine, pOther);
   // Two runs that differ in what they draw, assign and show.
   const code_fuzz::CODEWORLD before = code_fuzz::TakeWorld(State(), vecCharas);
@@ -258,7 +264,8 @@ TEST_F(CompiledCodeLines, TheComparisonSeesADifference) {
   const std::vector<std::string> vecShown = effects.Take();
   ASSERT_EQ(vecShown.size(), 1u);
   EXPECT_EQ(vecShown[0].rfind("box 0除算が行われました！(v1 = ", 0), 0u) << vecShown[0];
-  EXPECT_EQ(code_fuzz::WorldDifference(before, code_fuzz::TakeWorld(State(), vecCharas)), "random numbers");
+  EXPECT_EQ(code_fuzz::WorldDifference(before, code_fuzz::TakeWorld(State(), vecCharas)),
+            "random numbers");
 }
 
 // The code command keeps its line compiled in its instance: a new text, of
@@ -336,7 +343,9 @@ TEST_F(CompiledCodeLines, HostileLinesCompileInBoundedWork) {
   for (const HOSTILE& h : kHostile) {
     SCOPED_TRACE(h.strLine.substr(0, 20));
     StartValues();
-    EXPECT_EQ(code_fuzz::CompareCodeLine(State(), ThePlayerObj(), vecCharas, effects, pLine, h.strLine), "");
+    EXPECT_EQ(
+        code_fuzz::CompareCodeLine(State(), ThePlayerObj(), vecCharas, effects, pLine, h.strLine),
+        "");
     EXPECT_EQ(ThePlayerObj().m_vecCharaVar.At(2), h.nV2);
     StartValues();
     RunCodeLine(State(), *pLine, ThePlayerObj());

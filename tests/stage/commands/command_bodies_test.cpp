@@ -130,8 +130,9 @@ TEST_F(Commands, FlowOperationsActOnTheRunsTheyName) {
     Run(chara, op, &chara.m_vecFlowStates[0]);
     EXPECT_EQ(Describe(chara), c.szChara);
     EXPECT_EQ(Describe(player), c.szPlayer);
-    const char cAnim =
-        chara.m_AnimList.empty() ? 'G' : chara.m_AnimList.front().m_nPaused ? 'P' : 'K';
+    const char cAnim = chara.m_AnimList.empty()             ? 'G'
+                       : chara.m_AnimList.front().m_nPaused ? 'P'
+                                                            : 'K';
     EXPECT_EQ(cAnim, c.cAnim);
     chara.FinishFlowStep();
     std::string strLeft = c.szChara;
@@ -275,7 +276,8 @@ TEST_F(Commands, VanishingReachesChildrenAndTheirChildren) {
     int32_t nWhat;
     const char* szWant;  // vanished: parent, child, grandchild, other
   };
-  const Case cases[] = {{0, "1111"}, {2, "0110"}, {3, "0000"}, {4, "0110"}, {5, "0110"}, {8, "0000"}};
+  const Case cases[] = {{0, "1111"}, {2, "0110"}, {3, "0000"},
+                        {4, "0110"}, {5, "0110"}, {8, "0000"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nWhat);
     delete m_pScene;
@@ -471,7 +473,7 @@ TEST_F(Commands, BackgroundsSoundsAndMusic) {
     int32_t nBg, nHow;
     int32_t bWant0, bWant1;
   };
-  const Case cases[] = {{1, 1, 0, 1}, {1, 2, 1, 1}, {2, 2, 1, 0}, {0, 1, 1, 0},
+  const Case cases[] = {{1, 1, 0, 1}, {1, 2, 1, 1},  {2, 2, 1, 0}, {0, 1, 1, 0},
                         {3, 1, 1, 0}, {-1, 1, 1, 0}, {1, 5, 1, 0}};
   for (const Case& c : cases) {
     cFlowCmd cmd = BodyCmd(CMD_BACKGROUND, {c.nBg, c.nHow});

@@ -56,9 +56,10 @@ TEST_F(TargetCommand, EachChoiceFindsItsCharacter) {
     cGameObj* pExpected;
   };
   const ROW rows[] = {
-      {0, 0, 0, &ThePlayerObj()}, {1, 0, 0, &x},       {2, 2, 0, &Nth(3)}, {2, 1, 0, &Nth(1)},
-      {2, 0, 1, &Nth(1)},         {3, 2, 0, &Nth(2)},  {3, 7, 1, &ThePlayerObj()},
-      {4, 0, 0, &Nth(2)},         {5, 0, 0, &Nth(1)},  {9, 0, 0, &Nth(3)},
+      {0, 0, 0, &ThePlayerObj()}, {1, 0, 0, &x},      {2, 2, 0, &Nth(3)},
+      {2, 1, 0, &Nth(1)},         {2, 0, 1, &Nth(1)}, {3, 2, 0, &Nth(2)},
+      {3, 7, 1, &ThePlayerObj()}, {4, 0, 0, &Nth(2)}, {5, 0, 0, &Nth(1)},
+      {9, 0, 0, &Nth(3)},
   };
   for (const ROW& row : rows) {
     Run(row.nChoice, row.nGroup, row.bAll, 1, 0);

@@ -160,12 +160,12 @@ TEST(PlayScreenLayout, BackgroundOffsetsFollowTheCameraByTheirFactor) {
     int32_t x, y;
   };
   const Case cases[] = {
-      {320, 320, 0.5, 0.5, 0, 0, 0, 0, 0, 0},             // the camera's start
-      {420, 340, 0.5, 0.25, 0, 0, 0, 0, 50, 5},          // half and a quarter
-      {420.6, 340.9, 1, 1, 0, 0, 0, 0, 101, 20},         // x rounds, y floors
-      {0, 0, 0.1, 0.1, 0, 0, 0, 0, -32, -32},            // left of the start
-      {400, 400, 0.5, 0.5, 1, 1, 10.5, 3.25, 90, 83},    // running by itself
-      {400, 400, 0.5, 0.5, 1, 0, 7, 0, 87, 40},          // one axis each way
+      {320, 320, 0.5, 0.5, 0, 0, 0, 0, 0, 0},          // the camera's start
+      {420, 340, 0.5, 0.25, 0, 0, 0, 0, 50, 5},        // half and a quarter
+      {420.6, 340.9, 1, 1, 0, 0, 0, 0, 101, 20},       // x rounds, y floors
+      {0, 0, 0.1, 0.1, 0, 0, 0, 0, -32, -32},          // left of the start
+      {400, 400, 0.5, 0.5, 1, 1, 10.5, 3.25, 90, 83},  // running by itself
+      {400, 400, 0.5, 0.5, 1, 0, 7, 0, 87, 40},        // one axis each way
   };
   for (const Case& c : cases) {
     cStageBg bg;
@@ -237,11 +237,11 @@ TEST(PlayScreenLayout, TheSightHoleSitsOnThePlayerOrAheadOfIt) {
   };
   // Mask (1280 + 2r) x (960 + 2r), hole in its middle.
   const Case cases[] = {
-      {64, 304, 224, 32, 32, 1, 1, 384, 304},  // centred: mask middle on the player's
-      {64, 304, 224, 32, 32, 1, 2, 336, 304},  // ahead to the right: 16 - 64 further left
+      {64, 304, 224, 32, 32, 1, 1, 384, 304},   // centred: mask middle on the player's
+      {64, 304, 224, 32, 32, 1, 2, 336, 304},   // ahead to the right: 16 - 64 further left
       {64, 304, 224, 32, 32, -1, 2, 432, 304},  // facing left: the other way
       {64, 304, 224, 32, 32, -1, 4, 432, 304},
-      {64, 304, 224, 32, 32, -1, 3, 384, 304},  // square, centred
+      {64, 304, 224, 32, 32, -1, 3, 384, 304},     // square, centred
       {64, -2000, -2000, 32, 32, 1, 1, 768, 608},  // kept inside the mask
       {64, 2000, 2000, 32, 32, 1, 1, 0, 0},
       {0, 304, 224, 32, 32, 1, 1, 320, 240},
@@ -449,11 +449,11 @@ TEST_F(PlayScreenDrawn, DistanceRangesShowWhereTheirSettingsAskForThem) {
   };
   // R = 2 hbl and 4 dots = 36 pixels.
   const Case cases[] = {
-      {1, 0, x0 - 36, x0 + w + 36},  // both sides of the body
+      {1, 0, x0 - 36, x0 + w + 36},     // both sides of the body
       {1, 1, x0 + w / 2, x0 + w + 36},  // ahead of a character facing right
       {1, 2, x0 - 36, x0 + w / 2},      // behind it
-      {0, 0, -1, -1},                // never shown
-      {2, 0, -1, -1},                // only in a test play
+      {0, 0, -1, -1},                   // never shown
+      {2, 0, -1, -1},                   // only in a test play
   };
   const uint32_t dwRange = 0x00FF00;
   for (int n = 208; n < 240; ++n) cHeadlessDrawing::SetColours({{n, dwRange}});

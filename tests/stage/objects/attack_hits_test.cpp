@@ -87,12 +87,12 @@ TEST_F(AttackHits, AVanishingShotGoesOnThroughWhatItPassesAndHitsItOnce) {
     bool bStays;
   };
   const ROW rows[] = {
-      {1, 0, 0, 0, false}, {1, 1, 0, 0, true}, {1, 0, 1, 0, false},
+      {1, 0, 0, 0, false}, {1, 1, 0, 0, true},  {1, 0, 1, 0, false},
       {1, 0, 1, 1, true},  {1, 1, 0, 1, false}, {0, 0, 0, 0, true},  // a sword swing stays
   };
   for (const ROW& row : rows) {
-    SCOPED_TRACE(::testing::Message() << row.bIsShot << int{row.cPassCharas}
-                                      << int{row.cPassBlocks} << int{row.cBlockChara});
+    SCOPED_TRACE(::testing::Message() << row.bIsShot << int{row.cPassCharas} << int{row.cPassBlocks}
+                                      << int{row.cBlockChara});
     cPlayScene& scene = Fight({1});
     cCharaObj& c = Nth(0);
     c.m_Def.m_cBlockLike = row.cBlockChara;
@@ -140,12 +140,12 @@ TEST_F(AttackHits, BreakableShotsDestroyEachOtherByStrength) {
     bool bPGone, bYGone;
   };
   const ROW rows[] = {
-      {1, 5, 1, 5, true, true},   {1, 5, 1, 7, true, false}, {1, 7, 1, 5, false, true},
-      {1, 5, 0, 9, true, false},  {0, 5, 1, 1, false, true}, {0, 5, 0, 5, false, false},
+      {1, 5, 1, 5, true, true},  {1, 5, 1, 7, true, false}, {1, 7, 1, 5, false, true},
+      {1, 5, 0, 9, true, false}, {0, 5, 1, 1, false, true}, {0, 5, 0, 5, false, false},
   };
   for (const ROW& row : rows) {
-    SCOPED_TRACE(::testing::Message() << int{row.cBreakP} << int{row.cStrengthP}
-                                      << int{row.cBreakY} << int{row.cStrengthY});
+    SCOPED_TRACE(::testing::Message() << int{row.cBreakP} << int{row.cStrengthP} << int{row.cBreakY}
+                                      << int{row.cStrengthY});
     cPlayScene& scene = Fight({});
     cShotObj& p = AddShot(3, 600, 600);
     cShotObj& y = AddShot(5, 610, 610);

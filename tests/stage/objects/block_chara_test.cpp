@@ -170,7 +170,8 @@ TEST_F(BlockCharas, SqueezedFromBothSidesIsNotCrushedButFourCornersAre) {
                                 {480 + w - 4, 600 - hb + 4},
                                 {480 - wb + 4, 600 + h - 4},
                                 {480 + w - 4, 600 + h - 4}};
-    for (int i = 0; i < 4; ++i) Move(Nth(i + 1), spots[i][0], spots[i][1], spots[i][0], spots[i][1]);
+    for (int i = 0; i < 4; ++i)
+      Move(Nth(i + 1), spots[i][0], spots[i][1], spots[i][0], spots[i][1]);
     Move(k, 480, 600, 480, 600);
     EXPECT_EQ(scene.State().BlockCharas().ResolveBlockCharas(scene.State(), k,
                                                              State().Objects().m_CharaList),
@@ -330,7 +331,8 @@ class RandomBlockStages : public BlockCharas {
         if (Roll(2) == 0) walk.push_back(std::move(jump));
         if (nKind == 8) {
           // The nearest character of any group grows or shrinks.
-          cFlowCmd target = Command(CMD_SET_TARGET, {0, 2, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+          cFlowCmd target =
+              Command(CMD_SET_TARGET, {0, 2, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
           walk.push_back(std::move(target));
           walk.push_back(Command(CMD_STATUS_OP2, {1, 5, 1 + Roll(3)}));
         }

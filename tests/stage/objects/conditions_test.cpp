@@ -34,10 +34,10 @@ TEST(StatusOp, WidthsWrapBeforeTheClamp) {
     int32_t t, x, nOp, nBits, nLow, nHigh, nResult;
   };
   const CASE kCases[] = {
-      {90, 50, 1, 8, 0, 99, 0},        // the 8-bit sum is -116
+      {90, 50, 1, 8, 0, 99, 0},  // the 8-bit sum is -116
       {90, 5, 1, 8, 0, 99, 95},
-      {90, 2, 3, 8, 0, 99, 99},        // 180 saturates
-      {5, 300, 0, 8, 0, 99, 44},       // the operand cut to 8 bits
+      {90, 2, 3, 8, 0, 99, 99},   // 180 saturates
+      {5, 300, 0, 8, 0, 99, 44},  // the operand cut to 8 bits
       {-10, 3, 2, 8, -20, 20, -13},
       {100, 200, 1, 16, 0, 200, 200},
       {32000, 1000, 1, 16, 0, 200, 0},  // the 16-bit sum is negative
@@ -125,41 +125,59 @@ TEST_F(Conditions, StatusConditions) {
       {"target's HP = 12", Status(1, 1, 0, 12), 1},
       {"empty slot fails", Status(2, 1, 1, 12), 0},
       {"selector past the catalogue holds", Status(0, 30, 0, 1), 1},
-      {"character variable 3 = 9", Cond(4, [](cCond& c) {
-         c.m_sVarNum = 3;
-         c.m_nConstant = 9;
-       }), 1},
-      {"lives unlimited fail", Cond(4, [](cCond& c) {
-         c.m_cObject = 5;
-         c.m_cStatus = 4;
-         c.m_cCompare = 1;
-         c.m_nConstant = 5;
-       }), 0},
-      {"common variable 5 = HP of itself", Cond(4, [](cCond& c) {
-         c.m_cLeftKind = 1;
-         c.m_sVarNum = 5;
-         c.m_cRightSource = 2;
-         c.m_cRightObject = 0;
-         c.m_cRightStatus = 1;
-       }), 1},
-      {"stage variable 6 = random 9..9", Cond(4, [](cCond& c) {
-         c.m_cLeftKind = 1;
-         c.m_cVarScope = 1;
-         c.m_sVarNum = 6;
-         c.m_cRightSource = 1;
-         c.m_nRandLow = c.m_nRandHigh = 9;
-       }), 1},
-      {"operand from an empty slot fails", Cond(4, [](cCond& c) {
-         c.m_cCompare = 1;
-         c.m_cRightSource = 2;
-         c.m_cRightObject = 3;
-       }), 0},
-      {"sight of a computer's character as operand fails", Cond(4, [](cCond& c) {
-         c.m_cCompare = 1;
-         c.m_cRightSource = 2;
-         c.m_cRightObject = 1;
-         c.m_cRightStatus = 8;
-       }), 0},
+      {"character variable 3 = 9",
+       Cond(4,
+            [](cCond& c) {
+              c.m_sVarNum = 3;
+              c.m_nConstant = 9;
+            }),
+       1},
+      {"lives unlimited fail",
+       Cond(4,
+            [](cCond& c) {
+              c.m_cObject = 5;
+              c.m_cStatus = 4;
+              c.m_cCompare = 1;
+              c.m_nConstant = 5;
+            }),
+       0},
+      {"common variable 5 = HP of itself",
+       Cond(4,
+            [](cCond& c) {
+              c.m_cLeftKind = 1;
+              c.m_sVarNum = 5;
+              c.m_cRightSource = 2;
+              c.m_cRightObject = 0;
+              c.m_cRightStatus = 1;
+            }),
+       1},
+      {"stage variable 6 = random 9..9",
+       Cond(4,
+            [](cCond& c) {
+              c.m_cLeftKind = 1;
+              c.m_cVarScope = 1;
+              c.m_sVarNum = 6;
+              c.m_cRightSource = 1;
+              c.m_nRandLow = c.m_nRandHigh = 9;
+            }),
+       1},
+      {"operand from an empty slot fails",
+       Cond(4,
+            [](cCond& c) {
+              c.m_cCompare = 1;
+              c.m_cRightSource = 2;
+              c.m_cRightObject = 3;
+            }),
+       0},
+      {"sight of a computer's character as operand fails",
+       Cond(4,
+            [](cCond& c) {
+              c.m_cCompare = 1;
+              c.m_cRightSource = 2;
+              c.m_cRightObject = 1;
+              c.m_cRightStatus = 8;
+            }),
+       0},
   };
   g_PlayData.m_nLives = kUnlimitedLives;
   for (const CASE& c : kCases) EXPECT_EQ(Eval(c.cond), c.nHolds) << c.szName;
@@ -277,9 +295,9 @@ TEST_F(Conditions, StatusOperationsByWidth) {
     int32_t nStart, nOp, nOperand, nResult;
   };
   const CASE kCases[] = {
-      {5, 90, 1, 50, 0},    {5, 90, 1, 5, 95},      {5, 90, 3, 2, 99},     {6, 3, 1, 10, 7},
-      {7, 100, 1, 100, 119}, {10, 5, 2, 40, -20},   {12, 3, 0, 300, 20},   {13, 150, 3, 2, 200},
-      {9, 5, 2, 10, -5},    {11, 5, 2, 10, 0},      {14, 1, 3, -3, -3},
+      {5, 90, 1, 50, 0},     {5, 90, 1, 5, 95},   {5, 90, 3, 2, 99},   {6, 3, 1, 10, 7},
+      {7, 100, 1, 100, 119}, {10, 5, 2, 40, -20}, {12, 3, 0, 300, 20}, {13, 150, 3, 2, 200},
+      {9, 5, 2, 10, -5},     {11, 5, 2, 10, 0},   {14, 1, 3, -3, -3},
   };
   for (const CASE& c : kCases) {
     const STATUSREF ref = CharaStatus(p, c.nSelector, 0);

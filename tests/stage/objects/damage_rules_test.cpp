@@ -15,8 +15,15 @@ TEST(DamageRules, PowerLessDefenceKeptWithinBoundsAndHealingIgnoresDefence) {
     int32_t nPower, nDefence, nDamage;
   };
   const ROW rows[] = {
-      {20, 5, 15},      {10, 15, 0},  {10, 10, 0},           {-5, 100, -5}, {0, 3, 0},
-      {INT_MAX, 0, 999999}, {5, -7, 12}, {INT_MAX, INT_MIN, 999999}, {INT_MIN, 0, INT_MIN},
+      {20, 5, 15},
+      {10, 15, 0},
+      {10, 10, 0},
+      {-5, 100, -5},
+      {0, 3, 0},
+      {INT_MAX, 0, 999999},
+      {5, -7, 12},
+      {INT_MAX, INT_MIN, 999999},
+      {INT_MIN, 0, INT_MIN},
   };
   for (const ROW& row : rows) {
     cGameObj victim;
@@ -76,10 +83,8 @@ TEST_F(DamageRulesPlay, DamageTriggersNameTheCreditedParentOrTheAttacker) {
     cGameObj* pPartner;  // the victim's partner
   };
   const ROW rows[] = {
-      {10, 0, 1, {1}, {18}, {}, &parent},
-      {10, 3, 1, {1, 2}, {18, 19}, {}, &parent},
-      {0, 3, 0, {2}, {}, {}, &attacker},
-      {10, 3, 0, {1, 2}, {}, {}, &attacker},
+      {10, 0, 1, {1}, {18}, {}, &parent}, {10, 3, 1, {1, 2}, {18, 19}, {}, &parent},
+      {0, 3, 0, {2}, {}, {}, &attacker},  {10, 3, 0, {1, 2}, {}, {}, &attacker},
       {0, 0, 1, {}, {}, {}, nullptr},
   };
   for (const ROW& row : rows) {

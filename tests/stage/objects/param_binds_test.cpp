@@ -3,6 +3,8 @@
 // the shot part's formation), written into the command for good; the
 // arrangement command leaves bindings in its flow run (or with the player
 // for an item) for exactly the next command.
+#include "stage/objects/param_binds.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +14,6 @@
 #include "stage/objects/command_bodies.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_engine.h"
-#include "stage/objects/param_binds.h"
 #include "stage/objects/player_obj.h"
 #include "stage/play_fixture.h"
 

@@ -160,7 +160,8 @@ TEST_F(FlowBranchPlay, MatchesItsGoldenDigests) {
   EXPECT_GT(State().Work().m_StageVar.At(4), 0);
   EXPECT_NE(g_PlayData.m_vVars.At(2), 0);
   EXPECT_EQ(TakeCloses(), 0);
-  CheckGoldenDigests(hashes, GoldenPath(), "the stage of tests/stage/play/flow_branch_play_test.cpp");
+  CheckGoldenDigests(hashes, GoldenPath(),
+                     "the stage of tests/stage/play/flow_branch_play_test.cpp");
 }
 
 }  // namespace

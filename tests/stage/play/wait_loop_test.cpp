@@ -292,10 +292,22 @@ TEST_F(WaitLoop, EffectsPicturesAndGameWaitsHoldTheirStepAndTheFlowGoesOn) {
       // Frames of 2 and 3 tenths: 30 frames.
       {"an effect that waits", Command(CMD_EFFECT, {1, 0, 0, 0, 0, 0, 100, 1}), 0, 30, {}, 1, 0, 0},
       {"a picture for 4 tenths",
-       Command(CMD_PICTURE, {1, 0, 0, 0, 0, 0, 0, 100, 2, 4, 1, 0, 0, 0, 0}), 0, 24, {}, 0, 1, 0},
+       Command(CMD_PICTURE, {1, 0, 0, 0, 0, 0, 0, 100, 2, 4, 1, 0, 0, 0, 0}),
+       0,
+       24,
+       {},
+       0,
+       1,
+       0},
       // A picture's key wait has no delay.
       {"a picture until a press",
-       Command(CMD_PICTURE, {1, 0, 0, 0, 0, 0, 0, 100, 0, 0, 1, 0, 0, 0, 0}), 5, 4, {1}, 0, 1, 0},
+       Command(CMD_PICTURE, {1, 0, 0, 0, 0, 0, 0, 100, 0, 0, 1, 0, 0, 0, 0}),
+       5,
+       4,
+       {1},
+       0,
+       1,
+       0},
       {"a game wait of no time", Command(CMD_GAME_WAIT, {0}), 0, 0, {}, 0, 0, 0},
       {"a game wait of negative time", Command(CMD_GAME_WAIT, {-40}), 0, 0, {}, 0, 0, 0},
   };
@@ -456,7 +468,6 @@ void CloseDuringTheWait(cPlayScene& scene) {
   scene.State().Wait().m_bCloseRequest = 1;
   plat::PostThreadMessage(thPause.m_dwThreadId, plat::WM_QUIT, 0, 0);
 }
-
 
 // A wait that ends on its own on the turn the window closes: the loop has
 // no turn left to see the close, yet the window hears of it, once, whatever
