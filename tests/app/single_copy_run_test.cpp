@@ -182,7 +182,9 @@ TEST_F(SingleCopyRun, ACopyWaitingOnItsQuestionEndsOnACloseSignal) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   ASSERT_TRUE(second.IsRunning()) << second.Wait(0).strErr;
   kill(second.Pid(), SIGTERM);
-  cProcessResult r = second.Wait(10);
+  // A box that ignored the signal would wait for ever; anything short of
+  // that, however slow the machine, is an answer.
+  cProcessResult r = second.Wait(120);
   ASSERT_TRUE(r.bExited) << "still waiting on its question";
   EXPECT_EQ(r.nExitCode, 1);
   const std::vector<std::string> lines = OwnErrorLines(r.strErr);

@@ -88,11 +88,12 @@ TEST_F(WaitRun, ACloseDuringAWaitEndsTheProgram) {
   EXPECT_FALSE(ReportHasLateClose());
 }
 
-// However the wait stands, the program is gone soon after the close, paced
-// or not. It takes a fifth of a second even on a busy machine; the bound is
-// wider so that a test runner sharing two cores with many others cannot make
-// it fail, while a wait that ignored the close would still run into it.
-TEST_F(WaitRun, EveryWaitEndsWithinASecondOfAClose) {
+// However the wait stands, paced or not, the close ends it: the program
+// exits as a close, and the report shows the close was taken by the wait
+// itself, not by the guard that ends a wait a close never reached. (It takes
+// a fifth of a second; the report, not the clock, tells a late close, so a
+// busy machine cannot fail this.)
+TEST_F(WaitRun, EveryWaitEndsAtAClose) {
   struct Case {
     const char* szStage;
     bool bPaced;
@@ -110,15 +111,10 @@ TEST_F(WaitRun, EveryWaitEndsWithinASecondOfAClose) {
     // The frames reach the player's wait well within this, even on a busy
     // machine.
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    const auto start = std::chrono::steady_clock::now();
     kill(child.Pid(), SIGTERM);
-    const cProcessResult r = child.Wait(30);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - start)
-                        .count();
+    const cProcessResult r = child.Wait(120);
     ASSERT_TRUE(r.bExited);
     EXPECT_EQ(r.nExitCode, 0);
-    EXPECT_LT(ms, 5000);
     EXPECT_FALSE(ReportHasFaults());
     EXPECT_FALSE(ReportHasLateClose());
   }

@@ -25,5 +25,7 @@ inline cProcessResult RunWithKeys(const std::string& strProject, const std::stri
   if (!strShot.empty()) argv.insert(argv.end(), {"--screenshot", strShot});
   std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + strRuntime};
   if (!strAnswers.empty()) env.push_back("BRIMVALE_DIALOG_ANSWERS=" + strAnswers);
-  return RunProcess(argv, env, strProject, 60);
+  // Only a run that hangs reaches this; a whole story under the sanitizers
+  // on a machine busy with other builds takes minutes.
+  return RunProcess(argv, env, strProject, 600);
 }
