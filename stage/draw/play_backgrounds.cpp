@@ -10,6 +10,7 @@
 #include "draw/scene_batch.h"
 #include "draw/surfaces.h"
 #include "files/stage_data.h"
+#include "stage/draw/object_paint.h"
 #include "stage/draw/play_screen_draw.h"
 #include "stage/objects/condition_lists.h"
 #include "stage/objects/play_screen_layout.h"
@@ -146,7 +147,7 @@ void DrawPictures(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer, int bSti
   for (auto it = play.Screen().m_PictureList.begin(); it != play.Screen().m_PictureList.end();) {
     const bool bHasSurface = itSurface != g_PictureSurfaces.end();
     DDSURFACEDATA* pSurface = bHasSurface ? &*itSurface : nullptr;
-    if (PictureLayer(*it) != nLayer || !it->Draw(play, pTarget, pSurface, bStill)) {
+    if (PictureLayer(*it) != nLayer || !DrawPicture(play, *it, pTarget, pSurface, bStill)) {
       ++it;
       if (bHasSurface) ++itSurface;
       if (itImage != g_PictureImages.end()) ++itImage;

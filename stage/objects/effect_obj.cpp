@@ -5,10 +5,8 @@
 #include "base/safe_vector.h"
 #include "base/trunc_int.h"
 #include "database/database.h"
-#include "draw/blit.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"
-#include "stage/objects/stage_surfaces.h"
 
 namespace {
 
@@ -72,33 +70,4 @@ void cEffectObj::BuildFrames(int32_t nEffect) {
   if (nEffect < 0 || nEffect >= static_cast<int32_t>(g_EffectFrameTable.size())) return;
   m_Anim.m_vecAnims.push_back(g_EffectFrameTable.At(nEffect));
   m_Anim.Set(0, 1);
-}
-
-int cEffectObj::Draw(const cPlayState& play, DDSURFACEDATA* pTarget, int bStill) {
-  // No frames, or no effect: nothing to show. The none entry (0) would loop
-  // unseen for ever, so it ends as well.
-  if (m_nEffect <= 0 || m_Anim.m_vecAnims.empty() || m_Anim.m_vecAnims.front().size() <= 1)
-    return 1;
-  int32_t nCell = 0;
-  if (m_bRunWhenStill || !bStill) {
-    nCell = m_Anim.Tick();
-    if (nCell == ANIMESTEP_END) return 1;
-  } else {
-    nCell = m_Anim.GetCell();
-  }
-  if (nCell < 0) nCell = 0;
-  const cEdEffect& entry = Database.m_vecEffect.At(m_nEffect);
-  const int x = TruncI32(m_dX - play.Screen().CameraX()),
-            y = TruncI32(m_dY - play.Screen().CameraY());
-  const int sx = nCell * entry.m_nCellW;
-  // Effect n's two load forms follow those of the effects before it.
-  DDSURFACEVECTOR* pGroup = &g_EffectSurfaces;
-  if (m_bScaled) {
-    if (DDSURFACEDATA* pSD = GroupSurface(pGroup, 2 * m_nEffect - 1))
-      DDBltStretch(pTarget, x, y, m_nWidth, m_nHeight, pSD, sx, 0, entry.m_nCellW, entry.m_nCellH,
-                   1);
-  } else if (DDSURFACEDATA* pSD = GroupSurface(pGroup, 2 * m_nEffect - 2)) {
-    DDBlt(pTarget, x, y, entry.m_nCellW, entry.m_nCellH, pSD, sx, 0, 1);
-  }
-  return 0;
 }

@@ -9,7 +9,6 @@
 #include "stage/objects/anim_player.h"
 
 class cPlayState;
-struct DDSURFACEDATA;
 struct RECTD;
 
 class cEffectObj {
@@ -25,9 +24,6 @@ class cEffectObj {
                   int32_t nScale);
   // The animation of the entry's frame table.
   void BuildFrames(int32_t nEffect);
-  // Draws the current frame, advancing it unless still (or when it runs in
-  // still frames too). 1 when the effect has ended.
-  int Draw(const cPlayState& play, DDSURFACEDATA* pTarget, int bStill);
 
   int32_t m_nEffect = 0;  // index in the effect list; -1 none (ends at once)
   double m_dX = 0;        // stage pixels, top left

@@ -8,7 +8,6 @@
 #include "stage/objects/obj_root.h"
 
 class cPlayState;
-struct DDSURFACEDATA;
 
 class cItemObj : public cObjRoot {
  public:
@@ -21,7 +20,6 @@ class cItemObj : public cObjRoot {
   void SetUp(cPlayState& play, int32_t nId, const cEdItem& def, int bHeld);
   // On a grid cell (the margin not counted); the vertical clamp's result.
   int SetCell(cPlayState& play, int32_t nColumn, int32_t nRow);
-  void Draw(DDSURFACEDATA* pTarget, int bStill);
 
   int32_t GetScale() const { return static_cast<int8_t>(m_Def.m_cGiant); }
 

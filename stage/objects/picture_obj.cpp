@@ -1,10 +1,7 @@
 #include "stage/objects/picture_obj.h"
 
 #include "base/trunc_int.h"
-#include "draw/blit.h"
 #include "stage/objects/play_state.h"
-
-namespace {}  // namespace
 
 void cPictureObj::Setup(const cPlayState& play, int32_t nPicture, double x, double y,
                         int32_t nWidth, int32_t nHeight, int32_t bScreenRelative, int32_t nLayer,
@@ -28,25 +25,4 @@ void cPictureObj::Setup(const cPlayState& play, int32_t nPicture, double x, doub
     m_nScreenX = TruncI32(x) - TruncI32(play.Screen().CameraX());
     m_nScreenY = TruncI32(y) - TruncI32(play.Screen().CameraY());
   }
-}
-
-int cPictureObj::Draw(const cPlayState& play, DDSURFACEDATA* pTarget, DDSURFACEDATA* pPicture,
-                      int bStill) {
-  if (m_nDispMode == PICTURE_TIMED && (m_bCountWhenStill || !bStill)) {
-    // Counted down to below 0; a count already there stays there.
-    if (m_nFrames <= 0) {
-      m_nFrames = -1;
-      return 1;
-    }
-    --m_nFrames;
-  }
-  if (!pPicture) return 0;
-  const int x = m_bAnchored ? m_nScreenX : TruncI32(m_dX) - TruncI32(play.Screen().CameraX());
-  const int y = m_bAnchored ? m_nScreenY : TruncI32(m_dY) - TruncI32(play.Screen().CameraY());
-  if (m_bScaled)
-    DDBltStretch(pTarget, x, y, m_nWidth, m_nHeight, pPicture, 0, 0, pPicture->nWidth,
-                 pPicture->nHeight, 1);
-  else
-    DDBlt(pTarget, x, y, m_nWidth, m_nHeight, pPicture, 0, 0, 1);
-  return 0;
 }

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 class cPlayState;
-struct DDSURFACEDATA;
 
 // Display modes of a picture.
 enum : int32_t { PICTURE_TIMED = 2 };
@@ -17,8 +16,6 @@ class cPictureObj {
              int32_t nHeight, int32_t bScreenRelative, int32_t nLayer, int32_t nPercent,
              int32_t nDispMode, int32_t nFrames, int32_t bCountWhenStill, int32_t nCmdValue1,
              int32_t nCmdValue2);
-  // Draws the picture from its surface; 1 when a timed picture has expired.
-  int Draw(const cPlayState& play, DDSURFACEDATA* pTarget, DDSURFACEDATA* pPicture, int bStill);
 
   int32_t m_nPicture = 0;
   double m_dX = 0;

@@ -18,7 +18,6 @@
 
 class cGameObj;
 class cPlayState;
-struct DDSURFACEDATA;
 
 // The command kinds that make a shot object.
 constexpr int32_t SHOTKIND_SHOT = 11;
@@ -49,7 +48,6 @@ class cShotObj : public cObjRoot {
   int MoveY(cPlayState& play);
   // 1 when the shot touches a block that stops it.
   int HitsBlock(cPlayState& play);
-  void Draw(DDSURFACEDATA* pTarget, int bStill);
   // The target and the shooter forget this shot; both links cleared.
   void ReleaseRefs();
 

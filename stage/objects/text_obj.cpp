@@ -1,5 +1,4 @@
-// A message text: its set-up, its surface, and its frame (time, refresh,
-// place, grow-in, drawing).
+// A message text: its set-up, its surface, and its place on the screen.
 #include "stage/objects/text_obj.h"
 
 #include <algorithm>
@@ -8,7 +7,6 @@
 #include "base/program_state.h"
 #include "base/trunc_int.h"
 #include "draw/blit.h"
-#include "draw/built_in_tables.h"
 #include "draw/draw_context.h"
 #include "draw/font_tables.h"
 #include "draw/surface_collections.h"
@@ -16,14 +14,10 @@
 #include "platform/msg/messages.h"
 #include "scenes/message_surfaces.h"
 #include "stage/objects/play_state.h"
-#include "stage/objects/sprite_source.h"
 
 namespace {
 
-constexpr int kAccessorySheet = 49;  // bmp\Accessory.bmp
 constexpr int kCell = 32;
-// A framed text's window opens over this many frames.
-constexpr double kGrowInFrames = 10;
 
 // Positions come from data: sums are taken wide and wrapped to 32 bits.
 int32_t Wrap32(int64_t n) { return static_cast<int32_t>(static_cast<uint32_t>(n)); }
@@ -149,15 +143,6 @@ void cTextObj::ReleaseSurface() {
   DropSurface();
 }
 
-int32_t cTextObj::Rise() const { return Wrap32((30 - int64_t{m_nFramesLeft}) >> 2); }
-
-int cTextObj::End(int bStill) {
-  if (m_nKind == TEXTKIND_TEXT) ReleaseSurface();
-  if (!bStill) return 1;
-  m_bEnded = 1;
-  return 0;
-}
-
 bool cTextObj::PlaceOnScreen(cPlayState& play, int32_t& x, int32_t& y) {
   const int64_t w = m_nWidth, h = m_nHeight;
   const double dCamX = play.Screen().CameraX(), dCamY = play.Screen().CameraY();
@@ -235,72 +220,13 @@ void cTextObj::KeepOnScreen(int32_t& x, int32_t& y) const {
   if (y <= 19) y = 20;
 }
 
-int cTextObj::Draw(cPlayState& play, DDSURFACEDATA* pTarget, int bStill) {
-  if (m_bEnded) return bStill ? 0 : 1;
-
-  if (m_nDispMode == TEXTSHOW_TIMED && (!bStill || m_bCountWhenStill)) {
-    m_nFramesLeft = Wrap32(int64_t{m_nFramesLeft} - 1);
-    if (m_nFramesLeft < 0) return End(bStill);
-  }
-
-  if (m_bRefresh && m_nKind == TEXTKIND_TEXT && m_bExpand) {
-    const int64_t nFrame = play.Clock().m_nFrames;
-    // An interval below 1 refreshes every frame.
-    if (m_nRefreshInterval <= 0 || nFrame % m_nRefreshInterval == 0) {
-      std::string strNew = m_strSource;
-      ExpandTextVars(&play, strNew);
-      if (strNew != m_strText) {
-        m_strText = strNew;
-        const int32_t nOldWidth = m_nWidth, nOldHeight = m_nHeight;
-        Measure();
-        if (!m_pSurface)
-          NewSurface();
-        else if (m_nWidth != nOldWidth || m_nHeight != nOldHeight)
-          MakeSurface(IndexOfSurface(m_pSurface));
-        Render(m_pSurface);
-      }
-    }
-  }
-
-  int32_t x = 0, y = 0;
-  if (!PlaceOnScreen(play, x, y) && m_nKind == TEXTKIND_TEXT) return End(bStill);
-  if (m_bKeepOnScreen) KeepOnScreen(x, y);
-
-  switch (m_nKind) {
-    case TEXTKIND_TEXT: {
-      if (!m_pSurface) break;
-      if (m_pSurface->bLost) {
-        Render(m_pSurface);
-        m_pSurface->bLost = 0;
-      }
-      if (m_strText.empty()) break;
-      if (m_bGrowIn) {
-        m_dGrowIn += 1;
-        if (m_dGrowIn < kGrowInFrames) {
-          if (m_bFramed) {
-            const double s = m_dGrowIn * 0.1;
-            const int32_t w = m_nWidth, h = m_nHeight;
-            g_Font[1].DrawFrame(pTarget,
-                                TruncI32(static_cast<double>(int64_t{x} + w / 2) - s * w / 2),
-                                TruncI32(static_cast<double>(int64_t{y} + h / 2) - s * h / 2),
-                                TruncI32(s * w), TruncI32(s * h));
-          }
-          break;
-        }
-        m_bGrowIn = 0;
-      }
-      DDBlt(pTarget, x, y, m_nWidth, m_nHeight, m_pSurface, 0, 0, 1);
-      break;
-    }
-    case TEXTKIND_GRAPHIC:
-      DrawGraphicIcon(pTarget, m_nValueA, m_nValueB, m_nValueC, x, Wrap32(int64_t{y} - Rise()));
-      break;
-    case TEXTKIND_LIFE:
-      DDBlt(pTarget, x, Wrap32(int64_t{y} - Rise()), 16, 16, &g_SurfaceTable[kAccessorySheet], 0,
-            48, 1);
-      break;
-    default:
-      break;
-  }
-  return 0;
+void cTextObj::Rewrite(const std::string& strText) {
+  m_strText = strText;
+  const int32_t nOldWidth = m_nWidth, nOldHeight = m_nHeight;
+  Measure();
+  if (!m_pSurface)
+    NewSurface();
+  else if (m_nWidth != nOldWidth || m_nHeight != nOldHeight)
+    MakeSurface(IndexOfSurface(m_pSurface));
+  Render(m_pSurface);
 }

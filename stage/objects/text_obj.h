@@ -69,17 +69,15 @@ class cTextObj {
              int32_t nFrames, int32_t bCountWhenStill, int32_t nOwnerId, int32_t bNoGrowIn,
              int32_t bExpand, int32_t bRefresh, int32_t nRefreshInterval, int32_t bFramed,
              int32_t nCmdValue1, int32_t nCmdValue2, int32_t bDeferSurface);
-  // One frame: 1 when the text has ended. A text whose time runs out or
-  // whose owner goes while the screen is drawn still (a wait is showing
-  // something) only hides; it reports its end when play draws again, so
-  // whoever waits on it still finds it.
-  int Draw(cPlayState& play, DDSURFACEDATA* pTarget, int bStill);
 
   // A surface at the text's size: a new one at the end of the message
   // surfaces, or entry n made again.
   void NewSurface();
   void MakeSurface(int32_t n);
   void Render(DDSURFACEDATA* pSD);
+  // New writing shown: measured again, its surface made again when the
+  // size changed (or made when it had none), and rendered.
+  void Rewrite(const std::string& strText);
   // The surface released and taken out of the message surfaces.
   void ReleaseSurface();
   // Forgets the surface without touching it (all of them are being
@@ -135,9 +133,4 @@ class cTextObj {
  private:
   // Measures the shown text into the size, cut to the largest surface.
   void Measure();
-  // The end of a text: its surface goes; 1, or 0 (hidden) while still.
-  int End(int bStill);
-  // How far a rising picture has risen: a pixel every four frames of its
-  // 30.
-  int32_t Rise() const;
 };

@@ -15,6 +15,7 @@
 #include "files/system_data.h"
 #include "scenes/palette_cycle.h"
 #include "scenes/scene_manager.h"
+#include "stage/draw/object_paint.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/stage_surfaces.h"
@@ -73,7 +74,7 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
           !item.IsOnScreen(m_State))
         continue;
       item.UpdateScreenRect(m_State);
-      item.Draw(pBack, bStill);
+      DrawItem(item, pBack, bStill);
     }
     DDBatchEnd();
 
@@ -98,7 +99,7 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
       // frame's last step is not seen before the next.
       if (!shot.m_nOnScreen || !InLayer(ShotLayer(shot), nLayer)) continue;
       shot.UpdateScreenRect(m_State);
-      shot.Draw(pBack, bStill);
+      DrawShot(shot, pBack, bStill);
     }
     DDBatchEnd();
   }
@@ -112,10 +113,12 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
 
   DDBatchBegin(0);
   for (auto it = m_State.Screen().m_EffectList.begin(); it != m_State.Screen().m_EffectList.end();)
-    it = it->Draw(m_State, pBack, bStill) ? m_State.Screen().m_EffectList.erase(it) : std::next(it);
+    it = DrawEffect(m_State, *it, pBack, bStill) ? m_State.Screen().m_EffectList.erase(it)
+                                                 : std::next(it);
   DDBatchEnd();
   for (auto it = m_State.Screen().m_TextList.begin(); it != m_State.Screen().m_TextList.end();)
-    it = it->Draw(m_State, pBack, bStill) ? m_State.Screen().m_TextList.erase(it) : std::next(it);
+    it = DrawText(m_State, *it, pBack, bStill) ? m_State.Screen().m_TextList.erase(it)
+                                               : std::next(it);
 
   DrawScreenEffect(bStill);
   DrawStatusBar(pBack);

@@ -12,6 +12,7 @@
 #include "palette/common_palette.h"
 #include "stage/combat/shot_volley.h"
 #include "stage/combat/summon_volley.h"
+#include "stage/draw/object_paint.h"
 #include "stage/objects/command_bodies.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_state.h"
@@ -472,8 +473,8 @@ TEST_F(Shots, DefinitionsAskingTooMuchOrNothing) {
   for (int32_t g : {-1, 119, 120, 30000}) {
     h.m_nKindValue = g;
     h.UpdateScreenRect(State());
-    h.Draw(&BackBuffer, 0);
-    h.Draw(&BackBuffer, 1);
+    DrawShot(h, &BackBuffer, 0);
+    DrawShot(h, &BackBuffer, 1);
   }
   // A sword type that is not there is reported, and the first one used.
   Database.m_vecSwordType.clear();

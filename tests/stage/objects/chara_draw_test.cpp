@@ -11,6 +11,7 @@
 #include "files/system_data.h"
 #include "scenes/palette_cycle.h"
 #include "stage/commands/command_table.h"
+#include "stage/draw/object_paint.h"
 #include "stage/objects/chara_obj.h"
 #include "stage/objects/effect_obj.h"
 #include "stage/objects/picture_obj.h"
@@ -299,7 +300,7 @@ TEST_F(ScreenObjects, EffectLastsItsFramesAndBadNumbersEndAtOnce) {
   BuildEffectFrameTable(g_EffectFrameTable);
   auto lasts = [this](cEffectObj& fx, int bStill) {
     int n = 1;
-    while (!fx.Draw(State(), nullptr, bStill) && n < 1000) ++n;
+    while (!DrawEffect(State(), fx, nullptr, bStill) && n < 1000) ++n;
     return n;
   };
   cEffectObj fx;
@@ -311,7 +312,7 @@ TEST_F(ScreenObjects, EffectLastsItsFramesAndBadNumbersEndAtOnce) {
   EXPECT_EQ(lasts(fx, 1), 18) << "unless it runs when still";
   for (int32_t n : {1 | 0x8000, 2, 0x12345, 0}) {
     fx.Init(n, 0, 0, 32, 32, 0);
-    EXPECT_EQ(fx.Draw(State(), nullptr, 0), 1) << n;
+    EXPECT_EQ(DrawEffect(State(), fx, nullptr, 0), 1) << n;
   }
   TakeCloses();
   Database.SetDefault();
@@ -356,13 +357,13 @@ TEST_F(ScreenObjects, PicturesExpireAndStayOnTheScreenWhenAnchored) {
   Start();
   cPictureObj timed;
   timed.Setup(State(), 1, 0, 0, 8, 8, 0, 0, 100, PICTURE_TIMED, 3, 0, 0, 0);
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(timed.Draw(State(), nullptr, nullptr, 1), 0);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(DrawPicture(State(), timed, nullptr, nullptr, 1), 0);
   int n = 1;
-  while (!timed.Draw(State(), nullptr, nullptr, 0)) ++n;
+  while (!DrawPicture(State(), timed, nullptr, nullptr, 0)) ++n;
   EXPECT_EQ(n, 4);
   timed.Setup(State(), 1, 0, 0, 8, 8, 0, 0, 100, PICTURE_TIMED, 3, 1, 0, 0);
   n = 1;
-  while (!timed.Draw(State(), nullptr, nullptr, 1)) ++n;
+  while (!DrawPicture(State(), timed, nullptr, nullptr, 1)) ++n;
   EXPECT_EQ(n, 4) << "counted in still frames when asked";
 
   State().Screen().m_ScrollX.m_dPos = 400.7;
@@ -370,7 +371,7 @@ TEST_F(ScreenObjects, PicturesExpireAndStayOnTheScreenWhenAnchored) {
   anchored.Setup(State(), 1, 500.2, 30, 8, 8, 1, 0, 100, 0, 0, 0, 0, 0);
   EXPECT_EQ(anchored.m_nScreenX, 100);
   State().Screen().m_ScrollX.m_dPos = 800;
-  EXPECT_EQ(anchored.Draw(State(), nullptr, nullptr, 0), 0);
+  EXPECT_EQ(DrawPicture(State(), anchored, nullptr, nullptr, 0), 0);
   EXPECT_EQ(anchored.m_nScreenX, 100);
 }
 

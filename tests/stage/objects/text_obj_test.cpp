@@ -18,6 +18,7 @@
 #include "scenes/message_surfaces.h"
 #include "scenes/scene_manager.h"
 #include "stage/commands/command_table.h"
+#include "stage/draw/object_paint.h"
 #include "stage/objects/message_texts.h"
 #include "stage/objects/stage_surfaces.h"
 #include "stage/play_fixture.h"
@@ -216,17 +217,17 @@ TEST_F(TextPlaces, AnOwnerThatGoesEndsWritingAndLeavesAPictureWhereItWas) {
   int32_t x = 0, y = 0;
   ASSERT_TRUE(picture.PlaceOnScreen(State(), x, y));
   const int32_t xSeen = x, ySeen = y;
-  EXPECT_EQ(picture.Draw(State(), nullptr, 0), 0);
-  EXPECT_EQ(writing.Draw(State(), nullptr, 0), 0);
+  EXPECT_EQ(DrawText(State(), picture, nullptr, 0), 0);
+  EXPECT_EQ(DrawText(State(), writing, nullptr, 0), 0);
   State().Objects().m_Players.At(0).m_nId = 8;
   EXPECT_FALSE(picture.PlaceOnScreen(State(), x, y));
   EXPECT_EQ(x, xSeen);
   EXPECT_EQ(y, ySeen);
-  EXPECT_EQ(picture.Draw(State(), nullptr, 0), 0);
+  EXPECT_EQ(DrawText(State(), picture, nullptr, 0), 0);
   // While a wait shows the screen the text only hides; play removes it.
-  EXPECT_EQ(writing.Draw(State(), nullptr, 1), 0);
-  EXPECT_EQ(writing.Draw(State(), nullptr, 1), 0);
-  EXPECT_EQ(writing.Draw(State(), nullptr, 0), 1);
+  EXPECT_EQ(DrawText(State(), writing, nullptr, 1), 0);
+  EXPECT_EQ(DrawText(State(), writing, nullptr, 1), 0);
+  EXPECT_EQ(DrawText(State(), writing, nullptr, 0), 1);
 }
 
 TEST(TextTime, TimedTextsCountInPlayAndOnlyWhenAskedWhileStill) {
@@ -245,12 +246,12 @@ TEST(TextTime, TimedTextsCountInPlayAndOnlyWhenAskedWhileStill) {
     text.Setup(play, TEXTKIND_TIMER, nullptr, 0, 0, 0, TEXTPOS_SCREEN_CENTRE, 0, 0, 0, 0, 0, 1,
                TEXTSHOW_TIMED, c.nFrames, c.bCountWhenStill, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     int nDrawn = 0;
-    while (nDrawn < 100 && text.Draw(play, nullptr, c.bStill) == 0 && !text.m_bEnded) ++nDrawn;
+    while (nDrawn < 100 && DrawText(play, text, nullptr, c.bStill) == 0 && !text.m_bEnded) ++nDrawn;
     EXPECT_EQ(nDrawn, c.nDrawnFrames < 0 ? 100 : c.nDrawnFrames);
     if (c.bStill && c.nDrawnFrames >= 0) {
       // Hidden until play draws again.
-      EXPECT_EQ(text.Draw(play, nullptr, 1), 0);
-      EXPECT_EQ(text.Draw(play, nullptr, 0), 1);
+      EXPECT_EQ(DrawText(play, text, nullptr, 1), 0);
+      EXPECT_EQ(DrawText(play, text, nullptr, 0), 1);
     }
   }
   // Texts that wait for the key or the stage's end have no time.
@@ -258,7 +259,7 @@ TEST(TextTime, TimedTextsCountInPlayAndOnlyWhenAskedWhileStill) {
     cTextObj text;
     text.Setup(play, TEXTKIND_TIMER, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, nMode, 0, 1, 0, 0, 0, 0,
                0, 0, 0, 0, 0);
-    for (int i = 0; i < 50; ++i) ASSERT_EQ(text.Draw(play, nullptr, i % 2), 0);
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(DrawText(play, text, nullptr, i % 2), 0);
   }
 }
 
@@ -292,7 +293,7 @@ class TextDrawing : public ::testing::Test {
   // One frame of the screen with the text over a plain background.
   int Frame(cTextObj& text, int bStill) {
     DDFillRect(&BackBuffer, 0, 0, 640, 480, 3);
-    return text.Draw(State(), &BackBuffer, bStill);
+    return DrawText(State(), text, &BackBuffer, bStill);
   }
 
   boxglyphs::cUseGlyphs m_Glyphs;
