@@ -11,7 +11,8 @@
 int DrawEffect(const cPlayState& play, cEffectObj& effect, DDSURFACEDATA* pTarget, int bStill) {
   // No frames, or no effect: nothing to show. The none entry (0) would loop
   // unseen for ever, so it ends as well.
-  if (effect.m_nEffect <= 0 || effect.m_Anim.m_vecAnims.empty() || effect.m_Anim.m_vecAnims.front().size() <= 1)
+  if (effect.m_nEffect <= 0 || effect.m_Anim.m_vecAnims.empty() ||
+      effect.m_Anim.m_vecAnims.front().size() <= 1)
     return 1;
   int32_t nCell = 0;
   if (effect.m_bRunWhenStill || !bStill) {
@@ -29,8 +30,8 @@ int DrawEffect(const cPlayState& play, cEffectObj& effect, DDSURFACEDATA* pTarge
   DDSURFACEVECTOR* pGroup = &g_EffectSurfaces;
   if (effect.m_bScaled) {
     if (DDSURFACEDATA* pSD = GroupSurface(pGroup, 2 * effect.m_nEffect - 1))
-      DDBltStretch(pTarget, x, y, effect.m_nWidth, effect.m_nHeight, pSD, sx, 0, entry.m_nCellW, entry.m_nCellH,
-                   1);
+      DDBltStretch(pTarget, x, y, effect.m_nWidth, effect.m_nHeight, pSD, sx, 0, entry.m_nCellW,
+                   entry.m_nCellH, 1);
   } else if (DDSURFACEDATA* pSD = GroupSurface(pGroup, 2 * effect.m_nEffect - 2)) {
     DDBlt(pTarget, x, y, entry.m_nCellW, entry.m_nCellH, pSD, sx, 0, 1);
   }

@@ -17,11 +17,13 @@ int DrawPicture(const cPlayState& play, cPictureObj& picture, DDSURFACEDATA* pTa
     --picture.m_nFrames;
   }
   if (!pPicture) return 0;
-  const int x = picture.m_bAnchored ? picture.m_nScreenX : TruncI32(picture.m_dX) - TruncI32(play.Screen().CameraX());
-  const int y = picture.m_bAnchored ? picture.m_nScreenY : TruncI32(picture.m_dY) - TruncI32(play.Screen().CameraY());
+  const int x = picture.m_bAnchored ? picture.m_nScreenX
+                                    : TruncI32(picture.m_dX) - TruncI32(play.Screen().CameraX());
+  const int y = picture.m_bAnchored ? picture.m_nScreenY
+                                    : TruncI32(picture.m_dY) - TruncI32(play.Screen().CameraY());
   if (picture.m_bScaled)
-    DDBltStretch(pTarget, x, y, picture.m_nWidth, picture.m_nHeight, pPicture, 0, 0, pPicture->nWidth,
-                 pPicture->nHeight, 1);
+    DDBltStretch(pTarget, x, y, picture.m_nWidth, picture.m_nHeight, pPicture, 0, 0,
+                 pPicture->nWidth, pPicture->nHeight, 1);
   else
     DDBlt(pTarget, x, y, picture.m_nWidth, picture.m_nHeight, pPicture, 0, 0, 1);
   return 0;

@@ -12,10 +12,10 @@
 #include "files/stage_data.h"
 #include "stage/draw/object_paint.h"
 #include "stage/draw/play_screen_draw.h"
+#include "stage/draw/sprite_source.h"
 #include "stage/objects/condition_lists.h"
 #include "stage/objects/play_screen_layout.h"
 #include "stage/objects/play_state.h"
-#include "stage/objects/sprite_source.h"
 #include "stage/objects/stage_surfaces.h"
 
 namespace {

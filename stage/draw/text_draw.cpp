@@ -8,8 +8,8 @@
 #include "draw/built_in_tables.h"
 #include "draw/font_tables.h"
 #include "stage/draw/object_paint.h"
+#include "stage/draw/sprite_source.h"
 #include "stage/objects/play_state.h"
-#include "stage/objects/sprite_source.h"
 #include "stage/objects/text_obj.h"
 
 namespace {
@@ -81,11 +81,12 @@ int DrawText(cPlayState& play, cTextObj& text, DDSURFACEDATA* pTarget, int bStil
       break;
     }
     case TEXTKIND_GRAPHIC:
-      DrawGraphicIcon(pTarget, text.m_nValueA, text.m_nValueB, text.m_nValueC, x, Wrap32(int64_t{y} - Rise(text)));
+      DrawGraphicIcon(pTarget, text.m_nValueA, text.m_nValueB, text.m_nValueC, x,
+                      Wrap32(int64_t{y} - Rise(text)));
       break;
     case TEXTKIND_LIFE:
-      DDBlt(pTarget, x, Wrap32(int64_t{y} - Rise(text)), 16, 16, &g_SurfaceTable[kAccessorySheet], 0,
-            48, 1);
+      DDBlt(pTarget, x, Wrap32(int64_t{y} - Rise(text)), 16, 16, &g_SurfaceTable[kAccessorySheet],
+            0, 48, 1);
       break;
     default:
       break;

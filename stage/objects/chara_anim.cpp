@@ -3,11 +3,7 @@
 #include <climits>
 
 #include "database/database.h"
-#include "draw/draw_context.h"
-#include "files/system_data.h"
-#include "scenes/palette_cycle.h"
 #include "stage/objects/game_obj.h"
-#include "stage/objects/sprite_source.h"
 
 int32_t cGameObj::StepAnims(int bStill) {
   if (!bStill) {
@@ -53,27 +49,4 @@ int32_t cGameObj::StepAnims(int bStill) {
     }
   }
   return pChosen ? pChosen->m_Player.GetCell() : m_Anim.GetCell();
-}
-
-int32_t cGameObj::GetCellShift(SPRITEDATA& Sprite) {
-  const cEdAnimeSet& set = Database.m_vecAnimeSet.At(m_Def.m_sAnimeSet);
-  int32_t nShift = m_Def.m_sGraphicCell;
-  if (m_Def.m_cFlying) nShift += set.m_nFlyCellOffset;
-  if (m_Def.m_cBlockLike) nShift += set.m_nBlockCellOffset;
-  if (m_Def.m_cInvincible) nShift += set.m_nInvincibleCellOffset;
-  // Only the device can tint: the colour of an invincible character is the
-  // cycling table's entry, when the project asks for it.
-  const int c = static_cast<int8_t>(m_Def.m_cInvDisplay);
-  Sprite.bColor = m_Def.m_cInvincible && DDIsDirect3D() && g_SystemData.m_bOption287 && c > 0 &&
-                  c < kCycleColours;
-  if (Sprite.bColor) Sprite.Color = g_CycleColorTable[c];
-  return nShift;
-}
-
-bool cGameObj::MakeSprite(int32_t nCell, SPRITEDATA& Sprite) {
-  // A closing code read as a cell shows the first cell.
-  if (nCell < 0) nCell = 0;
-  const int32_t nShift = GetCellShift(Sprite);
-  return SetSpriteSource(SPRITEUSE_CHARA, m_Def.m_cGraphicKind, m_nKindValue, nShift, this, nCell,
-                         Sprite);
 }

@@ -11,7 +11,6 @@
 #include "stage/objects/item_obj.h"
 
 class cPlayState;
-struct DDSURFACEDATA;
 
 class cCharaObj : public cGameObj {
  public:
@@ -41,7 +40,6 @@ class cCharaObj : public cGameObj {
   int UpdateVisibility(cPlayState& play, cSafeVector<uint8_t>& vecGroupFlags);
   // Acts this step.
   int UpdateActivation(cPlayState& play, cSafeVector<uint8_t>& vecGroupFlags);
-  void DrawCarriedIcon(DDSURFACEDATA* pTarget);
 
   cItemObj m_CarriedItem;  // a kind value of 0 is no item
   int32_t m_nIconCount = 0;

@@ -319,3 +319,11 @@ void cGameObj::SetAnimSet(int16_t s, int bForced) {
   m_Anim.m_nFrame = 0;
   m_Anim.m_nTick = 0;
 }
+
+cGameObj* FindObjEntry(cPlayState& play, int32_t nId) {
+  for (cPlayerObj& p : play.Objects().m_Players)
+    if (p.m_nId == nId) return &p;
+  for (cCharaObj& c : play.Objects().m_CharaList)
+    if (c.m_nId == nId) return &c;
+  return nullptr;
+}

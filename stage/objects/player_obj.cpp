@@ -345,11 +345,6 @@ void cPlayerObj::Jump(cPlayState& play, cCmdState& state, const cFlowState* pRun
   m_nJumpChecked = 1;
 }
 
-void cPlayerObj::Draw(cPlayState& play, DDSURFACEDATA* pTarget, int bStill) {
-  cGameObj::Draw(play, pTarget, bStill);
-  DrawHitAreas(pTarget);
-}
-
 int cPlayerObj::IsNewTouch(int32_t nItemId) const {
   return std::find(m_lstTouching.begin(), m_lstTouching.end(), nItemId) == m_lstTouching.end();
 }

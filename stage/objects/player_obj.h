@@ -15,7 +15,6 @@
 
 class cPlayState;
 class cInput;
-struct DDSURFACEDATA;
 
 // One hit-area overlay: which box, how it is shown, where.
 struct HITAREADATA {
@@ -45,7 +44,6 @@ class cPlayerObj : public cGameObj {
   int MoveY(cPlayState& play) override;
   int RunFlows(cPlayState& play, int bDeathOnly) override;
   void Jump(cPlayState& play, cCmdState& state, const cFlowState* pRun) override;
-  void Draw(cPlayState& play, DDSURFACEDATA* pTarget, int bStill) override;
 
   // Stage-start set-up from the placed definition (whose giant factor 0
   // becomes 1 in it) at the centre of its cell; nFlag is its set-up word.
@@ -59,8 +57,6 @@ class cPlayerObj : public cGameObj {
   // Its input record of the frame, or null before its set-up.
   const cInput* Input(const cPlayState& play) const;
   void UpdateScreenRect(const cPlayState& play);
-  // The hit-area overlays over the drawn player, largest first.
-  void DrawHitAreas(DDSURFACEDATA* pTarget);
   int IsNewTouch(int32_t nItemId) const;
   void ForgetTouch(int32_t nItemId);
   void RememberLandCell() { m_pPrevLandCell = m_pLandCell; }

@@ -144,14 +144,14 @@ void cPlayScene::DrawPlayer(int bStill) {
   DDSURFACEDATA* pBack = &BackBuffer;
   player.UpdateScreenRect(m_State);
   if (player.m_nDying != 1) {
-    player.Draw(m_State, pBack, bStill);
-    player.DrawHpGauge(pBack);
-    player.DrawSpGauge(pBack);
+    DrawPlayerSprite(m_State, player, pBack, bStill);
+    DrawHpGauge(player, pBack);
+    DrawSpGauge(player, pBack);
     return;
   }
   // The defeat waits for the death to have played, and for an advancing
   // frame: a still frame only shows it.
-  if (player.DrawDeath(m_State, pBack, bStill) && !bStill) FinishPlayerDefeat();
+  if (DrawCharaDeath(m_State, player, pBack, bStill) && !bStill) FinishPlayerDefeat();
 }
 
 void cPlayScene::FinishPlayerDefeat() {
@@ -182,25 +182,25 @@ int cPlayScene::DrawChara(cCharaObj& chara, int bStill) {
   DDSURFACEDATA* pBack = &BackBuffer;
   if (chara.m_nDying) {
     chara.cObjRoot::UpdateScreenRect(m_State);
-    return chara.DrawDeath(m_State, pBack, bStill) ? 1 : 0;
+    return DrawCharaDeath(m_State, chara, pBack, bStill) ? 1 : 0;
   }
   if (chara.m_nOnScreen) {
     chara.cObjRoot::UpdateScreenRect(m_State);
     if (chara.m_Def.m_cTransparent) {
       chara.StepAnims(bStill);
-      chara.StepCharaEffect(bStill);
+      StepCharaEffect(chara, bStill);
     } else {
-      chara.Draw(m_State, pBack, bStill);
+      DrawCharaSprite(m_State, chara, pBack, bStill);
     }
-    chara.DrawHpGauge(pBack);
-    chara.DrawSpGauge(pBack);
-    if (!chara.m_Def.m_cTransparent) chara.DrawCarriedIcon(pBack);
+    DrawHpGauge(chara, pBack);
+    DrawSpGauge(chara, pBack);
+    if (!chara.m_Def.m_cTransparent) DrawCarriedIcon(chara, pBack);
     return 0;
   }
   if (chara.m_nActiveNow) {
     chara.cObjRoot::UpdateScreenRect(m_State);
     chara.StepAnims(bStill);
-    chara.StepCharaEffect(bStill);
+    StepCharaEffect(chara, bStill);
   }
   return 0;
 }

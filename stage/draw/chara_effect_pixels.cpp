@@ -11,7 +11,7 @@
 #include "draw/blur_mosaic.h"
 #include "draw/circle_lens.h"
 #include "draw/tint_trans.h"
-#include "stage/objects/chara_effect_util.h"
+#include "stage/draw/chara_effect_util.h"
 #include "stage/objects/game_obj.h"
 
 using namespace chara_effect;
@@ -35,35 +35,37 @@ void DrawSecondWork(cGameObj& o, DDSURFACEDATA* pTarget, const SPRITEDATA& s, bo
 
 }  // namespace
 
-int cGameObj::DrawEffectCircle(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bStill, int bDraw) {
+int chara_effect::DrawEffectCircle(cGameObj& chara, DDSURFACEDATA* pTarget, SPRITEDATA* pSprite,
+                                   int bStill, int bDraw) {
   if (bDraw) {
     const SPRITEDATA& s = *pSprite;
-    const int X = m_nScrLeft, Y = m_nScrTop, W = m_nDrawW, H = m_nDrawH;
-    const int p1 = m_CharaEffect.GetDef().m_anParam[3];
-    if (!DDIsDirect3D() && !IsSpriteScaled(s)) {
+    const int X = chara.m_nScrLeft, Y = chara.m_nScrTop, W = chara.m_nDrawW, H = chara.m_nDrawH;
+    const int p1 = chara.m_CharaEffect.GetDef().m_anParam[3];
+    if (!DDIsDirect3D() && !IsSpriteScaled(chara, s)) {
       DDBltCircle(pTarget, X + (W >> 1), Y + (H >> 1), W >> 1, H >> 1,
-                  TruncI32(m_CharaEffect.m_dValue), p1, s.lpFirst, s.nSrcX + (W >> 1),
+                  TruncI32(chara.m_CharaEffect.m_dValue), p1, s.lpFirst, s.nSrcX + (W >> 1),
                   s.nSrcY + (H >> 1), 1);
     } else {
-      const int g = GetScale();
-      CopyToWork(Work(kScaleWork), s);
+      const int g = chara.GetScale();
+      CopyToWork(chara, Work(kScaleWork), s);
       DDBltCircle(pTarget, X + (W >> 1), Y + (H >> 1), W >> 1, H >> 1,
-                  TruncI32(g * m_CharaEffect.m_dValue), g * p1, Work(kScaleWork), W >> 1, H >> 1,
-                  1);
+                  TruncI32(g * chara.m_CharaEffect.m_dValue), g * p1, Work(kScaleWork), W >> 1,
+                  H >> 1, 1);
     }
   }
-  return Advance(m_CharaEffect, bStill);
+  return Advance(chara.m_CharaEffect, bStill);
 }
 
-int cGameObj::DrawEffectZoom(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bStill, int bDraw) {
+int chara_effect::DrawEffectZoom(cGameObj& chara, DDSURFACEDATA* pTarget, SPRITEDATA* pSprite,
+                                 int bStill, int bDraw) {
   if (bDraw) {
     const SPRITEDATA& s = *pSprite;
-    const int X = m_nScrLeft, Y = m_nScrTop, W = m_nDrawW, H = m_nDrawH;
+    const int X = chara.m_nScrLeft, Y = chara.m_nScrTop, W = chara.m_nDrawW, H = chara.m_nDrawH;
     // The standard cell is 32 wide: the value is the drawn width of one.
-    const double dGrow = m_CharaEffect.m_dValue - 32;
-    if (IsSpriteScaled(s)) {
-      CopyToWork(Work(kScaleWork), s);
-      const int e = TruncI32(dGrow * GetScale()) >> 1;
+    const double dGrow = chara.m_CharaEffect.m_dValue - 32;
+    if (IsSpriteScaled(chara, s)) {
+      CopyToWork(chara, Work(kScaleWork), s);
+      const int e = TruncI32(dGrow * chara.GetScale()) >> 1;
       DDBltStretch(pTarget, X - (e >> 1), Y - (e >> 1), W + e, H + e, Work(kScaleWork), 0, 0, W, H,
                    1);
     } else {
@@ -73,26 +75,27 @@ int cGameObj::DrawEffectZoom(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bS
                    W, H, 1);
     }
   }
-  return Advance(m_CharaEffect, bStill);
+  return Advance(chara.m_CharaEffect, bStill);
 }
 
-int cGameObj::DrawEffectLens(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bStill, int bDraw) {
+int chara_effect::DrawEffectLens(cGameObj& chara, DDSURFACEDATA* pTarget, SPRITEDATA* pSprite,
+                                 int bStill, int bDraw) {
   if (bDraw) {
     const SPRITEDATA& s = *pSprite;
-    const cEdCharaEffect& def = m_CharaEffect.GetDef();
-    const int g = GetScale();
-    const int W = m_nDrawW, H = m_nDrawH;
+    const cEdCharaEffect& def = chara.m_CharaEffect.GetDef();
+    const int g = chara.GetScale();
+    const int W = chara.m_nDrawW, H = chara.m_nDrawH;
     const int c = def.m_anParam[3] * g, d = def.m_anParam[4] * g;
     const int R = TruncI32(kSqrt2 * (std::max(std::abs(c), std::abs(d)) + (W >> 1)));
     DDSURFACEDATA* pPixel = PixelWork();
     const int L = (DDIsDirect3D() || g_DD.nBpp == 16) ? 4 * R : 2 * R;
     DDFillRect(pPixel, 0, 0, L, L, 0);
-    int o = TruncI32(m_CharaEffect.m_dValue);
-    if (IsSpriteScaled(s)) {
-      CopyToWork(pPixel, s);
+    int o = TruncI32(chara.m_CharaEffect.m_dValue);
+    if (IsSpriteScaled(chara, s)) {
+      CopyToWork(chara, pPixel, s);
       o *= g;
     } else {
-      CopyToWorkTinted(pPixel, s);
+      CopyToWorkTinted(chara, pPixel, s);
     }
     const int cx = c + (W >> 1), cy = d + (H >> 1);
     if (DDIsDirect3D() && (s.bColor || VirtualBackBufferOn())) {
@@ -102,80 +105,83 @@ int cGameObj::DrawEffectLens(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bS
       DDFillRect(pWork2, 0, 0, 4 * R, 4 * R, 0);
       const int bClear = s.bColor ? 1 : (g_DD.bWindow && g_DD.nBpp == 32);
       DDBltRadial(pWork2, R, R, R, o, pPixel, cx, cy, 1, bClear);
-      const int x = m_nScrLeft + cx - R, y = m_nScrTop + cy - R;
+      const int x = chara.m_nScrLeft + cx - R, y = chara.m_nScrTop + cy - R;
       if (s.bColor)
         BltWork(pTarget, x, y, 2 * R, 2 * R, pWork2, s);
       else
         DDBlt(pTarget, x, y, 2 * R, 2 * R, pWork2, 0, 0, 1);
     } else {
-      DDBltRadial(pTarget, m_nScrLeft + cx, m_nScrTop + cy, R, o, pPixel, cx, cy, 1, 0);
+      DDBltRadial(pTarget, chara.m_nScrLeft + cx, chara.m_nScrTop + cy, R, o, pPixel, cx, cy, 1, 0);
     }
   }
-  return Advance(m_CharaEffect, bStill);
+  return Advance(chara.m_CharaEffect, bStill);
 }
 
-int cGameObj::DrawEffectColour(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bStill, int bDraw) {
+int chara_effect::DrawEffectColour(cGameObj& chara, DDSURFACEDATA* pTarget, SPRITEDATA* pSprite,
+                                   int bStill, int bDraw) {
   if (bDraw) {
     const SPRITEDATA& s = *pSprite;
     DDSURFACEDATA* pSrc = s.lpSecond;
     int sx = s.nSrcX, sy = s.nSrcY;
-    if (IsSpriteScaled(s) || s.bColor) {
+    if (IsSpriteScaled(chara, s) || s.bColor) {
       pSrc = Work(kScaleWork);
-      if (IsSpriteScaled(s))
-        CopyToWork(pSrc, s);
+      if (IsSpriteScaled(chara, s))
+        CopyToWork(chara, pSrc, s);
       else
-        CopyToWorkTinted(pSrc, s);
+        CopyToWorkTinted(chara, pSrc, s);
       sx = sy = 0;
     }
-    DDBltTint(pTarget, m_nScrLeft, m_nScrTop, m_nDrawW, m_nDrawH, pSrc, sx, sy, 1,
-              &g_DD.ProgramPalette, g_BlendTable.data(),
-              static_cast<uint32_t>(m_CharaEffect.GetDef().m_anParam[3]),
-              TruncI32(m_CharaEffect.m_dValue));
+    DDBltTint(pTarget, chara.m_nScrLeft, chara.m_nScrTop, chara.m_nDrawW, chara.m_nDrawH, pSrc, sx,
+              sy, 1, &g_DD.ProgramPalette, g_BlendTable.data(),
+              static_cast<uint32_t>(chara.m_CharaEffect.GetDef().m_anParam[3]),
+              TruncI32(chara.m_CharaEffect.m_dValue));
   }
-  return Advance(m_CharaEffect, bStill);
+  return Advance(chara.m_CharaEffect, bStill);
 }
 
-int cGameObj::DrawEffectMosaic(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bStill, int bDraw) {
+int chara_effect::DrawEffectMosaic(cGameObj& chara, DDSURFACEDATA* pTarget, SPRITEDATA* pSprite,
+                                   int bStill, int bDraw) {
   if (bDraw) {
     const SPRITEDATA& s = *pSprite;
-    const int X = m_nScrLeft, Y = m_nScrTop, W = m_nDrawW, H = m_nDrawH;
+    const int X = chara.m_nScrLeft, Y = chara.m_nScrTop, W = chara.m_nDrawW, H = chara.m_nDrawH;
     // Cells below one pixel are one pixel.
-    const int b = std::max(TruncI32(m_CharaEffect.m_dValue), 1);
+    const int b = std::max(TruncI32(chara.m_CharaEffect.m_dValue), 1);
     DDSURFACEDATA* pPixel = PixelWork();
-    const bool bScaled = IsSpriteScaled(s);
+    const bool bScaled = IsSpriteScaled(chara, s);
     if (!bScaled && !DDIsDirect3D()) {
       DDMosaic(pTarget, X, Y, W, H, b, s.lpSecond, s.nSrcX, s.nSrcY, 1);
     } else {
       if (bScaled)
-        CopyToWork(pPixel, s);
+        CopyToWork(chara, pPixel, s);
       else
-        CopyToWorkTinted(pPixel, s);
+        CopyToWorkTinted(chara, pPixel, s);
       const bool bThrough = DDIsDirect3D() && (!bScaled || s.bColor || VirtualBackBufferOn());
       if (bThrough) {
         DDFillRect(Work(kPixelWork2), 0, 0, 2 * W, 2 * H, 0);
         DDMosaic(Work(kPixelWork2), 0, 0, W, H, b, pPixel, 0, 0, 1);
-        DrawSecondWork(*this, pTarget, s, s.bColor);
+        DrawSecondWork(chara, pTarget, s, s.bColor);
       } else {
         DDMosaic(pTarget, X, Y, W, H, b, pPixel, 0, 0, 1);
       }
     }
   }
-  return Advance(m_CharaEffect, bStill);
+  return Advance(chara.m_CharaEffect, bStill);
 }
 
-int cGameObj::DrawEffectBlur(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bStill, int bDraw) {
+int chara_effect::DrawEffectBlur(cGameObj& chara, DDSURFACEDATA* pTarget, SPRITEDATA* pSprite,
+                                 int bStill, int bDraw) {
   if (bDraw) {
     const SPRITEDATA& s = *pSprite;
-    const int X = m_nScrLeft, Y = m_nScrTop, W = m_nDrawW, H = m_nDrawH;
-    const int r = TruncI32(m_CharaEffect.m_dValue);
+    const int X = chara.m_nScrLeft, Y = chara.m_nScrTop, W = chara.m_nDrawW, H = chara.m_nDrawH;
+    const int r = TruncI32(chara.m_CharaEffect.m_dValue);
     DDSURFACEDATA* pPixel = PixelWork();
-    const bool bScaled = IsSpriteScaled(s);
+    const bool bScaled = IsSpriteScaled(chara, s);
     if (!DDIsDirect3D() && g_DD.nBpp == 8) {
       // The palette mode cannot blur: the sprite is tinted instead.
       DDSURFACEDATA* pSrc = s.lpSecond;
       int sx = s.nSrcX, sy = s.nSrcY;
       if (bScaled) {
-        CopyToWork(pPixel, s);
+        CopyToWork(chara, pPixel, s);
         pSrc = pPixel;
         sx = sy = 0;
       }
@@ -183,24 +189,24 @@ int cGameObj::DrawEffectBlur(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bS
                 kBlurTintColour, r);
     } else if (!DDIsDirect3D()) {
       if (bScaled) {
-        CopyToWork(pPixel, s);
+        CopyToWork(chara, pPixel, s);
         DDBlur(pTarget, X, Y, W, H, r, r, pPixel, 0, 0, 1);
       } else {
         DDBlur(pTarget, X, Y, W, H, r, r, s.lpSecond, s.nSrcX, s.nSrcY, 1);
       }
     } else {
       if (bScaled)
-        CopyToWork(pPixel, s);
+        CopyToWork(chara, pPixel, s);
       else
-        CopyToWorkTinted(pPixel, s);
+        CopyToWorkTinted(chara, pPixel, s);
       if (!bScaled || s.bColor || VirtualBackBufferOn()) {
         DDFillRect(Work(kPixelWork2), 0, 0, 2 * W, 2 * H, 0);
         DDBlur(Work(kPixelWork2), 0, 0, W, H, r, r, pPixel, 0, 0, 1);
-        DrawSecondWork(*this, pTarget, s, s.bColor);
+        DrawSecondWork(chara, pTarget, s, s.bColor);
       } else {
         DDBlur(pTarget, X, Y, W, H, r, r, pPixel, 0, 0, 1);
       }
     }
   }
-  return Advance(m_CharaEffect, bStill);
+  return Advance(chara.m_CharaEffect, bStill);
 }

@@ -1,8 +1,12 @@
-#include "stage/objects/sprite_source.h"
+#include "stage/draw/sprite_source.h"
 
 #include "database/database.h"
 #include "draw/built_in_tables.h"
+#include "draw/draw_context.h"
+#include "files/system_data.h"
 #include "palette/ed_block.h"
+#include "scenes/palette_cycle.h"
+#include "stage/objects/game_obj.h"
 #include "stage/objects/obj_root.h"
 #include "stage/objects/stage_surfaces.h"
 
@@ -161,4 +165,27 @@ void DrawBlockIcon(DDSURFACEDATA* pTarget, const cEdBlock& block, int x, int y) 
   const int m = block.m_sMark;
   DDBlt(pTarget, x, y, kCell, kCell, &g_SurfaceTable[kMarkSheet], (m / kCellsPerColumn) * kCell,
         (m % kCellsPerColumn) * kCell, 1);
+}
+
+int32_t GetCellShift(const cGameObj& chara, SPRITEDATA& Sprite) {
+  const cEdAnimeSet& set = Database.m_vecAnimeSet.At(chara.m_Def.m_sAnimeSet);
+  int32_t nShift = chara.m_Def.m_sGraphicCell;
+  if (chara.m_Def.m_cFlying) nShift += set.m_nFlyCellOffset;
+  if (chara.m_Def.m_cBlockLike) nShift += set.m_nBlockCellOffset;
+  if (chara.m_Def.m_cInvincible) nShift += set.m_nInvincibleCellOffset;
+  // Only the device can tint: the colour of an invincible character is the
+  // cycling table's entry, when the project asks for it.
+  const int c = static_cast<int8_t>(chara.m_Def.m_cInvDisplay);
+  Sprite.bColor = chara.m_Def.m_cInvincible && DDIsDirect3D() && g_SystemData.m_bOption287 &&
+                  c > 0 && c < kCycleColours;
+  if (Sprite.bColor) Sprite.Color = g_CycleColorTable[c];
+  return nShift;
+}
+
+bool MakeSprite(const cGameObj& chara, int32_t nCell, SPRITEDATA& Sprite) {
+  // A closing code read as a cell shows the first cell.
+  if (nCell < 0) nCell = 0;
+  const int32_t nShift = GetCellShift(chara, Sprite);
+  return SetSpriteSource(SPRITEUSE_CHARA, chara.m_Def.m_cGraphicKind, chara.m_nKindValue, nShift,
+                         &chara, nCell, Sprite);
 }

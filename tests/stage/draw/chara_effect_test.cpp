@@ -10,8 +10,9 @@
 #include "database/database.h"
 #include "database/post_load_tables.h"
 #include "draw/built_in_tables.h"
+#include "stage/draw/chara_effect_util.h"
+#include "stage/draw/sprite_source.h"
 #include "stage/objects/chara_obj.h"
-#include "stage/objects/sprite_source.h"
 #include "support/draw_setup.h"
 
 namespace {
@@ -181,7 +182,7 @@ void RunCases(int bDirect3D) {
     o.m_CharaEffect.m_dValue = c.dValue;
     DDFillRect(&BackBuffer, 0, 0, 640, 480, kPalNavy);
     SPRITEDATA s = stage.Sprite();
-    EXPECT_EQ(o.RunCharaEffect(&BackBuffer, &s, 1, 1), 0) << c.szName;
+    EXPECT_EQ(RunCharaEffect(o, &BackBuffer, &s, 1, 1), 0) << c.szName;
     for (const PROBE& p : c.probes)
       EXPECT_EQ(cHeadlessDrawing::Rgb(&BackBuffer, p.x, p.y), p.dwRgb)
           << c.szName << " at " << p.x << "," << p.y << (bDirect3D ? " (device)" : "");
@@ -213,14 +214,14 @@ TEST_F(CharaEffectKinds, MixingKindsMoveTowardTheColour) {
     o.m_CharaEffect.m_dValue = 1;
     DDFillRect(&BackBuffer, 0, 0, 640, 480, kPalNavy);
     SPRITEDATA s = stage.Sprite();
-    o.RunCharaEffect(&BackBuffer, &s, 1, 1);
+    RunCharaEffect(o, &BackBuffer, &s, 1, 1);
     EXPECT_TRUE(Near(cHeadlessDrawing::Rgb(&BackBuffer, 116, 116), 0x7F007F, 2))
         << std::hex << cHeadlessDrawing::Rgb(&BackBuffer, 116, 116) << " mode " << bDirect3D;
 
     DefineEffect(14, 0, 0);
     o.m_CharaEffect.Start(1, EFFECTRUN_NORMAL, 0);
     DDFillRect(&BackBuffer, 0, 0, 640, 480, kPalNavy);
-    o.RunCharaEffect(&BackBuffer, &s, 1, 1);
+    RunCharaEffect(o, &BackBuffer, &s, 1, 1);
     EXPECT_TRUE(Near(cHeadlessDrawing::Rgb(&BackBuffer, 116, 116), 0x7F0040, 2))
         << std::hex << cHeadlessDrawing::Rgb(&BackBuffer, 116, 116) << " mode " << bDirect3D;
   }

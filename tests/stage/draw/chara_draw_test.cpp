@@ -12,11 +12,11 @@
 #include "scenes/palette_cycle.h"
 #include "stage/commands/command_table.h"
 #include "stage/draw/object_paint.h"
+#include "stage/draw/sprite_source.h"
 #include "stage/objects/chara_obj.h"
 #include "stage/objects/effect_obj.h"
 #include "stage/objects/picture_obj.h"
 #include "stage/objects/play_state.h"
-#include "stage/objects/sprite_source.h"
 #include "stage/play_fixture.h"
 #include "support/draw_setup.h"
 
@@ -140,7 +140,7 @@ TEST_F(CharaDrawing, CellShiftAndInvincibleColour) {
     o.m_Def.m_cInvincible = c.cInv;
     o.m_Def.m_cInvDisplay = c.cColour;
     SPRITEDATA s;
-    EXPECT_EQ(o.GetCellShift(s), c.nShift) << c.szName;
+    EXPECT_EQ(GetCellShift(o, s), c.nShift) << c.szName;
     EXPECT_EQ(s.bColor, c.bColour) << c.szName;
     if (c.bColour) {
       EXPECT_EQ(s.Color.dwColor, 0xFF102030u) << c.szName;
@@ -152,7 +152,7 @@ TEST_F(CharaDrawing, CellShiftAndInvincibleColour) {
 // Frames a dying character takes until its death drawing reports the end.
 int FramesToFinish(cPlayState& play, cGameObj& o, int nCap = 500) {
   for (int n = 1; n <= nCap; ++n)
-    if (o.DrawDeath(play, &BackBuffer, 0)) return n;
+    if (DrawCharaDeath(play, o, &BackBuffer, 0)) return n;
   return -1;
 }
 
@@ -181,7 +181,7 @@ TEST_F(CharaDrawing, DeathDrawingEndsAfterTheEffectAndThePlayerLingers) {
   // Still frames neither count nor finish.
   cCharaObj p;
   p.m_nControl = 0;
-  for (int i = 0; i < 200; ++i) EXPECT_EQ(p.DrawDeath(State(), &BackBuffer, 1), 0);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(DrawCharaDeath(State(), p, &BackBuffer, 1), 0);
   EXPECT_EQ(p.m_nDeathFrames, 0);
 }
 
@@ -194,7 +194,7 @@ TEST_F(CharaDrawing, EffectsAdvanceUnseenAndStandStillInStillFrames) {
   o.m_CharaEffect.Start(1, EFFECTRUN_NORMAL, 0);
   int n = 0;
   while (o.m_CharaEffect.m_nEffect != 0 && n < 100) {
-    o.Draw(State(), &BackBuffer, 0);
+    DrawCharaSprite(State(), o, &BackBuffer, 0);
     ++n;
   }
   EXPECT_EQ(n, 31);
@@ -204,9 +204,9 @@ TEST_F(CharaDrawing, EffectsAdvanceUnseenAndStandStillInStillFrames) {
     DefineEffect(nKind, 5, 0, 30);
     cCharaObj s;
     s.m_CharaEffect.Start(1, EFFECTRUN_NORMAL, 0);
-    for (int i = 0; i < 3; ++i) s.StepCharaEffect(0);
+    for (int i = 0; i < 3; ++i) StepCharaEffect(s, 0);
     const cCharaEffectRun before = s.m_CharaEffect;
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(s.StepCharaEffect(1), 0);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(StepCharaEffect(s, 1), 0);
     EXPECT_EQ(s.m_CharaEffect.m_dValue, before.m_dValue) << nKind;
     EXPECT_EQ(s.m_CharaEffect.m_dElapsed, before.m_dElapsed) << nKind;
     EXPECT_EQ(s.m_CharaEffect.m_nWork1, before.m_nWork1) << nKind;
@@ -218,18 +218,18 @@ TEST_F(CharaDrawing, KindZeroNeverEndsAndBadNumbersEndAtOnce) {
   DefineEffect(0, 1, 0, 0);
   cCharaObj o;
   o.m_CharaEffect.Start(1, EFFECTRUN_NORMAL, 0);
-  for (int i = 0; i < 300; ++i) ASSERT_EQ(o.StepCharaEffect(0), 0);
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(StepCharaEffect(o, 0), 0);
   EXPECT_EQ(o.m_CharaEffect.m_nEffect, 1);
   // A number the database does not hold (as a command could leave it).
   for (int32_t n : {-7, 2, 40000}) {
     o.m_CharaEffect.m_nEffect = n;
-    EXPECT_EQ(o.StepCharaEffect(0), 1) << n;
+    EXPECT_EQ(StepCharaEffect(o, 0), 1) << n;
     EXPECT_EQ(o.m_CharaEffect.m_nEffect, 0) << n;
   }
   // A kind this program does not know draws plainly and never ends.
   DefineEffect(99, 1, 0, 10);
   o.m_CharaEffect.Start(1, EFFECTRUN_NORMAL, 0);
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(o.StepCharaEffect(0), 0);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(StepCharaEffect(o, 0), 0);
 }
 
 TEST_F(CharaDrawing, BlinkHidesThreeFramesThenTakesTurnsOfTwo) {
@@ -239,7 +239,7 @@ TEST_F(CharaDrawing, BlinkHidesThreeFramesThenTakesTurnsOfTwo) {
   std::vector<int> shown;
   for (int i = 0; i < 9; ++i) {
     shown.push_back(o.m_CharaEffect.m_nWork2);
-    o.StepCharaEffect(0);
+    StepCharaEffect(o, 0);
   }
   EXPECT_EQ(shown, (std::vector<int>{0, 0, 0, 1, 1, 0, 0, 1, 1}));
 }
@@ -254,7 +254,7 @@ TEST_F(CharaDrawing, GaugeShowsItsChangeShrinkingThenTheBarAlone) {
   int nFrames = 0;
   while (o.m_HpGauge.nFrames > 0 && nFrames < 500) {
     steps.push_back(o.m_HpGauge.dStep);
-    o.DrawHpGauge(&BackBuffer);
+    DrawHpGauge(o, &BackBuffer);
     ++nFrames;
   }
   EXPECT_EQ(nFrames, 120);
@@ -265,7 +265,7 @@ TEST_F(CharaDrawing, GaugeShowsItsChangeShrinkingThenTheBarAlone) {
   // A dying character shows none, and its gauge waits.
   o.m_HpGauge.nFrames = 50;
   o.m_nDying = 1;
-  o.DrawHpGauge(&BackBuffer);
+  DrawHpGauge(o, &BackBuffer);
   EXPECT_EQ(o.m_HpGauge.nFrames, 50);
 }
 
@@ -393,7 +393,7 @@ TEST(PlayerHitAreas, DrawnAtTheirBoxesInColoursThatStepEveryEightFrames) {
   std::vector<uint32_t> seen;
   for (int f = 0; f < 9; ++f) {
     DDFillRect(&BackBuffer, 0, 0, 640, 480, 1);
-    p.DrawHitAreas(&BackBuffer);
+    DrawHitAreas(p, &BackBuffer);
     seen.push_back(cHeadlessDrawing::Rgb(&BackBuffer, 207, 110));
   }
   // The body box at screen left + drawing offset + its offset; colour 20,
@@ -435,7 +435,7 @@ TEST_F(ScreenObjects, PinnedGiantDrawsItsMarkOverItsWholeRectangle) {
   o.m_nPinLeft = 300;
   o.m_nPinTop = 200;
   DDFillRect(&BackBuffer, 0, 0, 640, 480, 1);
-  o.Draw(State(), &BackBuffer, 0);
+  DrawCharaSprite(State(), o, &BackBuffer, 0);
   EXPECT_EQ(o.m_nScrLeft, 300);
   EXPECT_EQ(o.m_nScrBottom, 263);
   EXPECT_EQ(cHeadlessDrawing::Rgb(&BackBuffer, 300, 200), 0xFF0000u);

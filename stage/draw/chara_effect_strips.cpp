@@ -3,7 +3,7 @@
 // scaling surface, and its amounts grow with the giant factor.
 #include "base/trunc_int.h"
 #include "draw/composite_blits.h"
-#include "stage/objects/chara_effect_util.h"
+#include "stage/draw/chara_effect_util.h"
 #include "stage/objects/game_obj.h"
 
 using namespace chara_effect;
@@ -30,8 +30,8 @@ int StripSize(int nLength, int nStrips) {
 }
 
 STRIPSOURCE StripSource(cGameObj& o, const SPRITEDATA& s) {
-  if (o.IsSpriteScaled(s)) {
-    o.CopyToWork(Work(kScaleWork), s);
+  if (IsSpriteScaled(o, s)) {
+    CopyToWork(o, Work(kScaleWork), s);
     return {Work(kScaleWork), 0, 0, o.GetScale(), false};
   }
   return {s.lpFirst, s.nSrcX, s.nSrcY, 1, true};
@@ -50,24 +50,27 @@ void DrawSplit(cGameObj& o, DDSURFACEDATA* pTarget, const SPRITEDATA& sprite, in
 
 }  // namespace
 
-int cGameObj::DrawEffectBurst(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bStill, int bDraw) {
+int chara_effect::DrawEffectBurst(cGameObj& chara, DDSURFACEDATA* pTarget, SPRITEDATA* pSprite,
+                                  int bStill, int bDraw) {
   if (bDraw) {
-    const STRIPSOURCE src = StripSource(*this, *pSprite);
+    const STRIPSOURCE src = StripSource(chara, *pSprite);
     const cTint tint(*pSprite, src.bTint);
-    DDBltQuarter(pTarget, m_nScrLeft, m_nScrTop, m_nDrawW, m_nDrawH, src.pSD, src.x, src.y,
-                 TruncI32(src.g * m_CharaEffect.m_dValue), 1);
+    DDBltQuarter(pTarget, chara.m_nScrLeft, chara.m_nScrTop, chara.m_nDrawW, chara.m_nDrawH,
+                 src.pSD, src.x, src.y, TruncI32(src.g * chara.m_CharaEffect.m_dValue), 1);
   }
-  return Advance(m_CharaEffect, bStill);
+  return Advance(chara.m_CharaEffect, bStill);
 }
 
-int cGameObj::DrawEffectSplitH(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bStill, int bDraw) {
-  if (bDraw) DrawSplit(*this, pTarget, *pSprite, 0);
-  return Advance(m_CharaEffect, bStill);
+int chara_effect::DrawEffectSplitH(cGameObj& chara, DDSURFACEDATA* pTarget, SPRITEDATA* pSprite,
+                                   int bStill, int bDraw) {
+  if (bDraw) DrawSplit(chara, pTarget, *pSprite, 0);
+  return Advance(chara.m_CharaEffect, bStill);
 }
 
-int cGameObj::DrawEffectSplitV(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bStill, int bDraw) {
-  if (bDraw) DrawSplit(*this, pTarget, *pSprite, 1);
-  return Advance(m_CharaEffect, bStill);
+int chara_effect::DrawEffectSplitV(cGameObj& chara, DDSURFACEDATA* pTarget, SPRITEDATA* pSprite,
+                                   int bStill, int bDraw) {
+  if (bDraw) DrawSplit(chara, pTarget, *pSprite, 1);
+  return Advance(chara.m_CharaEffect, bStill);
 }
 
 namespace {
@@ -90,10 +93,12 @@ int DrawWave(cGameObj& o, DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bStil
 
 }  // namespace
 
-int cGameObj::DrawEffectWaveH(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bStill, int bDraw) {
-  return DrawWave(*this, pTarget, pSprite, bStill, bDraw, 0);
+int chara_effect::DrawEffectWaveH(cGameObj& chara, DDSURFACEDATA* pTarget, SPRITEDATA* pSprite,
+                                  int bStill, int bDraw) {
+  return DrawWave(chara, pTarget, pSprite, bStill, bDraw, 0);
 }
 
-int cGameObj::DrawEffectWaveV(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bStill, int bDraw) {
-  return DrawWave(*this, pTarget, pSprite, bStill, bDraw, 1);
+int chara_effect::DrawEffectWaveV(cGameObj& chara, DDSURFACEDATA* pTarget, SPRITEDATA* pSprite,
+                                  int bStill, int bDraw) {
+  return DrawWave(chara, pTarget, pSprite, bStill, bDraw, 1);
 }

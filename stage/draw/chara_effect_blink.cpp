@@ -2,7 +2,7 @@
 // between hidden and translucent.
 #include "draw/blend_table.h"
 #include "draw/tint_trans.h"
-#include "stage/objects/chara_effect_util.h"
+#include "stage/draw/chara_effect_util.h"
 #include "stage/objects/game_obj.h"
 
 using namespace chara_effect;
@@ -24,29 +24,31 @@ int StepTurns(cCharaEffectRun& run, int bStill) {
 
 }  // namespace
 
-int cGameObj::DrawEffectBlink(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bStill, int bDraw) {
+int chara_effect::DrawEffectBlink(cGameObj& chara, DDSURFACEDATA* pTarget, SPRITEDATA* pSprite,
+                                  int bStill, int bDraw) {
   // Hidden first: the sprite shows while the second work value is set.
-  if (bDraw && m_CharaEffect.m_nWork2 == 1) DrawEffectNone(pTarget, pSprite, bStill, bDraw);
-  return StepTurns(m_CharaEffect, bStill);
+  if (bDraw && chara.m_CharaEffect.m_nWork2 == 1)
+    DrawEffectNone(chara, pTarget, pSprite, bStill, bDraw);
+  return StepTurns(chara.m_CharaEffect, bStill);
 }
 
-int cGameObj::DrawEffectTranslucent(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bStill,
-                                    int bDraw) {
-  if (bDraw && m_CharaEffect.m_nWork2 == 0) {
+int chara_effect::DrawEffectTranslucent(cGameObj& chara, DDSURFACEDATA* pTarget,
+                                        SPRITEDATA* pSprite, int bStill, int bDraw) {
+  if (bDraw && chara.m_CharaEffect.m_nWork2 == 0) {
     const SPRITEDATA& s = *pSprite;
     DDSURFACEDATA* pSrc = s.lpSecond;
     int sx = s.nSrcX, sy = s.nSrcY;
-    if (IsSpriteScaled(s)) {
+    if (IsSpriteScaled(chara, s)) {
       pSrc = Work(kScaleWork);
-      CopyToWork(pSrc, s);
+      CopyToWork(chara, pSrc, s);
       sx = sy = 0;
     } else if (DDIsDirect3D() && s.bColor) {
       pSrc = Work(kScaleWork);
-      CopyToWorkTinted(pSrc, s);
+      CopyToWorkTinted(chara, pSrc, s);
       sx = sy = 0;
     }
-    DDBltHalfTrans(pTarget, m_nScrLeft, m_nScrTop, m_nDrawW, m_nDrawH, pSrc, sx, sy, 1,
-                   g_BlendTable.data());
+    DDBltHalfTrans(pTarget, chara.m_nScrLeft, chara.m_nScrTop, chara.m_nDrawW, chara.m_nDrawH, pSrc,
+                   sx, sy, 1, g_BlendTable.data());
   }
-  return StepTurns(m_CharaEffect, bStill);
+  return StepTurns(chara.m_CharaEffect, bStill);
 }

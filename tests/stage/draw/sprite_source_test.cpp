@@ -1,12 +1,13 @@
 // Graphic sources: which surfaces and which cell a graphic of each sheet
 // kind is drawn from, and what a number past its sheet gives.
-#include "stage/objects/sprite_source.h"
+#include "stage/draw/sprite_source.h"
 
 #include <gtest/gtest.h>
 
 #include "database/database.h"
 #include "draw/built_in_tables.h"
 #include "palette/ed_block.h"
+#include "stage/draw/object_paint.h"
 #include "stage/objects/chara_obj.h"
 #include "stage/objects/stage_surfaces.h"
 #include "support/draw_setup.h"
@@ -115,7 +116,7 @@ TEST_F(SpriteSources, CarriedIconShowsInTheLastThirdOfEvery96Frames) {
   c.m_CarriedItem.m_nKindValue = 3;
   int nFirst = -1, nShown = 0;
   for (int f = 1; f <= 192; ++f) {
-    c.DrawCarriedIcon(&BackBuffer);
+    DrawCarriedIcon(c, &BackBuffer);
     const bool bShown = c.m_nIconCount >= 64;
     if (bShown && nFirst < 0) nFirst = f;
     nShown += bShown;
@@ -130,7 +131,7 @@ TEST_F(SpriteSources, CarriedIconShowsInTheLastThirdOfEvery96Frames) {
     o.m_nOnScreen = 1;
     o.m_CarriedItem.m_nKindValue = 3;
     prepare(o);
-    o.DrawCarriedIcon(&BackBuffer);
+    DrawCarriedIcon(o, &BackBuffer);
     EXPECT_EQ(o.m_nIconCount, 0);
   }
 }

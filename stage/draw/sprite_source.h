@@ -8,6 +8,7 @@
 #include "draw/surface_data.h"
 
 class cEdBlock;
+class cGameObj;
 class cObjRoot;
 
 // Uses of a graphic.
@@ -37,6 +38,12 @@ struct SPRITEDATA {
 // left alone. False when the graphic has no surface.
 bool SetSpriteSource(int nUse, int nKind, int32_t k, int32_t a, const cObjRoot* pObj, int32_t b,
                      SPRITEDATA& Sprite);
+
+// The cell shift of a character's graphic (its definition's shift and the
+// animation set's shifts for its state), and the sprite's colour.
+int32_t GetCellShift(const cGameObj& chara, SPRITEDATA& Sprite);
+// The character's sprite for an animation cell; false without a surface.
+bool MakeSprite(const cGameObj& chara, int32_t nCell, SPRITEDATA& Sprite);
 
 // The icon of a graphic: its cell (value a as outside the character
 // drawing) drawn at half size, colour-keyed, with its top left at (x, y).

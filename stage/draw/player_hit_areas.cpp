@@ -5,6 +5,7 @@
 #include "draw/composite_blits.h"
 #include "draw/draw_context.h"
 #include "files/system_data.h"
+#include "stage/draw/object_paint.h"
 #include "stage/objects/player_obj.h"
 
 namespace {
@@ -16,17 +17,17 @@ enum : int32_t { AREA_HIDDEN = 0, AREA_FILLED = 1, AREA_FRAMED = 2 };
 
 }  // namespace
 
-void cPlayerObj::DrawHitAreas(DDSURFACEDATA* pTarget) {
+void DrawHitAreas(cPlayerObj& player, DDSURFACEDATA* pTarget) {
   // The 8-bit palette shimmers by itself while the palette cycles.
   const bool bPaletteCycles = !DDIsDirect3D() && g_DD.nBpp == 8 && g_SystemData.m_bPaletteCycle;
-  for (HITAREADATA& a : m_vecHitAreas) {
+  for (HITAREADATA& a : player.m_vecHitAreas) {
     if (a.nMode != AREA_FILLED && a.nMode != AREA_FRAMED) continue;
-    const HITBOX* pBox = a.nKind == AREA_BODY   ? &m_BodyBox
-                         : a.nKind == AREA_PICK ? &m_PickBox
-                         : a.nKind == AREA_SHOT ? &m_ShotBox
+    const HITBOX* pBox = a.nKind == AREA_BODY   ? &player.m_BodyBox
+                         : a.nKind == AREA_PICK ? &player.m_PickBox
+                         : a.nKind == AREA_SHOT ? &player.m_ShotBox
                                                 : nullptr;
-    a.nX = m_nScrLeft + m_nDrawDX + (pBox ? pBox->nOffX : 0);
-    a.nY = m_nScrTop + m_nDrawDY + (pBox ? pBox->nOffY : 0);
+    a.nX = player.m_nScrLeft + player.m_nDrawDX + (pBox ? pBox->nOffX : 0);
+    a.nY = player.m_nScrTop + player.m_nDrawDY + (pBox ? pBox->nOffY : 0);
     const uint32_t dwColour =
         static_cast<uint32_t>(bPaletteCycles ? a.nColour : a.nColour + (a.nBlink >> 3));
     if (a.nMode == AREA_FILLED)
