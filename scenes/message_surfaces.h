@@ -6,7 +6,27 @@
 // program's other collections, and their owners draw them again.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "draw/surface_collections.h"
 
 extern DDSURFACELIST Off_Msg;
 extern DDIMAGELIST g_MsgImages;
+
+// Record n made again at w × h, or (n outside the list) a new record at its
+// end; pSurface and pImage point at it and its descriptor (null when the
+// descriptors do not reach n). Without a drawing context (a play run
+// without a window) nothing is made and both stay as they were. False when
+// the surface could not be made.
+bool MakeMessageSurface(int32_t n, int w, int h, DDSURFACEDATA*& pSurface, DDIMAGEDATA*& pImage);
+// The record's place in the list, or -1.
+int32_t MessageSurfaceIndex(const DDSURFACEDATA* pSD);
+// The record released and taken out of the list with its descriptor.
+void EraseMessageSurface(DDSURFACEDATA* pSD);
+// Writing rendered into a record in the message font, a pixel in from the
+// top left: inside a framed box, or on a cleared surface.
+void WriteMessageSurface(DDSURFACEDATA* pSD, const std::string& strText, int bFramed);
+// The size writing takes in the message font, with a pixel of margin on
+// every side.
+void MeasureText(const std::string& strText, int32_t* pnWidth, int32_t* pnHeight);

@@ -8,6 +8,7 @@
 
 #include "base/window_requests.h"
 #include "flow/flow_cmd.h"
+#include "scenes/message_surfaces.h"
 #include "sound/system_sounds.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/text_obj.h"

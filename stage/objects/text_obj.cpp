@@ -2,15 +2,9 @@
 #include "stage/objects/text_obj.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "base/program_state.h"
 #include "base/trunc_int.h"
-#include "draw/blit.h"
-#include "draw/draw_context.h"
-#include "draw/font_tables.h"
-#include "draw/surface_collections.h"
-#include "draw/surfaces.h"
 #include "platform/msg/messages.h"
 #include "scenes/message_surfaces.h"
 #include "stage/objects/play_state.h"
@@ -23,16 +17,6 @@ constexpr int kCell = 32;
 int32_t Wrap32(int64_t n) { return static_cast<int32_t>(static_cast<uint32_t>(n)); }
 
 int32_t MarginCells(const cScrollAxis* pAxis) { return pAxis ? pAxis->m_nMarginCells : 10; }
-
-// The record's place in the message surfaces, or -1.
-int32_t IndexOfSurface(const DDSURFACEDATA* pSD) {
-  int32_t n = 0;
-  for (const DDSURFACEDATA& sd : Off_Msg) {
-    if (&sd == pSD) return n;
-    ++n;
-  }
-  return -1;
-}
 
 }  // namespace
 
@@ -93,7 +77,7 @@ void cTextObj::Setup(cPlayState& play, int32_t nKind, const char* szText, int32_
   } else if (m_pSurface->nWidth != m_nWidth || m_pSurface->nHeight != m_nHeight) {
     // Kept surfaces are of the text's size; one that is not is made again
     // in its place.
-    MakeSurface(IndexOfSurface(m_pSurface));
+    MakeSurface(MessageSurfaceIndex(m_pSurface));
   }
   if (m_pSurface) Render(m_pSurface);
 }
@@ -109,37 +93,18 @@ void cTextObj::NewSurface() { MakeSurface(static_cast<int32_t>(Off_Msg.size()));
 void cTextObj::MakeSurface(int32_t n) {
   // The play run without a drawing context (tests of the play alone) has
   // nothing to make a surface in: the text lives on without one.
-  if (!g_DD.lpDD && !g_DD.lpDevice) return;
   const int w = std::clamp(m_nWidth, 1, kMaxTextSurface);
   const int h = std::clamp(m_nHeight, 1, kMaxTextSurface);
-  bool bMade = false;
-  if (n >= 0 && static_cast<size_t>(n) < Off_Msg.size()) {
-    DDSURFACEDATA& sd = *std::next(Off_Msg.begin(), n);
-    DDReleaseSurface(&sd);
-    bMade = DDCreateSurface(&sd, w, h, 1, 0, 0, 0, 0);
-    m_pSurface = &sd;
-    m_pImage =
-        static_cast<size_t>(n) < g_MsgImages.size() ? &*std::next(g_MsgImages.begin(), n) : nullptr;
-  } else {
-    bMade = DDPushSurfaceList(Off_Msg, g_MsgImages, w, h, 1, 0, 0, 0);
-    m_pSurface = &Off_Msg.back();
-    m_pImage = &g_MsgImages.back();
-  }
-  if (!bMade) plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
+  if (!MakeMessageSurface(n, w, h, m_pSurface, m_pImage))
+    plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
 }
 
 void cTextObj::Render(DDSURFACEDATA* pSD) {
-  if (!pSD) return;
-  if (m_bFramed) {
-    g_Font[1].DrawTextBox(pSD, 1, 1, 0, 0, m_strText.c_str(), 0);
-    return;
-  }
-  DDFillSurface(pSD, 0);
-  g_Font[1].DrawText(pSD, 1, 1, m_strText.c_str());
+  if (pSD) WriteMessageSurface(pSD, m_strText, m_bFramed);
 }
 
 void cTextObj::ReleaseSurface() {
-  if (m_pSurface) DDEraseSurfaceList(Off_Msg, g_MsgImages, m_pSurface);
+  if (m_pSurface) EraseMessageSurface(m_pSurface);
   DropSurface();
 }
 
@@ -227,6 +192,6 @@ void cTextObj::Rewrite(const std::string& strText) {
   if (!m_pSurface)
     NewSurface();
   else if (m_nWidth != nOldWidth || m_nHeight != nOldHeight)
-    MakeSurface(IndexOfSurface(m_pSurface));
+    MakeSurface(MessageSurfaceIndex(m_pSurface));
   Render(m_pSurface);
 }

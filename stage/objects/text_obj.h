@@ -48,9 +48,6 @@ constexpr int32_t kMaxTextSurface = 4096;
 // padding) format them, and a "." that ends an escape goes with it. Without
 // a play there are no stage variables, and their escapes stay as written.
 void ExpandTextVars(const cPlayState* pPlay, std::string& strText);
-// The size a text takes in the message font, with a pixel of margin on
-// every side.
-void MeasureText(const std::string& strText, int32_t* pnWidth, int32_t* pnHeight);
 
 class cTextObj {
  public:

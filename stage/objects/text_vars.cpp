@@ -1,4 +1,4 @@
-// The "#" escapes of message texts and the size a message takes. An escape
+// The "#" escapes of message texts. An escape
 // names a common variable (1 to 1000) or a stage variable (1 to 999); any
 // other escape is left in the text as it was written, so a typing mistake
 // shows on screen instead of vanishing.
@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/text_helpers.h"
-#include "draw/font_tables.h"
 #include "files/play_data.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/text_obj.h"
@@ -131,11 +130,4 @@ void ExpandTextVars(const cPlayState* pPlay, std::string& strText) {
     strText.replace(i, e.nEnd - i, strValue);
     i += strValue.size();
   }
-}
-
-void MeasureText(const std::string& strText, int32_t* pnWidth, int32_t* pnHeight) {
-  int w = 0, h = 0;
-  g_Font[1].MeasureText(strText.c_str(), &w, &h);
-  if (pnWidth) *pnWidth = w + 2;
-  if (pnHeight) *pnHeight = h + 2;
 }
