@@ -250,7 +250,7 @@ void RemovePictureAt(cPlayState& play, size_t nAt) {
 int CmdScreenColor(const CMDCONTEXT& ctx) {
   int32_t anValues[8];
   for (int i = 0; i < 8; ++i) anValues[i] = CmdParam(ctx.m_Cmd, i);
-  ctx.m_Play.Screen().m_ScreenColor.SetFromCommand(anValues);
+  ctx.m_Play.Screen().m_ScreenColor.SetFromCommand(anValues, !DDIsDirect3D() && g_DD.nBpp == 8);
   return 0;
 }
 

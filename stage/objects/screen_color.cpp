@@ -3,11 +3,9 @@
 // and the way back from the colour shown.
 #include <algorithm>
 
-#include "draw/draw_context.h"
 #include "stage/objects/screen_objects.h"
 
-void cScreenColor::SetFromCommand(const int32_t (&anValues)[8]) {
-  const bool bPalette = !DDIsDirect3D() && g_DD.nBpp == 8;
+void cScreenColor::SetFromCommand(const int32_t (&anValues)[8], int bPalette) {
   const bool bShown = bPalette ? m_bDone != 0 : m_bActive != 0;
   if (anValues[4] && !bShown) return;
   m_cPrevRed = m_cRed;

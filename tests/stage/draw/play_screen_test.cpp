@@ -266,28 +266,28 @@ std::vector<int32_t> Levels(cScreenColor& sc, int nMax) {
 TEST(ScreenColour, BlinkReturnAndPlainChangesRunTheirCourse) {
   cScreenColor sc;
   // Blinking twice over half a second (3 frames) at full strength.
-  sc.SetFromCommand({255, 0, 0, 100, 0, 0, 1, 2});
+  sc.SetFromCommand({255, 0, 0, 100, 0, 0, 1, 2}, 0);
   sc.m_nDuration = 3;
   EXPECT_EQ(Levels(sc, 50), (std::vector<int32_t>{255, 170, 85, 255, 255, 170, 85, 255}));
   EXPECT_EQ(sc.m_bActive, 0);
 
   // A plain change at half strength stays once there.
-  sc.SetFromCommand({0, 0, 255, 50, 0, 1, 0, 0});  // 6 frames
+  sc.SetFromCommand({0, 0, 255, 50, 0, 1, 0, 0}, 0);  // 6 frames
   const std::vector<int32_t> plain = Levels(sc, 20);
   EXPECT_EQ(plain.size(), 20u);
   EXPECT_EQ(plain.back(), 127);
   EXPECT_EQ(sc.m_bActive, 1);
   // The way back runs from where it stands to nothing, in the same colour.
-  sc.SetFromCommand({9, 9, 9, 0, 1, 1, 0, 0});
+  sc.SetFromCommand({9, 9, 9, 0, 1, 1, 0, 0}, 0);
   EXPECT_EQ(sc.m_cBlue, 255);
   EXPECT_EQ(Levels(sc, 20), (std::vector<int32_t>{127, 148, 169, 191, 212, 233, 255}));
   EXPECT_EQ(sc.m_bActive, 0);
   // Back from nothing: nothing to do.
-  sc.SetFromCommand({9, 9, 9, 0, 1, 1, 0, 0});
+  sc.SetFromCommand({9, 9, 9, 0, 1, 1, 0, 0}, 0);
   EXPECT_EQ(sc.m_bActive, 0);
 
   // Still frames show the colour but do not move it on.
-  sc.SetFromCommand({255, 255, 255, 100, 0, 1, 0, 0});
+  sc.SetFromCommand({255, 255, 255, 100, 0, 1, 0, 0}, 0);
   sc.StepLevel(0);
   const int32_t nFrame = sc.m_nFrame;
   EXPECT_EQ(sc.StepLevel(1), sc.StepLevel(1));
