@@ -177,7 +177,7 @@ int chara_effect::DrawEffectBlur(cGameObj& chara, DDSURFACEDATA* pTarget, SPRITE
     DDSURFACEDATA* pPixel = PixelWork();
     const bool bScaled = IsSpriteScaled(chara, s);
     if (!DDIsDirect3D() && g_DD.nBpp == 8) {
-      // The palette mode cannot blur: the sprite is tinted instead.
+      // The colour-table mode cannot blur: the sprite is tinted instead.
       DDSURFACEDATA* pSrc = s.lpSecond;
       int sx = s.nSrcX, sy = s.nSrcY;
       if (bScaled) {

@@ -5,7 +5,7 @@
 #include "draw/draw_context.h"
 #include "files/system_data.h"
 #include "palette/ed_block.h"
-#include "scenes/palette_cycle.h"
+#include "scenes/colour_cycle.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/obj_root.h"
 #include "stage/objects/stage_surfaces.h"

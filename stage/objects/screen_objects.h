@@ -18,7 +18,7 @@ class cScreenColor {
   void Reset() { *this = cScreenColor(0); }
   // The command's eight values: red, green, blue, strength (percent),
   // return, time in tenths of a second, blink, repeat count. A return
-  // while nothing is shown does nothing. In the 8-bit palette mode
+  // while nothing is shown does nothing. In the 8-bit colour-table mode
   // (bPalette) a colour counts as shown once its change is done.
   void SetFromCommand(const int32_t (&anValues)[8], int bPalette);
   // The level the colour is laid at for the frame now due (0 opaque, 255
