@@ -5,6 +5,7 @@
 #include "draw/draw_context.h"
 #include "files/system_data.h"
 #include "flow/cond.h"
+#include "stage/draw/play_screen_draw.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_screen_layout.h"
 #include "stage/objects/play_state.h"

@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "draw/blit.h"
 #include "stage/draw/object_paint.h"
+#include "stage/draw/sprite_source.h"
 #include "stage/objects/effect_obj.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/stage_surfaces.h"

@@ -1,11 +1,13 @@
 // The parts of the play screen drawn from a play state: the backgrounds and
 // their scrolling, the blocks and the pictures of a layer, the status bar
-// with the time, and the screen colour laid over the frame.
+// with the time, the screen colour laid over the frame, the limited-sight
+// mask and the characters' ranges.
 #pragma once
 
 #include <cstdint>
 
 class cPlayState;
+class cPlayerObj;
 struct DDSURFACEDATA;
 
 // The backgrounds that scroll by themselves move on a frame.
@@ -16,3 +18,11 @@ void DrawPictures(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer, int bSti
 void DrawStatusBar(cPlayState& play, DDSURFACEDATA* pTarget);
 void DrawTime(cPlayState& play, DDSURFACEDATA* pTarget, int bTimeSound);
 void DrawScreenColor(cPlayState& play, int bStill);
+// The sight mask and its hole for the player's sight range and shape (an
+// out-of-memory ends the program).
+void CreateSightSurfaces(const cPlayState& play);
+// The characters' distance-condition ranges, where their display settings
+// ask for them (chara_ranges.cpp).
+void DrawCharaRanges(cPlayState& play, DDSURFACEDATA* pTarget);
+// The limited-sight mask over the screen around the player.
+void DrawSightMask(DDSURFACEDATA* pTarget, const cPlayerObj& player);

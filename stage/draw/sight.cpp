@@ -10,6 +10,7 @@
 #include "draw/draw_context.h"
 #include "draw/surfaces.h"
 #include "files/system_data.h"
+#include "stage/draw/play_screen_draw.h"
 #include "stage/objects/play_screen_layout.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/stage_surfaces.h"

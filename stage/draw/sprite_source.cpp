@@ -189,3 +189,8 @@ bool MakeSprite(const cGameObj& chara, int32_t nCell, SPRITEDATA& Sprite) {
   return SetSpriteSource(SPRITEUSE_CHARA, chara.m_Def.m_cGraphicKind, chara.m_nKindValue, nShift,
                          &chara, nCell, Sprite);
 }
+
+DDSURFACEDATA* GroupSurface(DDSURFACEVECTOR* pGroup, int n) {
+  if (!pGroup || n < 0 || n >= static_cast<int>(pGroup->size())) return nullptr;
+  return &(*pGroup)[static_cast<size_t>(n)];
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "draw/blit.h"
+#include "draw/surface_collections.h"
 #include "draw/surface_data.h"
 
 class cEdBlock;
@@ -44,6 +45,10 @@ bool SetSpriteSource(int nUse, int nKind, int32_t k, int32_t a, const cObjRoot* 
 int32_t GetCellShift(const cGameObj& chara, SPRITEDATA& Sprite);
 // The character's sprite for an animation cell; false without a surface.
 bool MakeSprite(const cGameObj& chara, int32_t nCell, SPRITEDATA& Sprite);
+
+// Element n of a group, or null when the group does not hold it (not
+// loaded, or a number past the list).
+DDSURFACEDATA* GroupSurface(DDSURFACEVECTOR* pGroup, int n);
 
 // The icon of a graphic: its cell (value a as outside the character
 // drawing) drawn at half size, colour-keyed, with its top left at (x, y).

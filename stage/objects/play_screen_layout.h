@@ -38,19 +38,6 @@ int LayoutStatusBar(const cSafeVector<cStatusItem>& items, int32_t (&anX)[BAR_EN
 // (nScrLeft, nScrTop) nDrawW x nDrawH: the hole on the player's centre,
 // or, for the sight kinds 2 and 4, ahead of it by its facing; kept inside
 // the mask.
-class cPlayerObj;
-class cPlayState;
-struct DDSURFACEDATA;
-
-// The sight mask and its hole for the player's sight range and shape (an
-// out-of-memory ends the program).
-void CreateSightSurfaces(const cPlayState& play);
-// The characters' distance-condition ranges, where their display settings
-// ask for them (chara_ranges.cpp).
-void DrawCharaRanges(cPlayState& play, DDSURFACEDATA* pTarget);
-// The limited-sight mask over the screen around the player.
-void DrawSightMask(DDSURFACEDATA* pTarget, const cPlayerObj& player);
-
 void SightWindow(int32_t nMaskW, int32_t nMaskH, int32_t nScrLeft, int32_t nScrTop, int32_t nDrawW,
                  int32_t nDrawH, int nFacingSign, int32_t nRange, int nKind, int32_t& sx,
                  int32_t& sy);

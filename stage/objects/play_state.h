@@ -65,13 +65,17 @@ class cPlayState {
   // Block characters as terrain: pushing, riding, crushing.
   cBlockCharaContacts& BlockCharas() { return m_BlockCharas; }
 
-  // The scene that plays the state: its waits and the stage's end.
+  // The scene that plays the state: its waits, the stage's end, and the
+  // player's sight mask.
   void SetHost(cPlayHost* pHost) { m_pHost = pHost; }
   void RunWait(int bPostStart) {
     if (m_pHost) m_pHost->RunWait(bPostStart);
   }
   void EndStage() {
     if (m_pHost) m_pHost->EndStage();
+  }
+  void CreateSightSurfaces() {
+    if (m_pHost) m_pHost->CreateSightSurfaces();
   }
 
   // The frame's input records, as the scene took them for the frame (or the

@@ -1,20 +1,16 @@
 // The surfaces the play screen draws from: the database's and the run's
-// collections (kept with the scene manager, which restores them), a group's
-// element by number, and the built-in table's entries the play uses.
+// collections (kept with the scene manager, which restores them), and the
+// built-in table's entries the play uses.
 #pragma once
 
 #include "scenes/play_surfaces.h"
 
-// Element n of a group, or null when the group does not hold it (not
-// loaded, or a number past the list).
 class cPlayState;
 
 // The pictures' surfaces released, and the screen's pictures gone with them.
 void ReleasePictures(cPlayState& play);
 // The message texts' surfaces released (the texts stay, to be written again).
 void ReleaseMessageSurfaces(cPlayState& play);
-
-DDSURFACEDATA* GroupSurface(DDSURFACEVECTOR* pGroup, int n);
 
 // Built-in table entries the play scene uses.
 enum : int {

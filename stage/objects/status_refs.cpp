@@ -133,7 +133,7 @@ void ReapplyAutoScroll(cPlayState& play, int nSelector) {
 void ApplySightChange(cPlayState& play, cGameObj& chara) {
   chara.m_nSightRange = 16 * static_cast<int8_t>(chara.m_Def.m_cSightRange);
   // Only a sight shape has surfaces to build (as at the stage's set-up).
-  if (chara.m_nControl == 0 && chara.m_Def.m_cSightShape != 0) CreateSightSurfaces(play);
+  if (chara.m_nControl == 0 && chara.m_Def.m_cSightShape != 0) play.CreateSightSurfaces();
 }
 
 void RefreshStopDecay(cPlayState& play, cGameObj& chara) {

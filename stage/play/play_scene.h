@@ -115,7 +115,7 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
   // The play screen (play_draw.cpp): the frame, and what the phases draw
   // over it.
   void Draw(int bPlay, int bStill, int bTimeSound, int bNotice);
-  void CreateSightSurfaces() { ::CreateSightSurfaces(m_State); }
+  void CreateSightSurfaces() override { ::CreateSightSurfaces(m_State); }
   void DrawWordImage(int32_t nSrcX, int32_t nSrcY, int32_t nWidth, int32_t nHeight, int32_t x,
                      int32_t y);
   void DrawWordNumber(int32_t nValue, int32_t x, int32_t y);
