@@ -294,6 +294,21 @@ TEST(ScreenColour, BlinkReturnAndPlainChangesRunTheirCourse) {
   EXPECT_EQ(sc.m_nFrame, nFrame);
 }
 
+TEST(ScreenColour, AReturnInTheColourTableModeFollowsAChangeThatRanOut) {
+  // In the 8-bit colour-table mode a colour counts as shown once a change
+  // has been made, even after it ran its course; elsewhere only while it
+  // is active.
+  for (const int bPalette : {0, 1}) {
+    cScreenColor sc;
+    sc.SetFromCommand({9, 9, 9, 0, 1, 1, 0, 0}, bPalette);
+    EXPECT_EQ(sc.m_bActive, 0) << "nothing to go back from " << bPalette;
+    sc.SetFromCommand({0, 0, 255, 50, 0, 1, 0, 0}, bPalette);
+    sc.m_bActive = 0;
+    sc.SetFromCommand({9, 9, 9, 0, 1, 1, 0, 0}, bPalette);
+    EXPECT_EQ(sc.m_bActive, bPalette) << bPalette;
+  }
+}
+
 class PlayScreenDrawn : public PlayScreen {
  protected:
   void SetUp() override {
