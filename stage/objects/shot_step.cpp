@@ -35,13 +35,13 @@ int32_t StepCount(double d) {
 
 }  // namespace
 
-void cShotObj::Init(cPlayState& play, int32_t nId, cGameObj& shooter, int32_t nKind,
-                    const cEdShot& def, const SHOTLAUNCH& launch) {
+void InitShot(cPlayState& play, cShotObj& shot, int32_t nId, cGameObj& shooter, int32_t nKind,
+              const cEdShot& def, const SHOTLAUNCH& launch) {
   const cStageData& stage = play.Stage();
   const double n = stage.m_dSteps;
-  m_Def = def;
-  if (m_Def.m_cScale < 1) m_Def.m_cScale = 1;
-  const int32_t nScale = m_Def.m_cScale;
+  shot.m_Def = def;
+  if (shot.m_Def.m_cScale < 1) shot.m_Def.m_cScale = 1;
+  const int32_t nScale = shot.m_Def.m_cScale;
 
   int32_t nFacing = shooter.m_nFacing;
   if (launch.dVX > 0)
@@ -52,89 +52,91 @@ void cShotObj::Init(cPlayState& play, int32_t nId, cGameObj& shooter, int32_t nK
   int32_t w = 16, h = 16;
   const bool bSword = nKind == SHOTKIND_SWORD;
   if (bSword) {
-    const cEdSwordType& type = SwordTypeOf(m_Def);
+    const cEdSwordType& type = SwordTypeOf(shot.m_Def);
     if (static_cast<int32_t>(type.m_vecFrame.size()) > 0) {
       w = type.m_vecFrame.At(0).m_nWidth;
       h = type.m_vecFrame.At(0).m_nHeight;
     }
   }
-  m_nIsShot = bSword ? 0 : 1;
+  shot.m_nIsShot = bSword ? 0 : 1;
 
-  m_nOwnerId = shooter.m_nId;
-  cObjRoot::Init(nId, shooter.m_nControl, shooter.m_nSetupValue, m_Def.m_cFaction, m_Def.m_sGraphic,
-                 g_ShotAnimTables, bSword ? 0 : 1, 0, 0, w, h, 16, 16, nFacing, FLIGHT_THROUGH,
-                 static_cast<int16_t>(launch.nIndex));
-  if (m_Def.m_cFactionFromShooter) {
-    m_nGroup = shooter.m_Def.m_cFaction;
-    m_Def.m_cFaction = static_cast<int8_t>(m_nGroup);
+  shot.m_nOwnerId = shooter.m_nId;
+  shot.cObjRoot::Init(nId, shooter.m_nControl, shooter.m_nSetupValue, shot.m_Def.m_cFaction,
+                      shot.m_Def.m_sGraphic, g_ShotAnimTables, bSword ? 0 : 1, 0, 0, w, h, 16, 16,
+                      nFacing, FLIGHT_THROUGH, static_cast<int16_t>(launch.nIndex));
+  if (shot.m_Def.m_cFactionFromShooter) {
+    shot.m_nGroup = shooter.m_Def.m_cFaction;
+    shot.m_Def.m_cFaction = static_cast<int8_t>(shot.m_nGroup);
   }
 
   if (bSword) {
-    m_HitBox.Set(0, 0, w, h);
+    shot.m_HitBox.Set(0, 0, w, h);
   } else {
     const bool bPlayers = shooter.m_nControl == 0;
     const int32_t bw = bPlayers ? stage.m_nPlayerShotHitW : stage.m_nOtherShotHitW;
     const int32_t bh = bPlayers ? stage.m_nPlayerShotHitH : stage.m_nOtherShotHitH;
-    m_HitBox.Set(8 - (bw >> 1), 8 - (bh >> 1), bw, bh);
+    shot.m_HitBox.Set(8 - (bw >> 1), 8 - (bh >> 1), bw, bh);
   }
-  SetScale(play, nScale, 1);
+  shot.SetScale(play, nScale, 1);
 
-  m_dX = launch.nX;
-  ClampX(play, 2);
-  m_dY = launch.nY;
-  ClampY(play, 2);
+  shot.m_dX = launch.nX;
+  shot.ClampX(play, 2);
+  shot.m_dY = launch.nY;
+  shot.ClampY(play, 2);
 
-  m_dBaseVX = launch.dVX / n;
-  m_dBaseVY = launch.dVY / n;
+  shot.m_dBaseVX = launch.dVX / n;
+  shot.m_dBaseVY = launch.dVY / n;
 
-  if (m_Def.m_cAccelOn) {
-    m_nAccelerating = 1;
-    m_dAccel = (m_Def.m_sAccel + m_Def.m_sAccelInc * static_cast<double>(launch.nIndex)) * 0.1 / n;
-    SplitAccel(play, *this, launch.dVX, launch.dVY);
+  if (shot.m_Def.m_cAccelOn) {
+    shot.m_nAccelerating = 1;
+    shot.m_dAccel =
+        (shot.m_Def.m_sAccel + shot.m_Def.m_sAccelInc * static_cast<double>(launch.nIndex)) * 0.1 /
+        n;
+    SplitAccel(play, shot, launch.dVX, launch.dVY);
   } else {
-    m_nAccelerating = 0;
-    m_dAccel = 0;
-    m_dPushVX = m_dPushVY = 0;
+    shot.m_nAccelerating = 0;
+    shot.m_dAccel = 0;
+    shot.m_dPushVX = shot.m_dPushVY = 0;
   }
 
-  m_dVX = m_dVY = 0;
-  m_nScrollSync = m_Def.m_cScrollSync;
+  shot.m_dVX = shot.m_dVY = 0;
+  shot.m_nScrollSync = shot.m_Def.m_cScrollSync;
 
-  m_nLifeSteps = 0;
-  if (m_Def.m_cLifeOn) m_nLifeSteps = StepCount(launch.nLife * n * 6);
+  shot.m_nLifeSteps = 0;
+  if (shot.m_Def.m_cLifeOn) shot.m_nLifeSteps = StepCount(launch.nLife * n * 6);
 
-  m_nRangeSteps = 0;
-  if (m_Def.m_cRangeOn) {
-    double d = launch.nRange * 16.0 - m_nWidth;
+  shot.m_nRangeSteps = 0;
+  if (shot.m_Def.m_cRangeOn) {
+    double d = launch.nRange * 16.0 - shot.m_nWidth;
     if (d < 0) d = 0;
     const double s = std::fabs(launch.dSpeed / n);
     if (d > 0 && s > 0)
-      m_nRangeSteps = StepCount(d / s);
-    else if (TruncI32(n * s) > m_nWidth)
-      m_nRangeSteps = StepCount(m_nWidth / s);
+      shot.m_nRangeSteps = StepCount(d / s);
+    else if (TruncI32(n * s) > shot.m_nWidth)
+      shot.m_nRangeSteps = StepCount(shot.m_nWidth / s);
     else
-      m_nRangeSteps = stage.m_nSteps;
-    if (m_nRangeSteps < stage.m_nSteps) {
+      shot.m_nRangeSteps = stage.m_nSteps;
+    if (shot.m_nRangeSteps < stage.m_nSteps) {
       // The range is shorter than one frame's flight: it is covered in
       // exactly one frame instead.
       const double dSum = std::fabs(launch.dVX) + std::fabs(launch.dVY);
-      m_dBaseVX = dSum > 0 ? launch.dVX * (d / n) / dSum : 0;
-      m_dBaseVY = dSum > 0 ? launch.dVY * (d / n) / dSum : 0;
-      m_nRangeSteps = stage.m_nSteps;
+      shot.m_dBaseVX = dSum > 0 ? launch.dVX * (d / n) / dSum : 0;
+      shot.m_dBaseVY = dSum > 0 ? launch.dVY * (d / n) / dSum : 0;
+      shot.m_nRangeSteps = stage.m_nSteps;
     }
   }
 
-  m_nSubStep = m_nMoveCount = 0;
-  m_nTurnStep = m_nEndStep = m_nMoveDone = 0;
-  m_dMoveSpeed = 0;
-  m_dWavePhase = m_dWaveAxis = m_dWaveAmplitude = m_dWaveWork = 0;
-  m_lstHit.clear();
-  const uint8_t cSlot = static_cast<uint8_t>(m_Def.m_cTargetSlot2);
-  m_pTarget = cSlot < shooter.m_vecTargets.size() ? shooter.m_vecTargets[cSlot] : nullptr;
-  m_pShooter = &shooter;
-  m_nDead = 0;
-  m_nCredit = m_Def.m_cReportHits;
-  m_cKey = m_Def.m_cReportSelector;
+  shot.m_nSubStep = shot.m_nMoveCount = 0;
+  shot.m_nTurnStep = shot.m_nEndStep = shot.m_nMoveDone = 0;
+  shot.m_dMoveSpeed = 0;
+  shot.m_dWavePhase = shot.m_dWaveAxis = shot.m_dWaveAmplitude = shot.m_dWaveWork = 0;
+  shot.m_lstHit.clear();
+  const uint8_t cSlot = static_cast<uint8_t>(shot.m_Def.m_cTargetSlot2);
+  shot.m_pTarget = cSlot < shooter.m_vecTargets.size() ? shooter.m_vecTargets[cSlot] : nullptr;
+  shot.m_pShooter = &shooter;
+  shot.m_nDead = 0;
+  shot.m_nCredit = shot.m_Def.m_cReportHits;
+  shot.m_cKey = shot.m_Def.m_cReportSelector;
 }
 
 namespace {
@@ -153,55 +155,56 @@ void RestartStepSpeeds(cShotObj& shot, const cPlayState& play) {
 
 }  // namespace
 
-int cShotObj::Step(cPlayState& play) {
-  if (m_nIsShot == 0) return SwordStep(play);
-  RestartStepSpeeds(*this, play);
-  RunMoveKind(*this, play);
-  if (m_nAccelerating) {
-    m_dBaseVX += m_dPushVX;
-    if (m_nFlying)
-      m_dBaseVY += m_dPushVY;
+int StepShot(cPlayState& play, cShotObj& shot) {
+  if (shot.m_nIsShot == 0) return StepSword(play, shot);
+  RestartStepSpeeds(shot, play);
+  RunMoveKind(shot, play);
+  if (shot.m_nAccelerating) {
+    shot.m_dBaseVX += shot.m_dPushVX;
+    if (shot.m_nFlying)
+      shot.m_dBaseVY += shot.m_dPushVY;
     else
-      m_dVY += m_dPushVY;
+      shot.m_dVY += shot.m_dPushVY;
   }
-  m_dVX += m_dBaseVX;
-  if (m_nFlying) m_dVY += m_dBaseVY;
-  if (m_Def.m_cLifeOn) {
-    if (m_nLifeSteps <= 0) return 1;
-    --m_nLifeSteps;
+  shot.m_dVX += shot.m_dBaseVX;
+  if (shot.m_nFlying) shot.m_dVY += shot.m_dBaseVY;
+  if (shot.m_Def.m_cLifeOn) {
+    if (shot.m_nLifeSteps <= 0) return 1;
+    --shot.m_nLifeSteps;
   }
-  if (m_dVX != 0) m_nFacing = m_dVX >= 0 ? 1 : 0;
-  if (m_Def.m_cRangeOn) {
-    if (m_nRangeSteps > 0) {
-      --m_nRangeSteps;
+  if (shot.m_dVX != 0) shot.m_nFacing = shot.m_dVX >= 0 ? 1 : 0;
+  if (shot.m_Def.m_cRangeOn) {
+    if (shot.m_nRangeSteps > 0) {
+      --shot.m_nRangeSteps;
     } else {
-      if (!m_Def.m_cRangeEndStop) return 1;
+      if (!shot.m_Def.m_cRangeEndStop) return 1;
       // Halted at the end of its range: it moves with the scroll only,
       // until its life ends.
-      m_dBaseVX = m_dBaseVY = 0;
-      m_Def.m_cMoveType = 0;
-      RestartStepSpeeds(*this, play);
+      shot.m_dBaseVX = shot.m_dBaseVY = 0;
+      shot.m_Def.m_cMoveType = 0;
+      RestartStepSpeeds(shot, play);
     }
   }
   return 0;
 }
 
-int cShotObj::SwordStep(cPlayState& play) {
-  cGameObj* pOwner = FindObjEntry(play, m_nOwnerId);
+int StepSword(cPlayState& play, cShotObj& shot) {
+  cGameObj* pOwner = FindObjEntry(play, shot.m_nOwnerId);
   if (!pOwner) return 1;
   cGameObj& owner = *pOwner;
-  m_nFacing = owner.m_nFacing;
-  const cEdSwordType& type = SwordTypeOf(m_Def);
-  if (m_nMoveCount < 0 || m_nMoveCount >= static_cast<int32_t>(type.m_vecFrame.size())) return 1;
-  const cEdSwordFrame& frame = type.m_vecFrame.At(m_nMoveCount);
-  const int32_t g = GetScale();
-  if (m_nSubStep == 0) {
-    m_nBaseWidth = m_nBaseDrawW = frame.m_nWidth;
-    m_nBaseHeight = m_nBaseDrawH = frame.m_nHeight;
-    m_nWidth = m_nDrawW = frame.m_nWidth * g;
-    m_nHeight = m_nDrawH = frame.m_nHeight * g;
-    m_HitBox.Set(0, 0, frame.m_nWidth, frame.m_nHeight);
-    m_HitBox.Scale(g);
+  shot.m_nFacing = owner.m_nFacing;
+  const cEdSwordType& type = SwordTypeOf(shot.m_Def);
+  if (shot.m_nMoveCount < 0 || shot.m_nMoveCount >= static_cast<int32_t>(type.m_vecFrame.size()))
+    return 1;
+  const cEdSwordFrame& frame = type.m_vecFrame.At(shot.m_nMoveCount);
+  const int32_t g = shot.GetScale();
+  if (shot.m_nSubStep == 0) {
+    shot.m_nBaseWidth = shot.m_nBaseDrawW = frame.m_nWidth;
+    shot.m_nBaseHeight = shot.m_nBaseDrawH = frame.m_nHeight;
+    shot.m_nWidth = shot.m_nDrawW = frame.m_nWidth * g;
+    shot.m_nHeight = shot.m_nDrawH = frame.m_nHeight * g;
+    shot.m_HitBox.Set(0, 0, frame.m_nWidth, frame.m_nHeight);
+    shot.m_HitBox.Scale(g);
   }
 
   // Around the owner's drawing rectangle, in stage pixels.
@@ -215,61 +218,61 @@ int cShotObj::SwordStep(cPlayState& play) {
   int32_t x = 0, y = 0;
   switch (frame.m_nPlace) {
     case SWORD_PLACE_BACK:
-      m_nFacing = bRight ? 0 : 1;
-      x = bRight ? L - m_nWidth : R + 1;
-      y = cy - m_nHeight / 2;
+      shot.m_nFacing = bRight ? 0 : 1;
+      x = bRight ? L - shot.m_nWidth : R + 1;
+      y = cy - shot.m_nHeight / 2;
       break;
     case SWORD_PLACE_ABOVE:
-      x = cx - m_nWidth / 2;
-      y = T - m_nHeight;
+      x = cx - shot.m_nWidth / 2;
+      y = T - shot.m_nHeight;
       break;
     case SWORD_PLACE_BELOW:
-      x = cx - m_nWidth / 2;
+      x = cx - shot.m_nWidth / 2;
       y = B + 1;
       break;
     default:  // in front
-      x = bRight ? R + 1 : L - m_nWidth;
-      y = cy - m_nHeight / 2;
+      x = bRight ? R + 1 : L - shot.m_nWidth;
+      y = cy - shot.m_nHeight / 2;
       break;
   }
   int32_t ox = frame.m_nOffsetX * g, oy = frame.m_nOffsetY * g;
   if (bRight && frame.m_bFlipX) ox = -ox;
   if (bRight && frame.m_bFlipY) oy = -oy;
-  m_dX = x + ox;
-  m_dY = y + oy;
-  ClampX(play, 2);
-  ClampY(play, 2);
+  shot.m_dX = x + ox;
+  shot.m_dY = y + oy;
+  shot.ClampX(play, 2);
+  shot.ClampY(play, 2);
 
-  ++m_nSubStep;
-  if (m_nSubStep >= StepCount(frame.m_nTime * play.Stage().m_dSteps * 6)) {
-    m_nSubStep = 0;
-    if (++m_nMoveCount >= static_cast<int32_t>(type.m_vecFrame.size())) return 1;
+  ++shot.m_nSubStep;
+  if (shot.m_nSubStep >= StepCount(frame.m_nTime * play.Stage().m_dSteps * 6)) {
+    shot.m_nSubStep = 0;
+    if (++shot.m_nMoveCount >= static_cast<int32_t>(type.m_vecFrame.size())) return 1;
   }
   return 0;
 }
 
-int cShotObj::MoveX(cPlayState& play) {
-  if (m_dPushVX != 0) m_dVX += m_dPushVX;
-  if (m_dVX != 0) AxisMoveX(play, 2);
+int MoveShotX(cPlayState& play, cShotObj& shot) {
+  if (shot.m_dPushVX != 0) shot.m_dVX += shot.m_dPushVX;
+  if (shot.m_dVX != 0) shot.AxisMoveX(play, 2);
   return 0;
 }
 
-int cShotObj::MoveY(cPlayState& play) {
-  if (m_dPushVY != 0) m_dVY += m_dPushVY;
+int MoveShotY(cPlayState& play, cShotObj& shot) {
+  if (shot.m_dPushVY != 0) shot.m_dVY += shot.m_dPushVY;
   // The vertical move ends in the clamp (a second clamp at the same place
   // would change nothing).
-  if (m_dVY != 0) AxisMoveY(play, 2);
+  if (shot.m_dVY != 0) shot.AxisMoveY(play, 2);
   return 0;
 }
 
-int cShotObj::HitsBlock(cPlayState& play) {
-  if (m_Def.m_cPassBlocks == 1) return 0;
-  const int32_t L = TruncI32(m_dX), T = TruncI32(m_dY);
-  const int32_t R = TruncI32(m_dRight), B = TruncI32(m_dBottom);
+int ShotHitsBlock(cPlayState& play, cShotObj& shot) {
+  if (shot.m_Def.m_cPassBlocks == 1) return 0;
+  const int32_t L = TruncI32(shot.m_dX), T = TruncI32(shot.m_dY);
+  const int32_t R = TruncI32(shot.m_dRight), B = TruncI32(shot.m_dBottom);
   auto Solid = [&](int32_t x, int32_t y) {
-    return GetCellHitType(play, play.Blocks().CellAt(x, y), m_nGroup) != 0;
+    return GetCellHitType(play, play.Blocks().CellAt(x, y), shot.m_nGroup) != 0;
   };
-  if (m_nWidth > 32) {
+  if (shot.m_nWidth > 32) {
     // Every cell under the rectangle, at 32-pixel steps, the last step
     // on the far edge.
     for (int64_t y = T;; y += 32) {
@@ -291,13 +294,13 @@ void StepShots(cPlayState& play, int32_t nStep) {
   for (cListWalk<cShotObj> walk(play.Objects().m_ShotWalks, play.Objects().m_ShotList);
        !walk.AtEnd(); walk.Next()) {
     cShotObj& shot = walk.Get();
-    if (shot.Step(play)) {
+    if (StepShot(play, shot)) {
       RemoveShot(play, walk.It());
       continue;
     }
     shot.AddGravity(play);
-    shot.MoveY(play);
-    shot.MoveX(play);
+    MoveShotY(play, shot);
+    MoveShotX(play, shot);
     // Shots leave by the removal rules only in a frame's first step; sword
     // swings never do.
     if (nStep == 1 && shot.m_nIsShot == 1 &&
@@ -305,6 +308,6 @@ void StepShots(cPlayState& play, int32_t nStep) {
       RemoveShot(play, walk.It());
       continue;
     }
-    if (shot.HitsBlock(play)) RemoveShot(play, walk.It());
+    if (ShotHitsBlock(play, shot)) RemoveShot(play, walk.It());
   }
 }

@@ -20,6 +20,8 @@
 #include "stage/draw/play_screen_draw.h"
 #include "stage/objects/blocks_underfoot.h"
 #include "stage/objects/condition_lists.h"
+#include "stage/objects/hit_resolver.h"
+#include "stage/objects/item_pickup.h"
 #include "stage/objects/play_host.h"
 #include "stage/objects/play_screen_layout.h"
 #include "stage/objects/play_state.h"
@@ -90,12 +92,12 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
   void CountPlayTime() { m_State.Clock().CountPlayTime(); }
   int CountDownTime(int nDelta) { return m_State.Clock().CountDownTime(nDelta); }
   void BeginStep();
-  // The blocks under the player's feet (blocks_underfoot.h).
+  // The blocks under the player's feet (blocks_underfoot.h, item_pickup.h).
   int ApplySpecialTile(cPlayerObj& player) { return ::ApplySpecialTile(m_State, player); }
   int CheckTileEvents(cPlayerObj& player) { return ::CheckTileEvents(m_State, player); }
 
   // Attack hits (attack_hits.cpp).
-  int CheckAttackHits() { return m_State.Hits().CheckAttackHits(m_State); }
+  int CheckAttackHits() { return ::CheckAttackHits(m_State); }
 
   // Stage end, results and the next scene (stage_end.cpp).
   void StageEnd();

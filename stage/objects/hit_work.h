@@ -1,0 +1,63 @@
+// What the hit passes keep from one update step to the next: the walks
+// standing on the hit groups' lists (a removal moves them on), the views of
+// those lists by box that the broad phase bins, rebuilt whenever the
+// generation moves on, what a pass learnt of the dead and the breakable
+// shots, and the broad-phase switch. The passes are combat's
+// (stage/combat/hit_resolver.h).
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "stage/blocks/pair_grid.h"
+#include "stage/objects/list_walk.h"
+
+class cGameObj;
+class cShotObj;
+
+class cHitWork {
+ public:
+  // A character or a shot leaves its group list: walks standing on it go on
+  // from the next entry.
+  void OnCharaLeavesGroup(std::list<cGameObj*>::iterator it) { m_CharaWalks.OnErase(it); }
+  void OnShotLeavesGroup(std::list<cShotObj*>::iterator it) { m_ShotWalks.OnErase(it); }
+  void OnGroupsCleared() {
+    m_CharaWalks.OnClear();
+    m_ShotWalks.OnClear();
+  }
+
+  // Off: the plain nested loops (the reference the broad phase is held to).
+  bool m_bBroadPhase = true;
+
+  // One group list as a walk over it sees it: its entries in list order,
+  // their boxes binned.
+  template <class T>
+  struct VIEW {
+    std::vector<typename std::list<T*>::iterator> vecIt;
+    std::vector<PAIRBOX> vecBox;
+    cPairGrid grid;
+    // Every entry's box lies within it (no entry: nothing does).
+    PAIRBOX bound;
+    bool bEmpty = true;
+    int64_t nBuilt = -1;  // the generation it was built in
+  };
+
+  cWalkRegistry<cGameObj*> m_CharaWalks;
+  cWalkRegistry<cShotObj*> m_ShotWalks;
+  // Bumped whenever a visit may have changed lists or boxes.
+  int64_t m_nGeneration = 0;
+  std::vector<int> m_vecCand;
+  // Of this pass: a dead shot was seen or made; per shot group, whether its
+  // breakable shots are known (from a walk over the whole group) and
+  // whether it has any.
+  bool m_bDeadShots = false;
+  bool m_bBreakableKnown[8] = {};
+  int64_t m_nBreakableGen[8] = {};  // known as of this generation
+  bool m_bBreakable[8] = {};
+  // Views of the character lists by shot box and by body box, and of the
+  // shot lists, one per hit group.
+  std::vector<VIEW<cGameObj>> m_ShotBoxViews;
+  std::vector<VIEW<cGameObj>> m_BodyBoxViews;
+  std::vector<VIEW<cShotObj>> m_ShotViews;
+};
