@@ -7,14 +7,14 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "flow/ed_shot.h"
+#include "stage/combat/shot_moves.h"
+#include "stage/combat/shot_step.h"
 #include "stage/objects/chara_search.h"
 #include "stage/objects/flow_engine.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/rand_gen.h"
-#include "stage/objects/shot_moves.h"
 #include "stage/objects/shot_obj.h"
-#include "stage/objects/shot_step.h"
 
 namespace {
 

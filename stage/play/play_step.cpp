@@ -21,12 +21,12 @@
 #include "platform/msg/messages.h"
 #include "scenes/scene_manager.h"
 #include "sound/system_sounds.h"
+#include "stage/combat/defeat.h"
+#include "stage/combat/item_pickup.h"
+#include "stage/combat/shot_step.h"
 #include "stage/objects/block_collision.h"
-#include "stage/objects/defeat.h"
-#include "stage/objects/item_pickup.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
-#include "stage/objects/shot_step.h"
 #include "stage/play/play_scene.h"
 
 void cPlayScene::BeginStep() {

@@ -1,7 +1,7 @@
 // The player against the items lying in the stage and the blocks that give
 // an item, and the giving of an item: its picture rising over the taker,
 // its sound, its commands.
-#include "stage/objects/item_pickup.h"
+#include "stage/combat/item_pickup.h"
 
 #include <algorithm>
 

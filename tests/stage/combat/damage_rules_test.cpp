@@ -1,13 +1,13 @@
 // What a hit does: the damage against defence, the triggers of victim and
 // attacker, the invincibility and immunity that follow, the knock-back.
-#include "stage/objects/damage_rules.h"
+#include "stage/combat/damage_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
+#include "stage/combat/defeat.h"
 #include "stage/combat_fixture.h"
-#include "stage/objects/defeat.h"
 
 namespace {
 

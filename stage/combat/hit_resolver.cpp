@@ -1,4 +1,4 @@
-#include "stage/objects/hit_resolver.h"
+#include "stage/combat/hit_resolver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +10,10 @@
 #include "flow/trigger_kinds.h"
 #include "palette/palette_lists.h"
 #include "sound/system_sounds.h"
-#include "stage/objects/damage_rules.h"
-#include "stage/objects/defeat.h"
+#include "stage/combat/damage_rules.h"
+#include "stage/combat/defeat.h"
+#include "stage/combat/item_pickup.h"
 #include "stage/objects/hit_work.h"
-#include "stage/objects/item_pickup.h"
 #include "stage/objects/play_state.h"
 
 namespace {

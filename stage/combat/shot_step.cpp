@@ -1,7 +1,7 @@
 // A shot's set-up and its update step: its own speeds, acceleration, life
 // and range, a sword's frames around its owner, the axis moves and the
 // block test.
-#include "stage/objects/shot_step.h"
+#include "stage/combat/shot_step.h"
 
 #include <climits>
 #include <cmath>
@@ -11,11 +11,11 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "stage/blocks/block_grid.h"
+#include "stage/combat/shot_moves.h"
 #include "stage/objects/anim_player.h"
 #include "stage/objects/block_collision.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
-#include "stage/objects/shot_moves.h"
 #include "stage/objects/shot_obj.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "stage/objects/shot_launch.h"
+#include "stage/combat/shot_launch.h"
 
 class cEdShot;
 class cGameObj;

@@ -1,4 +1,4 @@
-#include "stage/objects/damage_rules.h"
+#include "stage/combat/damage_rules.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // at once, the stage score grows, its carried item goes to the player, its
 // references are released and it starts dying); the defeat of the player;
 // the pass over the defeated and vanished characters.
-#include "stage/objects/defeat.h"
+#include "stage/combat/defeat.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include "files/system_data.h"
 #include "flow/trigger_kinds.h"
 #include "sound/system_sounds.h"
-#include "stage/objects/item_pickup.h"
+#include "stage/combat/item_pickup.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <random>
 
+#include "stage/combat/damage_rules.h"
+#include "stage/combat/defeat.h"
 #include "stage/combat_fixture.h"
-#include "stage/objects/damage_rules.h"
-#include "stage/objects/defeat.h"
 
 namespace {
 
