@@ -96,7 +96,7 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
   int ApplySpecialTile(cPlayerObj& player) { return ::ApplySpecialTile(m_State, player); }
   int CheckTileEvents(cPlayerObj& player) { return ::CheckTileEvents(m_State, player); }
 
-  // Attack hits (attack_hits.cpp).
+  // Attack hits (stage/combat/hit_resolver.h).
   int CheckAttackHits() { return ::CheckAttackHits(m_State); }
 
   // Stage end, results and the next scene (stage_end.cpp).
