@@ -52,7 +52,6 @@ int VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& nResult);
 void SweepDeadShots(cPlayState& play, cHitWork& h);
 
 // Walks the inner list for one outer entry, in list order.
-
 template <class T, class OUTERBOX, class INNERBOX, class VISIT>
 void WalkInner(cHitWork& h, cWalkRegistry<T*>& registry, std::list<T*>& list, VIEW<T>& view,
                OUTERBOX fnOuterBox, INNERBOX fnInnerBox, VISIT fnVisit) {
