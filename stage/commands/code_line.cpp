@@ -30,12 +30,25 @@ constexpr uint32_t kKnown = 0x80000000u;
 // What a run does.
 enum : uint8_t {
   I_READ,  // a token's value (and the storage of one assigned to)
-  I_ADD,   // the operators
+  // The reads that need no object looked up and cannot fail, each in its
+  // own instruction: a variable of the executing character, a stage or a
+  // common variable (the _AT forms also keep where an assignment writes),
+  // another status of the executing character, a system value.
+  I_READ_MYVAR,
+  I_READ_MYVAR_AT,
+  I_READ_STAGE,
+  I_READ_STAGE_AT,
+  I_READ_COMMON,
+  I_READ_COMMON_AT,
+  I_READ_MYSTAT,
+  I_READ_SYSTEM,
+  I_ADD,  // the operators
   I_SUB,
   I_MUL,
   I_DIV,
   I_MOD,
   I_ASSIGN,
+  I_ASSIGN_AT,   // an assignment to a variable kept by an _AT read
   I_MOVE,        // a text's value handed on
   I_RAND,        // a "rand" call's draw
   I_REPORT,      // the bad index of an operator without a neighbour
@@ -235,7 +248,7 @@ class cCodeLine::cCompiler {
     m_Line.m_vecKnown.push_back(v);
     return static_cast<uint32_t>(m_Line.m_vecKnown.size() - 1) | kKnown;
   }
-  bool IsKnown(uint32_t op) const { return (op & kKnown) != 0; }
+  static bool IsKnown(uint32_t op) { return (op & kKnown) != 0; }
   int32_t KnownValue(uint32_t op) const { return m_Line.m_vecKnown[op & ~kKnown]; }
 
   // The first pass: groups and calls, in text order. False when it ends the
@@ -527,12 +540,91 @@ class cCodeLine::cCompiler {
   cCodeLine& m_Line;
   const std::string& m_Text;
   std::vector<uint32_t> m_vecClose;
+
+ public:
+  // Once the whole line is compiled: the reads that need no object looked
+  // up get their own instructions, an assignment to a variable writes
+  // through the place its read kept, and every operand becomes an index
+  // into one array of slots that begins with the known values.
+  void Finish() {
+    std::vector<INSTR>& prog = m_Line.m_vecProgram;
+    const auto nKnown = static_cast<uint32_t>(m_Line.m_vecKnown.size());
+    auto Map = [nKnown](uint32_t op) { return IsKnown(op) ? op & ~kKnown : nKnown + op; };
+    // Each target: a place (an int32_t variable, no follow-up) or a token.
+    std::vector<uint32_t> vecTarget(m_Line.m_nTargets, kNone);
+    std::vector<uint8_t> vecPlace(m_Line.m_nTargets, 0);
+    uint32_t nTokens = 0, nPlaces = 0;
+    for (INSTR& in : prog) {
+      if (in.cOp != I_READ) continue;
+      // A prefix of a target slot may name an empty one: that read fails.
+      const bool bNoLookup = in.cPrefix == PREFIX_MY || in.cPrefix == PREFIX_PLAYER ||
+                             in.cPrefix == PREFIX_SYSTEM;
+      const bool bTarget = in.nTarget != kNone;
+      uint8_t cOp = I_READ;
+      if (in.cPrefix == PREFIX_MY && in.cKind == TPL_CHARA &&
+          kCharaWords[in.n].nSelector == STATUS_VAR) {
+        cOp = bTarget ? I_READ_MYVAR_AT : I_READ_MYVAR;
+        in.n = kCharaWords[in.n].nVarIndex;
+      } else if (bNoLookup && in.cKind == TPL_STAGE) {
+        cOp = bTarget ? I_READ_STAGE_AT : I_READ_STAGE;
+      } else if (bNoLookup && in.cKind == TPL_COMMON) {
+        cOp = bTarget ? I_READ_COMMON_AT : I_READ_COMMON;
+      } else if (in.cPrefix == PREFIX_MY && in.cKind == TPL_CHARA && !bTarget) {
+        cOp = I_READ_MYSTAT;
+      } else if (bNoLookup && in.cKind == TPL_SYSTEM && !bTarget) {
+        cOp = I_READ_SYSTEM;
+      }
+      in.cOp = cOp;
+      if (!bTarget) continue;
+      const bool bPlace = cOp != I_READ;
+      vecPlace[in.nTarget] = bPlace ? 1 : 0;
+      vecTarget[in.nTarget] = bPlace ? nPlaces++ : nTokens++;
+      in.nTarget = vecTarget[in.nTarget];
+    }
+    for (INSTR& in : prog) {
+      switch (in.cOp) {
+        case I_READ:
+          if (in.cKind == TPL_VALUE) in.n = static_cast<int32_t>(Map(static_cast<uint32_t>(in.n)));
+          break;
+        case I_ASSIGN:
+          if (vecPlace[in.nTarget]) in.cOp = I_ASSIGN_AT;
+          in.nTarget = vecTarget[in.nTarget];
+          in.nA = Map(in.nA);
+          in.nB = Map(in.nB);
+          break;
+        case I_ADD:
+        case I_SUB:
+        case I_MUL:
+        case I_DIV:
+        case I_MOD:
+        case I_RAND:
+        case I_BAD_TARGET:
+          in.nA = Map(in.nA);
+          in.nB = Map(in.nB);
+          break;
+        case I_MOVE:
+          in.nA = Map(in.nA);
+          break;
+        default:
+          break;
+      }
+      in.nOut += nKnown;
+      in.nFailOut += nKnown;
+    }
+    for (TEXT& text : m_Line.m_vecTexts)
+      for (uint32_t& op : text.vecValueOps) op = Map(op);
+    m_Line.m_nValue = Map(m_Line.m_nValue);
+    m_Line.m_nSlots += nKnown;
+    m_Line.m_nTargets = nTokens;
+    m_Line.m_nPlaces = nPlaces;
+  }
 };
 
 cCodeLine::cCodeLine(std::string_view text, bool bKeepRight)
     : m_strText(text), m_bKeepRight(bKeepRight) {
   cCompiler compiler(*this);
   m_nValue = compiler.Text(0, m_strText.size(), 0);
+  compiler.Finish();
 }
 
 cCodeLine::~cCodeLine() = default;
@@ -567,16 +659,18 @@ bool cCodeLine::IsFor(std::string_view text, bool bKeepRight) const {
 class cCodeRun {
  public:
   cCodeRun(const cCodeLine& line, cPlayState& play, cGameObj& chara, int32_t* pSlots,
-           CODETOKEN* pTargets)
-      : m_Line(line), m_Play(play), m_Chara(chara), m_pTargets(pTargets) {
-    m_apBase[0] = pSlots;
-    m_apBase[1] = line.m_vecKnown.data();
-  }
+           int32_t** ppPlaces, CODETOKEN* pTargets)
+      : m_Line(line),
+        m_Play(play),
+        m_Chara(chara),
+        m_pSlots(pSlots),
+        m_ppPlaces(ppPlaces),
+        m_pTargets(pTargets) {}
 
   int32_t Run() {
     const cCodeLine::INSTR* pProgram = m_Line.m_vecProgram.data();
     const auto nCount = static_cast<uint32_t>(m_Line.m_vecProgram.size());
-    int32_t* s = Slots();
+    int32_t* const s = m_pSlots;
     uint32_t pc = 0;
     while (pc < nCount) {
       const cCodeLine::INSTR& in = pProgram[pc];
@@ -587,35 +681,77 @@ class cCodeRun {
             continue;
           }
           break;
+        case I_READ_MYVAR:
+          s[in.nOut] = m_Chara.m_vecCharaVar.At(in.n);
+          break;
+        case I_READ_MYVAR_AT: {
+          int32_t& var = m_Chara.m_vecCharaVar.At(in.n);
+          s[in.nOut] = var;
+          m_ppPlaces[in.nTarget] = &var;
+          break;
+        }
+        case I_READ_STAGE:
+          s[in.nOut] = m_Play.Work().m_StageVar.At(in.n);
+          break;
+        case I_READ_STAGE_AT: {
+          int32_t& var = m_Play.Work().m_StageVar.At(in.n);
+          s[in.nOut] = var;
+          m_ppPlaces[in.nTarget] = &var;
+          break;
+        }
+        case I_READ_COMMON:
+          s[in.nOut] = g_PlayData.m_vVars.At(in.n);
+          break;
+        case I_READ_COMMON_AT: {
+          int32_t& var = g_PlayData.m_vVars.At(in.n);
+          s[in.nOut] = var;
+          m_ppPlaces[in.nTarget] = &var;
+          break;
+        }
+        case I_READ_MYSTAT:
+          s[in.nOut] = CharaValue(m_Chara, in.n);
+          break;
+        case I_READ_SYSTEM: {
+          const int32_t* p = SystemValue(m_Play, in.n);
+          s[in.nOut] = in.n == SYSVAL_LIVES && *p == kUnlimitedLives ? 0 : *p;
+          break;
+        }
         case I_ADD:
-          s[in.nOut] = Wrap(int64_t{Get(in.nA)} + Get(in.nB));
+          s[in.nOut] = Wrap(int64_t{s[in.nA]} + s[in.nB]);
           break;
         case I_SUB:
-          s[in.nOut] = Wrap(int64_t{Get(in.nA)} - Get(in.nB));
+          s[in.nOut] = Wrap(int64_t{s[in.nA]} - s[in.nB]);
           break;
         case I_MUL:
-          s[in.nOut] = Wrap(int64_t{Get(in.nA)} * Get(in.nB));
+          s[in.nOut] = Wrap(int64_t{s[in.nA]} * s[in.nB]);
           break;
         case I_DIV:
         case I_MOD: {
-          const int32_t r = Get(in.nB);
+          const int32_t r = s[in.nB];
           if (r == 0) {
             const std::string strText = Render(in.nText, 0, kNone);
             ErrorBoxF("0除算が行われました！(%s)", strText.c_str());
             pc = Fail(in);
             continue;
           }
-          s[in.nOut] = Operate(in.cOp, Get(in.nA), r);
+          s[in.nOut] = Operate(in.cOp, s[in.nA], r);
           break;
         }
         case I_ASSIGN:
-          s[in.nOut] = AssignToken(m_Play, m_Chara, m_pTargets[in.nTarget], Get(in.nB));
+          s[in.nOut] = AssignToken(m_Play, m_Chara, m_pTargets[in.nTarget], s[in.nB]);
           break;
+        case I_ASSIGN_AT: {
+          // A variable: kept within the status bounds, nothing follows.
+          const int32_t v = std::clamp(s[in.nB], -kStatusMax, kStatusMax);
+          *m_ppPlaces[in.nTarget] = v;
+          s[in.nOut] = v;
+          break;
+        }
         case I_MOVE:
-          s[in.nOut] = Get(in.nA);
+          s[in.nOut] = s[in.nA];
           break;
         case I_RAND:
-          s[in.nOut] = RandRange(m_Play.Work().m_Rand, Get(in.nA), Get(in.nB));
+          s[in.nOut] = RandRange(m_Play.Work().m_Rand, s[in.nA], s[in.nB]);
           break;
         case I_REPORT:
           ReportBadIndex('V', in.n, static_cast<int>(in.nA), static_cast<int>(sizeof(CODETOKEN)));
@@ -645,20 +781,17 @@ class cCodeRun {
       }
       ++pc;
     }
-    return Get(m_Line.m_nValue);
+    return s[m_Line.m_nValue];
   }
 
   int m_bError = 0;
 
  private:
-  int32_t* Slots() const { return const_cast<int32_t*>(m_apBase[0]); }
-  int32_t Get(uint32_t op) const { return m_apBase[op >> 31][op & ~kKnown]; }
-
   // An error ends the text the instruction belongs to with the value 0; the
   // text around it goes on.
   uint32_t Fail(const cCodeLine::INSTR& in) {
     m_bError = 1;
-    Slots()[in.nFailOut] = 0;
+    m_pSlots[in.nFailOut] = 0;
     return in.nFail;
   }
 
@@ -676,17 +809,17 @@ class cCodeRun {
         pObj = &m_Play.Objects().Player();
       }
     }
-    int32_t& v = Slots()[in.nOut];
+    int32_t& v = m_pSlots[in.nOut];
     switch (in.cKind) {
       case TPL_NUMBER:
         v = in.n;
         break;
       case TPL_VALUE: {
-        const auto op = static_cast<uint32_t>(in.n);
+        const int32_t nValue = m_pSlots[static_cast<uint32_t>(in.n)];
         v = in.nB == 0
-                ? Get(op)
+                ? nValue
                 : ValueWithDigits(
-                      Get(op),
+                      nValue,
                       std::string_view(m_Line.m_vecTexts[in.nText].strText).substr(in.nA, in.nB));
         break;
       }
@@ -714,7 +847,8 @@ class cCodeRun {
         }
         break;
       case TPL_SYSTEM: {
-        CODETOKEN& t = in.nTarget == kNone ? m_Scratch : m_pTargets[in.nTarget];
+        CODETOKEN scratch;  // a system value nothing assigns to
+        CODETOKEN& t = in.nTarget == kNone ? scratch : m_pTargets[in.nTarget];
         ReadSysWord(t, m_Play, in.n);
         v = t.nValue;
         break;
@@ -735,7 +869,7 @@ class cCodeRun {
     for (size_t i = nFrom; i < nEnd; ++i) {
       while (v < text.vecValuePos.size() && text.vecValuePos[v] < i) ++v;
       if (v < text.vecValuePos.size() && text.vecValuePos[v] == i)
-        AppendValue(s, Get(text.vecValueOps[v]));
+        AppendValue(s, m_pSlots[text.vecValueOps[v]]);
       else
         s += text.strText[i];
     }
@@ -745,27 +879,43 @@ class cCodeRun {
   const cCodeLine& m_Line;
   cPlayState& m_Play;
   cGameObj& m_Chara;
-  const int32_t* m_apBase[2];  // the slots, the known values
+  int32_t* m_pSlots;     // the known values, then the values worked out
+  int32_t** m_ppPlaces;  // where the assignments to variables write
   CODETOKEN* m_pTargets;
-  CODETOKEN m_Scratch;  // a system value nothing assigns to
 };
 
 namespace {
 
-// Slots and assignment targets kept from run to run, so a run allocates
-// nothing once they have grown to its line.
+// Slots and assignment targets kept from run to run for the lines too big
+// for the run's own small arrays, and for those that assign through tokens,
+// so a run allocates nothing once they have grown to its line.
 struct CODELINESCRATCH {
   std::vector<int32_t> vecSlots;
+  std::vector<int32_t*> vecPlaces;
   std::vector<CODETOKEN> vecTargets;
 };
 
 }  // namespace
 
 int32_t cCodeLine::Eval(cPlayState& play, cGameObj& chara, int& bError) const {
-  thread_local CODELINESCRATCH scratch;
-  if (scratch.vecSlots.size() < m_nSlots) scratch.vecSlots.resize(m_nSlots);
-  if (scratch.vecTargets.size() < m_nTargets) scratch.vecTargets.resize(m_nTargets);
-  cCodeRun run(*this, play, chara, scratch.vecSlots.data(), scratch.vecTargets.data());
+  // The lines games write fit in these.
+  constexpr uint32_t kOwnSlots = 48, kOwnPlaces = 8;
+  int32_t anSlots[kOwnSlots];
+  int32_t* apPlaces[kOwnPlaces];
+  int32_t* pSlots = anSlots;
+  int32_t** ppPlaces = apPlaces;
+  CODETOKEN* pTargets = nullptr;
+  if (m_nSlots > kOwnSlots || m_nPlaces > kOwnPlaces || m_nTargets > 0) {
+    thread_local CODELINESCRATCH scratch;
+    if (scratch.vecSlots.size() < m_nSlots) scratch.vecSlots.resize(m_nSlots);
+    if (scratch.vecPlaces.size() < m_nPlaces) scratch.vecPlaces.resize(m_nPlaces);
+    if (scratch.vecTargets.size() < m_nTargets) scratch.vecTargets.resize(m_nTargets);
+    pSlots = scratch.vecSlots.data();
+    ppPlaces = scratch.vecPlaces.data();
+    pTargets = scratch.vecTargets.data();
+  }
+  std::copy(m_vecKnown.begin(), m_vecKnown.end(), pSlots);
+  cCodeRun run(*this, play, chara, pSlots, ppPlaces, pTargets);
   const int32_t v = run.Run();
   bError = run.m_bError;
   return v;

@@ -50,11 +50,13 @@ class cCodeLine {
   // group's inside, a call's argument) ends by handing its value on, and an
   // error ends its text at once with the value 0.
   std::vector<INSTR> m_vecProgram;
-  std::vector<int32_t> m_vecKnown;  // the values known when compiled
+  // The values known when compiled, which a run's slots begin with.
+  std::vector<int32_t> m_vecKnown;
   // The texts whose second pass an error message may quote.
   std::vector<TEXT> m_vecTexts;
-  uint32_t m_nSlots = 0;    // the values a run works out
-  uint32_t m_nTargets = 0;  // the tokens a run assigns to
+  uint32_t m_nSlots = 0;    // the known values and the values a run works out
+  uint32_t m_nTargets = 0;  // the tokens a run assigns to through their token
+  uint32_t m_nPlaces = 0;   // the variables a run assigns to through their place
   uint32_t m_nValue = 0;    // the line's value
 };
 
