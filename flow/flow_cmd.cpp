@@ -99,7 +99,7 @@ void cFlowCmd::RegisterFields(int32_t /*nVersion*/) {
   AddWord(&m_sSound);
   AddByte(&m_cSoundOnScreen);
   AddWord(&m_sAnime);
-  AddString(&m_strText);
+  AddString(&m_strText.Edit());  // the record writes it in place
 }
 
 void cFlowCmd::Read(cDataReader& r) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/safe_vector.h"
+#include "flow/cmd_text.h"
 #include "flow/cond_list.h"
 #include "flow/ed_move.h"
 #include "flow/ed_shot.h"
@@ -45,7 +46,7 @@ class cFlowCmd : public cRecord {
   uint8_t m_cCmdSet = 0;  // 0 flow numbering, 1 item numbering
   uint8_t m_cKind = 0;
   cSafeVector<int32_t> m_vecParams;
-  std::string m_strText;  // messages and code
+  cCmdText m_strText;  // messages and code
   std::unique_ptr<cEdMove> m_pMove;
   std::unique_ptr<cEdShot> m_pShot;
   int16_t m_sTime = 0;           // setting 1: duration in tenths of a second

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cstring>
+#include <memory>
 
 #include "base/logs.h"
 #include "base/safe_vector.h"
 #include "files/play_data.h"
 #include "files/system_data.h"
+#include "flow/cmd_text.h"
 #include "stage/commands/code_eval.h"
 #include "stage/commands/code_words.h"
 #include "stage/objects/code_line_cache.h"
@@ -557,8 +558,8 @@ class cCodeLine::cCompiler {
     for (INSTR& in : prog) {
       if (in.cOp != I_READ) continue;
       // A prefix of a target slot may name an empty one: that read fails.
-      const bool bNoLookup = in.cPrefix == PREFIX_MY || in.cPrefix == PREFIX_PLAYER ||
-                             in.cPrefix == PREFIX_SYSTEM;
+      const bool bNoLookup =
+          in.cPrefix == PREFIX_MY || in.cPrefix == PREFIX_PLAYER || in.cPrefix == PREFIX_SYSTEM;
       const bool bTarget = in.nTarget != kNone;
       uint8_t cOp = I_READ;
       if (in.cPrefix == PREFIX_MY && in.cKind == TPL_CHARA &&
@@ -629,30 +630,8 @@ cCodeLine::cCodeLine(std::string_view text, bool bKeepRight)
 
 cCodeLine::~cCodeLine() = default;
 
-namespace {
-
-// Compared here rather than by the library's call: the lines are short and
-// compared at every run.
-inline bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const char* pa = a.data();
-  const char* pb = b.data();
-  size_t n = a.size();
-  for (; n >= 8; n -= 8, pa += 8, pb += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, pa, 8);
-    std::memcpy(&y, pb, 8);
-    if (x != y) return false;
-  }
-  for (; n > 0; --n, ++pa, ++pb)
-    if (*pa != *pb) return false;
-  return true;
-}
-
-}  // namespace
-
 bool cCodeLine::IsFor(std::string_view text, bool bKeepRight) const {
-  return m_bKeepRight == bKeepRight && SameText(m_strText, text);
+  return m_bKeepRight == bKeepRight && m_strText == text;
 }
 
 // One run of a compiled line.
@@ -933,16 +912,18 @@ int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara) {
   return 1;
 }
 
-int RunCodeCached(cPlayState& play, std::shared_ptr<const cCodeLine>& pLine, std::string_view text,
-                  cGameObj& chara) {
+int RunCodeCached(cPlayState& play, cCmdText& text, cGameObj& chara) {
   const bool bKeepRight = g_SystemData.m_bCompat752 != 0;
-  if (!pLine || pLine->m_bKeepRight != bKeepRight || !SameText(pLine->m_strText, text)) {
+  const auto* pLine = static_cast<const cCodeLine*>(text.Kept());
+  if (!pLine || pLine->m_bKeepRight != bKeepRight) {
     cCodeLineCache& cache = play.Work().m_CodeLines;
-    pLine = cache.Find(text, bKeepRight);
-    if (!pLine) {
-      pLine = std::make_shared<const cCodeLine>(text, bKeepRight);
-      cache.Keep(text, bKeepRight, pLine);
+    std::shared_ptr<const cCodeLine> pFound = cache.Find(text.str(), bKeepRight);
+    if (!pFound) {
+      pFound = std::make_shared<const cCodeLine>(text.str(), bKeepRight);
+      cache.Keep(text.str(), bKeepRight, pFound);
     }
+    pLine = pFound.get();
+    text.Keep(std::move(pFound));
   }
   return RunCodeLine(play, *pLine, chara);
 }

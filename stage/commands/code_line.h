@@ -9,11 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class cCmdText;
 class cGameObj;
 class cPlayState;
 
@@ -37,8 +37,7 @@ class cCodeLine {
  private:
   friend class cCodeRun;
   friend int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara);
-  friend int RunCodeCached(cPlayState& play, std::shared_ptr<const cCodeLine>& pLine,
-                           std::string_view text, cGameObj& chara);
+  friend int RunCodeCached(cPlayState& play, cCmdText& text, cGameObj& chara);
   struct TEXT;
   struct INSTR;
   class cCompiler;
@@ -65,8 +64,8 @@ class cCodeLine {
 // their changes), 0 after one.
 int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara);
 
-// Runs text through the compiled line kept in pLine. When pLine holds none,
-// or one of another text or operator order, it takes the play's line of the
-// text (stage/objects/code_line_cache.h), compiled then if the play has none.
-int RunCodeCached(cPlayState& play, std::shared_ptr<const cCodeLine>& pLine, std::string_view text,
-                  cGameObj& chara);
+// Runs a command's text through the compiled line kept with it (a kept form
+// is always of the text as it stands, flow/cmd_text.h). When it keeps none,
+// or one of another operator order, the text takes the play's line of it
+// (stage/objects/code_line_cache.h), compiled then if the play has none.
+int RunCodeCached(cPlayState& play, cCmdText& text, cGameObj& chara);
