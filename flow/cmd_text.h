@@ -17,7 +17,7 @@ class cCmdText {
   explicit cCmdText(std::string_view text) : m_str(text) {}
   cCmdText(const cCmdText&) = default;
   cCmdText(cCmdText&& src) noexcept
-      : m_str(std::exchange(src.m_str, std::string())), m_pKept(std::move(src.m_pKept)) {}
+      : m_pKept(std::move(src.m_pKept)), m_str(std::exchange(src.m_str, std::string())) {}
   cCmdText& operator=(const cCmdText&) = default;
   cCmdText& operator=(cCmdText&& src) noexcept {
     if (this == &src) return *this;
@@ -59,6 +59,6 @@ class cCmdText {
   friend bool operator==(const cCmdText& a, std::string_view b) { return a.m_str == b; }
 
  private:
+  std::shared_ptr<const void> m_pKept;  // first: what the code command reads at every run
   std::string m_str;
-  std::shared_ptr<const void> m_pKept;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <memory>
 
 #include "base/logs.h"
@@ -49,15 +50,16 @@ enum : uint8_t {
   I_DIV,
   I_MOD,
   I_ASSIGN,
-  I_ASSIGN_AT,   // an assignment to a variable kept by an _AT read
-  I_MOVE,        // a text's value handed on
-  I_RAND,        // a "rand" call's draw
-  I_REPORT,      // the bad index of an operator without a neighbour
-  I_BAD_TARGET,  // errors: an assignment to no storage,
-  I_BAD_ARGS,    // "rand" without exactly two arguments,
-  I_NO_CLOSE,    // a "(" without its ")",
-  I_TOO_DEEP,    // a text too deep in brackets,
-  I_BAD_PREFIX,  // a prefix that is none
+  I_ASSIGN_AT,     // an assignment to a variable kept by an _AT read
+  I_ASSIGN_MYVAR,  // one to a variable of the executing character, unread
+  I_MOVE,          // a text's value handed on
+  I_RAND,          // a "rand" call's draw
+  I_REPORT,        // the bad index of an operator without a neighbour
+  I_BAD_TARGET,    // errors: an assignment to no storage,
+  I_BAD_ARGS,      // "rand" without exactly two arguments,
+  I_NO_CLOSE,      // a "(" without its ")",
+  I_TOO_DEEP,      // a text too deep in brackets,
+  I_BAD_PREFIX,    // a prefix that is none
 };
 
 // The operator instruction of each operator.
@@ -549,6 +551,8 @@ class cCodeLine::cCompiler {
   // into one array of slots that begins with the known values.
   void Finish() {
     std::vector<INSTR>& prog = m_Line.m_vecProgram;
+    // Whole groups of four, which a run copies four at a time.
+    m_Line.m_vecKnown.resize((m_Line.m_vecKnown.size() + 3) / 4 * 4);
     const auto nKnown = static_cast<uint32_t>(m_Line.m_vecKnown.size());
     auto Map = [nKnown](uint32_t op) { return IsKnown(op) ? op & ~kKnown : nKnown + op; };
     // Each target: a place (an int32_t variable, no follow-up) or a token.
@@ -618,7 +622,75 @@ class cCodeLine::cCompiler {
     m_Line.m_nSlots += nKnown;
     m_Line.m_nTargets = nTokens;
     m_Line.m_nPlaces = nPlaces;
+    DropUnreadTargets();
   }
+
+ private:
+  // A variable of the executing character that is assigned to and whose
+  // value nothing reads needs no read: the assignment finds it itself (a
+  // character's variables are always all there, so finding one never
+  // reports a bad index, and reading one changes nothing).
+  void DropUnreadTargets() {
+    std::vector<INSTR>& prog = m_Line.m_vecProgram;
+    std::vector<uint8_t> vecRead(m_Line.m_nSlots, 0);
+    for (const INSTR& in : prog) {
+      switch (in.cOp) {
+        case I_READ:
+          if (in.cKind == TPL_VALUE) vecRead[static_cast<uint32_t>(in.n)] = 1;
+          break;
+        case I_ADD:
+        case I_SUB:
+        case I_MUL:
+        case I_DIV:
+        case I_MOD:
+        case I_RAND:
+          vecRead[in.nA] = vecRead[in.nB] = 1;
+          break;
+        case I_ASSIGN:
+        case I_ASSIGN_AT:
+          vecRead[in.nB] = 1;
+          break;
+        case I_MOVE:
+          vecRead[in.nA] = 1;
+          break;
+        default:
+          break;
+      }
+    }
+    for (const TEXT& text : m_Line.m_vecTexts)
+      for (const uint32_t op : text.vecValueOps) vecRead[op] = 1;
+    vecRead[m_Line.m_nValue] = 1;
+    // The variable index of each place whose read goes.
+    std::vector<int32_t> vecDropped(m_Line.m_nPlaces, -1);
+    // Where each instruction goes, and where a failing one's text ends.
+    std::vector<uint32_t> vecNewPos(prog.size() + 1);
+    uint32_t nKept = 0;
+    for (size_t k = 0; k < prog.size(); ++k) {
+      vecNewPos[k] = nKept;
+      const INSTR& in = prog[k];
+      if (in.cOp == I_READ_MYVAR_AT && !vecRead[in.nOut]) {
+        vecDropped[in.nTarget] = in.n;
+        continue;
+      }
+      ++nKept;
+    }
+    vecNewPos[prog.size()] = nKept;
+    if (nKept == prog.size()) return;
+    std::vector<INSTR> vecProgram;
+    vecProgram.reserve(nKept);
+    for (INSTR in : prog) {
+      if (in.cOp == I_READ_MYVAR_AT && !vecRead[in.nOut]) continue;
+      if (in.cOp == I_ASSIGN_AT && vecDropped[in.nTarget] >= 0) {
+        in.cOp = I_ASSIGN_MYVAR;
+        in.n = vecDropped[in.nTarget];
+      }
+      in.nFail = vecNewPos[in.nFail];
+      vecProgram.push_back(in);
+    }
+    prog.swap(vecProgram);
+  }
+
+ public:
 };
 
 cCodeLine::cCodeLine(std::string_view text, bool bKeepRight)
@@ -634,9 +706,25 @@ bool cCodeLine::IsFor(std::string_view text, bool bKeepRight) const {
   return m_bKeepRight == bKeepRight && m_strText == text;
 }
 
+namespace {
+
+// Slots and assignment targets kept from run to run for the lines too big
+// for the run's own small arrays, and for those that assign through tokens,
+// so a run allocates nothing once they have grown to its line.
+struct CODELINESCRATCH {
+  std::vector<int32_t> vecSlots;
+  std::vector<int32_t*> vecPlaces;
+  std::vector<CODETOKEN> vecTargets;
+};
+
+}  // namespace
+
 // One run of a compiled line.
 class cCodeRun {
  public:
+  static int32_t RunInFrame(const cCodeLine& line, cPlayState& play, cGameObj& chara, int& bError);
+  static int RunCompiled(cPlayState& play, const cCodeLine& line, cGameObj& chara);
+
   cCodeRun(const cCodeLine& line, cPlayState& play, cGameObj& chara, int32_t* pSlots,
            int32_t** ppPlaces, CODETOKEN* pTargets)
       : m_Line(line),
@@ -726,6 +814,12 @@ class cCodeRun {
           s[in.nOut] = v;
           break;
         }
+        case I_ASSIGN_MYVAR: {
+          const int32_t v = std::clamp(s[in.nB], -kStatusMax, kStatusMax);
+          m_Chara.m_vecCharaVar.At(in.n) = v;
+          s[in.nOut] = v;
+          break;
+        }
         case I_MOVE:
           s[in.nOut] = s[in.nA];
           break;
@@ -751,12 +845,14 @@ class cCodeRun {
           ErrorBoxF("括弧の入れ子が深すぎます！");
           pc = Fail(in);
           continue;
-        default: {  // I_BAD_PREFIX
+        case I_BAD_PREFIX: {
           const std::string strWord = Render(in.nText, in.nA, in.nB);
           ErrorBoxF("オブジェクト \"%s.\" が認識できません！", strWord.c_str());
           pc = Fail(in);
           continue;
         }
+        default:  // the compiler writes no other
+          __builtin_unreachable();
       }
       ++pc;
     }
@@ -863,20 +959,10 @@ class cCodeRun {
   CODETOKEN* m_pTargets;
 };
 
-namespace {
-
-// Slots and assignment targets kept from run to run for the lines too big
-// for the run's own small arrays, and for those that assign through tokens,
-// so a run allocates nothing once they have grown to its line.
-struct CODELINESCRATCH {
-  std::vector<int32_t> vecSlots;
-  std::vector<int32_t*> vecPlaces;
-  std::vector<CODETOKEN> vecTargets;
-};
-
-}  // namespace
-
-int32_t cCodeLine::Eval(cPlayState& play, cGameObj& chara, int& bError) const {
+// Runs a line in the run's own small arrays, or in the scratch ones when it
+// does not fit them or assigns through tokens; bError is set after an error.
+[[gnu::always_inline]] inline int32_t cCodeRun::RunInFrame(const cCodeLine& line, cPlayState& play,
+                                                           cGameObj& chara, int& bError) {
   // The lines games write fit in these.
   constexpr uint32_t kOwnSlots = 48, kOwnPlaces = 8;
   int32_t anSlots[kOwnSlots];
@@ -884,32 +970,45 @@ int32_t cCodeLine::Eval(cPlayState& play, cGameObj& chara, int& bError) const {
   int32_t* pSlots = anSlots;
   int32_t** ppPlaces = apPlaces;
   CODETOKEN* pTargets = nullptr;
-  if (m_nSlots > kOwnSlots || m_nPlaces > kOwnPlaces || m_nTargets > 0) {
+  if (line.m_nSlots > kOwnSlots || line.m_nPlaces > kOwnPlaces || line.m_nTargets > 0)
+      [[unlikely]] {
     thread_local CODELINESCRATCH scratch;
-    if (scratch.vecSlots.size() < m_nSlots) scratch.vecSlots.resize(m_nSlots);
-    if (scratch.vecPlaces.size() < m_nPlaces) scratch.vecPlaces.resize(m_nPlaces);
-    if (scratch.vecTargets.size() < m_nTargets) scratch.vecTargets.resize(m_nTargets);
+    if (scratch.vecSlots.size() < line.m_nSlots) scratch.vecSlots.resize(line.m_nSlots);
+    if (scratch.vecPlaces.size() < line.m_nPlaces) scratch.vecPlaces.resize(line.m_nPlaces);
+    if (scratch.vecTargets.size() < line.m_nTargets) scratch.vecTargets.resize(line.m_nTargets);
     pSlots = scratch.vecSlots.data();
     ppPlaces = scratch.vecPlaces.data();
     pTargets = scratch.vecTargets.data();
   }
-  std::copy(m_vecKnown.begin(), m_vecKnown.end(), pSlots);
-  cCodeRun run(*this, play, chara, pSlots, ppPlaces, pTargets);
+  // The known values, in the groups of four they are kept in: too few for
+  // a call to the library's copy to pay.
+  const int32_t* pKnown = line.m_vecKnown.data();
+  const size_t nKnown = line.m_vecKnown.size();
+  for (size_t i = 0; i < nKnown; i += 4) std::memcpy(pSlots + i, pKnown + i, 4 * sizeof(int32_t));
+  cCodeRun run(line, play, chara, pSlots, ppPlaces, pTargets);
   const int32_t v = run.Run();
   bError = run.m_bError;
   return v;
 }
 
-int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara) {
+inline int cCodeRun::RunCompiled(cPlayState& play, const cCodeLine& line, cGameObj& chara) {
   // A line whose value was known when it was compiled does nothing.
   if (line.m_vecProgram.empty()) return 1;
   const int32_t nHP = chara.m_nHP, nSP = chara.m_nSP;
   int bError = 0;
-  line.Eval(play, chara, bError);
+  RunInFrame(line, play, chara, bError);
   if (bError) return 0;
   if (chara.m_nHP != nHP) chara.StartHpGauge(Wrap(int64_t{chara.m_nHP} - nHP));
   if (chara.m_nSP != nSP) chara.StartSpGauge(Wrap(int64_t{chara.m_nSP} - nSP));
   return 1;
+}
+
+int32_t cCodeLine::Eval(cPlayState& play, cGameObj& chara, int& bError) const {
+  return cCodeRun::RunInFrame(*this, play, chara, bError);
+}
+
+int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara) {
+  return cCodeRun::RunCompiled(play, line, chara);
 }
 
 int RunCodeCached(cPlayState& play, cCmdText& text, cGameObj& chara) {
@@ -925,5 +1024,5 @@ int RunCodeCached(cPlayState& play, cCmdText& text, cGameObj& chara) {
     pLine = pFound.get();
     text.Keep(std::move(pFound));
   }
-  return RunCodeLine(play, *pLine, chara);
+  return cCodeRun::RunCompiled(play, *pLine, chara);
 }

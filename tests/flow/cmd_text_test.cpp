@@ -31,8 +31,7 @@ TEST(CmdText, EveryChangeDropsTheKeptForm) {
       {"grown", [](cFlowCmd& c) { c.m_strText += "+ 1"; }, "v1 = 1\r+ 1"},
       {"changed in place", [](cFlowCmd& c) { c.m_strText.Edit()[5] = '7'; }, "v1 = 7\r"},
       {"moved away", [](cFlowCmd& c) { const cCmdText taken(std::move(c.m_strText)); }, ""},
-      {"moved away with the command", [](cFlowCmd& c) { const cFlowCmd taken(std::move(c)); },
-       ""},
+      {"moved away with the command", [](cFlowCmd& c) { const cFlowCmd taken(std::move(c)); }, ""},
       {"assigned another command",
        [](cFlowCmd& c) {
          cFlowCmd other;
