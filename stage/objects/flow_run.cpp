@@ -2,6 +2,8 @@
 // or alongside the following ones when a command is parallel), and ending,
 // halting, pausing it. One command instance's own start and step are here
 // too; the command bodies are reached through CmdExec.
+#include <algorithm>
+
 #include "base/logs.h"
 #include "flow/command_catalogue.h"
 #include "flow/trigger_kinds.h"
@@ -92,6 +94,12 @@ int cFlowState::Step(cGameObj& chara, cPlayState& play) {
   if (nCount == 0) return 1;
   // A parallel last command that still runs moves current past the end:
   // the bound keeps the loop inside the list.
+  // A crowd's instances and commands do not stay in the cache from one
+  // update step to the next: those the step will likely reach are asked for
+  // all at once, so that they arrive together rather than one by one.
+  const int32_t nAhead = std::min(m_nCurrent + 2, nCount);
+  for (int32_t i = 0; i < nAhead; ++i) __builtin_prefetch(&m_vecCmds[i]);
+  for (int32_t i = 0; i < nAhead; ++i) __builtin_prefetch(m_vecCmds[i].m_pCmd);
   for (int32_t i = 0; i <= m_nCurrent && i < nCount; ++i) {
     cCmdState& inst = m_vecCmds[i];
     if (inst.m_nDone) continue;
