@@ -36,7 +36,6 @@ class cCodeLine {
 
  private:
   friend class cCodeRun;
-  friend int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara);
   friend int RunCodeCached(cPlayState& play, cCmdText& text, cGameObj& chara);
   struct TEXT;
   struct INSTR;
