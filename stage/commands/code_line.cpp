@@ -734,7 +734,7 @@ class cCodeRun {
         m_ppPlaces(ppPlaces),
         m_pTargets(pTargets) {}
 
-  int32_t Run() {
+  [[gnu::always_inline]] int32_t Run() {
     const cCodeLine::INSTR* pProgram = m_Line.m_vecProgram.data();
     const auto nCount = static_cast<uint32_t>(m_Line.m_vecProgram.size());
     int32_t* const s = m_pSlots;
@@ -991,7 +991,8 @@ class cCodeRun {
   return v;
 }
 
-inline int cCodeRun::RunCompiled(cPlayState& play, const cCodeLine& line, cGameObj& chara) {
+[[gnu::always_inline]] inline int cCodeRun::RunCompiled(cPlayState& play, const cCodeLine& line,
+                                                        cGameObj& chara) {
   // A line whose value was known when it was compiled does nothing.
   if (line.m_vecProgram.empty()) return 1;
   const int32_t nHP = chara.m_nHP, nSP = chara.m_nSP;
