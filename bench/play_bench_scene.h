@@ -11,7 +11,7 @@
 #include "flow/flow_cmd.h"
 #include "input/input.h"
 #include "scenes/scene_manager.h"
-#include "stage/objects/block_grid.h"
+#include "stage/blocks/block_grid.h"
 #include "stage/objects/game_obj.h"
 #include "stage/play/play_scene.h"
 

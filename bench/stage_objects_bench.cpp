@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "files/stage_data.h"
+#include "stage/blocks/pair_grid.h"
 #include "stage/objects/block_collision.h"
-#include "stage/objects/pair_grid.h"
 #include "stage/objects/play_state.h"
 #include "stage/play/play_scene.h"
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "stage/blocks/pair_grid.h"
 #include "stage/objects/list_walk.h"
-#include "stage/objects/pair_grid.h"
 
 class cCharaObj;
 class cGameObj;

@@ -12,9 +12,9 @@
 #include <list>
 #include <vector>
 
+#include "stage/blocks/pair_grid.h"
 #include "stage/objects/damage_rules.h"
 #include "stage/objects/list_walk.h"
-#include "stage/objects/pair_grid.h"
 
 class cGameObj;
 class cPlayState;

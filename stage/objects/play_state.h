@@ -8,8 +8,8 @@
 
 #include "base/safe_vector.h"
 #include "input/input.h"
+#include "stage/blocks/block_grid.h"
 #include "stage/objects/block_chara_contacts.h"
-#include "stage/objects/block_grid.h"
 #include "stage/objects/command_rows.h"
 #include "stage/objects/flow_work.h"
 #include "stage/objects/hit_resolver.h"

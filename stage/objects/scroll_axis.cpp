@@ -1,7 +1,7 @@
 #include "stage/objects/scroll_axis.h"
 
 #include "files/stage_data.h"
-#include "stage/objects/block_grid.h"
+#include "stage/blocks/block_grid.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "platform/msg/window.h"
 #include "scenes/scene_manager.h"
 #include "sound/sound_effects.h"
-#include "stage/objects/block_grid.h"
+#include "stage/blocks/block_grid.h"
 #include "stage/play/play_scene.h"
 
 namespace play_fuzz {

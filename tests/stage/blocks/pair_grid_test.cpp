@@ -1,7 +1,7 @@
 // The pairs of objects that may touch: the binned walk visits exactly the
 // pairs the plain nested loops find overlapping, in their order, also when
 // visits move objects or add new ones.
-#include "stage/objects/pair_grid.h"
+#include "stage/blocks/pair_grid.h"
 
 #include <gtest/gtest.h>
 

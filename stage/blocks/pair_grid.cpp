@@ -1,4 +1,4 @@
-#include "stage/objects/pair_grid.h"
+#include "stage/blocks/pair_grid.h"
 
 #include <algorithm>
 #include <cmath>

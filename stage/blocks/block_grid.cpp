@@ -1,4 +1,4 @@
-#include "stage/objects/block_grid.h"
+#include "stage/blocks/block_grid.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 // The block grid: its addressing, its build from the placed blocks, and what
 // a damaged stage does to it.
-#include "stage/objects/block_grid.h"
+#include "stage/blocks/block_grid.h"
 
 #include <gtest/gtest.h>
 
