@@ -95,11 +95,14 @@ int cFlowState::Step(cGameObj& chara, cPlayState& play) {
   // A parallel last command that still runs moves current past the end:
   // the bound keeps the loop inside the list.
   // A crowd's instances and commands do not stay in the cache from one
-  // update step to the next: those the step will likely reach are asked for
-  // all at once, so that they arrive together rather than one by one.
-  const int32_t nAhead = std::min(m_nCurrent + 2, nCount);
-  for (int32_t i = 0; i < nAhead; ++i) __builtin_prefetch(&m_vecCmds[i]);
-  for (int32_t i = 0; i < nAhead; ++i) __builtin_prefetch(m_vecCmds[i].m_pCmd);
+  // update step to the next: when the step will reach several, they are
+  // asked for all at once, so that they arrive together rather than one by
+  // one.
+  const int32_t nAhead = std::min(m_nCurrent + 1, nCount);
+  if (nAhead > 1) {
+    for (int32_t i = 0; i < nAhead; ++i) __builtin_prefetch(&m_vecCmds[i]);
+    for (int32_t i = 0; i < nAhead; ++i) __builtin_prefetch(m_vecCmds[i].m_pCmd);
+  }
   for (int32_t i = 0; i <= m_nCurrent && i < nCount; ++i) {
     cCmdState& inst = m_vecCmds[i];
     if (inst.m_nDone) continue;
