@@ -5,7 +5,6 @@
 // evaluator that the compiled lines are checked against does.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 #include "files/play_data.h"

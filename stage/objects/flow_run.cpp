@@ -92,8 +92,6 @@ int cFlowState::Step(cGameObj& chara, cPlayState& play) {
   m_nBreak = 0;
   const int32_t nCount = static_cast<int32_t>(m_vecCmds.size());
   if (nCount == 0) return 1;
-  // A parallel last command that still runs moves current past the end:
-  // the bound keeps the loop inside the list.
   // A crowd's instances and commands do not stay in the cache from one
   // update step to the next: when the step will reach several, they are
   // asked for all at once, so that they arrive together rather than one by
@@ -103,6 +101,8 @@ int cFlowState::Step(cGameObj& chara, cPlayState& play) {
     for (int32_t i = 0; i < nAhead; ++i) __builtin_prefetch(&m_vecCmds[i]);
     for (int32_t i = 0; i < nAhead; ++i) __builtin_prefetch(m_vecCmds[i].m_pCmd);
   }
+  // A parallel last command that still runs moves current past the end:
+  // the bound keeps the loop inside the list.
   for (int32_t i = 0; i <= m_nCurrent && i < nCount; ++i) {
     cCmdState& inst = m_vecCmds[i];
     if (inst.m_nDone) continue;
