@@ -5,11 +5,11 @@
 // evaluator that the compiled lines are checked against does.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 #include "files/play_data.h"
 #include "files/stage_data.h"
+#include "flow/cmd_text.h"
 #include "play_bench_scene.h"
 #include "stage/commands/code_eval.h"
 #include "stage/commands/code_line.h"
@@ -41,12 +41,12 @@ void RunLine(benchmark::State& state, const std::string& strLine, eRun run) {
   cPlaying playing;
   cPlayState& play = playing.Scene().State();
   cPlayerObj& player = play.Objects().m_Players.At(0);
-  std::shared_ptr<const cCodeLine> pLine;
+  cCmdText text(strLine);
   int nOk = 0;
   for (auto _ : state) {
     switch (run) {
       case eRun::Command:
-        nOk += RunCodeCached(play, pLine, strLine, player);
+        nOk += RunCodeCached(play, text, player);
         break;
       case eRun::Text:
         nOk += RunCode(play, strLine, player);

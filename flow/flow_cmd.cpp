@@ -51,13 +51,13 @@ cFlowCmd::cFlowCmd(const cFlowCmd& src)
     : cRecord(src),
       m_cCmdSet(src.m_cCmdSet),
       m_cKind(src.m_cKind),
-      m_vecParams(src.m_vecParams),
+      m_cParallel(src.m_cParallel),
       m_strText(src.m_strText),
+      m_vecParams(src.m_vecParams),
       m_pMove(ClonePart(src.m_pMove)),
       m_pShot(ClonePart(src.m_pShot)),
       m_sTime(src.m_sTime),
       m_sTimeInc(src.m_sTimeInc),
-      m_cParallel(src.m_cParallel),
       m_sSound(src.m_sSound),
       m_cSoundOnScreen(src.m_cSoundOnScreen),
       m_sAnime(src.m_sAnime),
@@ -99,7 +99,7 @@ void cFlowCmd::RegisterFields(int32_t /*nVersion*/) {
   AddWord(&m_sSound);
   AddByte(&m_cSoundOnScreen);
   AddWord(&m_sAnime);
-  AddString(&m_strText);
+  AddString(&m_strText.Edit());  // the record writes it in place
 }
 
 void cFlowCmd::Read(cDataReader& r) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/safe_vector.h"
+#include "flow/cmd_text.h"
 #include "flow/cond_list.h"
 #include "flow/ed_move.h"
 #include "flow/ed_shot.h"
@@ -42,15 +43,17 @@ class cFlowCmd : public cRecord {
   // The flow kind this command runs: item kinds stand 15 below theirs.
   int GetFlowKind() const;
 
+  // What the flow engine reads at every step of the command (the code
+  // command its text's compiled line too) comes first, together.
   uint8_t m_cCmdSet = 0;  // 0 flow numbering, 1 item numbering
   uint8_t m_cKind = 0;
+  uint8_t m_cParallel = 0;  // setting 3: 1 = the next command starts at once
+  cCmdText m_strText;       // messages and code
   cSafeVector<int32_t> m_vecParams;
-  std::string m_strText;  // messages and code
   std::unique_ptr<cEdMove> m_pMove;
   std::unique_ptr<cEdShot> m_pShot;
   int16_t m_sTime = 0;           // setting 1: duration in tenths of a second
   int16_t m_sTimeInc = 0;        // setting 2: added per copy number
-  uint8_t m_cParallel = 0;       // setting 3: 1 = the next command starts at once
   int16_t m_sSound = 0;          // setting 4: sound effect, 0 none
   uint8_t m_cSoundOnScreen = 1;  // setting 5: that sound only while on screen
   int16_t m_sAnime = 0;          // setting 6: lead-in animation, 0 none

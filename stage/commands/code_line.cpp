@@ -4,11 +4,13 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <memory>
 
 #include "base/logs.h"
 #include "base/safe_vector.h"
 #include "files/play_data.h"
 #include "files/system_data.h"
+#include "flow/cmd_text.h"
 #include "stage/commands/code_eval.h"
 #include "stage/commands/code_words.h"
 #include "stage/objects/code_line_cache.h"
@@ -30,20 +32,34 @@ constexpr uint32_t kKnown = 0x80000000u;
 // What a run does.
 enum : uint8_t {
   I_READ,  // a token's value (and the storage of one assigned to)
-  I_ADD,   // the operators
+  // The reads that need no object looked up and cannot fail, each in its
+  // own instruction: a variable of the executing character, a stage or a
+  // common variable (the _AT forms also keep where an assignment writes),
+  // another status of the executing character, a system value.
+  I_READ_MYVAR,
+  I_READ_MYVAR_AT,
+  I_READ_STAGE,
+  I_READ_STAGE_AT,
+  I_READ_COMMON,
+  I_READ_COMMON_AT,
+  I_READ_MYSTAT,
+  I_READ_SYSTEM,
+  I_ADD,  // the operators
   I_SUB,
   I_MUL,
   I_DIV,
   I_MOD,
   I_ASSIGN,
-  I_MOVE,        // a text's value handed on
-  I_RAND,        // a "rand" call's draw
-  I_REPORT,      // the bad index of an operator without a neighbour
-  I_BAD_TARGET,  // errors: an assignment to no storage,
-  I_BAD_ARGS,    // "rand" without exactly two arguments,
-  I_NO_CLOSE,    // a "(" without its ")",
-  I_TOO_DEEP,    // a text too deep in brackets,
-  I_BAD_PREFIX,  // a prefix that is none
+  I_ASSIGN_AT,     // an assignment to a variable kept by an _AT read
+  I_ASSIGN_MYVAR,  // one to a variable of the executing character, unread
+  I_MOVE,          // a text's value handed on
+  I_RAND,          // a "rand" call's draw
+  I_REPORT,        // the bad index of an operator without a neighbour
+  I_BAD_TARGET,    // errors: an assignment to no storage,
+  I_BAD_ARGS,      // "rand" without exactly two arguments,
+  I_NO_CLOSE,      // a "(" without its ")",
+  I_TOO_DEEP,      // a text too deep in brackets,
+  I_BAD_PREFIX,    // a prefix that is none
 };
 
 // The operator instruction of each operator.
@@ -235,7 +251,7 @@ class cCodeLine::cCompiler {
     m_Line.m_vecKnown.push_back(v);
     return static_cast<uint32_t>(m_Line.m_vecKnown.size() - 1) | kKnown;
   }
-  bool IsKnown(uint32_t op) const { return (op & kKnown) != 0; }
+  static bool IsKnown(uint32_t op) { return (op & kKnown) != 0; }
   int32_t KnownValue(uint32_t op) const { return m_Line.m_vecKnown[op & ~kKnown]; }
 
   // The first pass: groups and calls, in text order. False when it ends the
@@ -527,56 +543,201 @@ class cCodeLine::cCompiler {
   cCodeLine& m_Line;
   const std::string& m_Text;
   std::vector<uint32_t> m_vecClose;
+
+ public:
+  // Once the whole line is compiled: the reads that need no object looked
+  // up get their own instructions, an assignment to a variable writes
+  // through the place its read kept, and every operand becomes an index
+  // into one array of slots that begins with the known values.
+  void Finish() {
+    std::vector<INSTR>& prog = m_Line.m_vecProgram;
+    // Whole groups of four, which a run copies four at a time.
+    m_Line.m_vecKnown.resize((m_Line.m_vecKnown.size() + 3) / 4 * 4);
+    const auto nKnown = static_cast<uint32_t>(m_Line.m_vecKnown.size());
+    auto Map = [nKnown](uint32_t op) { return IsKnown(op) ? op & ~kKnown : nKnown + op; };
+    // Each target: a place (an int32_t variable, no follow-up) or a token.
+    std::vector<uint32_t> vecTarget(m_Line.m_nTargets, kNone);
+    std::vector<uint8_t> vecPlace(m_Line.m_nTargets, 0);
+    uint32_t nTokens = 0, nPlaces = 0;
+    for (INSTR& in : prog) {
+      if (in.cOp != I_READ) continue;
+      // A prefix of a target slot may name an empty one: that read fails.
+      const bool bNoLookup =
+          in.cPrefix == PREFIX_MY || in.cPrefix == PREFIX_PLAYER || in.cPrefix == PREFIX_SYSTEM;
+      const bool bTarget = in.nTarget != kNone;
+      uint8_t cOp = I_READ;
+      if (in.cPrefix == PREFIX_MY && in.cKind == TPL_CHARA &&
+          kCharaWords[in.n].nSelector == STATUS_VAR) {
+        cOp = bTarget ? I_READ_MYVAR_AT : I_READ_MYVAR;
+        in.n = kCharaWords[in.n].nVarIndex;
+      } else if (bNoLookup && in.cKind == TPL_STAGE) {
+        cOp = bTarget ? I_READ_STAGE_AT : I_READ_STAGE;
+      } else if (bNoLookup && in.cKind == TPL_COMMON) {
+        cOp = bTarget ? I_READ_COMMON_AT : I_READ_COMMON;
+      } else if (in.cPrefix == PREFIX_MY && in.cKind == TPL_CHARA && !bTarget) {
+        cOp = I_READ_MYSTAT;
+      } else if (bNoLookup && in.cKind == TPL_SYSTEM && !bTarget) {
+        cOp = I_READ_SYSTEM;
+      }
+      in.cOp = cOp;
+      if (!bTarget) continue;
+      const bool bPlace = cOp != I_READ;
+      vecPlace[in.nTarget] = bPlace ? 1 : 0;
+      vecTarget[in.nTarget] = bPlace ? nPlaces++ : nTokens++;
+      in.nTarget = vecTarget[in.nTarget];
+    }
+    for (INSTR& in : prog) {
+      switch (in.cOp) {
+        case I_READ:
+          if (in.cKind == TPL_VALUE) in.n = static_cast<int32_t>(Map(static_cast<uint32_t>(in.n)));
+          break;
+        case I_ASSIGN:
+          if (vecPlace[in.nTarget]) in.cOp = I_ASSIGN_AT;
+          in.nTarget = vecTarget[in.nTarget];
+          in.nA = Map(in.nA);
+          in.nB = Map(in.nB);
+          break;
+        case I_ADD:
+        case I_SUB:
+        case I_MUL:
+        case I_DIV:
+        case I_MOD:
+        case I_RAND:
+        case I_BAD_TARGET:
+          in.nA = Map(in.nA);
+          in.nB = Map(in.nB);
+          break;
+        case I_MOVE:
+          in.nA = Map(in.nA);
+          break;
+        default:
+          break;
+      }
+      in.nOut += nKnown;
+      in.nFailOut += nKnown;
+    }
+    for (TEXT& text : m_Line.m_vecTexts)
+      for (uint32_t& op : text.vecValueOps) op = Map(op);
+    m_Line.m_nValue = Map(m_Line.m_nValue);
+    m_Line.m_nSlots += nKnown;
+    m_Line.m_nTargets = nTokens;
+    m_Line.m_nPlaces = nPlaces;
+    DropUnreadTargets();
+  }
+
+ private:
+  // A variable of the executing character that is assigned to and whose
+  // value nothing reads needs no read: the assignment finds it itself (a
+  // character's variables are always all there, so finding one never
+  // reports a bad index, and reading one changes nothing).
+  void DropUnreadTargets() {
+    std::vector<INSTR>& prog = m_Line.m_vecProgram;
+    std::vector<uint8_t> vecRead(m_Line.m_nSlots, 0);
+    for (const INSTR& in : prog) {
+      switch (in.cOp) {
+        case I_READ:
+          if (in.cKind == TPL_VALUE) vecRead[static_cast<uint32_t>(in.n)] = 1;
+          break;
+        case I_ADD:
+        case I_SUB:
+        case I_MUL:
+        case I_DIV:
+        case I_MOD:
+        case I_RAND:
+          vecRead[in.nA] = vecRead[in.nB] = 1;
+          break;
+        case I_ASSIGN:
+        case I_ASSIGN_AT:
+          vecRead[in.nB] = 1;
+          break;
+        case I_MOVE:
+          vecRead[in.nA] = 1;
+          break;
+        default:
+          break;
+      }
+    }
+    for (const TEXT& text : m_Line.m_vecTexts)
+      for (const uint32_t op : text.vecValueOps) vecRead[op] = 1;
+    vecRead[m_Line.m_nValue] = 1;
+    // The variable index of each place whose read goes.
+    std::vector<int32_t> vecDropped(m_Line.m_nPlaces, -1);
+    // Where each instruction goes, and where a failing one's text ends.
+    std::vector<uint32_t> vecNewPos(prog.size() + 1);
+    uint32_t nKept = 0;
+    for (size_t k = 0; k < prog.size(); ++k) {
+      vecNewPos[k] = nKept;
+      const INSTR& in = prog[k];
+      if (in.cOp == I_READ_MYVAR_AT && !vecRead[in.nOut]) {
+        vecDropped[in.nTarget] = in.n;
+        continue;
+      }
+      ++nKept;
+    }
+    vecNewPos[prog.size()] = nKept;
+    if (nKept == prog.size()) return;
+    std::vector<INSTR> vecProgram;
+    vecProgram.reserve(nKept);
+    for (INSTR in : prog) {
+      if (in.cOp == I_READ_MYVAR_AT && !vecRead[in.nOut]) continue;
+      if (in.cOp == I_ASSIGN_AT && vecDropped[in.nTarget] >= 0) {
+        in.cOp = I_ASSIGN_MYVAR;
+        in.n = vecDropped[in.nTarget];
+      }
+      in.nFail = vecNewPos[in.nFail];
+      vecProgram.push_back(in);
+    }
+    prog.swap(vecProgram);
+  }
+
+ public:
 };
 
 cCodeLine::cCodeLine(std::string_view text, bool bKeepRight)
     : m_strText(text), m_bKeepRight(bKeepRight) {
   cCompiler compiler(*this);
   m_nValue = compiler.Text(0, m_strText.size(), 0);
+  compiler.Finish();
 }
 
 cCodeLine::~cCodeLine() = default;
 
+bool cCodeLine::IsFor(std::string_view text, bool bKeepRight) const {
+  return m_bKeepRight == bKeepRight && m_strText == text;
+}
+
 namespace {
 
-// Compared here rather than by the library's call: the lines are short and
-// compared at every run.
-inline bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const char* pa = a.data();
-  const char* pb = b.data();
-  size_t n = a.size();
-  for (; n >= 8; n -= 8, pa += 8, pb += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, pa, 8);
-    std::memcpy(&y, pb, 8);
-    if (x != y) return false;
-  }
-  for (; n > 0; --n, ++pa, ++pb)
-    if (*pa != *pb) return false;
-  return true;
-}
+// Slots and assignment targets kept from run to run for the lines too big
+// for the run's own small arrays, and for those that assign through tokens,
+// so a run allocates nothing once they have grown to its line.
+struct CODELINESCRATCH {
+  std::vector<int32_t> vecSlots;
+  std::vector<int32_t*> vecPlaces;
+  std::vector<CODETOKEN> vecTargets;
+};
 
 }  // namespace
-
-bool cCodeLine::IsFor(std::string_view text, bool bKeepRight) const {
-  return m_bKeepRight == bKeepRight && SameText(m_strText, text);
-}
 
 // One run of a compiled line.
 class cCodeRun {
  public:
-  cCodeRun(const cCodeLine& line, cPlayState& play, cGameObj& chara, int32_t* pSlots,
-           CODETOKEN* pTargets)
-      : m_Line(line), m_Play(play), m_Chara(chara), m_pTargets(pTargets) {
-    m_apBase[0] = pSlots;
-    m_apBase[1] = line.m_vecKnown.data();
-  }
+  static int32_t RunInFrame(const cCodeLine& line, cPlayState& play, cGameObj& chara, int& bError);
+  static int RunCompiled(cPlayState& play, const cCodeLine& line, cGameObj& chara);
 
-  int32_t Run() {
+  cCodeRun(const cCodeLine& line, cPlayState& play, cGameObj& chara, int32_t* pSlots,
+           int32_t** ppPlaces, CODETOKEN* pTargets)
+      : m_Line(line),
+        m_Play(play),
+        m_Chara(chara),
+        m_pSlots(pSlots),
+        m_ppPlaces(ppPlaces),
+        m_pTargets(pTargets) {}
+
+  [[gnu::always_inline]] int32_t Run() {
     const cCodeLine::INSTR* pProgram = m_Line.m_vecProgram.data();
     const auto nCount = static_cast<uint32_t>(m_Line.m_vecProgram.size());
-    int32_t* s = Slots();
+    int32_t* const s = m_pSlots;
     uint32_t pc = 0;
     while (pc < nCount) {
       const cCodeLine::INSTR& in = pProgram[pc];
@@ -587,35 +748,83 @@ class cCodeRun {
             continue;
           }
           break;
+        case I_READ_MYVAR:
+          s[in.nOut] = m_Chara.m_vecCharaVar.At(in.n);
+          break;
+        case I_READ_MYVAR_AT: {
+          int32_t& var = m_Chara.m_vecCharaVar.At(in.n);
+          s[in.nOut] = var;
+          m_ppPlaces[in.nTarget] = &var;
+          break;
+        }
+        case I_READ_STAGE:
+          s[in.nOut] = m_Play.Work().m_StageVar.At(in.n);
+          break;
+        case I_READ_STAGE_AT: {
+          int32_t& var = m_Play.Work().m_StageVar.At(in.n);
+          s[in.nOut] = var;
+          m_ppPlaces[in.nTarget] = &var;
+          break;
+        }
+        case I_READ_COMMON:
+          s[in.nOut] = g_PlayData.m_vVars.At(in.n);
+          break;
+        case I_READ_COMMON_AT: {
+          int32_t& var = g_PlayData.m_vVars.At(in.n);
+          s[in.nOut] = var;
+          m_ppPlaces[in.nTarget] = &var;
+          break;
+        }
+        case I_READ_MYSTAT:
+          s[in.nOut] = CharaValue(m_Chara, in.n);
+          break;
+        case I_READ_SYSTEM: {
+          const int32_t* p = SystemValue(m_Play, in.n);
+          s[in.nOut] = in.n == SYSVAL_LIVES && *p == kUnlimitedLives ? 0 : *p;
+          break;
+        }
         case I_ADD:
-          s[in.nOut] = Wrap(int64_t{Get(in.nA)} + Get(in.nB));
+          s[in.nOut] = Wrap(int64_t{s[in.nA]} + s[in.nB]);
           break;
         case I_SUB:
-          s[in.nOut] = Wrap(int64_t{Get(in.nA)} - Get(in.nB));
+          s[in.nOut] = Wrap(int64_t{s[in.nA]} - s[in.nB]);
           break;
         case I_MUL:
-          s[in.nOut] = Wrap(int64_t{Get(in.nA)} * Get(in.nB));
+          s[in.nOut] = Wrap(int64_t{s[in.nA]} * s[in.nB]);
           break;
         case I_DIV:
         case I_MOD: {
-          const int32_t r = Get(in.nB);
+          const int32_t r = s[in.nB];
           if (r == 0) {
             const std::string strText = Render(in.nText, 0, kNone);
             ErrorBoxF("0除算が行われました！(%s)", strText.c_str());
             pc = Fail(in);
             continue;
           }
-          s[in.nOut] = Operate(in.cOp, Get(in.nA), r);
+          s[in.nOut] = Operate(in.cOp, s[in.nA], r);
           break;
         }
         case I_ASSIGN:
-          s[in.nOut] = AssignToken(m_Play, m_Chara, m_pTargets[in.nTarget], Get(in.nB));
+          s[in.nOut] = AssignToken(m_Play, m_Chara, m_pTargets[in.nTarget], s[in.nB]);
           break;
+        case I_ASSIGN_AT: {
+          // A variable: kept within the status bounds, nothing follows.
+          const int32_t v = std::clamp(s[in.nB], -kStatusMax, kStatusMax);
+          *m_ppPlaces[in.nTarget] = v;
+          s[in.nOut] = v;
+          break;
+        }
+        case I_ASSIGN_MYVAR: {
+          const int32_t v = std::clamp(s[in.nB], -kStatusMax, kStatusMax);
+          m_Chara.m_vecCharaVar.At(in.n) = v;
+          s[in.nOut] = v;
+          break;
+        }
         case I_MOVE:
-          s[in.nOut] = Get(in.nA);
+          s[in.nOut] = s[in.nA];
           break;
         case I_RAND:
-          s[in.nOut] = RandRange(m_Play.Work().m_Rand, Get(in.nA), Get(in.nB));
+          s[in.nOut] = RandRange(m_Play.Work().m_Rand, s[in.nA], s[in.nB]);
           break;
         case I_REPORT:
           ReportBadIndex('V', in.n, static_cast<int>(in.nA), static_cast<int>(sizeof(CODETOKEN)));
@@ -636,29 +845,28 @@ class cCodeRun {
           ErrorBoxF("括弧の入れ子が深すぎます！");
           pc = Fail(in);
           continue;
-        default: {  // I_BAD_PREFIX
+        case I_BAD_PREFIX: {
           const std::string strWord = Render(in.nText, in.nA, in.nB);
           ErrorBoxF("オブジェクト \"%s.\" が認識できません！", strWord.c_str());
           pc = Fail(in);
           continue;
         }
+        default:  // the compiler writes no other
+          __builtin_unreachable();
       }
       ++pc;
     }
-    return Get(m_Line.m_nValue);
+    return s[m_Line.m_nValue];
   }
 
   int m_bError = 0;
 
  private:
-  int32_t* Slots() const { return const_cast<int32_t*>(m_apBase[0]); }
-  int32_t Get(uint32_t op) const { return m_apBase[op >> 31][op & ~kKnown]; }
-
   // An error ends the text the instruction belongs to with the value 0; the
   // text around it goes on.
   uint32_t Fail(const cCodeLine::INSTR& in) {
     m_bError = 1;
-    Slots()[in.nFailOut] = 0;
+    m_pSlots[in.nFailOut] = 0;
     return in.nFail;
   }
 
@@ -676,17 +884,17 @@ class cCodeRun {
         pObj = &m_Play.Objects().Player();
       }
     }
-    int32_t& v = Slots()[in.nOut];
+    int32_t& v = m_pSlots[in.nOut];
     switch (in.cKind) {
       case TPL_NUMBER:
         v = in.n;
         break;
       case TPL_VALUE: {
-        const auto op = static_cast<uint32_t>(in.n);
+        const int32_t nValue = m_pSlots[static_cast<uint32_t>(in.n)];
         v = in.nB == 0
-                ? Get(op)
+                ? nValue
                 : ValueWithDigits(
-                      Get(op),
+                      nValue,
                       std::string_view(m_Line.m_vecTexts[in.nText].strText).substr(in.nA, in.nB));
         break;
       }
@@ -714,7 +922,8 @@ class cCodeRun {
         }
         break;
       case TPL_SYSTEM: {
-        CODETOKEN& t = in.nTarget == kNone ? m_Scratch : m_pTargets[in.nTarget];
+        CODETOKEN scratch;  // a system value nothing assigns to
+        CODETOKEN& t = in.nTarget == kNone ? scratch : m_pTargets[in.nTarget];
         ReadSysWord(t, m_Play, in.n);
         v = t.nValue;
         break;
@@ -735,7 +944,7 @@ class cCodeRun {
     for (size_t i = nFrom; i < nEnd; ++i) {
       while (v < text.vecValuePos.size() && text.vecValuePos[v] < i) ++v;
       if (v < text.vecValuePos.size() && text.vecValuePos[v] == i)
-        AppendValue(s, Get(text.vecValueOps[v]));
+        AppendValue(s, m_pSlots[text.vecValueOps[v]]);
       else
         s += text.strText[i];
     }
@@ -745,54 +954,76 @@ class cCodeRun {
   const cCodeLine& m_Line;
   cPlayState& m_Play;
   cGameObj& m_Chara;
-  const int32_t* m_apBase[2];  // the slots, the known values
+  int32_t* m_pSlots;     // the known values, then the values worked out
+  int32_t** m_ppPlaces;  // where the assignments to variables write
   CODETOKEN* m_pTargets;
-  CODETOKEN m_Scratch;  // a system value nothing assigns to
 };
 
-namespace {
-
-// Slots and assignment targets kept from run to run, so a run allocates
-// nothing once they have grown to its line.
-struct CODELINESCRATCH {
-  std::vector<int32_t> vecSlots;
-  std::vector<CODETOKEN> vecTargets;
-};
-
-}  // namespace
-
-int32_t cCodeLine::Eval(cPlayState& play, cGameObj& chara, int& bError) const {
-  thread_local CODELINESCRATCH scratch;
-  if (scratch.vecSlots.size() < m_nSlots) scratch.vecSlots.resize(m_nSlots);
-  if (scratch.vecTargets.size() < m_nTargets) scratch.vecTargets.resize(m_nTargets);
-  cCodeRun run(*this, play, chara, scratch.vecSlots.data(), scratch.vecTargets.data());
+// Runs a line in the run's own small arrays, or in the scratch ones when it
+// does not fit them or assigns through tokens; bError is set after an error.
+[[gnu::always_inline]] inline int32_t cCodeRun::RunInFrame(const cCodeLine& line, cPlayState& play,
+                                                           cGameObj& chara, int& bError) {
+  // The lines games write fit in these.
+  constexpr uint32_t kOwnSlots = 48, kOwnPlaces = 8;
+  int32_t anSlots[kOwnSlots];
+  int32_t* apPlaces[kOwnPlaces];
+  int32_t* pSlots = anSlots;
+  int32_t** ppPlaces = apPlaces;
+  CODETOKEN* pTargets = nullptr;
+  if (line.m_nSlots > kOwnSlots || line.m_nPlaces > kOwnPlaces || line.m_nTargets > 0)
+      [[unlikely]] {
+    thread_local CODELINESCRATCH scratch;
+    if (scratch.vecSlots.size() < line.m_nSlots) scratch.vecSlots.resize(line.m_nSlots);
+    if (scratch.vecPlaces.size() < line.m_nPlaces) scratch.vecPlaces.resize(line.m_nPlaces);
+    if (scratch.vecTargets.size() < line.m_nTargets) scratch.vecTargets.resize(line.m_nTargets);
+    pSlots = scratch.vecSlots.data();
+    ppPlaces = scratch.vecPlaces.data();
+    pTargets = scratch.vecTargets.data();
+  }
+  // The known values, in the groups of four they are kept in: too few for
+  // a call to the library's copy to pay.
+  const int32_t* pKnown = line.m_vecKnown.data();
+  const size_t nKnown = line.m_vecKnown.size();
+  for (size_t i = 0; i < nKnown; i += 4) std::memcpy(pSlots + i, pKnown + i, 4 * sizeof(int32_t));
+  cCodeRun run(line, play, chara, pSlots, ppPlaces, pTargets);
   const int32_t v = run.Run();
   bError = run.m_bError;
   return v;
 }
 
-int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara) {
+[[gnu::always_inline]] inline int cCodeRun::RunCompiled(cPlayState& play, const cCodeLine& line,
+                                                        cGameObj& chara) {
   // A line whose value was known when it was compiled does nothing.
   if (line.m_vecProgram.empty()) return 1;
   const int32_t nHP = chara.m_nHP, nSP = chara.m_nSP;
   int bError = 0;
-  line.Eval(play, chara, bError);
+  RunInFrame(line, play, chara, bError);
   if (bError) return 0;
   if (chara.m_nHP != nHP) chara.StartHpGauge(Wrap(int64_t{chara.m_nHP} - nHP));
   if (chara.m_nSP != nSP) chara.StartSpGauge(Wrap(int64_t{chara.m_nSP} - nSP));
   return 1;
 }
 
-int RunCodeCached(cPlayState& play, std::shared_ptr<const cCodeLine>& pLine, std::string_view text,
-                  cGameObj& chara) {
+int32_t cCodeLine::Eval(cPlayState& play, cGameObj& chara, int& bError) const {
+  return cCodeRun::RunInFrame(*this, play, chara, bError);
+}
+
+int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara) {
+  return cCodeRun::RunCompiled(play, line, chara);
+}
+
+int RunCodeCached(cPlayState& play, cCmdText& text, cGameObj& chara) {
   const bool bKeepRight = g_SystemData.m_bCompat752 != 0;
-  if (!pLine || pLine->m_bKeepRight != bKeepRight || !SameText(pLine->m_strText, text)) {
+  const auto* pLine = static_cast<const cCodeLine*>(text.Kept());
+  if (!pLine || pLine->m_bKeepRight != bKeepRight) {
     cCodeLineCache& cache = play.Work().m_CodeLines;
-    pLine = cache.Find(text, bKeepRight);
-    if (!pLine) {
-      pLine = std::make_shared<const cCodeLine>(text, bKeepRight);
-      cache.Keep(text, bKeepRight, pLine);
+    std::shared_ptr<const cCodeLine> pFound = cache.Find(text.str(), bKeepRight);
+    if (!pFound) {
+      pFound = std::make_shared<const cCodeLine>(text.str(), bKeepRight);
+      cache.Keep(text.str(), bKeepRight, pFound);
     }
+    pLine = pFound.get();
+    text.Keep(std::move(pFound));
   }
-  return RunCodeLine(play, *pLine, chara);
+  return cCodeRun::RunCompiled(play, *pLine, chara);
 }

@@ -9,11 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class cCmdText;
 class cGameObj;
 class cPlayState;
 
@@ -36,9 +36,7 @@ class cCodeLine {
 
  private:
   friend class cCodeRun;
-  friend int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara);
-  friend int RunCodeCached(cPlayState& play, std::shared_ptr<const cCodeLine>& pLine,
-                           std::string_view text, cGameObj& chara);
+  friend int RunCodeCached(cPlayState& play, cCmdText& text, cGameObj& chara);
   struct TEXT;
   struct INSTR;
   class cCompiler;
@@ -50,11 +48,13 @@ class cCodeLine {
   // group's inside, a call's argument) ends by handing its value on, and an
   // error ends its text at once with the value 0.
   std::vector<INSTR> m_vecProgram;
-  std::vector<int32_t> m_vecKnown;  // the values known when compiled
+  // The values known when compiled, which a run's slots begin with.
+  std::vector<int32_t> m_vecKnown;
   // The texts whose second pass an error message may quote.
   std::vector<TEXT> m_vecTexts;
-  uint32_t m_nSlots = 0;    // the values a run works out
-  uint32_t m_nTargets = 0;  // the tokens a run assigns to
+  uint32_t m_nSlots = 0;    // the known values and the values a run works out
+  uint32_t m_nTargets = 0;  // the tokens a run assigns to through their token
+  uint32_t m_nPlaces = 0;   // the variables a run assigns to through their place
   uint32_t m_nValue = 0;    // the line's value
 };
 
@@ -63,8 +63,8 @@ class cCodeLine {
 // their changes), 0 after one.
 int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara);
 
-// Runs text through the compiled line kept in pLine. When pLine holds none,
-// or one of another text or operator order, it takes the play's line of the
-// text (stage/objects/code_line_cache.h), compiled then if the play has none.
-int RunCodeCached(cPlayState& play, std::shared_ptr<const cCodeLine>& pLine, std::string_view text,
-                  cGameObj& chara);
+// Runs a command's text through the compiled line kept with it (a kept form
+// is always of the text as it stands, flow/cmd_text.h). When it keeps none,
+// or one of another operator order, the text takes the play's line of it
+// (stage/objects/code_line_cache.h), compiled then if the play has none.
+int RunCodeCached(cPlayState& play, cCmdText& text, cGameObj& chara);

@@ -8,11 +8,8 @@
 #include "stage/objects/player_obj.h"
 
 int CmdCode(const CMDCONTEXT& ctx) {
-  // A flow's command keeps its compiled line in its instance; an item's
-  // finds it among the play's lines at every pickup.
-  std::shared_ptr<const cCodeLine> pItemLine;
-  RunCodeCached(ctx.m_Play, ctx.m_pInst ? ctx.m_pInst->m_pCode : pItemLine, ctx.m_Cmd.m_strText,
-                ctx.m_Chara);
+  // The command keeps its compiled line with its text.
+  RunCodeCached(ctx.m_Play, ctx.m_Cmd.m_strText, ctx.m_Chara);
   return 0;
 }
 

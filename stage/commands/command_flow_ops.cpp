@@ -184,7 +184,7 @@ int CmdStageClear(const CMDCONTEXT& ctx) {
       } else {
         // Kept in the command itself, so that running it again gives the
         // same name.
-        RemoveExtensionStr(cmd.m_strText);
+        RemoveExtensionStr(cmd.m_strText.Edit());
         cmd.m_strText += ".";
       }
       play.End().m_nNextStage = g_PlayData.m_nPartNo;

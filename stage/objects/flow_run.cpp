@@ -2,6 +2,8 @@
 // or alongside the following ones when a command is parallel), and ending,
 // halting, pausing it. One command instance's own start and step are here
 // too; the command bodies are reached through CmdExec.
+#include <algorithm>
+
 #include "base/logs.h"
 #include "flow/command_catalogue.h"
 #include "flow/trigger_kinds.h"
@@ -90,6 +92,15 @@ int cFlowState::Step(cGameObj& chara, cPlayState& play) {
   m_nBreak = 0;
   const int32_t nCount = static_cast<int32_t>(m_vecCmds.size());
   if (nCount == 0) return 1;
+  // A crowd's instances and commands do not stay in the cache from one
+  // update step to the next: when the step will reach several, they are
+  // asked for all at once, so that they arrive together rather than one by
+  // one.
+  const int32_t nAhead = std::min(m_nCurrent + 1, nCount);
+  if (nAhead > 1) {
+    for (int32_t i = 0; i < nAhead; ++i) __builtin_prefetch(&m_vecCmds[i]);
+    for (int32_t i = 0; i < nAhead; ++i) __builtin_prefetch(m_vecCmds[i].m_pCmd);
+  }
   // A parallel last command that still runs moves current past the end:
   // the bound keeps the loop inside the list.
   for (int32_t i = 0; i <= m_nCurrent && i < nCount; ++i) {

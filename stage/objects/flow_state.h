@@ -6,13 +6,11 @@
 
 #include <cstdint>
 #include <list>
-#include <memory>
 #include <vector>
 
 #include "base/safe_vector.h"
 #include "flow/flow.h"
 
-class cCodeLine;
 class cGameObj;
 class cFlowState;
 class cPlayState;
@@ -63,10 +61,6 @@ class cCmdState {
   double m_dPhaseX = 0;  // a circle's running phases
   double m_dPhaseY = 0;
   int32_t m_anWork[11] = {};  // per-kind scratch of the other command bodies
-  // The code command's line, compiled, taken at its first run and kept while
-  // the command's text stays the same (shared with every command of the
-  // same text, stage/objects/code_line_cache.h).
-  std::shared_ptr<const cCodeLine> m_pCode;
 };
 
 // An animation a flow starts when its step count reaches nStart.

@@ -268,36 +268,57 @@ TEST_F(CompiledCodeLines, TheComparisonSeesADifference) {
             "random numbers");
 }
 
-// The code command keeps its line compiled in its instance: a new text, of
-// the same length or changed in place, and a new operator order are run as
-// they are, never as the line compiled before.
+// The code command keeps its line compiled with its text: a new text (of
+// the same length, changed in place, grown, or written by the record as a
+// stage's file is read), a whole command assigned over it, and a new
+// operator order are run as they are, never as the line compiled before.
 TEST_F(CompiledCodeLines, AKeptLineFollowsItsText) {
   cPlayerObj& player = ThePlayerObj();
   cFlowCmd cmd;
   cmd.m_cKind = CMD_CODE;
   cCmdState inst;
-  auto Run = [&] { CmdExec(CMDCONTEXT{player, nullptr, &inst, cmd, State(), &player}); };
+  auto Run = [&] {
+    CmdExec(CMDCONTEXT{player, nullptr, &inst, cmd, State(), &player});
+    return player.m_vecCharaVar.At(1);
+  };
   cmd.m_strText = "v1 = 2 * 3 + 4";
-  Run();
-  EXPECT_EQ(player.m_vecCharaVar.At(1), 10);
-  const std::shared_ptr<const cCodeLine> pFirst = inst.m_pCode;
+  EXPECT_EQ(Run(), 10);
+  const void* pFirst = cmd.m_strText.Kept();
   ASSERT_TRUE(pFirst);
   Run();
-  EXPECT_EQ(inst.m_pCode, pFirst);
+  EXPECT_EQ(cmd.m_strText.Kept(), pFirst);
 
   cmd.m_strText = "v1 = 2 * 3 + 5";
-  Run();
-  EXPECT_EQ(player.m_vecCharaVar.At(1), 11);
-  cmd.m_strText[4] = '-';
-  Run();
-  EXPECT_EQ(player.m_vecCharaVar.At(1), 11) << "v1 - 2 * 3 + 5 assigns nothing";
+  EXPECT_EQ(Run(), 11);
+  cmd.m_strText.Edit()[4] = '-';
+  EXPECT_EQ(Run(), 11) << "v1 - 2 * 3 + 5 assigns nothing";
+  cmd.m_strText = "v1 = 2 * 3";
+  EXPECT_EQ(Run(), 6);
+  cmd.m_strText += " + 1";
+  EXPECT_EQ(Run(), 7);
+
+  cFlowCmd stored;
+  stored.m_cKind = CMD_CODE;
+  stored.m_strText = "v1 = 40 + 2";
+  const std::vector<uint8_t> vecBytes = stored.SaveToBytes();
+  ASSERT_EQ(cmd.LoadFromBytes(vecBytes.data(), vecBytes.size()), 1);
+  EXPECT_EQ(Run(), 42);
+
+  cFlowCmd other;
+  other.m_cKind = CMD_CODE;
+  other.m_strText = "v1 = 8";
+  CmdExec(CMDCONTEXT{player, nullptr, &inst, other, State(), &player});
+  cmd.m_strText = "v1 = 9";
+  EXPECT_EQ(Run(), 9);
+  cmd = other;
+  player.m_vecCharaVar.At(1) = 0;
+  EXPECT_EQ(Run(), 8);
+
   cmd.m_strText = "v1 = 2 * 3 + 4";
   g_SystemData.m_bCompat752 = 1;
-  Run();
-  EXPECT_EQ(player.m_vecCharaVar.At(1), 6);
+  EXPECT_EQ(Run(), 6);
   g_SystemData.m_bCompat752 = 0;
-  Run();
-  EXPECT_EQ(player.m_vecCharaVar.At(1), 10);
+  EXPECT_EQ(Run(), 10);
 }
 
 // Every command of one text shares one compiled line; an item's code
@@ -307,18 +328,21 @@ TEST_F(CompiledCodeLines, CommandsOfOneTextShareTheirLine) {
   cFlowCmd cmd;
   cmd.m_cKind = CMD_CODE;
   cmd.m_strText = "v2 = v2 + 1";
+  cFlowCmd copy = cmd;
   cCmdState a, b;
   CmdExec(CMDCONTEXT{player, nullptr, &a, cmd, State(), &player});
-  CmdExec(CMDCONTEXT{*m_pOther, nullptr, &b, cmd, State(), m_pOther});
-  ASSERT_TRUE(a.m_pCode);
-  EXPECT_EQ(a.m_pCode, b.m_pCode);
+  CmdExec(CMDCONTEXT{*m_pOther, nullptr, &b, copy, State(), m_pOther});
+  ASSERT_TRUE(cmd.m_strText.Kept());
+  EXPECT_EQ(cmd.m_strText.Kept(), copy.m_strText.Kept());
   const size_t nLines = State().Work().m_CodeLines.Size();
-  cFlowCmd itemCmd = cmd;
+  cFlowCmd itemCmd;
   itemCmd.m_cCmdSet = 1;
   itemCmd.m_cKind = ItemCmdKind(CMD_CODE);
+  itemCmd.m_strText = "v2 = v2 + 1";
   const int32_t nBefore = player.m_vecCharaVar.At(2);
   EXPECT_EQ(RunItemCmd(CMDCONTEXT{player, nullptr, nullptr, itemCmd, State(), nullptr}), 0);
   EXPECT_EQ(player.m_vecCharaVar.At(2), nBefore + 1);
+  EXPECT_EQ(itemCmd.m_strText.Kept(), cmd.m_strText.Kept());
   EXPECT_EQ(State().Work().m_CodeLines.Size(), nLines);
 }
 
