@@ -1,8 +1,10 @@
-// The flow engine as the stage objects call it: starting flows on events,
-// stepping the running ones, building and re-linking their run states,
-// loops unrolled, the command executor and what the movement commands
-// share; the conditions a flow starts on are in condition_lists.h. The bodies themselves are
-// reached through the table of kinds (stage/commands/command_table.h).
+// The flow engine: starting flows on events, stepping the running ones
+// (a character's flows of one update step, RunFlows), building and
+// re-linking their run states, loops unrolled, the command executor and an
+// item's commands. The conditions a flow starts on are in conditions.h; the
+// bodies are reached through the table of kinds (command_table.h). The code
+// below the engine reaches it through the play state (stage/objects/
+// flow_link.h, implemented in flow_engine_link.h).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include "flow/flow.h"
 #include "stage/objects/flow_bounds.h"
 
+class cCharaObj;
 class cGameObj;
 class cPlayerObj;
 class cPlayState;
@@ -19,7 +22,6 @@ class cInput;
 class cCmdState;
 class cFlowState;
 struct CMDCONTEXT;
-struct EDGERUN;
 
 // Holds a character's flows while a caller steps, starts or scans them: a
 // flow erased meanwhile is only stopped and marked, and goes when the last
@@ -48,6 +50,66 @@ constexpr int64_t kMaxListUnrollSteps = int64_t{1} << 16;
 void ExpandLoopCmds(CMD_VECTOR& vecCmds, UNROLLROOM& room);
 void ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds);
 
+// Starting flows (flow_engine.cpp): the flows of trigger kind cKind whose
+// conditions and keys hold start, unless running, paused, halted or started
+// in this frame (a partner is stored in the flow's slot; cKey >= 1 starts
+// only the flows of that ID). FireTrigger: with no partner or key.
+void FireFlows(cPlayState& play, cGameObj& chara, int8_t cKind, cGameObj* pPartner, int8_t cKey);
+void FireTrigger(cPlayState& play, cGameObj& chara, int8_t cKind);
+// A new frame: every flow may fire and start again.
+void ClearFlowFrameFlags(cGameObj& chara);
+// Run states for the flows of vecSource put into the character's list at
+// nIndex (bInsert; at the end when nIndex is outside), or for the whole
+// list anew; the flows put in.
+int InsertFlows(cPlayState& play, cGameObj& chara, FLOW_VECTOR& vecSource, bool bInsert,
+                int nIndex);
+// Stops flow i and takes it away with its run: at once (true), or, while
+// a caller holds the flows (cFlowHold), when the last hold ends.
+bool RemoveFlow(cGameObj& chara, int nIndex);
+// The animations a flow run started (tagged with its serial): removed,
+// held still, or let run on again.
+void RemoveFlowAnims(cGameObj& chara, int32_t nSerial);
+void PauseFlowAnims(cGameObj& chara, int32_t nSerial);
+void ResumeFlowAnims(cGameObj& chara, int32_t nSerial);
+// Steps the running flows of one RunFlows (the loop both classes share);
+// 1 when RunFlows is to end at once: HP gone, or (bVanishEnds) vanished.
+int StepFlowStates(cPlayState& play, cGameObj& chara, int bDeathOnly, bool bVanishEnds);
+// The end of RunFlows: removals asked for, groups released.
+void FinishFlowStep(cGameObj& chara);
+
+// A character's flows of one update step (chara_flows.cpp): speeds and
+// flags of the step reset, the cued animations started, the flows stepped;
+// 1 when they defeated it. The player's also applies the flow changes its
+// items left meanwhile and its jump's end. A character of either class.
+int RunFlows(cPlayState& play, cCharaObj& chara, int bDeathOnly);
+int RunFlows(cPlayState& play, cPlayerObj& player, int bDeathOnly);
+int RunFlows(cPlayState& play, cGameObj& chara, int bDeathOnly);
+// An item's commands on the player: 0, 2 (the player's HP is gone) or the
+// first non-zero command result. pCurrentObj: the current object of the
+// flow command that handed the item over, null for an item taken in the
+// stage.
+int RunItemCommands(cPlayState& play, cPlayerObj& player, CMD_VECTOR& vecCmds,
+                    const cGameObj* pCurrentObj);
+
+// A flow as it runs (flow_run.cpp). Start and stepping (Step gives 1 when
+// the flow has ended); Stop gives 0 when it was not running. Step's
+// character is the flow's owner, whose flow step it is. Start's is the
+// current object: the owner when an event starts the flow, but the
+// character whose command starts it when that is another's; the started
+// flow's group and, for a flow of the stage's start, its commands are that
+// character's.
+void Start(cFlowState& run, cGameObj& chara, cPlayState& play);
+int Step(cFlowState& run, cGameObj& chara, cPlayState& play);
+int Stop(cFlowState& run, cGameObj& chara);
+void Halt(cFlowState& run, cGameObj& chara);
+// One command of a run: its first preparation when the command is reached
+// (the run's pending bindings change the command first), and one update
+// step; Step gives 1 when the command has finished. Both act for the
+// current object, the character whose flows are being stepped or started
+// (see Start), which need not be the run's owner.
+void Init(cCmdState& inst, cGameObj& chara, cFlowState& run, cPlayState& play);
+int Step(cCmdState& inst, cGameObj& chara, cFlowState& run, cPlayState& play);
+
 // The command executor (flow_exec.cpp), through the table of kinds the
 // play state holds: one update step of a flow's command, the preparation of
 // an instance when its run state is built, and an item's command, which
@@ -57,15 +119,11 @@ void CmdExec(const CMDCONTEXT& ctx);
 void InitCmdInstance(const CMDCONTEXT& ctx);
 int RunItemCmd(const CMDCONTEXT& ctx);
 
-// A move's direction code as the character resolves it (move_direction.cpp).
-// A direction of the input (code 12) is the one the run started with, or
-// the current one.
-int ResolveMoveDirection(cPlayState& play, cGameObj& chara, const cFlowState* pRun, int nCode,
-                         int bCurrentInput, int bPlain, int bDiagonals);
-int InputToDirection(int nChannel, int bPlain, int nFacing);
-// The animation cues of a run state whose commands are in place
-// (flow_cues.cpp).
+// The animation cues of a run state whose commands are in place, and the
+// cued animations that start in this step of the character's running
+// flows (flow_cues.cpp).
 void BuildFlowCues(cPlayState& play, cFlowState& state);
+void StartFlowAnims(cGameObj& chara);
 
 // The change of the player's flows that an item's "フローの変更" makes (its
 // body waits with it while the player's own flows run, or while a caller

@@ -11,7 +11,6 @@
 #include "draw/surfaces.h"
 #include "files/stage_data.h"
 #include "stage/draw/play_screen_draw.h"
-#include "stage/objects/condition_lists.h"
 #include "stage/objects/play_screen_layout.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/sprite_source.h"
@@ -131,8 +130,8 @@ void DrawBlocks(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer) {
       if (cell.nDef == 0) continue;
       const cEdBlock& def = grid.Def(cell);
       // A placed block may name block number 0, the empty block.
-      if (def.m_sGraphic == 0 || def.m_cLayer != nLayer || !::CheckBlockCondition(play, nIndex) ||
-          def.m_cHidden)
+      if (def.m_sGraphic == 0 || def.m_cLayer != nLayer ||
+          !play.Flows().CheckBlockCondition(play, nIndex) || def.m_cHidden)
         continue;
       DrawBlockIcon(pTarget, def, c * 32 - nOffX, r * 32 - nOffY);
     }

@@ -3,7 +3,6 @@
 #include "draw/blit.h"
 #include "draw/built_in_tables.h"
 #include "files/stage_data.h"
-#include "stage/objects/flow_engine.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/sprite_source.h"
 #include "stage/objects/stage_surfaces.h"
@@ -35,7 +34,7 @@ void cItemObj::SetUp(cPlayState& play, int32_t nId, const cEdItem& def, int bHel
     m_nActive = 1;
   else
     SetScale(play, GetScale(), 1);
-  ExpandPlayLoopCmds(play, m_Def.m_vecCmds);
+  play.Flows().ExpandPlayLoopCmds(play, m_Def.m_vecCmds);
 }
 
 int cItemObj::SetCell(cPlayState& play, int32_t nColumn, int32_t nRow) {

@@ -15,7 +15,7 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "platform/msg/window.h"
-#include "stage/commands/command_table.h"
+#include "stage/commands/flow_engine_link.h"
 #include "stage/objects/play_state.h"
 #include "support/temp_folder.h"
 
@@ -28,7 +28,7 @@ class cStageFixture : public ::testing::Test {
     g_hMainWnd = m_hWnd;
     m_SavedSystem = g_SystemData;
     g_PlayData.m_vVars.assign(1001, 0);
-    m_pPlay = new cPlayState(g_Stage, g_CommandTable);
+    m_pPlay = new cPlayState(g_Stage, FlowEngineLink());
     MakeStage(20, 15, 1);
   }
 

@@ -12,7 +12,7 @@
 #include "palette/common_palette.h"
 #include "stage/combat/shot_volley.h"
 #include "stage/combat/summon_volley.h"
-#include "stage/objects/command_bodies.h"
+#include "stage/commands/command_bodies.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/shot_moves.h"

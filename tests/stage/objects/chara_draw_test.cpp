@@ -10,7 +10,7 @@
 #include "draw/built_in_tables.h"
 #include "files/system_data.h"
 #include "scenes/palette_cycle.h"
-#include "stage/commands/command_table.h"
+#include "stage/commands/flow_engine_link.h"
 #include "stage/objects/chara_obj.h"
 #include "stage/objects/effect_obj.h"
 #include "stage/objects/picture_obj.h"
@@ -37,7 +37,7 @@ class CharaDrawing : public testing::Test {
  protected:
   // The play the characters are drawn in, at the default frame rate.
   cPlayState& State() { return m_Play; }
-  cPlayState m_Play{g_Stage, g_CommandTable};
+  cPlayState m_Play{g_Stage, FlowEngineLink()};
 
   void SetUp() override {
     m_Saved = g_SystemData;

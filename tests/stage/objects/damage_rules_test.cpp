@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "stage/combat_fixture.h"
+#include "stage/commands/flow_engine.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(DamageRulesPlay, DamageTriggersNameTheCreditedParentOrTheAttacker) {
   for (const ROW& row : rows) {
     for (cCharaObj* c : {&victim, &attacker, &parent}) {
       Calm(*c);
-      c->ClearFlowFrameFlags();
+      ClearFlowFrameFlags(*c);
       c->SetTarget(1, nullptr, 1);
     }
     attacker.m_Def.m_nBodyPower = row.nPower;

@@ -9,7 +9,8 @@
 #include "database/database.h"
 #include "flow/command_catalogue.h"
 #include "input/input.h"
-#include "stage/objects/flow_engine.h"
+#include "stage/commands/command_moves.h"
+#include "stage/commands/flow_engine.h"
 #include "stage/stage_fixture.h"
 
 namespace {
@@ -365,12 +366,12 @@ TEST_F(Objects, PlayerJumpStartsOnceWithinTheFrameAndComputerJumpGivesUpAfterFou
   jump.m_nDuration = 20;
   jump.m_dSpeed = -5;
   p.m_nJumpChecked = 0;
-  p.Jump(State(), jump, nullptr);
+  Jump(State(), p, jump, nullptr);
   EXPECT_EQ(p.m_dVY, -5);
   EXPECT_EQ(p.m_nJumping, 1);
   EXPECT_EQ(jump.m_nJumpDone, 1);
   p.m_dVY = 0;
-  p.Jump(State(), jump, nullptr);  // handled once per step
+  Jump(State(), p, jump, nullptr);  // handled once per step
   EXPECT_EQ(p.m_dVY, 0);
 
   cEdChara cdef;
@@ -380,10 +381,10 @@ TEST_F(Objects, PlayerJumpStartsOnceWithinTheFrameAndComputerJumpGivesUpAfterFou
   cjump.m_nRemain = 10;
   cjump.m_dSpeed = -4;
   for (cjump.m_nCount = 0; cjump.m_nCount < 4; ++cjump.m_nCount) {
-    c.Jump(State(), cjump, nullptr);
+    Jump(State(), c, cjump, nullptr);
     EXPECT_EQ(cjump.m_nStarted, 0);
   }
-  c.Jump(State(), cjump, nullptr);
+  Jump(State(), c, cjump, nullptr);
   EXPECT_EQ(cjump.m_nStarted, 1);
   EXPECT_EQ(cjump.m_nRemain, 0);
   EXPECT_EQ(c.m_dVY, 0);
