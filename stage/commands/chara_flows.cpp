@@ -73,7 +73,8 @@ int RunFlows(cPlayState& play, cPlayerObj& player, int bDeathOnly) {
 }
 
 int RunFlows(cPlayState& play, cGameObj& chara, int bDeathOnly) {
-  if (auto* pPlayer = dynamic_cast<cPlayerObj*>(&chara)) return RunFlows(play, *pPlayer, bDeathOnly);
+  if (auto* pPlayer = dynamic_cast<cPlayerObj*>(&chara))
+    return RunFlows(play, *pPlayer, bDeathOnly);
   if (auto* pChara = dynamic_cast<cCharaObj*>(&chara)) return RunFlows(play, *pChara, bDeathOnly);
   // The base class has no flows of its own to step.
   return 0;

@@ -16,7 +16,8 @@
 #include "stage/objects/player_obj.h"
 
 void Jump(cPlayState& play, cCharaObj& chara, cCmdState& state, const cFlowState* /*pRun*/) {
-  const bool bCannotJump = chara.m_nFalling || chara.m_nJumpBlocked || chara.m_nKnocked || chara.m_nNoFloorSteps;
+  const bool bCannotJump =
+      chara.m_nFalling || chara.m_nJumpBlocked || chara.m_nKnocked || chara.m_nNoFloorSteps;
   if (!g_SystemData.m_bCompat749) {
     if (state.m_nStarted) {
       if (chara.IsOnGround(play)) {
@@ -59,7 +60,8 @@ void Jump(cPlayState& play, cPlayerObj& player, cCmdState& state, const cFlowSta
   const cFlow* pFlow = pRun ? pRun->m_pFlow : nullptr;
   const bool bKeyConds = pFlow && !pFlow->m_vecKeys.empty();
   bool bHeld = true;
-  if (nKind != 0) bHeld = bKeyConds && EvalKeyCond(player, pFlow->m_vecKeys.back(), player.Input(play));
+  if (nKind != 0)
+    bHeld = bKeyConds && EvalKeyCond(player, pFlow->m_vecKeys.back(), player.Input(play));
 
   if (nKind == 2) {
     // The height follows the inertial speed between two settings.
@@ -80,12 +82,13 @@ void Jump(cPlayState& play, cPlayerObj& player, cCmdState& state, const cFlowSta
 
   if (bHeld && !player.m_nNoJump) {
     player.m_nJumpHold += 1;
-    if (player.m_nJumpHold >= T && player.m_nJumpReady && !player.m_nJumpBlocked && (!player.m_nJumpCut || player.m_nRiding) &&
-        (player.m_dVY < 0 || player.m_nRiding)) {
+    if (player.m_nJumpHold >= T && player.m_nJumpReady && !player.m_nJumpBlocked &&
+        (!player.m_nJumpCut || player.m_nRiding) && (player.m_dVY < 0 || player.m_nRiding)) {
       // Held for the whole time: the rise ends here.
       player.m_nJumpCut = 1;
       player.m_nJumpReady = 0;
-    } else if (!player.m_nFalling && player.m_nJumpHold <= n && (!player.m_nJumpCut || player.m_nRiding) && player.m_nJumpReady &&
+    } else if (!player.m_nFalling && player.m_nJumpHold <= n &&
+               (!player.m_nJumpCut || player.m_nRiding) && player.m_nJumpReady &&
                !player.m_nJumpBlocked && !player.m_nKnocked && !state.m_nJumpDone) {
       player.m_nJumping = 1;
       bool bJumped = false;
@@ -105,8 +108,8 @@ void Jump(cPlayState& play, cPlayerObj& player, cCmdState& state, const cFlowSta
     }
   } else {
     // Let go early: the rise keeps 30 % of its speed.
-    if (0 < player.m_nJumpHold && player.m_nJumpHold < T && !player.m_nJumpCut && !player.m_nJumpBlocked && !player.m_nNoJump &&
-        !player.m_nKnocked) {
+    if (0 < player.m_nJumpHold && player.m_nJumpHold < T && !player.m_nJumpCut &&
+        !player.m_nJumpBlocked && !player.m_nNoJump && !player.m_nKnocked) {
       player.m_nRiding = 0;
       if (player.m_dVY < 0) player.m_dVY *= 0.3;
       player.m_nJumpCut = 1;

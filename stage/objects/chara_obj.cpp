@@ -1,9 +1,7 @@
 #include "stage/objects/chara_obj.h"
 
 #include "base/trunc_int.h"
-#include "base/window_requests.h"
 #include "files/stage_data.h"
-#include "files/system_data.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/sprite_source.h"
 

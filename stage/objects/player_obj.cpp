@@ -1,13 +1,9 @@
 #include "stage/objects/player_obj.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "base/trunc_int.h"
-#include "base/window_requests.h"
 #include "files/stage_data.h"
-#include "files/system_data.h"
-#include "flow/command_catalogue.h"
 #include "input/input.h"
 #include "stage/objects/play_state.h"
 

@@ -85,6 +85,19 @@ class cStageFixture : public ::testing::Test {
 
   cPlayState& State() { return *m_pPlay; }
 
+  // A computer's character of a definition set up at (x, y), clamped to
+  // the stage.
+  cCharaObj& Chara(cEdChara def, double x, double y) {
+    cCharaObj& c = State().Objects().m_CharaList.emplace_back();
+    c.SetUp(State(), static_cast<int32_t>(State().Objects().m_CharaList.size()), def, nullptr,
+            x + 16, y + 16, 0);
+    c.m_dX = x;
+    c.m_dY = y;
+    c.ClampX(State(), 2);
+    c.ClampY(State(), 2);
+    return c;
+  }
+
   cTempFolder m_Dir;
   plat::WndHandle m_hWnd = nullptr;
   cPlayState* m_pPlay = nullptr;
