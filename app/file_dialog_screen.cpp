@@ -18,14 +18,14 @@ void SetScreenEntryZero(const DDPALENTRY& entry) {
 
 void PrepareScreenForFileDialog(OPENFILENAME& ofn, bool bBefore) {
   if (!g_DD.lpDDCon && !g_DD.lpDTCon) return;
-  const bool bPaletteMode = !DDIsDirect3D() && g_DD.nBpp == 8 && g_DD.lpDDPalette;
+  const bool bIndexedMode = !DDIsDirect3D() && g_DD.nBpp == 8 && g_DD.lpDDPalette;
   if (bBefore) {
     if (!g_DD.bWindow && IsOSAtLeast(6, 0)) {
       ofn.Flags |= OFN_ENABLEHOOK;
       ofn.lpfnHook = FileDialogHookProc;
     }
-    if (bPaletteMode) SetScreenEntryZero(DDPALENTRY{});
-  } else if (bPaletteMode) {
+    if (bIndexedMode) SetScreenEntryZero(DDPALENTRY{});
+  } else if (bIndexedMode) {
     SetScreenEntryZero(g_DD.DisplayPalette[0]);
   }
 }

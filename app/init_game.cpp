@@ -26,10 +26,10 @@
 #include "database/database.h"
 #include "database/database_startup.h"
 #include "draw/built_in_tables.h"
+#include "draw/colour_key.h"
 #include "draw/draw_context.h"
 #include "draw/font_tables.h"
-#include "draw/hbt_palette.h"
-#include "draw/palette_key.h"
+#include "draw/hbt_colours.h"
 #include "draw/surface_collections.h"
 #include "files/options.h"
 #include "files/system_data.h"
@@ -69,7 +69,7 @@ constexpr const char* kTextureError =
 
 bool CloseRequested() { return g_MainWindow.WasClosedDuringStartUp(); }
 
-// The palette from the palette picture, then the colour key.
+// The palette from the colour-table picture, then the colour key.
 bool LoadPaletteAndKey() {
   if (!DDIsDirect3D() && !(g_DD.lpDDCon && g_DD.lpDDPalette)) return true;
   if (!DDLoadPaletteFromFile(g_DD.ProgramPalette, g_ImageTable[0].szFileName, bWindowed)) {

@@ -1,7 +1,7 @@
 // The file choosers of the program: a stage or replay file to open, the
 // name a replay is saved under. Both wrappers describe the chooser the same
 // way everywhere (OPENFILENAME) and let the drawing library prepare the
-// screen around it (a full-screen device, the 8-bit palette's entry 0 made
+// screen around it (a full-screen device, the 8-bit colour table's entry 0 made
 // black while the chooser is open). Window thread only.
 #pragma once
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/logs.h"
+#include "draw/colour_key.h"
 #include "draw/draw_context.h"
-#include "draw/palette_key.h"
 #include "draw/surfaces.h"
 #include "platform/gfx/display_config.h"
 #include "platform/gfx/fault_hooks.h"
@@ -63,7 +63,7 @@ const std::string& FixtureDir() {
     const std::filesystem::path p = std::filesystem::temp_directory_path() / "brimvale-draw-bench";
     std::filesystem::create_directories(p);
     const std::string s = p.string();
-    // The palette picture's first pixel gives the key.
+    // The colour-table picture's first pixel gives the key.
     WriteIndexedBmp(s + "/palette.bmp", 16, 16, std::vector<uint8_t>(256, 0));
     WriteIndexedBmp(s + "/back.bmp", kW, kH, Pattern(kW, kH));
     WriteIndexedBmp(s + "/sheet.bmp", 256, 256, Pattern(256, 256));

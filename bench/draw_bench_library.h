@@ -1,5 +1,5 @@
 // The drawing library started headless for the benchmarks, as start-up
-// starts it: a palette picture giving the key, a keyed screen-sized
+// starts it: a colour-table picture giving the key, a keyed screen-sized
 // background and a keyed 256 x 256 sprite sheet, written once into a folder
 // under the temporary folder.
 #pragma once

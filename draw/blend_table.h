@@ -1,4 +1,4 @@
-// The blend table of the 8-bit palette mode: for every pair of palette
+// The blend table of the 8-bit colour-table mode: for every pair of palette
 // entries, the entry that stands for their even mix. One table is kept,
 // replaced when another palette is chosen; the 8-bit tint and translucency
 // look their mixes up in it.

@@ -11,8 +11,8 @@
 #include <cstdio>
 
 #include "base/logs.h"
+#include "draw/colour_key.h"
 #include "draw/draw_context.h"
-#include "draw/palette_key.h"
 #include "draw/quad_build.h"
 #include "draw/scene_batch.h"
 #include "draw/surface_lock.h"

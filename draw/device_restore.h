@@ -16,7 +16,7 @@
 int DDRestoreSurface();
 // DirectDraw: when the primary surface is lost, restores it, the back
 // buffer and the lost entries of the surface table (reloading the pictures
-// of those in video memory) and gives the palette object DisplayPalette
+// of those in video memory) and gives the colour-table object DisplayPalette
 // again. True.
 bool DDRestore();
 

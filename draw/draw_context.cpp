@@ -6,7 +6,7 @@
 #include "base/frame_timing.h"
 #include "base/logs.h"
 #include "draw/blit.h"
-#include "draw/palette_key.h"
+#include "draw/colour_key.h"
 #include "draw/scene_batch.h"
 #include "draw/surfaces.h"
 #include "platform/gfx/display_config.h"

@@ -1,4 +1,4 @@
-// Screen fades and palette effects. Direct3D darkens the screen with one
+// Screen fades and colour-table effects. Direct3D darkens the screen with one
 // black quad of growing opacity; 8-bit DirectDraw blends the palette; the
 // other DirectDraw modes mix a copy of the screen, saved on the first step,
 // toward the colour.

@@ -1,4 +1,4 @@
-// Fades of the whole screen and the palette effects: one fade step per
+// Fades of the whole screen and the colour-table effects: one fade step per
 // frame toward a colour and back, the palette blended toward a colour or
 // turned, and the fade of a saved screen in the direct-colour DirectDraw
 // modes, where no palette can do it.
@@ -12,8 +12,8 @@
 // One step of the fade to the colour: 1 when this call completed it (the
 // colour drawn in full), else 0. The level follows the sine of an angle
 // that falls from 90 to 0 by nStep degrees per call. The DirectDraw 8-bit
-// mode blends palette entries nFirst to nLast of Work from Source and shows
-// them; the other modes ignore the palettes. bFinish ends the fade at once.
+// mode blends colour-table entries nFirst to nLast of Work from Source and shows
+// them; the other modes ignore the colour tables. bFinish ends the fade at once.
 int DDFadeOut(DDPALETTE& Work, int nFirst, int nLast, uint8_t bRed, uint8_t bGreen, uint8_t bBlue,
               double dStep, const DDPALETTE& Source, uint8_t bFinish);
 // The way back from the colour to the picture, with angles of its own.

@@ -26,7 +26,7 @@ struct DDFONTDATA {
   int32_t nPalNum = 0;          // text colour
   int32_t nWindowSheet = 0;     // surface-table entry of the picture behind text boxes
   int32_t nFrameThickness = 0;  // outline of text boxes
-  int32_t nFrameColor = 0;      // its palette number
+  int32_t nFrameColor = 0;      // its colour number
   int32_t nSymbolSheet = 0;     // surface-table entry of the pictures for a..z
   int32_t nFontCache = 0;       // 0 off, 1 on, 2 = the System.ini setting of the drawing mode
 };

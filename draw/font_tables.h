@@ -17,7 +17,7 @@ extern const DDIMAGEDATA g_NumberSheetImage[kFontCount];
 // Creates each sheet at ten cells of its font and draws the digits on it.
 int DDCreateNumberSheets(DDSURFACEDATA* lpSheets, const DDIMAGEDATA* lpImages, int nCount,
                          Font* lpFonts, DDFONTDATA* lpSpecs);
-// Fills the sheet with palette entry 0 and draws "0123456789" at its corner.
+// Fills the sheet with colour-table entry 0 and draws "0123456789" at its corner.
 void DDRenderNumberSheet(DDSURFACEDATA* lpSheet, Font* lpFont);
 // Lets the device restore draw every font's glyph sheets and the program's
 // digit sheets again; called once the program's fonts exist.

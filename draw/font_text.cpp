@@ -11,10 +11,10 @@
 
 #include "base/text_helpers.h"
 #include "draw/blit.h"
+#include "draw/colour_key.h"
 #include "draw/composite_blits.h"
 #include "draw/draw_context.h"
 #include "draw/font.h"
-#include "draw/palette_key.h"
 #include "draw/scene_batch.h"
 #include "draw/surfaces.h"
 #include "draw/text_dc.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-// Whether the work surface's clear (palette number 0, as a fill writes it)
+// Whether the work surface's clear (colour number 0, as a fill writes it)
 // is a pixel that its keyed blit leaves out.
 bool WorkClearIsKey(const DDSURFACEDATA& sd) {
   if (!sd.lpDDS || !sd.lpDDS->lpDDSurface) return false;
@@ -248,7 +248,7 @@ void Font::RenderIntoCell(const FASTFONTENTRY& entry) {
     DDSetRenderTarget(0, g_DD.lpDTCon->lpScreenTarget);
     return;
   }
-  // An 8-bit device context takes the nearest colour of the palette object
+  // An 8-bit device context takes the nearest colour of the colour-table object
   // as it is now; during a fade the font's entry is put back for the
   // character, so the sheet keeps the true colour.
   const bool b8 = g_DD.nBpp == 8 && g_DD.lpDDPalette && m_nPalNum >= 0 && m_nPalNum <= 255;

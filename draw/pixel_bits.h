@@ -1,5 +1,5 @@
 // Small value types every part of the drawing library shares: the layout of
-// a direct-colour pixel format, a palette entry, a rectangle and a key
+// a direct-colour pixel format, a colour-table entry, a rectangle and a key
 // colour. The first three are the pixel engine's own types under the
 // library's names, so values pass between the two without conversion.
 #pragma once
@@ -14,7 +14,7 @@
 // all 0 for a channel the format lacks.
 using DDPIXELBITS = plat::gfx::GFXFORMATBITS;
 
-// One palette entry: red, green, blue and a flag byte.
+// One colour-table entry: red, green, blue and a flag byte.
 using DDPALENTRY = plat::gfx::GFXPALENTRY;
 using DDPALETTE = std::array<DDPALENTRY, 256>;
 

@@ -32,8 +32,8 @@ bool DDGetTextDC(DDSURFACEDATA* lpSD, plat::font::cGlyphSource* pFont, uint32_t 
     const int r = int(dwColor & 0xFF), g = int((dwColor >> 8) & 0xFF),
               b = int((dwColor >> 16) & 0xFF);
     if (format == ePixelFormat::P8) {
-      // An 8-bit device context writes the palette entry nearest to the
-      // colour among the entries the palette object holds now.
+      // An 8-bit device context writes the colour-table entry nearest to the
+      // colour among the entries the colour-table object holds now.
       const std::shared_ptr<plat::gfx::cPalette>& pPalette =
           pImage->GetPalette() ? pImage->GetPalette() : g_DD.lpDDPalette;
       dc.dwValue = pPalette ? uint32_t(plat::gfx::FindNearestPaletteIndex(*pPalette, r, g, b)) : 0;

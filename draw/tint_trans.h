@@ -9,7 +9,7 @@
 #include "draw/pixel_bits.h"
 #include "draw/surface_data.h"
 
-// Every pixel of the source rectangle pulled toward palette entry (the low
+// Every pixel of the source rectangle pulled toward colour-table entry (the low
 // byte of) dwColor by nLevel halvings; nFlags 1 leaves the key out. The
 // 8-bit mode looks the halvings up in the blend table. False when a surface
 // cannot be locked or unlocked.

@@ -1,4 +1,4 @@
-// The player's options (user_data\Option.dat): the 8-bit palette variant,
+// The player's options (user_data\Option.dat): the 8-bit colour table variant,
 // music on or off, the sound-effect volume step, how rankings are entered,
 // and the name offered for rankings.
 #pragma once

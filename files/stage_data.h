@@ -45,7 +45,7 @@ class cStageBg : public cRecord {
 
   int32_t m_bShown = 1;
   int32_t m_bFill = 0;     // a plain colour instead of the image
-  int32_t m_nColour = 16;  // palette number of the fill
+  int32_t m_nColour = 16;  // colour number of the fill
   int32_t m_nPass = 0;     // 0 behind the objects, 1 in front of them
   double m_dFactorX = 0.1;
   double m_dFactorY = 0.1;
@@ -185,7 +185,7 @@ class cStageData : public cRecord {
   int32_t m_nShowPlayerBody = 0;
   int32_t m_nShowPlayerShot = 0;
   int32_t m_nShowPlayerPick = 0;
-  int32_t m_nColourPlayerSize = 0;  // palette number 208 + 4 x value
+  int32_t m_nColourPlayerSize = 0;  // colour number 208 + 4 x value
   int32_t m_nColourPlayerBody = 0;
   int32_t m_nColourPlayerShot = 0;
   int32_t m_nColourPlayerPick = 0;

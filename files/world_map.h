@@ -126,7 +126,7 @@ class cWorldMap : public cRecord {
   int32_t m_nShift = 0;  // its logarithm: cell (x, y) is x + (y << shift)
   int32_t m_nStartX = 0;
   int32_t m_nStartY = 0;
-  int32_t m_nBackColour = 16;  // palette number the screen is filled with
+  int32_t m_nBackColour = 16;  // colour number the screen is filled with
   int32_t m_bPicture = 0;      // the map picture under the cells
   std::string m_strName;
   std::string m_strPicture;

@@ -43,7 +43,7 @@ DDSURFACEDATA* CreateMenuSurface(int nWidth, int nHeight, int bColorKey) {
   return &g_MenuSurfaces.back();
 }
 
-bool IsPaletteMode() { return !DDIsDirect3D() && g_DD.nBpp == 8; }
+bool IsIndexedColourMode() { return !DDIsDirect3D() && g_DD.nBpp == 8; }
 
 void DrawAccessory(DDSURFACEDATA* lpDstSD, int x, int y, int nSize, int sx, int sy) {
   DDBlt(lpDstSD, x, y, nSize, nSize, MenuPicture(MENUBMP_ACCESSORY), sx, sy, 1);

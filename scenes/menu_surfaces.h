@@ -36,9 +36,9 @@ void ReleaseMenuSurfaces();
 // A new blank work surface, or null after asking the program to close.
 DDSURFACEDATA* CreateMenuSurface(int nWidth, int nHeight, int bColorKey);
 
-// True when the screen runs on an 8-bit palette: fades there change the
-// palette, and pictures composed with palette numbers are drawn again.
-bool IsPaletteMode();
+// True when the screen runs on an 8-bit colour table: fades there change the
+// palette, and pictures composed with colour numbers are drawn again.
+bool IsIndexedColourMode();
 
 // A cursor image of the accessory sheet: size x size from (sx, sy), keyed.
 void DrawAccessory(DDSURFACEDATA* lpDstSD, int x, int y, int nSize, int sx, int sy);

@@ -12,14 +12,14 @@
 #include "draw/blit.h"
 #include "draw/draw_context.h"
 #include "draw/font_tables.h"
-#include "draw/hbt_palette.h"
+#include "draw/hbt_colours.h"
 #include "files/options.h"
 #include "files/system_data.h"
 #include "input/input.h"
 #include "platform/clock/clock.h"
+#include "scenes/colour_cycle.h"
 #include "scenes/menu_cursor.h"
 #include "scenes/menu_surfaces.h"
-#include "scenes/palette_cycle.h"
 #include "scenes/scene_manager.h"
 #include "scenes/shown_entries.h"
 #include "sound/bgm.h"
@@ -158,7 +158,7 @@ void cOptionScene::ApplyBgmSetting() {
 }
 
 int cOptionScene::FadeIn() {
-  if (IsPaletteMode()) DrawScreen();
+  if (IsIndexedColourMode()) DrawScreen();
   Draw();
   if (SceneFadeInStep()) m_nPhase = 1;
   return 1;

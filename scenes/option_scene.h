@@ -1,4 +1,4 @@
-// The options screen: the 8-bit palette variant, music on or off, the
+// The options screen: the 8-bit colour table variant, music on or off, the
 // sound-effect volume, how rankings are entered after a stage, and the
 // player name for rankings (through the name-entry dialog). Changes of the
 // palette and the volume show at once; the music switch and the file

@@ -7,7 +7,7 @@
 
 #include "draw/surface_data.h"
 #include "input/input.h"
-#include "scenes/palette_cycle.h"
+#include "scenes/colour_cycle.h"
 #include "scenes/scene.h"
 
 // Work time of the last 16 frames, for the frame-rate display.
@@ -39,9 +39,9 @@ class cSceneManager {
   int32_t m_nModeFlag = 0;
   int32_t m_nFrameRate = 0;  // frames per second pacing aims at
   int32_t m_nFadeStep = 0;
-  int32_t m_nMusicNo = 0;       // scene music number last requested
-  cFrameStats m_FrameStats;     // Frame's work times, kept while the frame rate is shown
-  PALETTECYCLE m_PaletteCycle;  // the menu and play screens' colour cycling
+  int32_t m_nMusicNo = 0;     // scene music number last requested
+  cFrameStats m_FrameStats;   // Frame's work times, kept while the frame rate is shown
+  COLOURCYCLE m_ColourCycle;  // the menu and play screens' colour cycling
 
   cSceneManager() = default;
   cSceneManager(const cSceneManager&) = delete;

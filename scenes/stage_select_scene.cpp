@@ -17,9 +17,9 @@
 #include "files/stage_load.h"
 #include "files/system_data.h"
 #include "input/input.h"
+#include "scenes/colour_cycle.h"
 #include "scenes/menu_cursor.h"
 #include "scenes/menu_surfaces.h"
-#include "scenes/palette_cycle.h"
 #include "scenes/ranking.h"
 #include "scenes/scene_manager.h"
 #include "sound/system_sounds.h"
@@ -141,7 +141,7 @@ void cStageSelectScene::Draw() {
 }
 
 int cStageSelectScene::FadeIn() {
-  if (IsPaletteMode()) DrawScreen();
+  if (IsIndexedColourMode()) DrawScreen();
   Draw();
   if (SceneFadeInStep()) m_nPhase = 1;
   return 1;

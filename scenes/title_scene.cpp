@@ -16,9 +16,9 @@
 #include "files/system_data.h"
 #include "input/input.h"
 #include "platform/fs/file_system.h"
+#include "scenes/colour_cycle.h"
 #include "scenes/menu_cursor.h"
 #include "scenes/menu_surfaces.h"
-#include "scenes/palette_cycle.h"
 #include "scenes/scene_manager.h"
 #include "scenes/shown_entries.h"
 #include "scenes/slot_list_draw.h"
@@ -153,7 +153,7 @@ void cTitleScene::DrawModeCursor() {
 }
 
 int cTitleScene::FadeIn() {
-  if (IsPaletteMode()) DrawMenu();
+  if (IsIndexedColourMode()) DrawMenu();
   Draw();
   if (SceneFadeInStep()) m_nPhase = 1;
   return 1;

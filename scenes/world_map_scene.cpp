@@ -289,7 +289,7 @@ void cWorldMapScene::Draw(bool bStageInfo) {
 // --- phases ---------------------------------------------------------------------
 
 int cWorldMapScene::FadeIn() {
-  if (IsPaletteMode()) DrawRanking();
+  if (IsIndexedColourMode()) DrawRanking();
   Draw(!g_PlayData.m_bReturnPos);
   if (!SceneFadeInStep()) return 1;
   m_nPhase = 1;

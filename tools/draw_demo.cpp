@@ -25,12 +25,12 @@
 #include "draw/blit.h"
 #include "draw/blur_mosaic.h"
 #include "draw/circle_lens.h"
+#include "draw/colour_key.h"
 #include "draw/composite_blits.h"
 #include "draw/draw_context.h"
 #include "draw/fades.h"
 #include "draw/font.h"
 #include "draw/font_tables.h"
-#include "draw/palette_key.h"
 #include "draw/rotate.h"
 #include "draw/scene_batch.h"
 #include "draw/surfaces.h"
@@ -122,7 +122,7 @@ void DrawCorePanel(DEMOASSETS& a) {
   // Tinted through the blit colour.
   const DDBLTCOLOR tint{0xFF40FF40u, 4};
   DDBltColor(&BackBuffer, 290, 20, 32, 32, &sheet, 0, 0, 1, &tint);
-  // Fills with palette numbers, a pixel and a circle.
+  // Fills with colour numbers, a pixel and a circle.
   DDFillRect(&BackBuffer, 20, 100, 60, 30, 2);
   DDFillRect(&BackBuffer, -10, 140, 40, 20, 4);
   DDFillRectColor(&BackBuffer, 100, 100, 60, 30, DDIsDirect3D() ? 0x80FFFFFFu : PalNumToRGB(6));
@@ -302,7 +302,7 @@ bool WriteBlendTable(const std::string& strPath) {
 
 // The fade cells: the steps of a fade-out by 30 degrees draw at 90, 60, 30
 // and 0; each of the last three is copied away as it is drawn, since a fade
-// covers the whole screen. At 8 bits a fade turns palette entries instead:
+// covers the whole screen. At 8 bits a fade turns colour-table entries instead:
 // each level turns an entry of its own that fills its cell.
 void DrawFadeCells(DDSURFACEDATA& sheet, DDSURFACEDATA& store) {
   if (!DDIsDirect3D() && g_DD.nBpp == 8) {

@@ -5,7 +5,7 @@
 // sword, the tune), the default common palette, the world map of the story
 // with its three stages, the same stages as the challenge's three, the demo
 // stage for free play, the pictures the title, the map and the play screen
-// draw from (drawn by the tool itself), the blend tables of the 8-bit palette
+// draw from (drawn by the tool itself), the blend tables of the 8-bit colour table
 // variants, a short tone for each sound the program loads at start and a
 // short MIDI tune — the records through the program's own writers. The game
 // opens on its title.
@@ -30,7 +30,7 @@
 #include "default_game/pixel_art.h"
 #include "default_game/stage_parts.h"
 #include "default_game/story_stages.h"
-#include "draw/hbt_palette.h"
+#include "draw/hbt_colours.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "files/world_map.h"
@@ -57,7 +57,7 @@ constexpr const char* kSystemIni =
     "English=1\r\n"
     "Exit\r\n";
 
-// The palette picture: 16 x 24, first pixel the key, and the block at
+// The colour-table picture: 16 x 24, first pixel the key, and the block at
 // y 8..23 entry k at (k mod 16, 8 + k div 16).
 Bytes PaletteBitmap() {
   cCanvas c(16, 24);
@@ -126,7 +126,7 @@ bool WriteBytes(const std::string& strPath, const void* p, size_t n) {
 // nearest (in RGB) to their even mix, the first of equals; index 0, the
 // key, stands only for itself.
 Bytes BlendTable(int n) {
-  std::vector<RGB> pal = PaletteColours();
+  std::vector<RGB> pal = DefaultGameColours();
   RecolourHbtBlocks(pal.data(), n);
   Bytes table(65536, 0);
   for (int a = 1; a < 256; ++a)
@@ -210,7 +210,7 @@ bool WriteGame() {
 
   const std::string strIni = kSystemIni;
   if (!WriteBytes("System.ini", strIni.data(), strIni.size())) return false;
-  for (int n = 0; n < kHbtPaletteCount; ++n) {
+  for (int n = 0; n < kHbtVariantCount; ++n) {
     char szName[32];
     std::snprintf(szName, sizeof szName, "bmp\\hbt\\hbt%02d.dat", n);
     const Bytes table = BlendTable(n);

@@ -1,6 +1,6 @@
 // Copying a decoded bitmap into an image the way the window system's bitmap
 // copy does: exact into 32-bit images, channels truncated into 16-bit ones
-// (TruncateChannel), the nearest palette entry into 8-bit ones (first of
+// (TruncateChannel), the nearest colour-table entry into 8-bit ones (first of
 // equals wins). Optional per-frame mirroring: with a frame width W each whole
 // frame of W columns is drawn mirrored in place (a partial last frame is not
 // drawn); frame height H likewise.
@@ -16,7 +16,7 @@ namespace plat::gfx {
 // (indexed bitmaps) or index 0.
 void CopyBitmapToImage(cImage& dst, const cBitmap& bitmap, int nMirrorWidth, int nMirrorHeight);
 
-// Index of the palette entry nearest to the colour (squared RGB distance,
+// Index of the colour-table entry nearest to the colour (squared RGB distance,
 // lowest index on ties).
 int FindNearestPaletteIndex(const cPalette& palette, int r, int g, int b);
 

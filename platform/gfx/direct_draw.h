@@ -1,6 +1,6 @@
 // The DirectDraw-shaped face of the pixel engine: a display mode, a primary
 // image with its flip chain, off-screen images in video or system memory,
-// the 8-bit palette object, exact colour keys, colour fills, plain and
+// the 8-bit colour table object, exact colour keys, colour fills, plain and
 // stretched blits, locks and lost surfaces. Showing a frame: Flip (full
 // screen), or any blit into the primary (windowed), hands the primary to the
 // presenter.

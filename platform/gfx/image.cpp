@@ -1,4 +1,4 @@
-// Images, the palette object, and handing a finished image to the presenter.
+// Images, the colour-table object, and handing a finished image to the presenter.
 #include "platform/gfx/image.h"
 
 #include <cassert>

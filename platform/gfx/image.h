@@ -30,7 +30,7 @@ struct GFXPALENTRY {
   uint8_t byFlags = 0;
 };
 
-// The 256-entry palette object of 8-bit screens. Changes show at the next
+// The 256-entry colour-table object of 8-bit screens. Changes show at the next
 // present of an image that uses it.
 class cPalette {
  public:
@@ -115,7 +115,7 @@ class cImage {
   bool HasColorKey() const { return m_bHasKey; }
   uint32_t GetColorKey() const { return m_dwKey; }
 
-  // The palette of a P8 image (shared with the screen's palette object).
+  // The palette of a P8 image (shared with the screen's colour-table object).
   void SetPalette(std::shared_ptr<cPalette> pPalette) { m_pPalette = std::move(pPalette); }
   const std::shared_ptr<cPalette>& GetPalette() const { return m_pPalette; }
 

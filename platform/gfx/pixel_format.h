@@ -7,7 +7,7 @@ namespace plat::gfx {
 
 enum class ePixelFormat : uint8_t {
   Unknown,
-  P8,        // palette index; colours come from the image's palette object
+  P8,        // palette index; colours come from the image's colour-table object
   R5G6B5,    // 16-bit screens and back buffers
   X1R5G5B5,  // 16-bit screens without alpha
   A1R5G5B5,  // 16-bit textures and windowed 16-bit back buffers

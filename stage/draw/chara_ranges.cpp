@@ -80,7 +80,7 @@ void DrawRanges(DDSURFACEDATA* pTarget, const COND_VECTOR& vecConds, const cGame
 
 void DrawCharaRanges(cPlayState& play, DDSURFACEDATA* pTarget) {
   // The colour runs through the four shades of its cycling colour, except
-  // where palette cycling turns the 8-bit palette itself.
+  // where colour cycling turns the 8-bit colour table itself.
   if (!(g_SystemData.m_bPaletteCycle && g_DD.nBpp == 8))
     play.Screen().m_nRangeCounter = (play.Screen().m_nRangeCounter + 1) & 31;
   const auto TakesPart = [&play](const cGameObj* p) {

@@ -5,7 +5,7 @@
 #include "database/database.h"
 #include "draw/draw_context.h"
 #include "files/system_data.h"
-#include "scenes/palette_cycle.h"
+#include "scenes/colour_cycle.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/sprite_source.h"
 

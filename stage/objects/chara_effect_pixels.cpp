@@ -171,7 +171,7 @@ int cGameObj::DrawEffectBlur(DDSURFACEDATA* pTarget, SPRITEDATA* pSprite, int bS
     DDSURFACEDATA* pPixel = PixelWork();
     const bool bScaled = IsSpriteScaled(s);
     if (!DDIsDirect3D() && g_DD.nBpp == 8) {
-      // The palette mode cannot blur: the sprite is tinted instead.
+      // The colour-table mode cannot blur: the sprite is tinted instead.
       DDSURFACEDATA* pSrc = s.lpSecond;
       int sx = s.nSrcX, sy = s.nSrcY;
       if (bScaled) {

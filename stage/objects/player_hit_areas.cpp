@@ -17,7 +17,7 @@ enum : int32_t { AREA_HIDDEN = 0, AREA_FILLED = 1, AREA_FRAMED = 2 };
 }  // namespace
 
 void cPlayerObj::DrawHitAreas(DDSURFACEDATA* pTarget) {
-  // The 8-bit palette shimmers by itself while the palette cycles.
+  // The 8-bit colour table shimmers by itself while its colours cycle.
   const bool bPaletteCycles = !DDIsDirect3D() && g_DD.nBpp == 8 && g_SystemData.m_bPaletteCycle;
   for (HITAREADATA& a : m_vecHitAreas) {
     if (a.nMode != AREA_FILLED && a.nMode != AREA_FRAMED) continue;

@@ -13,7 +13,7 @@
 #include "files/play_data.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
-#include "scenes/palette_cycle.h"
+#include "scenes/colour_cycle.h"
 #include "scenes/scene_manager.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"

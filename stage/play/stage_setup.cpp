@@ -287,7 +287,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   g_Cursor.Reset();
   FrameSkipCounter(0, 0);
   for (cStageBg& bg : m_State.Stage().m_vecBgs) bg.m_dOffsetX = bg.m_dOffsetY = 0;
-  // A screen colour of the attempt before may have left the 8-bit palette
+  // A screen colour of the attempt before may have left the 8-bit colour table
   // tinted: the stage starts from the palette as it was loaded.
   if (g_DD.nBpp == 8 && !DDIsDirect3D()) {
     g_DD.DisplayPalette = g_DD.ProgramPalette;

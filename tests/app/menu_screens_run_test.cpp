@@ -153,7 +153,7 @@ TEST_P(MenuScreens, MenusWriteTheirFiles) {
     EXPECT_EQ(saved.m_nMapY, 5);
     EXPECT_EQ(saved.m_nLastSlot, 0);
   }
-  // The options keep a lowered palette number (0 wraps to 23) and a raised
+  // The options keep a lowered colour number (0 wraps to 23) and a raised
   // volume once the screen is left; a cancelled change (music switched
   // off) keeps the old value.
   const std::string strOptions = TitleChoice(5) + Tap(110, "Z") + Tap(114, "Down") + Tap(118, "Z") +

@@ -152,7 +152,7 @@ TEST_F(StartUpRun, UnreadableProjectFileEndsStartUpWithItsReport) {
       {"data/System.dat", false, {"data\\System.dat の読み込みに失敗…"}},
       {"data/CommonPalette.cplt4", false, {"data\\CommonPalette.cplt4 のロードに失敗！"}},
       {"data/CommonPalette.cplt4", true, {"data\\CommonPalette.cplt4 のロードに失敗！"}},
-      // The palette picture's failure goes to the debug log only.
+      // The colour-table picture's failure goes to the debug log only.
       {"bmp/plt/Palette.bmp", false, {}},
   };
   for (const Case& c : cases) {

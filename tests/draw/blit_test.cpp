@@ -1,12 +1,12 @@
-// Blits, fills, palette numbers and the colour key in every mode of the
+// Blits, fills, colour numbers and the colour key in every mode of the
 // matrix. Expected pixels come from the drawing rules: the palette, the
 // engine's channel narrowing and widening, the clip and texel-mapping rules.
 #include "draw/blit.h"
 
 #include <gtest/gtest.h>
 
+#include "draw/colour_key.h"
 #include "draw/draw_context.h"
-#include "draw/palette_key.h"
 #include "draw/scene_batch.h"
 #include "draw/surface_lock.h"
 #include "draw/surfaces.h"
@@ -22,7 +22,7 @@ namespace {
 // The colours of the test pictures: index 0 is the key (magenta).
 const uint32_t kTable[] = {0xFF00FF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF,
                            0xFFFF00, 0x00FFFF, 0x808080, 0x400000, 0x204060};
-constexpr int kBackgroundEntry = 9;  // palette number the screen is filled with
+constexpr int kBackgroundEntry = 9;  // colour number the screen is filled with
 
 BMPPICTURE IndexedBmp(int w, int h) {
   BMPPICTURE s;
@@ -48,7 +48,7 @@ class cBlitTest : public cDrawModeTest {
  protected:
   void SetUp() override {
     cDrawModeTest::SetUp();
-    // The palette picture: its first pixel is the key, its table the palette.
+    // The colour-table picture: its first pixel is the key, its table the palette.
     BMPPICTURE pal = IndexedBmp(16, 24);
     for (int k = 0; k < 256; ++k)
       pal.Pixels[size_t(8 + k / 16) * 16 + k % 16] = uint32_t(k < 10 ? k : 0);

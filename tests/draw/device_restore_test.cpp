@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "draw/blit.h"
+#include "draw/colour_key.h"
 #include "draw/draw_context.h"
-#include "draw/palette_key.h"
 #include "draw/surface_lock.h"
 #include "draw/surfaces.h"
 #include "draw_fixture.h"

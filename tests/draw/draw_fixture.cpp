@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "base/logs.h"
-#include "draw/palette_key.h"
+#include "draw/colour_key.h"
 #include "draw/scene_batch.h"
 #include "draw/surface_lock.h"
 #include "draw/surfaces.h"

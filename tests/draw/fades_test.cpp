@@ -31,7 +31,7 @@ class cFadeTest : public cEffectTest {
     DDFadeIn(g_DD.DisplayPalette, 0, 255, 0, 0, 0, 10, g_DD.ProgramPalette, 1);
     DDFadeOut(g_DD.DisplayPalette, 0, 255, 0, 0, 0, 10, g_DD.ProgramPalette, 1);
   }
-  // The screen in one colour (8 bits: one palette entry holds it).
+  // The screen in one colour (8 bits: one colour-table entry holds it).
   void Show(uint32_t rgb) {
     if (Bpp() == 8) {
       InstallPalette({{kEntry, rgb}});
@@ -67,7 +67,7 @@ class cFadeTest : public cEffectTest {
     }
     return Raw(c[0], c[1], c[2]);
   }
-  // The screen (8 bits: the palette object's red of the entry) after a step.
+  // The screen (8 bits: the colour-table object's red of the entry) after a step.
   uint32_t Shown() const {
     if (Bpp() == 8) return g_DD.lpDDPalette->GetEntry(kEntry).byRed;
     return ReadRaw(&BackBuffer, 5, 5);

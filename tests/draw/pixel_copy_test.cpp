@@ -1,11 +1,11 @@
 // Bitmap copies into surfaces (the 16-bit key conversion, row padding,
-// per-frame mirroring, size checks), the palette picture and the key read
+// per-frame mirroring, size checks), the colour-table picture and the key read
 // from a picture.
 #include <gtest/gtest.h>
 
 #include "draw/blit.h"
+#include "draw/colour_key.h"
 #include "draw/draw_context.h"
-#include "draw/palette_key.h"
 #include "draw/surface_lock.h"
 #include "draw/surfaces.h"
 #include "draw_fixture.h"

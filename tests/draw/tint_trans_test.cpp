@@ -13,9 +13,9 @@
 #include "base/logs.h"
 #include "draw/blend_table.h"
 #include "draw/built_in_tables.h"
+#include "draw/colour_key.h"
 #include "draw/draw_context.h"
-#include "draw/hbt_palette.h"
-#include "draw/palette_key.h"
+#include "draw/hbt_colours.h"
 #include "draw/surfaces.h"
 #include "effect_fixture.h"
 #include "platform/fs/file_system.h"
@@ -26,7 +26,7 @@ using namespace plat::gfx;
 
 namespace {
 
-constexpr int kTintEntry = 200;  // the tint colour's palette number: pure blue
+constexpr int kTintEntry = 200;  // the tint colour's colour number: pure blue
 
 // A synthetic mix table: any function of the two indices shows each lookup.
 void InstallBlendTable() {
@@ -350,7 +350,7 @@ TEST_F(cBlendTableTest, Direct3DNeedsNoTable) {
 
 TEST_F(cBlendTableTest, PaletteVariantsLoadTheirTableAndTurnTheBlocks) {
   Start(0, 8);
-  // The palette picture: entry k is the colour k, k, k.
+  // The colour-table picture: entry k is the colour k, k, k.
   BMPPICTURE pal;
   pal.nWidth = 16;
   pal.nHeight = 24;

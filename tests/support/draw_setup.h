@@ -47,7 +47,7 @@ class cHeadlessDrawing {
 
   bool Ok() const { return m_bOk; }
 
-  // Palette entries of direct colours (0xRRGGBB), as the palette picture
+  // Palette entries of direct colours (0xRRGGBB), as the colour-table picture
   // would give them in a 32-bit mode.
   static void SetColours(const std::vector<std::pair<int, uint32_t>>& entries) {
     for (const auto& [i, c] : entries)

@@ -4,7 +4,7 @@
 
 #include "tools/indexed_bmp.h"
 
-std::vector<RGB> PaletteColours() {
+std::vector<RGB> DefaultGameColours() {
   std::vector<RGB> c(256);
   c[0] = {255, 0, 255};
   for (int i = 1; i < 16; ++i) c[i] = {uint8_t(i * 17), uint8_t(i * 17), uint8_t(i * 17)};
@@ -141,7 +141,7 @@ void cCanvas::Text(int x, int y, const std::string& str, int s, uint8_t c) {
 
 Bytes cCanvas::Bitmap() const {
   std::vector<uint32_t> table;
-  for (const RGB& c : PaletteColours())
+  for (const RGB& c : DefaultGameColours())
     table.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b));
   return tools::EncodeIndexedBmp(m_nWidth, m_nHeight, m_vecPixels.data(), table);
 }

@@ -14,8 +14,8 @@ struct RGB {
 };
 
 // Entry 0 is the colour key; 1..15 greys; 16..207 twelve ramps of sixteen
-// (the blocks the 8-bit palette variants turn); 208..255 a grey ramp.
-std::vector<RGB> PaletteColours();
+// (the blocks the 8-bit colour table variants turn); 208..255 a grey ramp.
+std::vector<RGB> DefaultGameColours();
 
 // Palette indexes by name: hue 0..11 (red, orange, yellow, lime, green,
 // spring, cyan, azure, blue, violet, magenta, rose) at level 0..15 (dark to

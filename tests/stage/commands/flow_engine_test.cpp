@@ -2,6 +2,8 @@
 // resets and the speeds of the scroll (RunFlows), the jump command's step
 // for the player and a computer's character, and loops unrolled as flows
 // and command lists are taken.
+#include "stage/commands/flow_engine.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,7 +11,6 @@
 #include "flow/command_catalogue.h"
 #include "input/input.h"
 #include "stage/commands/command_moves.h"
-#include "stage/commands/flow_engine.h"
 #include "stage/stage_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "database/post_load_tables.h"
 #include "draw/built_in_tables.h"
 #include "files/system_data.h"
-#include "scenes/palette_cycle.h"
+#include "scenes/colour_cycle.h"
 #include "stage/commands/flow_engine_link.h"
 #include "stage/objects/chara_obj.h"
 #include "stage/objects/effect_obj.h"

@@ -1,4 +1,4 @@
-#include "scenes/palette_cycle.h"
+#include "scenes/colour_cycle.h"
 
 #include <cstdint>
 
@@ -7,7 +7,7 @@
 #include "files/system_data.h"
 #include "scenes/scene_manager.h"
 
-DDBLTCOLOR (&g_CycleColorTable)[kCycleColours] = g_SceneManager.m_PaletteCycle.ColorTable;
+DDBLTCOLOR (&g_CycleColorTable)[kCycleColours] = g_SceneManager.m_ColourCycle.ColorTable;
 
 namespace {
 
@@ -26,7 +26,7 @@ uint32_t Argb(int r, int g, int b) {
   return 0xFF000000u | uint32_t(r & 0xFF) << 16 | uint32_t(g & 0xFF) << 8 | uint32_t(b & 0xFF);
 }
 
-void StepDirect3D(PALETTECYCLE& c) {
+void StepDirect3D(COLOURCYCLE& c) {
   const int nStep = g_SystemData.m_nCycleStep;
   int bBottomTurn = 0;
   for (int i = 0; i < kCycleChannels; ++i) {
@@ -73,7 +73,7 @@ void StepDirect3D(PALETTECYCLE& c) {
   if (bBottomTurn) c.nRainbow = (c.nRainbow + 1) % 4;
 }
 
-void StepPalette8(PALETTECYCLE& c) {
+void StepColourTable8(COLOURCYCLE& c) {
   if (++c.nCounter < kCycleInterval) return;
   c.nCounter = 0;
   DDPALETTE& work = g_DD.DisplayPalette;
@@ -106,10 +106,10 @@ int PingPong(int& nValue, int& nDirection, int nStep, int nMin, int nMax) {
 }
 
 void CyclePalette() {
-  PALETTECYCLE& c = g_SceneManager.m_PaletteCycle;
+  COLOURCYCLE& c = g_SceneManager.m_ColourCycle;
   if (DDIsDirect3D()) {
     StepDirect3D(c);
     return;
   }
-  if (g_SystemData.m_bPaletteCycle && g_DD.nBpp == 8) StepPalette8(c);
+  if (g_SystemData.m_bPaletteCycle && g_DD.nBpp == 8) StepColourTable8(c);
 }

@@ -1,5 +1,5 @@
 // The palette variants: which old entry each recoloured entry shows.
-#include "draw/hbt_palette.h"
+#include "draw/hbt_colours.h"
 
 #include <gtest/gtest.h>
 

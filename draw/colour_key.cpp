@@ -1,6 +1,6 @@
-// Palette numbers to pixel values in every mode, the palette picture, and
+// Colour numbers to pixel values in every mode, the colour-table picture, and
 // the colour key that keeps sprite backgrounds out of the picture.
-#include "draw/palette_key.h"
+#include "draw/colour_key.h"
 
 #include "base/logs.h"
 #include "draw/draw_context.h"
@@ -13,7 +13,7 @@ using plat::gfx::ScaleChannelDown;
 using plat::gfx::ScaleChannelUp;
 
 uint32_t PalNumToRGB(uint32_t dwPalNum) {
-  // Numbers past the palette are refused in both modes.
+  // Numbers past the colour table are refused in both modes.
   if (dwPalNum > 255) {
     DebugLogF("PalNumToRGB(DWORD dwPalNum) Err dwPalNum = %d", static_cast<int>(dwPalNum));
     return 0;

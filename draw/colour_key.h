@@ -1,4 +1,4 @@
-// Palette numbers, the palette picture and the colour key.
+// Colour numbers, the colour-table picture and the colour key.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@ bool DDLoadPaletteFromFile(DDPALETTE& Palette, const char* szFileName, int nUnus
 void DDSetTransmit(uint8_t cbRed, uint8_t cbGreen, uint8_t cbBlue);
 bool DDSetTransmitFromFile(const char* szFileName);
 
-// Reads the 256 colours from the 16 x 16 block of a palette picture.
+// Reads the 256 colours from the 16 x 16 block of a colour-table picture.
 void DDSetPalette_UnPal(DDPALETTE& Palette, DDSURFACEDATA* lpSD);
 // Shifts and maxima of the DirectDraw screen format (colour channels only).
 void DDGetPixelFormatBits(DDPIXELBITS* lpBits);

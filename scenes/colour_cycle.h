@@ -1,5 +1,5 @@
-// Palette cycling: one step per drawn frame of the menu screens and the
-// play screen. In the 8-bit palette mode a block of 32 entries rotates so
+// Colour cycling: one step per drawn frame of the menu screens and the
+// play screen. In the 8-bit colour-table mode a block of 32 entries rotates so
 // that pictures drawn with them shimmer; in Direct3D nine colour channels
 // bounce between 0 and 255 and fill the cycling colour table that the
 // character drawing tints invincible characters with.
@@ -12,7 +12,7 @@ constexpr int kCycleChannels = 9;
 
 // The cycling state, zero at start-up. It outlives the scenes: the scene
 // manager keeps it.
-struct PALETTECYCLE {
+struct COLOURCYCLE {
   int nCounter = 0;  // calls since the last rotation (8-bit mode)
   int anValue[kCycleChannels] = {};
   int anDirection[kCycleChannels] = {};  // 0 rising, 1 falling

@@ -1,6 +1,6 @@
-// Palette cycling: the bouncing channels of the device's colour table, the
-// rotation of the 8-bit palette's shimmering block, and nothing elsewhere.
-#include "scenes/palette_cycle.h"
+// Colour cycling: the bouncing channels of the device's colour table, the
+// rotation of the 8-bit colour table's shimmering block, and nothing elsewhere.
+#include "scenes/colour_cycle.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@ class PaletteCycling : public testing::Test {
  protected:
   void SetUp() override {
     m_Saved = g_SystemData;
-    g_SceneManager.m_PaletteCycle = PALETTECYCLE{};
+    g_SceneManager.m_ColourCycle = COLOURCYCLE{};
     g_SystemData.m_nCycleStep = 16;
   }
   void TearDown() override {
     g_SystemData = m_Saved;
-    g_SceneManager.m_PaletteCycle = PALETTECYCLE{};
+    g_SceneManager.m_ColourCycle = COLOURCYCLE{};
   }
   cSystemData m_Saved;
 };
@@ -61,8 +61,8 @@ TEST_F(PaletteCycling, DeviceTableShowsEachChannelBeforeItsStep) {
   uint32_t lastHue = 0;
   for (int i = 0; i < 40; ++i) {
     CyclePalette();
-    reds.push_back(static_cast<int>(Red(g_SceneManager.m_PaletteCycle.ColorTable[3].dwColor)));
-    const uint32_t c9 = g_SceneManager.m_PaletteCycle.ColorTable[9].dwColor;
+    reds.push_back(static_cast<int>(Red(g_SceneManager.m_ColourCycle.ColorTable[3].dwColor)));
+    const uint32_t c9 = g_SceneManager.m_ColourCycle.ColorTable[9].dwColor;
     const uint32_t hue = (Red(c9) ? 1u : 0u) | ((c9 >> 8) & 0xFF ? 2u : 0u) | (c9 & 0xFF ? 4u : 0u);
     if (hue && lastHue && hue != lastHue) ++nHueChanges;
     if (hue) lastHue = hue;
@@ -73,11 +73,11 @@ TEST_F(PaletteCycling, DeviceTableShowsEachChannelBeforeItsStep) {
   EXPECT_EQ(reds[16], 240);
   EXPECT_EQ(reds[17], 224);
   // One bottom turn of channel 8 in 40 calls: the rainbow moved on once.
-  EXPECT_EQ(g_SceneManager.m_PaletteCycle.nRainbow, 1);
+  EXPECT_EQ(g_SceneManager.m_ColourCycle.nRainbow, 1);
   EXPECT_EQ(nHueChanges, 1);
-  EXPECT_EQ(g_SceneManager.m_PaletteCycle.ColorTable[1].nColorOp, 7);
-  EXPECT_EQ(g_SceneManager.m_PaletteCycle.ColorTable[2].nColorOp, 10);
-  EXPECT_EQ(g_SceneManager.m_PaletteCycle.ColorTable[1].dwColor >> 24, 0xFFu);
+  EXPECT_EQ(g_SceneManager.m_ColourCycle.ColorTable[1].nColorOp, 7);
+  EXPECT_EQ(g_SceneManager.m_ColourCycle.ColorTable[2].nColorOp, 10);
+  EXPECT_EQ(g_SceneManager.m_ColourCycle.ColorTable[1].dwColor >> 24, 0xFFu);
 }
 
 TEST_F(PaletteCycling, EightBitPaletteTurnsEverySixthCall) {
@@ -94,7 +94,7 @@ TEST_F(PaletteCycling, EightBitPaletteTurnsEverySixthCall) {
   for (const auto& c : cases) {
     cHeadlessDrawing drawing(0, c.nBpp);
     g_SystemData.m_bPaletteCycle = c.bFlag;
-    g_SceneManager.m_PaletteCycle = PALETTECYCLE{};
+    g_SceneManager.m_ColourCycle = COLOURCYCLE{};
     for (int i = 0; i < 256; ++i) g_DD.DisplayPalette[size_t(i)] = {uint8_t(i), 0, 0, 0};
     std::vector<int> changedAt;
     for (int call = 1; call <= 13; ++call) {

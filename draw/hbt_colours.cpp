@@ -1,5 +1,5 @@
-// Choosing the 8-bit palette variant.
-#include "draw/hbt_palette.h"
+// Choosing the 8-bit colour table variant.
+#include "draw/hbt_colours.h"
 
 #include <string>
 
@@ -8,9 +8,9 @@
 #include "base/text_helpers.h"
 #include "draw/blend_table.h"
 #include "draw/built_in_tables.h"
+#include "draw/colour_key.h"
 #include "draw/draw_context.h"
 #include "draw/fades.h"
-#include "draw/palette_key.h"
 
 bool LoadHbtPalette(int n) {
   if (g_DD.lpDTCon || !g_DD.lpDDCon || g_DD.nBpp != 8) return true;
