@@ -1,10 +1,10 @@
 // The flow engine: starting flows on events, stepping the running ones
-// (a character's flows of one update step, RunFlows), building and
-// re-linking their run states, loops unrolled, the command executor and an
-// item's commands. The conditions a flow starts on are in conditions.h; the
-// bodies are reached through the table of kinds (command_table.h). The code
-// below the engine reaches it through the play state (stage/objects/
-// flow_link.h, implemented in flow_engine_link.h).
+// (a character's flows of one update step, RunFlows), building their run
+// states, loops unrolled, the command executor and an item's commands. The
+// conditions a flow starts on are in conditions.h; the bodies are reached
+// through the table of kinds (command_table.h). The code below the engine
+// reaches it through the play state (stage/objects/flow_link.h, implemented
+// in flow_engine_link.h).
 #pragma once
 
 #include <cstdint>

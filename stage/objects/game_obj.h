@@ -271,8 +271,9 @@ class cGameObj : public cObjRoot {
   cSafeVector<int8_t> m_vecStartGroups;
   int32_t m_nGroupRelease = 0;
   int32_t m_nFlowRemoval = 0;
-  // Callers stepping, starting or scanning the flows now (cFlowHold), and
-  // whether a run was erased meanwhile; neither goes with a copy.
+  // Callers stepping, starting or scanning the flows now (cFlowHold of
+  // stage/commands/flow_engine.h), and whether a run was erased meanwhile;
+  // neither goes with a copy.
   int32_t m_nFlowHolds = 0;
   int32_t m_nFlowsErased = 0;
   double m_dHomeX = 0;
