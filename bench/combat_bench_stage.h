@@ -12,9 +12,9 @@
 #include "files/stage_data.h"
 #include "flow/ed_shot.h"
 #include "play_bench_scene.h"
+#include "stage/combat/shot_moves.h"
 #include "stage/combat/shot_volley.h"
 #include "stage/objects/play_state.h"
-#include "stage/objects/shot_moves.h"
 #include "stage/objects/shot_obj.h"
 #include "stage/play/play_scene.h"
 

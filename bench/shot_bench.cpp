@@ -10,7 +10,7 @@
 
 #include "combat_bench_stage.h"
 #include "files/stage_data.h"
-#include "stage/objects/shot_step.h"
+#include "stage/combat/shot_step.h"
 #include "stage/play/play_scene.h"
 
 namespace {

@@ -7,12 +7,13 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "flow/ed_shot.h"
+#include "stage/combat/shot_moves.h"
+#include "stage/combat/shot_step.h"
 #include "stage/objects/chara_search.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/move_direction.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/rand_gen.h"
-#include "stage/objects/shot_moves.h"
 #include "stage/objects/shot_obj.h"
 
 namespace {
@@ -170,7 +171,7 @@ cShotObj* FireOne(cPlayState& play, cGameObj& shooter, int32_t nKind, const cEdS
                   const SHOTLAUNCH& launch) {
   if (play.Objects().m_ShotList.size() >= kMostShotsInFlight) return nullptr;
   cShotObj shot;
-  shot.Init(play, play.Objects().m_nShotSerial, shooter, nKind, def, launch);
+  InitShot(play, shot, play.Objects().m_nShotSerial, shooter, nKind, def, launch);
   cShotObj& added = AddShot(play, shot);
   ++play.Objects().m_nShotSerial;
   // Only the copy in the list is known to the characters it points at.

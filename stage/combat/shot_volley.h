@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "stage/objects/shot_launch.h"
+#include "stage/combat/shot_launch.h"
 
 class cEdShot;
 class cFlowState;

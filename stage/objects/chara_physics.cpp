@@ -142,13 +142,6 @@ void cGameObj::ApplyImpact(cPlayState& play, int8_t cImpact, double dx, double d
   m_nKnocked = 1;
 }
 
-void cGameObj::ImpactFromBody(cPlayState& play, const cGameObj& attacker) {
-  double dy = attacker.m_dVY;
-  if (!attacker.m_nFlying && attacker.m_dVY < play.Stage().m_nSteps8 * play.Stage().m_dStepGravity)
-    dy = 0;
-  ApplyImpact(play, attacker.m_Def.m_cBodyImpact, attacker.m_dVX, dy);
-}
-
 void cGameObj::ApplyKnockY(cPlayState& play) {
   if (m_dKnockY != 0) {
     const bool bStanding =

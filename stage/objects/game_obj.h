@@ -222,11 +222,6 @@ class cGameObj : public cObjRoot {
   // or a change of the list.
   void RelinkFlowStates();
 
-  // Defeat (defeat.cpp): immunities counted down once per update step; the
-  // death (1 when the stage ends on the way).
-  void StepHitImmunity();
-  int Die(cPlayState& play);
-
   // Physics (chara_physics.cpp).
   void ApplyGravity(cPlayState& play);
   double JumpSpeedFromHeight(cPlayState& play, double dHeight) const;
@@ -240,10 +235,6 @@ class cGameObj : public cObjRoot {
   void SavePosition();
   void RestorePosition();
   void ApplyImpact(cPlayState& play, int8_t cImpact, double dx, double dy);
-  void ImpactFromBody(cPlayState& play, const cGameObj& attacker);
-  // A shot's knock: a swing pushes along its facing, a flying shot along
-  // its speeds (shot_impact.cpp).
-  void ImpactFromShot(cPlayState& play, const cShotObj& shot);
   void ApplyKnockY(cPlayState& play);
   void DecayKnockX(cPlayState& play);
   void DecayKnockY(cPlayState& play);

@@ -12,7 +12,7 @@
 #include "stage/objects/block_chara_contacts.h"
 #include "stage/objects/flow_link.h"
 #include "stage/objects/flow_work.h"
-#include "stage/objects/hit_resolver.h"
+#include "stage/objects/hit_work.h"
 #include "stage/objects/play_clock.h"
 #include "stage/objects/play_host.h"
 #include "stage/objects/play_objects.h"
@@ -63,8 +63,8 @@ class cPlayState {
   const cBlockGrid& Blocks() const { return m_Blocks; }
   cPlayWait& Wait() { return m_Wait; }
   const cPlayWait& Wait() const { return m_Wait; }
-  // Combat: who hits whom, and what a hit does (its damage rules).
-  cHitResolver& Hits() { return m_Hits; }
+  // Combat: what the hit passes keep between update steps.
+  cHitWork& Hits() { return m_Hits; }
   // Block characters as terrain: pushing, riding, crushing.
   cBlockCharaContacts& BlockCharas() { return m_BlockCharas; }
 
@@ -99,7 +99,7 @@ class cPlayState {
   cFlowWork m_Work;
   cStageEndRecord m_End;
   cPlayWait m_Wait;
-  cHitResolver m_Hits;
+  cHitWork m_Hits;
   cBlockCharaContacts m_BlockCharas;
   cSafeVector<cInput> m_Input;
   cPlayHost* m_pHost = nullptr;

@@ -14,7 +14,6 @@
 #include "flow/ed_shot.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/obj_root.h"
-#include "stage/objects/shot_launch.h"
 
 class cGameObj;
 class cPlayState;
@@ -37,18 +36,6 @@ class cShotObj : public cObjRoot {
   void UpdateHitRectX() override;
   void UpdateHitRectY() override;
 
-  // Set-up from the shooter, the command kind (shot or sword), the
-  // definition and the launch record.
-  void Init(cPlayState& play, int32_t nId, cGameObj& shooter, int32_t nKind, const cEdShot& def,
-            const SHOTLAUNCH& launch);
-  // One update step; 1 when the shot is to be removed.
-  int Step(cPlayState& play);
-  int SwordStep(cPlayState& play);
-  // One step of motion on each axis.
-  int MoveX(cPlayState& play);
-  int MoveY(cPlayState& play);
-  // 1 when the shot touches a block that stops it.
-  int HitsBlock(cPlayState& play);
   void Draw(DDSURFACEDATA* pTarget, int bStill);
   // The target and the shooter forget this shot; both links cleared.
   void ReleaseRefs();

@@ -17,6 +17,8 @@
 #include "flow/cond.h"
 #include "records/menu_entry.h"
 #include "scenes/scene.h"
+#include "stage/combat/hit_resolver.h"
+#include "stage/combat/item_pickup.h"
 #include "stage/commands/conditions.h"
 #include "stage/draw/play_screen_draw.h"
 #include "stage/objects/blocks_underfoot.h"
@@ -90,12 +92,12 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
   void CountPlayTime() { m_State.Clock().CountPlayTime(); }
   int CountDownTime(int nDelta) { return m_State.Clock().CountDownTime(nDelta); }
   void BeginStep();
-  // The blocks under the player's feet (blocks_underfoot.h).
+  // The blocks under the player's feet (blocks_underfoot.h, item_pickup.h).
   int ApplySpecialTile(cPlayerObj& player) { return ::ApplySpecialTile(m_State, player); }
   int CheckTileEvents(cPlayerObj& player) { return ::CheckTileEvents(m_State, player); }
 
-  // Attack hits (attack_hits.cpp).
-  int CheckAttackHits() { return m_State.Hits().CheckAttackHits(m_State); }
+  // Attack hits (stage/combat/hit_resolver.h).
+  int CheckAttackHits() { return ::CheckAttackHits(m_State); }
 
   // Stage end, results and the next scene (stage_end.cpp).
   void StageEnd();

@@ -21,13 +21,13 @@
 #include "platform/msg/messages.h"
 #include "scenes/scene_manager.h"
 #include "sound/system_sounds.h"
+#include "stage/combat/defeat.h"
+#include "stage/combat/item_pickup.h"
+#include "stage/combat/shot_step.h"
 #include "stage/commands/flow_engine.h"
 #include "stage/objects/block_collision.h"
-#include "stage/objects/defeat.h"
-#include "stage/objects/item_pickup.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
-#include "stage/objects/shot_step.h"
 #include "stage/play/play_scene.h"
 
 void cPlayScene::BeginStep() {
@@ -66,7 +66,7 @@ void cPlayScene::BeginStep() {
 void cPlayScene::DefeatPlayer() {
   Probe("DefeatPlayer");
   PlaySE(SE_PLAYER_DEFEATED);
-  if (m_State.Objects().Player().Die(m_State) == 1) {
+  if (Die(m_State, m_State.Objects().Player()) == 1) {
     StageEnd();
     m_nPhase = PLAYPHASE_STAGEEND;
   }
@@ -229,11 +229,11 @@ bool cPlayScene::RunUpdateStep(int32_t nStep) {
 
   Probe("Contacts");
   for (cCharaObj& c : m_State.Objects().m_CharaList) {
-    c.StepHitImmunity();
+    StepHitImmunity(c);
     c.ClearBlockContacts();
     c.SavePosition();
   }
-  player.StepHitImmunity();
+  StepHitImmunity(player);
   player.ClearBlockContacts();
   player.SavePosition();
   player.RememberLandCell();

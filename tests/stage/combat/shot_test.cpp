@@ -10,12 +10,14 @@
 #include "draw/draw_context.h"
 #include "flow/flow_cmd.h"
 #include "palette/common_palette.h"
+#include "stage/combat/damage_rules.h"
+#include "stage/combat/shot_moves.h"
+#include "stage/combat/shot_step.h"
 #include "stage/combat/shot_volley.h"
 #include "stage/combat/summon_volley.h"
 #include "stage/commands/command_bodies.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_state.h"
-#include "stage/objects/shot_moves.h"
 #include "stage/objects/shot_obj.h"
 #include "stage/play_fixture.h"
 #include "stage/play_state_hash.h"
@@ -58,11 +60,11 @@ class Shots : public cPlayFixture {
   }
   // One update step of a shot as the play step runs it; 1 when it goes.
   int StepShot(cShotObj& s) {
-    if (s.Step(State())) return 1;
+    if (::StepShot(State(), s)) return 1;
     s.AddGravity(State());
-    s.MoveY(State());
-    s.MoveX(State());
-    return s.HitsBlock(State());
+    MoveShotY(State(), s);
+    MoveShotX(State(), s);
+    return ShotHitsBlock(State(), s);
   }
   // Steps until the shot asks to go (at most nMost); the step it did.
   int StepsToRemoval(cShotObj& s, int nMost) {
@@ -344,9 +346,9 @@ TEST_F(Shots, BlocksStopShotsUnlessTheyPassThem) {
   s.ClampX(State(), 2);
   s.ClampY(State(), 2);
   EXPECT_EQ(s.m_nWidth, 48);
-  EXPECT_EQ(s.HitsBlock(State()), 0);
+  EXPECT_EQ(ShotHitsBlock(State(), s), 0);
   State().Blocks().SetBlock(Cell(k + 1, 2), g_Stage.m_vecBlocks.front(), 1);
-  EXPECT_EQ(s.HitsBlock(State()), 1);
+  EXPECT_EQ(ShotHitsBlock(State(), s), 1);
 }
 
 TEST_F(Shots, ShotsLeavePastTheScreenEdgeAndTheStage) {
@@ -420,17 +422,17 @@ TEST_F(Shots, AShotsKnockFollowsItsFlightASwingsItsFacing) {
   shot.m_Def = def;
   shot.m_dVX = -2;
   shot.m_dVY = 0;
-  c.ImpactFromShot(State(), shot);
+  ImpactFromShot(State(), c, shot);
   EXPECT_LT(c.m_dKnockX, 0);
   EXPECT_EQ(c.m_nKnocked, 1);
   shot.m_nIsShot = 0;  // a swing facing right pushes right whatever its speed
   shot.m_nFacing = 1;
-  c.ImpactFromShot(State(), shot);
+  ImpactFromShot(State(), c, shot);
   EXPECT_GT(c.m_dKnockX, 0);
   // No impact, no knock.
   c.m_dKnockX = 0;
   shot.m_Def.m_cImpact = 0;
-  c.ImpactFromShot(State(), shot);
+  ImpactFromShot(State(), c, shot);
   EXPECT_EQ(c.m_dKnockX, 0);
 }
 

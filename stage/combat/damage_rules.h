@@ -11,6 +11,12 @@ class cGameObj;
 class cPlayState;
 class cShotObj;
 
+// The knock-back of a hit: a body's along its speeds (a walker's vertical
+// speed counts only from eight steps' gravity on); a shot's, for a swing
+// along its facing, for a flying shot along its speeds.
+void ImpactFromBody(cPlayState& play, cGameObj& victim, const cGameObj& attacker);
+void ImpactFromShot(cPlayState& play, cGameObj& victim, const cShotObj& shot);
+
 class cDamageRules {
  public:
   // An attack of this power against the victim's defence: a positive power

@@ -1,9 +1,15 @@
-// The player against the items lying in the stage, and the giving of an
-// item: its picture rising over the taker, its sound, its commands.
-#include "stage/objects/item_pickup.h"
+// The player against the items lying in the stage and the blocks that give
+// an item, and the giving of an item: its picture rising over the taker,
+// its sound, its commands.
+#include "stage/combat/item_pickup.h"
+
+#include <algorithm>
 
 #include "base/window_requests.h"
+#include "files/stage_data.h"
 #include "flow/trigger_kinds.h"
+#include "palette/palette_lists.h"
+#include "stage/objects/block_collision.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
 
@@ -49,6 +55,40 @@ int CheckItemPickup(cPlayState& play, cPlayerObj& player) {
     const int r = GiveItem(play, &item, player, nullptr);
     if (cRule == PICK_ONCE && !walk.Left()) RemoveItem(play, walk.It());
     if (r != 0) return r;
+  }
+  return 0;
+}
+
+int CheckTileEvents(cPlayState& play, cPlayerObj& player) {
+  if (player.m_nFlying) return 0;
+  bool bHanded = false;
+  if (player.m_pFootCell != NO_CELL && player.m_nTileWait == 0 &&
+      GetCellHitType(play, player.m_pFootCell, player.m_nGroup) != 0) {
+    const cEdBlock& def = play.Blocks().DefAt(player.m_pFootCell);
+    if (def.m_cItemSrc != 0) {
+      if (cEdItem* pDef = GetPaletteItem(def.m_cItemSrc, def.m_sItem)) {
+        cItemObj item;
+        item.SetUp(play, 0, *pDef, 0);
+        item.m_nActive = 1;
+        const int r = GiveItem(play, &item, player, nullptr);
+        if (r != 0) return r;
+        // Again only after a second of standing on it, or on landing anew.
+        player.m_nTileWait = play.Stage().m_nSteps * 60;
+        bHanded = true;
+      }
+    }
+  }
+  if (player.m_nTileWait != 0) {
+    if (player.m_nFalling) {
+      player.m_nTileWait = 0;
+    } else {
+      player.m_nTileWait = std::max(player.m_nTileWait - 1, 0);
+      if (player.m_pFootCell != NO_CELL && player.m_pLandCell != player.m_pPrevLandCell &&
+          !bHanded) {
+        player.m_nTileWait = 0;
+        if (player.m_dVY >= 0) player.m_dVY += 1.0;
+      }
+    }
   }
   return 0;
 }

@@ -1,11 +1,12 @@
 // What a hit does: the damage against defence, the triggers of victim and
 // attacker, the invincibility and immunity that follow, the knock-back.
-#include "stage/objects/damage_rules.h"
+#include "stage/combat/damage_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
+#include "stage/combat/defeat.h"
 #include "stage/combat_fixture.h"
 #include "stage/commands/flow_engine.h"
 
@@ -45,7 +46,7 @@ TEST_F(DamageRulesPlay, InvincibilityAndImmunityLastTheStagesFramesTimesTheSteps
   Player(1, 13).m_cFaction = 0;
   Chara(5, 13);
   StartPlaying();
-  const cDamageRules& rules = State().Hits().Damage();
+  const cDamageRules rules{};
   struct ROW {
     cGameObj* pChara;
     int32_t nInvincible, nImmune;
@@ -59,9 +60,9 @@ TEST_F(DamageRulesPlay, InvincibilityAndImmunityLastTheStagesFramesTimesTheSteps
       EXPECT_EQ(cDamageRules::IsDamaged(c), i < row.nInvincible);
       EXPECT_TRUE(cDamageRules::IsImmuneTo(c, 77));
       EXPECT_EQ(cDamageRules::IsImmuneTo(c, 78), i < row.nInvincible);
-      c.StepHitImmunity();
+      StepHitImmunity(c);
     }
-    c.StepHitImmunity();
+    StepHitImmunity(c);
     EXPECT_FALSE(cDamageRules::IsImmuneTo(c, 77));
     EXPECT_TRUE(c.m_ImmunityList.empty());
   }
@@ -71,7 +72,7 @@ TEST_F(DamageRulesPlay, DamageTriggersNameTheCreditedParentOrTheAttacker) {
   Player(1, 13).m_cFaction = 0;
   for (int i = 0; i < 3; ++i) Watch(Chara(static_cast<int16_t>(4 + 3 * i), 13), {1, 2, 18, 19});
   StartPlaying();
-  const cDamageRules& rules = State().Hits().Damage();
+  const cDamageRules rules{};
   cCharaObj& victim = Nth(0);
   cCharaObj& attacker = Nth(1);
   cCharaObj& parent = Nth(2);
@@ -112,7 +113,7 @@ TEST_F(DamageRulesPlay, KnockBackFollowsAShotsMotionOrASwingsFacing) {
   Player(1, 13).m_cFaction = 0;
   Chara(5, 13);
   StartPlaying();
-  const cDamageRules& rules = State().Hits().Damage();
+  const cDamageRules rules{};
   struct ROW {
     int32_t bIsShot;
     double dVX;

@@ -1,4 +1,4 @@
-#include "stage/objects/shot_moves.h"
+#include "stage/combat/shot_moves.h"
 
 #include <cmath>
 

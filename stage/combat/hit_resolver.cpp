@@ -1,4 +1,4 @@
-#include "stage/objects/hit_resolver.h"
+#include "stage/combat/hit_resolver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,10 @@
 #include "flow/trigger_kinds.h"
 #include "palette/palette_lists.h"
 #include "sound/system_sounds.h"
-#include "stage/objects/defeat.h"
-#include "stage/objects/item_pickup.h"
+#include "stage/combat/damage_rules.h"
+#include "stage/combat/defeat.h"
+#include "stage/combat/item_pickup.h"
+#include "stage/objects/hit_work.h"
 #include "stage/objects/play_state.h"
 
 namespace {
@@ -31,18 +33,35 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 bool IsEnding(int r) { return r == STEP_STAGE_OVER || r == STEP_PLAYER_DEFEATED; }
 
-}  // namespace
+enum : int { VISIT_ON = 0, VISIT_CHANGED = 1, VISIT_STOP = 2 };
 
+template <class T>
+using VIEW = cHitWork::VIEW<T>;
+
+const cDamageRules kDamage{};
+
+int ShotsAgainstCharas(cPlayState& play, cHitWork& h);
+int CharasAgainstCharas(cPlayState& play, cHitWork& h);
+void ShotsAgainstShots(cPlayState& play, cHitWork& h);
+// One shot (where shotWalk stands) against one character; nResult takes
+// an outcome that ends the pass.
+int VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& shotWalk, cGameObj& chara,
+                   bool& bRemoveShot, int& nResult);
+int VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& nResult);
+// Erases the dead shots from the group lists and the state's shot list.
+void SweepDeadShots(cPlayState& play, cHitWork& h);
+
+// Walks the inner list for one outer entry, in list order.
 template <class T, class OUTERBOX, class INNERBOX, class VISIT>
-void cHitResolver::WalkInner(cWalkRegistry<T*>& registry, std::list<T*>& list, VIEW<T>& view,
-                             OUTERBOX fnOuterBox, INNERBOX fnInnerBox, VISIT fnVisit) {
+void WalkInner(cHitWork& h, cWalkRegistry<T*>& registry, std::list<T*>& list, VIEW<T>& view,
+               OUTERBOX fnOuterBox, INNERBOX fnInnerBox, VISIT fnVisit) {
   // A short list is walked whole: its bins would cost more than they save.
   constexpr size_t kShortList = 4;
-  if (!m_bBroadPhase || list.size() < kShortList) {
+  if (!h.m_bBroadPhase || list.size() < kShortList) {
     for (cListWalk<T*> walk(registry, list); !walk.AtEnd(); walk.Next()) {
       const int v = fnVisit(*walk.Get());
       if (v == VISIT_STOP) return;
-      if (v == VISIT_CHANGED) ++m_nGeneration;
+      if (v == VISIT_CHANGED) ++h.m_nGeneration;
     }
     return;
   }
@@ -67,12 +86,12 @@ void cHitResolver::WalkInner(cWalkRegistry<T*>& registry, std::list<T*>& list, V
     view.bEmpty = view.vecIt.empty();
     view.bound = bNaN ? PAIRBOX{-kInf, -kInf, kInf, kInf} : PAIRBOX{l, t, r, b};
     view.grid.Build(view.vecBox);
-    view.nBuilt = m_nGeneration;
+    view.nBuilt = h.m_nGeneration;
   };
-  if (view.nBuilt != m_nGeneration) Build();
+  if (view.nBuilt != h.m_nGeneration) Build();
   // Far from every entry: nothing to visit.
   if (view.bEmpty || !BoxesOverlap(fnOuterBox(), view.bound)) return;
-  std::vector<int>& vecCand = m_vecCand;
+  std::vector<int>& vecCand = h.m_vecCand;
   view.grid.Query(fnOuterBox(), -1, vecCand);
   for (size_t k = 0; k < vecCand.size(); ++k) {
     const int j = vecCand[k];
@@ -85,7 +104,7 @@ void cHitResolver::WalkInner(cWalkRegistry<T*>& registry, std::list<T*>& list, V
     if (v != VISIT_CHANGED) continue;
     // Anything may have moved, come or gone: the rest of the list as it is
     // now, from the entry after the one just visited.
-    ++m_nGeneration;
+    ++h.m_nGeneration;
     Build();
     if (walk.AtEnd()) return;
     const auto next = walk.It();
@@ -97,32 +116,37 @@ void cHitResolver::WalkInner(cWalkRegistry<T*>& registry, std::list<T*>& list, V
   }
 }
 
-int cHitResolver::CheckAttackHits(cPlayState& play) {
+}  // namespace
+
+int CheckAttackHits(cPlayState& play) {
+  cHitWork& h = play.Hits();
   play.Clock().m_bInAttackCheck = 1;
-  ++m_nGeneration;
-  m_ShotBoxViews.resize(kHitGroups);
-  m_BodyBoxViews.resize(kHitGroups);
-  m_ShotViews.resize(kHitGroups);
-  m_bDeadShots = false;
-  for (int g = 0; g < kHitGroups; ++g) m_bBreakableKnown[g] = m_bBreakable[g] = false;
+  ++h.m_nGeneration;
+  h.m_ShotBoxViews.resize(kHitGroups);
+  h.m_BodyBoxViews.resize(kHitGroups);
+  h.m_ShotViews.resize(kHitGroups);
+  h.m_bDeadShots = false;
+  for (int g = 0; g < kHitGroups; ++g) h.m_bBreakableKnown[g] = h.m_bBreakable[g] = false;
   int r = 0;
   const int32_t nStep = play.Clock().m_nStepNo - 1;
   const bool bFlagged = nStep < 0 ||
                         nStep >= static_cast<int32_t>(play.Clock().m_HitStepMask.size()) ||
                         play.Clock().m_HitStepMask[static_cast<size_t>(nStep)] != 0;
-  if (bFlagged) r = ShotsAgainstCharas(play);
+  if (bFlagged) r = ShotsAgainstCharas(play, h);
   // The dead shots (spent ones among them) are out of every group list
   // already, so the characters' and the shots' passes never meet them; they
   // leave the shot list once, when the passes are done.
-  if (r == 0) r = CharasAgainstCharas(play);
-  if (r == 0) ShotsAgainstShots(play);
-  if (m_bDeadShots) SweepDeadShots(play);
+  if (r == 0) r = CharasAgainstCharas(play, h);
+  if (r == 0) ShotsAgainstShots(play, h);
+  if (h.m_bDeadShots) SweepDeadShots(play, h);
   play.Clock().m_bInAttackCheck = 0;
   return r;
 }
 
-int cHitResolver::VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& shotWalk,
-                                 cGameObj& chara, bool& bRemoveShot, int& nResult) {
+namespace {
+
+int VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& shotWalk, cGameObj& chara,
+                   bool& bRemoveShot, int& nResult) {
   cShotObj& shot = *shotWalk.Get();
   if (play.Stage().m_bOnScreenHits && !chara.m_nOnScreen) return VISIT_ON;
   if (!chara.m_nActive || chara.m_nDying || chara.m_Def.m_cInvincible == 2) return VISIT_ON;
@@ -147,8 +171,8 @@ int cHitResolver::VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& s
 
   int v = VISIT_ON;
   const bool bBlock = chara.IsBlockChara();
-  const int bDied = m_Damage.TakeShotHit(play, chara, shot);
-  m_Damage.FireShotDamageTriggers(play, chara, shot);
+  const int bDied = kDamage.TakeShotHit(play, chara, shot);
+  kDamage.FireShotDamageTriggers(play, chara, shot);
   if (bDied) {
     if (chara.m_nControl != 0) PlaySE(SE_CHARA_DEFEATED);
     const int r = HandleDefeat(play, chara);
@@ -160,7 +184,7 @@ int cHitResolver::VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& s
     }
   } else {
     PlaySE(SE_ATTACK_HIT);
-    if (bDamaging) m_Damage.SetInvincible(play, chara);
+    if (bDamaging) kDamage.SetInvincible(play, chara);
   }
   if (!bVanishes || (bBlock && bPassBlockCharas) || (!bBlock && bPassCharas)) {
     if (!shotWalk.Left()) shot.m_lstHit.push_back(nId);
@@ -183,7 +207,7 @@ int cHitResolver::VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& s
   return v;
 }
 
-int cHitResolver::ShotsAgainstCharas(cPlayState& play) {
+int ShotsAgainstCharas(cPlayState& play, cHitWork& h) {
   const bool bOnScreenOnly = play.Stage().m_bOnScreenHits != 0;
   int nResult = 0;
   for (int sg = 0; sg < kHitGroups; ++sg) {
@@ -192,14 +216,14 @@ int cHitResolver::ShotsAgainstCharas(cPlayState& play) {
       std::list<cGameObj*>& charas = play.Objects().m_CharaGroups.At(cg);
       if (cg == sg || shots.empty() || charas.empty()) continue;
       bool bBreakable = false;
-      for (cListWalk<cShotObj*> outer(m_ShotWalks, shots); !outer.AtEnd(); outer.Next()) {
+      for (cListWalk<cShotObj*> outer(h.m_ShotWalks, shots); !outer.AtEnd(); outer.Next()) {
         cShotObj& shot = *outer.Get();
         bBreakable = bBreakable || shot.m_Def.m_cVsShot != 0;
-        if (shot.m_nDead) m_bDeadShots = true;
+        if (shot.m_nDead) h.m_bDeadShots = true;
         if (shot.m_nDead || (bOnScreenOnly && !shot.m_nOnScreen)) continue;
         bool bRemove = false;
         WalkInner<cGameObj>(
-            m_CharaWalks, charas, m_ShotBoxViews[static_cast<size_t>(cg)],
+            h, h.m_CharaWalks, charas, h.m_ShotBoxViews[static_cast<size_t>(cg)],
             [&] { return BoxOf(shot.m_HitBox); },
             [](const cGameObj& c) { return BoxOf(c.m_ShotBox); },
             [&](cGameObj& chara) {
@@ -210,22 +234,22 @@ int cHitResolver::ShotsAgainstCharas(cPlayState& play) {
         if (outer.Left() || !bRemove || shot.m_nDead) continue;
         // Spent: out of its group now, out of the shot list with the dead.
         shot.m_nDead = 1;
-        m_bDeadShots = true;
+        h.m_bDeadShots = true;
         const auto it = outer.It();
-        OnShotLeavesGroup(it);
+        h.OnShotLeavesGroup(it);
         shots.erase(it);
       }
       // The whole group was seen (a spent shot that left it is gone for
       // the shots' pass as well).
-      m_bBreakableKnown[sg] = true;
-      m_bBreakable[sg] = bBreakable;
-      m_nBreakableGen[sg] = m_nGeneration;
+      h.m_bBreakableKnown[sg] = true;
+      h.m_bBreakable[sg] = bBreakable;
+      h.m_nBreakableGen[sg] = h.m_nGeneration;
     }
   }
   return 0;
 }
 
-int cHitResolver::VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& nResult) {
+int VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& nResult) {
   const bool bOnScreenOnly = play.Stage().m_bOnScreenHits != 0;
   if (SitsOutBodyHits(w, bOnScreenOnly) || SitsOutBodyHits(y, bOnScreenOnly)) return VISIT_ON;
   if (!BoxesOverlap(BoxOf(w.m_BodyBox), BoxOf(y.m_BodyBox))) return VISIT_ON;
@@ -249,17 +273,17 @@ int cHitResolver::VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& n
   int bDiedW = 0, bDiedY = 0;
   if (a && HasBodyAttack(y)) {
     bHitW = true;
-    bDiedW = m_Damage.TakeBodyHit(play, w, y);
-    if (bAtOnce) m_Damage.FireDamageTriggers(play, w, y);
+    bDiedW = kDamage.TakeBodyHit(play, w, y);
+    if (bAtOnce) kDamage.FireDamageTriggers(play, w, y);
   }
   if (b && HasBodyAttack(w)) {
     bHitY = true;
-    bDiedY = m_Damage.TakeBodyHit(play, y, w);
-    if (bAtOnce) m_Damage.FireDamageTriggers(play, y, w);
+    bDiedY = kDamage.TakeBodyHit(play, y, w);
+    if (bAtOnce) kDamage.FireDamageTriggers(play, y, w);
   }
   if (!bAtOnce) {
-    if (bHitW) m_Damage.FireDamageTriggers(play, w, y);
-    if (bHitY) m_Damage.FireDamageTriggers(play, y, w);
+    if (bHitW) kDamage.FireDamageTriggers(play, w, y);
+    if (bHitY) kDamage.FireDamageTriggers(play, y, w);
   }
   if (!bHitW && !bHitY) return VISIT_ON;
   PlaySE(SE_ATTACK_HIT);
@@ -267,7 +291,7 @@ int cHitResolver::VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& n
   // The second of the two is looked at only while it is still in play.
   auto Settle = [&](cGameObj& victim, int bDied, int32_t nOtherId) {
     if (!bDied) {
-      m_Damage.AddHitImmunity(play, victim, nOtherId);
+      kDamage.AddHitImmunity(play, victim, nOtherId);
       return false;
     }
     if (victim.m_nControl != 0) PlaySE(SE_CHARA_DEFEATED);
@@ -287,7 +311,7 @@ int cHitResolver::VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& n
   return v;
 }
 
-int cHitResolver::CharasAgainstCharas(cPlayState& play) {
+int CharasAgainstCharas(cPlayState& play, cHitWork& h) {
   int nResult = 0;
   for (int i = 0; i < kHitGroups; ++i) {
     std::list<cGameObj*>& listI = play.Objects().m_CharaGroups.At(i);
@@ -295,10 +319,10 @@ int cHitResolver::CharasAgainstCharas(cPlayState& play) {
     for (int j = i + 1; j < kHitGroups; ++j) {
       std::list<cGameObj*>& listJ = play.Objects().m_CharaGroups.At(j);
       if (listJ.empty() || listI.empty()) continue;
-      for (cListWalk<cGameObj*> outer(m_CharaWalks, listI); !outer.AtEnd(); outer.Next()) {
+      for (cListWalk<cGameObj*> outer(h.m_CharaWalks, listI); !outer.AtEnd(); outer.Next()) {
         cGameObj& w = *outer.Get();
         WalkInner<cGameObj>(
-            m_CharaWalks, listJ, m_BodyBoxViews[static_cast<size_t>(j)],
+            h, h.m_CharaWalks, listJ, h.m_BodyBoxViews[static_cast<size_t>(j)],
             [&] { return BoxOf(w.m_BodyBox); },
             [](const cGameObj& c) { return BoxOf(c.m_BodyBox); },
             [&](cGameObj& y) {
@@ -312,14 +336,14 @@ int cHitResolver::CharasAgainstCharas(cPlayState& play) {
   return 0;
 }
 
-void cHitResolver::ShotsAgainstShots(cPlayState& play) {
+void ShotsAgainstShots(cPlayState& play, cHitWork& h) {
   // Only breakable shots take part: a pair of lists without any is passed
   // over (the overlap test has no effect of its own).
   bool bBreakable[kHitGroups] = {};
   for (int g = 0; g < kHitGroups; ++g) {
     // Known unless something (a defeat's flows) may have fired new shots.
-    if (m_bBreakableKnown[g] && m_nBreakableGen[g] == m_nGeneration) {
-      bBreakable[g] = m_bBreakable[g];
+    if (h.m_bBreakableKnown[g] && h.m_nBreakableGen[g] == h.m_nGeneration) {
+      bBreakable[g] = h.m_bBreakable[g];
       continue;
     }
     for (const cShotObj* p : play.Objects().m_ShotGroups.At(g))
@@ -343,7 +367,7 @@ void cHitResolver::ShotsAgainstShots(cPlayState& play) {
         if (!bP && !bBreakable[k]) continue;
         bool bDestroyP = false;
         WalkInner<cShotObj>(
-            m_ShotWalks, listK, m_ShotViews[static_cast<size_t>(k)],
+            h, h.m_ShotWalks, listK, h.m_ShotViews[static_cast<size_t>(k)],
             [&] { return BoxOf(p.m_HitBox); }, [](const cShotObj& s) { return BoxOf(s.m_HitBox); },
             [&](cShotObj& y) {
               if (y.m_nDead) return static_cast<int>(VISIT_ON);
@@ -376,10 +400,10 @@ void cHitResolver::ShotsAgainstShots(cPlayState& play) {
       }
     }
   }
-  if (bAnyDead) m_bDeadShots = true;
+  if (bAnyDead) h.m_bDeadShots = true;
 }
 
-void cHitResolver::SweepDeadShots(cPlayState& play) {
+void SweepDeadShots(cPlayState& play, cHitWork& h) {
   bool bAny = false;
   for (std::list<cShotObj*>& group : play.Objects().m_ShotGroups) {
     for (auto it = group.begin(); it != group.end();) {
@@ -388,7 +412,7 @@ void cHitResolver::SweepDeadShots(cPlayState& play) {
         continue;
       }
       bAny = true;
-      OnShotLeavesGroup(it);
+      h.OnShotLeavesGroup(it);
       it = group.erase(it);
     }
   }
@@ -403,3 +427,5 @@ void cHitResolver::SweepDeadShots(cPlayState& play) {
   }
   (void)bAny;
 }
+
+}  // namespace

@@ -1,4 +1,4 @@
-#include "stage/objects/damage_rules.h"
+#include "stage/combat/damage_rules.h"
 
 #include <algorithm>
 
@@ -30,6 +30,20 @@ void FirePair(cPlayState& play, cGameObj& victim, int8_t cVictimKind, cGameObj* 
 
 }  // namespace
 
+void ImpactFromBody(cPlayState& play, cGameObj& victim, const cGameObj& attacker) {
+  double dy = attacker.m_dVY;
+  if (!attacker.m_nFlying && attacker.m_dVY < play.Stage().m_nSteps8 * play.Stage().m_dStepGravity)
+    dy = 0;
+  victim.ApplyImpact(play, attacker.m_Def.m_cBodyImpact, attacker.m_dVX, dy);
+}
+
+void ImpactFromShot(cPlayState& play, cGameObj& victim, const cShotObj& shot) {
+  if (shot.m_nIsShot == 0)
+    victim.ApplyImpact(play, shot.m_Def.m_cImpact, shot.m_nFacing == 1 ? 1 : -1, 0);
+  else
+    victim.ApplyImpact(play, shot.m_Def.m_cImpact, shot.m_dVX, shot.m_dVY);
+}
+
 int32_t cDamageRules::DamageOf(int32_t nPower, const cGameObj& victim) {
   if (nPower <= 0) return nPower;
   const int64_t d = static_cast<int64_t>(nPower) - victim.m_Def.m_nDefence;
@@ -44,7 +58,7 @@ int cDamageRules::TakeBodyHit(cPlayState& play, cGameObj& victim, const cGameObj
     effect.InitScaled(play, attacker.m_Def.m_sBodyHitEffect, RectOf(victim.m_BodyBox),
                       RectOf(attacker.m_BodyBox), attacker.GetScale());
   }
-  victim.ImpactFromBody(play, attacker);
+  ImpactFromBody(play, victim, attacker);
   return bDied;
 }
 
@@ -56,7 +70,7 @@ int cDamageRules::TakeShotHit(cPlayState& play, cGameObj& victim, const cShotObj
     effect.InitScaled(play, shot.m_Def.m_sHitEffect, RectOf(victim.m_ShotBox),
                       RectOf(shot.m_HitBox), shot.GetScale());
   }
-  victim.ImpactFromShot(play, shot);
+  ImpactFromShot(play, victim, shot);
   return bDied;
 }
 

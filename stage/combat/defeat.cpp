@@ -2,7 +2,7 @@
 // at once, the stage score grows, its carried item goes to the player, its
 // references are released and it starts dying); the defeat of the player;
 // the pass over the defeated and vanished characters.
-#include "stage/objects/defeat.h"
+#include "stage/combat/defeat.h"
 
 #include <algorithm>
 
@@ -11,38 +11,38 @@
 #include "files/system_data.h"
 #include "flow/trigger_kinds.h"
 #include "sound/system_sounds.h"
-#include "stage/objects/item_pickup.h"
+#include "stage/combat/item_pickup.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
 
-void cGameObj::StepHitImmunity() {
-  if (m_nInvincible > 0) --m_nInvincible;
-  for (IMMUNITY& entry : m_ImmunityList) --entry.nSteps;
-  m_ImmunityList.remove_if([](const IMMUNITY& entry) { return entry.nSteps <= 0; });
+void StepHitImmunity(cGameObj& chara) {
+  if (chara.m_nInvincible > 0) --chara.m_nInvincible;
+  for (IMMUNITY& entry : chara.m_ImmunityList) --entry.nSteps;
+  chara.m_ImmunityList.remove_if([](const IMMUNITY& entry) { return entry.nSteps <= 0; });
 }
 
-int cGameObj::Die(cPlayState& play) {
-  play.Probe("Die", this);
-  FireTrigger(play, TRIGGER_DEATH);
+int Die(cPlayState& play, cGameObj& chara) {
+  play.Probe("Die", &chara);
+  chara.FireTrigger(play, TRIGGER_DEATH);
   // Only the death flows run, in this same step.
-  RunFlows(play, 1);
+  chara.RunFlows(play, 1);
   const int64_t nScore =
-      static_cast<int64_t>(g_PlayData.m_nStageScore) + static_cast<int64_t>(m_Def.m_nScore);
+      static_cast<int64_t>(g_PlayData.m_nStageScore) + static_cast<int64_t>(chara.m_Def.m_nScore);
   g_PlayData.m_nStageScore = static_cast<int32_t>(std::clamp<int64_t>(nScore, 0, 999999));
   int nResult = 0;
-  if (cItemObj* pItem = GetCarriedItem())
+  if (cItemObj* pItem = chara.GetCarriedItem())
     nResult = GiveItem(play, pItem, play.Objects().Player(), nullptr);
   if (play.Clock().m_nStepResult == STEP_STAGE_OVER || nResult == STEP_STAGE_OVER) return 1;
-  ReleaseRefs();
-  m_nDying = 1;
-  m_CharaEffect.Start(m_Def.m_sDeathEffect, m_Def.m_cDeathVariant, 0);
+  chara.ReleaseRefs();
+  chara.m_nDying = 1;
+  chara.m_CharaEffect.Start(chara.m_Def.m_sDeathEffect, chara.m_Def.m_cDeathVariant, 0);
   return 0;
 }
 
 int HandleDefeat(cPlayState& play, cGameObj& chara) {
   if (chara.m_nControl == 0) return STEP_PLAYER_DEFEATED;
   if (chara.m_nDying) return 0;
-  return chara.Die(play);
+  return Die(play, chara);
 }
 
 int OnCharaDefeated(cPlayState& play, cGameObj& chara) {
@@ -53,7 +53,7 @@ int OnCharaDefeated(cPlayState& play, cGameObj& chara) {
   }
   if (r == STEP_PLAYER_DEFEATED) {
     PlaySE(SE_PLAYER_DEFEATED);
-    if (play.Objects().Player().Die(play) == 1) {
+    if (Die(play, play.Objects().Player()) == 1) {
       play.EndStage();
     }
     return r;
@@ -66,7 +66,7 @@ int CheckDefeats(cPlayState& play) {
   cPlayerObj& player = play.Objects().Player();
   if (player.m_nHP <= 0) {
     PlaySE(SE_PLAYER_DEFEATED);
-    if (player.Die(play) == 1) {
+    if (Die(play, player) == 1) {
       play.EndStage();
     }
     return 1;

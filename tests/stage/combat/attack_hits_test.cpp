@@ -5,8 +5,9 @@
 #include <cstring>
 #include <random>
 
+#include "stage/combat/damage_rules.h"
+#include "stage/combat/defeat.h"
 #include "stage/combat_fixture.h"
-#include "stage/objects/damage_rules.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ TEST_F(AttackHits, AnAttackerIsShutOutForItsImmunityButAnotherHitsAtOnce) {
   EXPECT_FALSE(cDamageRules::IsImmuneTo(v, b.m_nId));
   Put(a, 1500, v.m_dY);
   Put(b, v.m_dX - 4, v.m_dY);
-  v.StepHitImmunity();
+  StepHitImmunity(v);
   scene.CheckAttackHits();
   EXPECT_EQ(v.m_nHP, 80);  // the other attacker, the next step
   Put(b, 1500, v.m_dY);
@@ -233,11 +234,11 @@ TEST_F(AttackHits, AnAttackerIsShutOutForItsImmunityButAnotherHitsAtOnce) {
   // A hit V one step before B did: V's immunity to A runs out on the 30th
   // step after A's hit.
   for (int i = 0; i < 28; ++i) {
-    v.StepHitImmunity();
+    StepHitImmunity(v);
     scene.CheckAttackHits();
   }
   EXPECT_EQ(v.m_nHP, 80);
-  v.StepHitImmunity();
+  StepHitImmunity(v);
   scene.CheckAttackHits();
   EXPECT_EQ(v.m_nHP, 70);
 }
@@ -332,12 +333,12 @@ class RandomFights : public AttackHits {
     std::vector<uint64_t> digests;
     for (int nStep = 0; nStep < 40; ++nStep) {
       for (cCharaObj& c : State().Objects().m_CharaList) {
-        c.StepHitImmunity();
+        StepHitImmunity(c);
         Put(c, c.m_dX + step(rng), c.m_dY + step(rng));
         if (rng() % 40 == 0) Put(c, Spot(), SpotY());
       }
       cPlayerObj& player = ThePlayerObj();
-      player.StepHitImmunity();
+      StepHitImmunity(player);
       player.m_nHP = player.m_Def.m_nMaxHP;
       for (cShotObj& s : scene.State().Objects().m_ShotList) {
         const double dx = step(rng), dy = step(rng);
