@@ -13,10 +13,10 @@
 #include "files/play_data.h"
 #include "files/system_data.h"
 #include "stage/commands/code_words.h"
+#include "stage/commands/status_refs.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/player_obj.h"
-#include "stage/objects/status_refs.h"
 
 namespace {
 

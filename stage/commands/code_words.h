@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "stage/objects/status_refs.h"
+#include "stage/commands/status_refs.h"
 
 class cGameObj;
 class cPlayState;

@@ -2,7 +2,7 @@
 // and the arrangement command, which leaves a binding for the next command.
 #include "flow/flow_cmd.h"
 #include "stage/commands/code_line.h"
-#include "stage/objects/command_bodies.h"
+#include "stage/commands/command_bodies.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/player_obj.h"

@@ -14,10 +14,10 @@
 #include "flow/cond_list.h"
 #include "flow/trigger_kinds.h"
 #include "palette/common_palette.h"
-#include "stage/objects/command_bodies.h"
+#include "stage/commands/command_bodies.h"
+#include "stage/commands/conditions.h"
+#include "stage/commands/flow_engine.h"
 #include "stage/objects/command_param.h"
-#include "stage/objects/condition_lists.h"
-#include "stage/objects/flow_engine.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/message_texts.h"
@@ -80,17 +80,17 @@ void OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t n
   switch (nOp) {
     case FLOWOP_START: {
       if (!MayStart(run, ctx.m_Play)) break;
-      run.Stop(x);
+      Stop(run, x);
       RemoveRunAnims(x, run.m_nSerial);
       int& nDepth = ctx.m_Play.Work().m_FlowBounds.m_nStartDepth;
       ++nDepth;
-      run.Start(ctx.m_Chara, ctx.m_Play);
+      Start(run, ctx.m_Chara, ctx.m_Play);
       --nDepth;
       run.m_nBreak = 1;
       break;
     }
     case FLOWOP_END:
-      run.Stop(x);
+      Stop(run, x);
       RemoveRunAnims(x, run.m_nSerial);
       run.m_nBreak = 1;
       break;
@@ -113,10 +113,10 @@ void OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t n
         break;
       }
       // Another's flow: stopped now and gone when the scan is over.
-      x.RemoveFlow(static_cast<int>(&run - x.m_vecFlowStates.data()));
+      RemoveFlow(x, static_cast<int>(&run - x.m_vecFlowStates.data()));
       break;
     case FLOWOP_HALT:
-      run.Halt(x);
+      Halt(run, x);
       RemoveRunAnims(x, run.m_nSerial);
       run.m_nBreak = 1;
       break;

@@ -1,7 +1,7 @@
 // The message command: its text goes on the screen and stays until its
 // display mode ends it; a message that asks the flow to wait for it stops
 // the play until its wait ends.
-#include "stage/objects/command_bodies.h"
+#include "stage/commands/command_bodies.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/message_texts.h"
 #include "stage/objects/play_state.h"

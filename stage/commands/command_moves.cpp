@@ -14,12 +14,13 @@
 #include "records/record.h"
 #include "scenes/scene_manager.h"
 #include "stage/blocks/block_grid.h"
+#include "stage/commands/command_bodies.h"
+#include "stage/commands/flow_engine.h"
 #include "stage/objects/block_collision.h"
-#include "stage/objects/command_bodies.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/command_param.h"
-#include "stage/objects/flow_engine.h"
 #include "stage/objects/game_obj.h"
+#include "stage/objects/move_direction.h"
 #include "stage/objects/play_state.h"
 
 namespace {
@@ -427,7 +428,7 @@ int CmdJump(const CMDCONTEXT& ctx) {
   cGameObj& chara = ctx.m_Chara;
   cCmdState& inst = *ctx.m_pInst;
   ClearPins(chara);
-  chara.Jump(ctx.m_Play, inst, ctx.m_pRun);
+  Jump(ctx.m_Play, chara, inst, ctx.m_pRun);
   ++inst.m_nCount;
   return 0;
 }

@@ -6,11 +6,14 @@
 
 #include <cstdint>
 
+class cCharaObj;
 class cCmdState;
 class cEdMove;
 class cFlowCmd;
+class cFlowState;
 class cGameObj;
 class cPlayState;
+class cPlayerObj;
 struct CMDCONTEXT;
 
 void SetDirVelocity(const CMDCONTEXT& ctx, double v, int nCode);
@@ -22,6 +25,11 @@ void ComputeCmdAngle(cGameObj& chara, cCmdState& inst);
 void ComputeTargetOffset(cGameObj& chara, cCmdState& inst);
 void TurnAroundStep(const CMDCONTEXT& ctx);
 void ComputeMoveTiming(cCmdState& inst, const cFlowCmd& cmd, int16_t sClone);
+// The jump command's step for a character of either class
+// (command_jump.cpp); the run it belongs to holds its key conditions.
+void Jump(cPlayState& play, cCharaObj& chara, cCmdState& state, const cFlowState* pRun);
+void Jump(cPlayState& play, cPlayerObj& player, cCmdState& state, const cFlowState* pRun);
+void Jump(cPlayState& play, cGameObj& chara, cCmdState& state, const cFlowState* pRun);
 // Tenths of a second a jump of cHeight hbl takes to its top, plus one.
 int32_t JumpTimeFromHeight(cPlayState& play, const cGameObj& chara, int32_t nHeight);
 

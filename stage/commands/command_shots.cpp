@@ -7,7 +7,7 @@
 #include "files/stage_data.h"
 #include "flow/flow_cmd.h"
 #include "stage/combat/shot_volley.h"
-#include "stage/objects/command_bodies.h"
+#include "stage/commands/command_bodies.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/game_obj.h"

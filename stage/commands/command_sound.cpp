@@ -2,8 +2,8 @@
 // character off the screen only when the command allows it) and the
 // stage's music.
 #include "base/window_requests.h"
+#include "stage/commands/command_bodies.h"
 #include "stage/commands/stage_music.h"
-#include "stage/objects/command_bodies.h"
 #include "stage/objects/command_param.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"

@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "files/play_data.h"
-#include "stage/objects/command_bodies.h"
+#include "stage/commands/command_bodies.h"
+#include "stage/commands/conditions.h"
+#include "stage/commands/flow_engine.h"
+#include "stage/commands/status_refs.h"
 #include "stage/objects/command_param.h"
-#include "stage/objects/condition_lists.h"
-#include "stage/objects/flow_engine.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"
-#include "stage/objects/status_refs.h"
 
 int CmdStatusOp(const CMDCONTEXT& ctx) {
   cGameObj& chara = ctx.m_Chara;

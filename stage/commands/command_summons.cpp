@@ -7,7 +7,7 @@
 #include "files/stage_data.h"
 #include "flow/flow_cmd.h"
 #include "stage/combat/summon_volley.h"
-#include "stage/objects/command_bodies.h"
+#include "stage/commands/command_bodies.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"

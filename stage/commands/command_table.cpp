@@ -1,7 +1,7 @@
 #include "stage/commands/command_table.h"
 
 #include "flow/flow_cmd.h"
-#include "stage/objects/command_bodies.h"
+#include "stage/commands/command_bodies.h"
 
 constexpr std::array<CMDROW, CMD_KIND_COUNT> g_CmdTable = {{
 #define COMMAND_KIND(n, e, name, params, setup, body, cue, ...) {setup, body, cue},

@@ -4,8 +4,8 @@
 #include <climits>
 
 #include "flow/flow_cmd.h"
+#include "stage/commands/command_bodies.h"
 #include "stage/objects/chara_search.h"
-#include "stage/objects/command_bodies.h"
 #include "stage/objects/play_state.h"
 
 namespace {

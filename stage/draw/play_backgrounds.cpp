@@ -13,7 +13,6 @@
 #include "stage/draw/object_paint.h"
 #include "stage/draw/play_screen_draw.h"
 #include "stage/draw/sprite_source.h"
-#include "stage/objects/condition_lists.h"
 #include "stage/objects/play_screen_layout.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/stage_surfaces.h"
@@ -132,8 +131,8 @@ void DrawBlocks(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer) {
       if (cell.nDef == 0) continue;
       const cEdBlock& def = grid.Def(cell);
       // A placed block may name block number 0, the empty block.
-      if (def.m_sGraphic == 0 || def.m_cLayer != nLayer || !::CheckBlockCondition(play, nIndex) ||
-          def.m_cHidden)
+      if (def.m_sGraphic == 0 || def.m_cLayer != nLayer ||
+          !play.Flows().CheckBlockCondition(play, nIndex) || def.m_cHidden)
         continue;
       DrawBlockIcon(pTarget, def, c * 32 - nOffX, r * 32 - nOffY);
     }

@@ -12,7 +12,6 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "flow/trigger_kinds.h"
-#include "stage/objects/condition_lists.h"
 #include "stage/objects/play_state.h"
 
 namespace {
@@ -54,7 +53,7 @@ struct HORIZONTALBEST {
 
 int GetCellHitType(cPlayState& play, int32_t nCell, int32_t nGroup) {
   BLOCKCELL& cell = play.Blocks().Cell(nCell);
-  if (cell.bConds && !CheckBlockCondition(play, nCell)) return 0;
+  if (cell.bConds && !play.Flows().CheckBlockCondition(play, nCell)) return 0;
   if (static_cast<int8_t>(cell.cExempt) == nGroup) return 0;
   return cell.cHitType;
 }

@@ -1,9 +1,7 @@
 #include "stage/objects/chara_obj.h"
 
 #include "base/trunc_int.h"
-#include "base/window_requests.h"
 #include "files/stage_data.h"
-#include "files/system_data.h"
 #include "stage/objects/play_state.h"
 
 void cCharaObj::ScaleHitBoxes(int32_t nScale) {
@@ -79,7 +77,7 @@ void cCharaObj::SetUp(cPlayState& play, int32_t nId, cEdChara& def, const cItemO
   m_nIgnoreY = def.m_cActRange == 1 || def.m_cActRange == 3;
   m_nActivated = 0;
   m_Anim.Set(m_nFlying ? 2 : 0, 1);
-  InsertFlows(play, m_Def.m_vecFlows, false, 0);
+  play.Flows().InsertFlows(play, *this, m_Def.m_vecFlows, false, 0);
 }
 
 void cCharaObj::PlaceOnCell(cPlayState& play, int32_t nColumn, int32_t nRow) {
@@ -108,59 +106,4 @@ int cCharaObj::UpdateActivation(cPlayState& play, cSafeVector<uint8_t>& vecGroup
   if (m_Def.m_cActMode == 1) m_nIgnoreX = m_nIgnoreY = 1;
   UpdateScreenRect(play);
   return 1;
-}
-
-int cCharaObj::RunFlows(cPlayState& play, int bDeathOnly) {
-  play.Clock().m_bCheckDefeats = 0;
-  if (!g_SystemData.m_bCompat214 && m_nScrollSync == 1) {
-    m_dVX = play.Screen().m_ScrollX.MovingSpeed();
-    if (m_nFlying) m_dVY = play.Screen().m_ScrollY.MovingSpeed();
-  } else {
-    m_dVX = 0;
-    // A walker keeps its vertical speed for gravity.
-    if (m_nFlying) m_dVY = 0;
-  }
-  m_nHeld = 0;
-  m_nDecayX = m_nDecayY = 1;
-  m_nMovedByCmd = 0;
-  if (m_nCrushGrace > 0) --m_nCrushGrace;
-  StartFlowAnims();
-  play.Probe("Flows", this);
-  if (StepFlowStates(play, bDeathOnly, true)) return 1;
-  FinishFlowStep();
-  // Nothing moved it: its standing (or flying) pose.
-  if (!m_nMovedByCmd && m_dPushVX == 0 && m_dPushVY == 0) m_Anim.Change(m_nFlying ? 2 : 0, 1);
-  return m_nHP <= 0 ? 1 : 0;
-}
-
-void cCharaObj::Jump(cPlayState& play, cCmdState& state, const cFlowState* /*pRun*/) {
-  const bool bCannotJump = m_nFalling || m_nJumpBlocked || m_nKnocked || m_nNoFloorSteps;
-  if (!g_SystemData.m_bCompat749) {
-    if (state.m_nStarted) {
-      if (IsOnGround(play)) {
-        m_nJumpBlocked = 0;
-        m_nKnocked = 0;
-        state.m_nRemain = 0;
-      }
-      return;
-    }
-    if (bCannotJump) {
-      // Not able to jump for 4 frames: the command gives up without a jump.
-      if (state.m_nCount >= 4 * play.Stage().m_nSteps) {
-        state.m_nStarted = 1;
-        m_nJumpBlocked = 0;
-        m_nKnocked = 0;
-        state.m_nRemain = 0;
-      }
-      return;
-    }
-  } else if (bCannotJump) {
-    return;
-  }
-  state.m_nStarted = 1;
-  PlayDatabaseSE(state.m_pCmd ? state.m_pCmd->m_sSound : 0);
-  m_dVY = state.m_dSpeed;
-  m_nJumping = 1;
-  m_nJumpCut = 1;
-  m_nRiding = 0;
 }

@@ -27,8 +27,6 @@ class cCharaObj : public cGameObj {
   void OnMovedY(cPlayState& play) override { ClampY(play, 2); }
   int MoveX(cPlayState& play) override { return MoveCharaX(play); }
   int MoveY(cPlayState& play) override { return MoveCharaY(play); }
-  int RunFlows(cPlayState& play, int bDeathOnly) override;
-  void Jump(cPlayState& play, cCmdState& state, const cFlowState* pRun) override;
 
   // Builds the character from a definition (whose scale 0 becomes 1 in
   // it), with the item it carries (or none), the centre of its cell and

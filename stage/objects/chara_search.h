@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "stage/objects/condition_lists.h"
+#include "flow/compare_values.h"
 #include "stage/objects/game_obj.h"
 
 class cPlayState;

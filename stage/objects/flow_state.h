@@ -1,7 +1,7 @@
 // The run state of one flow of a character and the instance of each of its
 // commands: what the flow engine keeps while a flow runs. The objects hold
 // these records; the engine that starts, steps and stops them is in
-// flow_engine.h.
+// stage/commands/flow_engine.h.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,6 @@
 
 #include "base/safe_vector.h"
 #include "flow/flow.h"
-
-class cGameObj;
-class cFlowState;
-class cPlayState;
 
 // A remembered position of a homing movement.
 struct POSITIOND {
@@ -24,14 +20,6 @@ struct POSITIOND {
 // One command of a running flow.
 class cCmdState {
  public:
-  // First preparation when the command is reached in its run (the run's
-  // pending bindings change the command first), and one update step; Step
-  // gives 1 when the command has finished. Both act for the current object,
-  // the character whose flows are being stepped or started (see
-  // cFlowState::Start), which need not be the run's owner.
-  void Init(cGameObj& chara, cFlowState& run, cPlayState& play);
-  int Step(cGameObj& chara, cFlowState& run, cPlayState& play);
-
   cFlowCmd* m_pCmd = nullptr;  // the character's own copy of the command
   int32_t m_nDone = 0;         // finished in this run
   int32_t m_nDuration = 0;     // update steps the command lasts
@@ -77,16 +65,6 @@ struct ANIMCUE {
 // One flow of a character as it runs.
 class cFlowState {
  public:
-  // Start and stepping (Step gives 1 when the flow has ended); Stop gives 0
-  // when it was not running. Step's character is the flow's owner, whose
-  // flow step it is. Start's is the current object: the owner when an event
-  // starts the flow, but the character whose command starts it when that
-  // is another's; the started flow's group and, for a flow of the stage's
-  // start, its commands are that character's.
-  void Start(cGameObj& chara, cPlayState& play);
-  int Step(cGameObj& chara, cPlayState& play);
-  int Stop(cGameObj& chara);
-  void Halt(cGameObj& chara);
   void Pause() { m_nPaused = 1; }
   void Resume() { m_nPaused = 0; }
 

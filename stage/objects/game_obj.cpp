@@ -254,6 +254,33 @@ void cGameObj::ReleaseRefs() {
   m_vecRefBy2.clear();
 }
 
+void cGameObj::FireFlows(cPlayState& play, int8_t cKind, cGameObj* pPartner, int8_t cKey) {
+  play.Flows().FireFlows(play, *this, cKind, pPartner, cKey);
+}
+
+void cGameObj::FireTrigger(cPlayState& play, int8_t cKind) {
+  play.Flows().FireFlows(play, *this, cKind, nullptr, 0);
+}
+
+int cGameObj::RunFlows(cPlayState& play, int bDeathOnly) {
+  return play.Flows().RunFlows(play, *this, bDeathOnly);
+}
+
+void cGameObj::RelinkFlowStates() {
+  FLOW_VECTOR& flows = m_Def.m_vecFlows;
+  const size_t nCount = std::min(flows.size(), m_vecFlowStates.size());
+  for (size_t i = 0; i < nCount; ++i) {
+    cFlowState& state = m_vecFlowStates[i];
+    cFlow& flow = flows[i];
+    state.m_nIndex = static_cast<int32_t>(i);
+    state.m_pFlow = &flow;
+    state.m_vecKeys.clear();
+    for (cKeyCond& key : flow.m_vecKeys) state.m_vecKeys.push_back(&key);
+    for (size_t j = 0; j < state.m_vecCmds.size(); ++j)
+      state.m_vecCmds[j].m_pCmd = j < flow.m_vecCmds.size() ? &flow.m_vecCmds[j] : nullptr;
+  }
+}
+
 void cGameObj::ResetFlowState(cPlayState& play, const cEdChara* pDef, double x, double y,
                               int16_t sClone) {
   m_sSetupWord = sClone;

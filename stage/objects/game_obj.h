@@ -112,7 +112,8 @@ class cGameObj : public cObjRoot {
   cGameObj& operator=(const cGameObj& src);
   ~cGameObj() override;
 
-  // Slots 4 and 7 to 12 of the base, then the character slots 13 to 20.
+  // Slots 4 and 7 to 12 of the base, then the character slots 13 to 18 (the flows
+  // of slot 19 and the jump of slot 20 are the flow engine's, stage/commands).
   void OnSizeChange(cPlayState& play, int32_t nNew, int32_t nOld) override;
   void SetCenter(cPlayState& play, double x, double y) override;
   void WarpCenter(cPlayState& play, double x, double y, cCmdState& state) override;
@@ -126,10 +127,6 @@ class cGameObj : public cObjRoot {
   virtual void OnMovedY(cPlayState& /*play*/) {}          // 16
   virtual int MoveX(cPlayState& /*play*/) { return 0; }   // 17
   virtual int MoveY(cPlayState& /*play*/) { return 0; }   // 18
-  virtual int RunFlows(cPlayState& /*play*/, int /*bDeathOnly*/) { return 0; }  // 19
-  // A jump command's step; the run it belongs to holds its key conditions.
-  virtual void Jump(cPlayState& /*play*/, cCmdState& /*state*/, const cFlowState* /*pRun*/) {
-  }  // 20
   // The animations advanced a frame (unless still): the cell to show.
   int32_t StepAnims(int bStill);
 
@@ -171,26 +168,16 @@ class cGameObj : public cObjRoot {
   // The basic animations of animation set s.
   void SetAnimSet(int16_t s, int bForced);
 
-  // Flows (flow_engine.cpp).
+  // Flows, through the play's flow engine (stage/objects/flow_link.h): the
+  // flows of a trigger kind that may start do (with a partner to store, and
+  // only those of ID cKey when it is 1 or more); the flows of one update
+  // step, 1 when they defeated the character.
   void FireFlows(cPlayState& play, int8_t cKind, cGameObj* pPartner, int8_t cKey);
   void FireTrigger(cPlayState& play, int8_t cKind);
-  void ClearFlowFrameFlags();
-  int InsertFlows(cPlayState& play, FLOW_VECTOR& vecSource, bool bInsert, int nIndex);
+  int RunFlows(cPlayState& play, int bDeathOnly);
+  // The run states point into the character's own flows again, after a copy
+  // or a change of the list.
   void RelinkFlowStates();
-  // Stops flow i and takes it away with its run: at once (true), or, while
-  // a caller holds the flows (cFlowHold), when the last hold ends.
-  bool RemoveFlow(int nIndex);
-  void StartFlowAnims();
-  // The animations a flow run started (tagged with its serial): removed,
-  // held still, or let run on again.
-  void RemoveFlowAnims(int32_t nSerial);
-  void PauseFlowAnims(int32_t nSerial);
-  void ResumeFlowAnims(int32_t nSerial);
-  // Steps the running flows of one RunFlows (the loop both classes share);
-  // 1 when RunFlows is to end at once: HP gone, or (bVanishEnds) vanished.
-  int StepFlowStates(cPlayState& play, int bDeathOnly, bool bVanishEnds);
-  // The end of RunFlows: removals asked for, groups released.
-  void FinishFlowStep();
 
   // Physics (chara_physics.cpp).
   void ApplyGravity(cPlayState& play);
@@ -232,8 +219,9 @@ class cGameObj : public cObjRoot {
   cSafeVector<int8_t> m_vecStartGroups;
   int32_t m_nGroupRelease = 0;
   int32_t m_nFlowRemoval = 0;
-  // Callers stepping, starting or scanning the flows now (cFlowHold), and
-  // whether a run was erased meanwhile; neither goes with a copy.
+  // Callers stepping, starting or scanning the flows now (cFlowHold of
+  // stage/commands/flow_engine.h), and whether a run was erased meanwhile;
+  // neither goes with a copy.
   int32_t m_nFlowHolds = 0;
   int32_t m_nFlowsErased = 0;
   double m_dHomeX = 0;

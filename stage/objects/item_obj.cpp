@@ -1,7 +1,6 @@
 #include "stage/objects/item_obj.h"
 
 #include "files/stage_data.h"
-#include "stage/objects/flow_engine.h"
 #include "stage/objects/play_state.h"
 
 cItemObj::cItemObj() {
@@ -31,7 +30,7 @@ void cItemObj::SetUp(cPlayState& play, int32_t nId, const cEdItem& def, int bHel
     m_nActive = 1;
   else
     SetScale(play, GetScale(), 1);
-  ExpandPlayLoopCmds(play, m_Def.m_vecCmds);
+  play.Flows().ExpandPlayLoopCmds(play, m_Def.m_vecCmds);
 }
 
 int cItemObj::SetCell(cPlayState& play, int32_t nColumn, int32_t nRow) {

@@ -1,14 +1,20 @@
 // A move's direction code as a character resolves it: the codes that are
 // relative to its facing, and the one that follows the input (the pad now,
 // or the direction its flow started with).
+#include "stage/objects/move_direction.h"
+
 #include "base/window_requests.h"
 #include "input/input.h"
 #include "scenes/scene_manager.h"
-#include "stage/objects/condition_lists.h"
-#include "stage/objects/flow_engine.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"
+
+int GetInputDirection(const cInput& input) {
+  for (int ch = 0; ch < INPUT_DIR_LOGS; ++ch)
+    if (input.m_DirLogs[static_cast<size_t>(ch)][0].nState != 0) return ch;
+  return 0;
+}
 
 int InputToDirection(int nChannel, int bPlain, int nFacing) {
   static constexpr int kCodes[10] = {0, 2, 3, 6, 7, 8, 9, 10, 11, 0};

@@ -7,7 +7,6 @@
 #include "files/system_data.h"
 #include "palette/ed_block.h"
 #include "stage/objects/block_collision.h"
-#include "stage/objects/condition_lists.h"
 #include "stage/objects/play_state.h"
 
 namespace {
@@ -142,7 +141,8 @@ namespace {
 bool IsProtectedCell(cPlayState& play, int32_t nCell) {
   const cEdBlock& cur = play.Blocks().DefAt(nCell);
   if (g_SystemData.m_bCompat637) return cur.m_cSummonProof != 0;
-  return cur.m_sGraphic != 0 && CheckBlockCondition(play, nCell) && cur.m_cSummonProof != 0;
+  return cur.m_sGraphic != 0 && play.Flows().CheckBlockCondition(play, nCell) &&
+         cur.m_cSummonProof != 0;
 }
 
 // Places the block; false when a not-over rule refused it (the cell is as
@@ -186,7 +186,8 @@ int SummonBlock(cPlayState& play, double x, double y, const SUMMONRULES& rules, 
     case 2: {
       cSafeVector<int32_t>& cells = play.Objects().m_SummonedCells;
       if (std::find(cells.begin(), cells.end(), nCell) != cells.end()) break;
-      if (play.Blocks().DefAt(nCell).m_sGraphic != 0 && CheckBlockCondition(play, nCell)) {
+      if (play.Blocks().DefAt(nCell).m_sGraphic != 0 &&
+          play.Flows().CheckBlockCondition(play, nCell)) {
         play.Blocks().EraseBlock(nCell);
         cells.push_back(nCell);
       } else if (PlaceSummonedBlock(play, nCell, nColumn, nRow, rules, def, nDefKey)) {

@@ -10,7 +10,7 @@
 #include "input/input.h"
 #include "stage/blocks/block_grid.h"
 #include "stage/objects/block_chara_contacts.h"
-#include "stage/objects/command_rows.h"
+#include "stage/objects/flow_link.h"
 #include "stage/objects/flow_work.h"
 #include "stage/objects/hit_work.h"
 #include "stage/objects/play_clock.h"
@@ -35,15 +35,18 @@ class cPlayProbe {
 
 class cPlayState {
  public:
-  // The commands the state's flows run by: the table of command kinds.
-  cPlayState(cStageData& stage, const CMDTABLE& commands) : m_Stage(stage), m_Commands(commands) {}
+  // The flow engine the state's flows run by, with its table of command
+  // kinds.
+  cPlayState(cStageData& stage, const cFlowLink& flows)
+      : m_Stage(stage), m_Flows(flows), m_Commands(flows.Commands()) {}
   cPlayState(const cPlayState&) = delete;
   cPlayState& operator=(const cPlayState&) = delete;
 
   // The stage being played, as loaded (the engine reads its settings here).
   cStageData& Stage() { return m_Stage; }
   const cStageData& Stage() const { return m_Stage; }
-  // The table of command kinds the flows run by.
+  // The flow engine, as the objects reach it, and its table of command kinds.
+  const cFlowLink& Flows() const { return m_Flows; }
   const CMDTABLE& Commands() const { return m_Commands; }
   cPlayObjects& Objects() { return m_Objects; }
   const cPlayObjects& Objects() const { return m_Objects; }
@@ -91,6 +94,7 @@ class cPlayState {
 
  private:
   cStageData& m_Stage;
+  const cFlowLink& m_Flows;
   const CMDTABLE& m_Commands;
   cBlockGrid m_Blocks;
   cPlayObjects m_Objects;

@@ -1,18 +1,10 @@
 #include "stage/objects/player_obj.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "base/trunc_int.h"
-#include "base/window_requests.h"
 #include "files/stage_data.h"
-#include "files/system_data.h"
-#include "flow/command_catalogue.h"
 #include "input/input.h"
-#include "stage/objects/command_context.h"
-#include "stage/objects/condition_lists.h"
-#include "stage/objects/flow_engine.h"
-#include "stage/objects/param_binds.h"
 #include "stage/objects/play_state.h"
 
 void cPlayerObj::SetUp(cPlayState& play, cEdChara& def, double dCentreX, double dCentreY,
@@ -42,7 +34,7 @@ void cPlayerObj::SetUp(cPlayState& play, cEdChara& def, double dCentreX, double 
   m_nTileWait = 0;
   SortParts(play);
   m_lstTouching.clear();
-  InsertFlows(play, m_Def.m_vecFlows, false, 0);
+  play.Flows().InsertFlows(play, *this, m_Def.m_vecFlows, false, 0);
 }
 
 void cPlayerObj::GetPlacement(cPlayState& play, int32_t& nOffX, int32_t& nOffY, int32_t& nWidth,
@@ -223,128 +215,6 @@ int cPlayerObj::MoveY(cPlayState& play) {
   return r;
 }
 
-int cPlayerObj::RunFlows(cPlayState& play, int bDeathOnly) {
-  play.Clock().m_bCheckDefeats = 0;
-  const cScrollAxis& sx = play.Screen().m_ScrollX;
-  const cScrollAxis& sy = play.Screen().m_ScrollY;
-  if (g_SystemData.m_bCompat214) {
-    if (!m_nFlying) {
-      m_dVX = 0;
-    } else {
-      m_dVX = sx.MovingSpeed();
-      m_dVY = sy.MovingSpeed();
-    }
-  } else if (m_nScrollSync == 1) {
-    m_dVX = sx.MovingSpeed();
-    if (m_nFlying) m_dVY = sy.MovingSpeed();
-  } else {
-    m_dVX = 0;
-    if (m_nFlying) m_dVY = 0;
-  }
-  m_nHeld = 0;
-  m_nDecayX = m_nDecayY = 1;
-  m_nMovedByCmd = 0;
-  m_nJumpChecked = 0;
-  if (m_nCrushGrace > 0) --m_nCrushGrace;
-  StartFlowAnims();
-  play.Probe("Flows", this);
-  if (StepFlowStates(play, bDeathOnly, false)) return 1;
-  for (cFlowCmd& cmd : m_vecPendingCmds) ChangeFlows(play, *this, cmd);
-  m_vecPendingCmds.clear();
-  FinishFlowStep();
-  if (!m_nMovedByCmd && m_dPushVX == 0 && m_dPushVY == 0) m_Anim.Change(m_nFlying ? 2 : 0, 1);
-  if (!m_nJumpChecked) {
-    m_nJumpHold = 0;
-    m_nJumpReady = 1;
-    m_nJumpBlocked = 0;
-  }
-  return m_nHP <= 0 ? 1 : 0;
-}
-
-void cPlayerObj::Jump(cPlayState& play, cCmdState& state, const cFlowState* pRun) {
-  if (m_nFlying || m_nJumpChecked) return;
-  const int32_t n = play.Stage().m_nSteps;
-  const cFlowCmd* pCmd = state.m_pCmd;
-  auto Param = [pCmd](int i) -> int32_t {
-    if (!pCmd || i < 0 || static_cast<size_t>(i) >= pCmd->m_vecParams.size()) return 0;
-    return pCmd->m_vecParams[i];
-  };
-  const int32_t nKind = Param(0);
-  const cFlow* pFlow = pRun ? pRun->m_pFlow : nullptr;
-  const bool bKeyConds = pFlow && !pFlow->m_vecKeys.empty();
-  bool bHeld = true;
-  if (nKind != 0) bHeld = bKeyConds && EvalKeyCond(*this, pFlow->m_vecKeys.back(), Input(play));
-
-  if (nKind == 2) {
-    // The height follows the inertial speed between two settings.
-    const double a = std::fabs(m_dPushVX);
-    const double p1 = Param(1) / (10.0 * n);
-    const double p3 = Param(3) / (10.0 * n);
-    int32_t nHeight;
-    if (a >= p1)
-      nHeight = Param(2);
-    else if (a <= p3)
-      nHeight = Param(4);
-    else
-      nHeight = TruncI32(Param(4) + (Param(2) - Param(4)) * a / p1);
-    state.m_dSpeed = JumpSpeedFromHeight(play, static_cast<double>(nHeight) * 16);
-  }
-  const int32_t T = state.m_nDuration;
-  const double V = state.m_dSpeed;
-
-  if (bHeld && !m_nNoJump) {
-    m_nJumpHold += 1;
-    if (m_nJumpHold >= T && m_nJumpReady && !m_nJumpBlocked && (!m_nJumpCut || m_nRiding) &&
-        (m_dVY < 0 || m_nRiding)) {
-      // Held for the whole time: the rise ends here.
-      m_nJumpCut = 1;
-      m_nJumpReady = 0;
-    } else if (!m_nFalling && m_nJumpHold <= n && (!m_nJumpCut || m_nRiding) && m_nJumpReady &&
-               !m_nJumpBlocked && !m_nKnocked && !state.m_nJumpDone) {
-      m_nJumping = 1;
-      bool bJumped = false;
-      if (!m_nRiding) {
-        m_dVY = V;
-        bJumped = true;
-      } else if (play.Clock().m_nStepNo == n) {
-        // Off a character only in the frame's last update step.
-        m_nRiding = 0;
-        m_dVY = V * static_cast<double>(1.02f);
-        bJumped = true;
-      }
-      if (bJumped) {
-        state.m_nJumpDone = 1;
-        PlayDatabaseSE(pCmd ? pCmd->m_sSound : 0);
-      }
-    }
-  } else {
-    // Let go early: the rise keeps 30 % of its speed.
-    if (0 < m_nJumpHold && m_nJumpHold < T && !m_nJumpCut && !m_nJumpBlocked && !m_nNoJump &&
-        !m_nKnocked) {
-      m_nRiding = 0;
-      if (m_dVY < 0) m_dVY *= 0.3;
-      m_nJumpCut = 1;
-    }
-    m_nJumpHold = 0;
-    m_nJumpReady = 1;
-    m_nJumpBlocked = 0;
-  }
-
-  if (IsOnGround(play) && m_dVY >= 0 && (!bKeyConds || !bHeld)) {
-    m_nJumpHold = 0;
-    m_nJumpReady = 1;
-    m_nJumpBlocked = 0;
-    m_nKnocked = 0;
-    if (!bKeyConds)
-      state.m_nJumpDone = 0;  // the command may jump again
-    else
-      state.m_nRemain = 0;  // the key is up: the command ends
-    m_nJumpChecked = 1;
-    return;
-  }
-  m_nJumpChecked = 1;
-}
-
 int cPlayerObj::IsNewTouch(int32_t nItemId) const {
   return std::find(m_lstTouching.begin(), m_lstTouching.end(), nItemId) == m_lstTouching.end();
 }
@@ -353,15 +223,5 @@ void cPlayerObj::ForgetTouch(int32_t nItemId) { m_lstTouching.remove(nItemId); }
 
 int cPlayerObj::RunItemCommands(cPlayState& play, CMD_VECTOR& vecCmds,
                                 const cGameObj* pCurrentObj) {
-  play.Work().m_bItemMessage = 0;
-  for (cFlowCmd& cmd : vecCmds) {
-    if (cmd.m_cKind != ItemCmdKind(CMD_ARRANGE)) {
-      ApplyCharaParamBinds(play, cmd, *this);
-      m_lstBinds.clear();
-    }
-    const int r = RunItemCmd(CMDCONTEXT{*this, nullptr, nullptr, cmd, play, pCurrentObj});
-    if (m_nHP <= 0) return 2;
-    if (r != 0) return r;
-  }
-  return m_nHP <= 0 ? 2 : 0;
+  return play.Flows().RunItemCommands(play, *this, vecCmds, pCurrentObj);
 }

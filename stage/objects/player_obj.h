@@ -42,8 +42,6 @@ class cPlayerObj : public cGameObj {
   void OnMovedY(cPlayState& play) override;
   int MoveX(cPlayState& play) override;
   int MoveY(cPlayState& play) override;
-  int RunFlows(cPlayState& play, int bDeathOnly) override;
-  void Jump(cPlayState& play, cCmdState& state, const cFlowState* pRun) override;
 
   // Stage-start set-up from the placed definition (whose giant factor 0
   // becomes 1 in it) at the centre of its cell; nFlag is its set-up word.
@@ -60,9 +58,10 @@ class cPlayerObj : public cGameObj {
   int IsNewTouch(int32_t nItemId) const;
   void ForgetTouch(int32_t nItemId);
   void RememberLandCell() { m_pPrevLandCell = m_pLandCell; }
-  // An item's commands: 0, 2 (the player's HP is gone) or the first
-  // non-zero command result. pCurrentObj: the current object of the flow
-  // command that handed the item over, null for an item taken in the stage.
+  // An item's commands, through the play's flow engine: 0, 2 (the player's
+  // HP is gone) or the first non-zero command result. pCurrentObj: the
+  // current object of the flow command that handed the item over, null for
+  // an item taken in the stage.
   int RunItemCommands(cPlayState& play, CMD_VECTOR& vecCmds, const cGameObj* pCurrentObj);
   void ShowPickupText(cPlayState& play, int32_t nSheet, int32_t nGraphic, int32_t nVariant);
 

@@ -16,12 +16,12 @@
 #include "scenes/scene_manager.h"
 #include "scenes/stage_start.h"
 #include "sound/system_sounds.h"
-#include "stage/commands/command_table.h"
+#include "stage/commands/flow_engine_link.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/stage_surfaces.h"
 
-cPlayScene::cPlayScene() : m_State(g_Stage, g_CommandTable) {
+cPlayScene::cPlayScene() : m_State(g_Stage, FlowEngineLink()) {
   m_State.SetHost(this);
   const PHASEPROC table[PHASE_COUNT] = {&cPlayScene::CallFadeIn,      &cPlayScene::PhaseReady,
                                         &cPlayScene::PhasePlay,       &cPlayScene::PhasePause,

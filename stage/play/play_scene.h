@@ -19,9 +19,9 @@
 #include "scenes/scene.h"
 #include "stage/combat/hit_resolver.h"
 #include "stage/combat/item_pickup.h"
+#include "stage/commands/conditions.h"
 #include "stage/draw/play_screen_draw.h"
 #include "stage/objects/blocks_underfoot.h"
-#include "stage/objects/condition_lists.h"
 #include "stage/objects/play_host.h"
 #include "stage/objects/play_screen_layout.h"
 #include "stage/objects/play_state.h"
@@ -168,7 +168,7 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
   // Condition lists (all or any, the once latch), the single conditions and
   // the latched tests of a block cell (for the player), a character, an
   // item (for the player) and a flow about to start, on the scene's state
-  // (condition_lists.h).
+  // (stage/commands/conditions.h).
   int CheckConditionList(const COND_VECTOR& vecConds, int nMode, cGameObj* pChara) {
     return ::CheckConditionList(m_State, vecConds, nMode, pChara);
   }

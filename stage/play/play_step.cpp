@@ -24,6 +24,7 @@
 #include "stage/combat/defeat.h"
 #include "stage/combat/item_pickup.h"
 #include "stage/combat/shot_step.h"
+#include "stage/commands/flow_engine.h"
 #include "stage/objects/block_collision.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
@@ -153,9 +154,9 @@ bool cPlayScene::UpdateFrame() {
 
   Probe("ClearFrameFlags");
   cPlayerObj& player = m_State.Objects().Player();
-  player.ClearFlowFrameFlags();
+  ClearFlowFrameFlags(player);
   for (cCharaObj& c : m_State.Objects().m_CharaList)
-    if (c.m_nDying == 0) c.ClearFlowFrameFlags();
+    if (c.m_nDying == 0) ClearFlowFrameFlags(c);
   for (cCharaObj& c : m_State.Objects().m_CharaList) c.m_nPinX = c.m_nPinY = 0;
   player.m_nPinX = player.m_nPinY = 0;
 
@@ -266,8 +267,8 @@ bool cPlayScene::StepBlockCharas() {
     cCharaObj& c = walk.Get();
     if (!c.IsBlockChara() || c.m_nDying != 0 || !c.m_nActive || !c.m_nActiveNow) continue;
     Probe("RunFlows", &c);
-    c.FireTrigger(m_State, TRIGGER_ALWAYS);
-    const int nFlows = c.RunFlows(m_State, 0);
+    FireTrigger(m_State, c, TRIGGER_ALWAYS);
+    const int nFlows = RunFlows(m_State, c, 0);
     // A flow may have taken the character away altogether.
     if (walk.Left()) continue;
     if (nFlows) {
@@ -302,8 +303,8 @@ bool cPlayScene::StepBlockCharas() {
 
 bool cPlayScene::StepPlayer(cPlayerObj& player) {
   Probe("RunFlows", &player);
-  player.FireTrigger(m_State, TRIGGER_ALWAYS);
-  if (player.RunFlows(m_State, 0)) {
+  FireTrigger(m_State, player, TRIGGER_ALWAYS);
+  if (RunFlows(m_State, player, 0)) {
     DefeatPlayer();
     return false;
   }
@@ -386,8 +387,8 @@ bool cPlayScene::StepOtherCharas() {
     cCharaObj& c = walk.Get();
     if (c.IsBlockChara() || c.m_nDying != 0 || !c.m_nActive || !c.m_nActiveNow) continue;
     Probe("RunFlows", &c);
-    c.FireTrigger(m_State, TRIGGER_ALWAYS);
-    const int nFlows = c.RunFlows(m_State, 0);
+    FireTrigger(m_State, c, TRIGGER_ALWAYS);
+    const int nFlows = RunFlows(m_State, c, 0);
     // A flow may have taken the character away altogether.
     if (walk.Left()) continue;
     if (nFlows) {

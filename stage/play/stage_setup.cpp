@@ -23,6 +23,7 @@
 #include "scenes/menu_cursor.h"
 #include "scenes/scene_manager.h"
 #include "stage/combat/defeat.h"
+#include "stage/commands/flow_engine.h"
 #include "stage/commands/stage_music.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/placement.h"
@@ -303,12 +304,12 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   // the new one only on those active after a first activation pass.
   const bool bOldRule = g_SystemData.m_bCompat697 != 0;
   if (!bOldRule) BeginStep();
-  player.FireTrigger(m_State, TRIGGER_STAGE_START);
+  FireTrigger(m_State, player, TRIGGER_STAGE_START);
   for (cListWalk<cCharaObj> walk(m_State.Objects().m_CharaWalks, m_State.Objects().m_CharaList);
        !walk.AtEnd(); walk.Next()) {
     cCharaObj& c = walk.Get();
     if (!bOldRule && !c.m_nActive) continue;
-    c.FireTrigger(m_State, TRIGGER_STAGE_START);
+    FireTrigger(m_State, c, TRIGGER_STAGE_START);
     if (walk.Left()) continue;
     if (c.m_nVanish) {
       RemoveFromHitGroup(m_State, walk.It());

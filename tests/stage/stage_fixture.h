@@ -15,7 +15,7 @@
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "platform/msg/window.h"
-#include "stage/commands/command_table.h"
+#include "stage/commands/flow_engine_link.h"
 #include "stage/objects/play_state.h"
 #include "support/temp_folder.h"
 
@@ -28,7 +28,7 @@ class cStageFixture : public ::testing::Test {
     g_hMainWnd = m_hWnd;
     m_SavedSystem = g_SystemData;
     g_PlayData.m_vVars.assign(1001, 0);
-    m_pPlay = new cPlayState(g_Stage, g_CommandTable);
+    m_pPlay = new cPlayState(g_Stage, FlowEngineLink());
     MakeStage(20, 15, 1);
   }
 
@@ -84,6 +84,19 @@ class cStageFixture : public ::testing::Test {
   }
 
   cPlayState& State() { return *m_pPlay; }
+
+  // A computer's character of a definition set up at (x, y), clamped to
+  // the stage.
+  cCharaObj& Chara(cEdChara def, double x, double y) {
+    cCharaObj& c = State().Objects().m_CharaList.emplace_back();
+    c.SetUp(State(), static_cast<int32_t>(State().Objects().m_CharaList.size()), def, nullptr,
+            x + 16, y + 16, 0);
+    c.m_dX = x;
+    c.m_dY = y;
+    c.ClampX(State(), 2);
+    c.ClampY(State(), 2);
+    return c;
+  }
 
   cTempFolder m_Dir;
   plat::WndHandle m_hWnd = nullptr;

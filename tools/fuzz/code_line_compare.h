@@ -23,9 +23,9 @@
 #include "platform/ui/message_box.h"
 #include "stage/commands/code_eval.h"
 #include "stage/commands/code_line.h"
+#include "stage/commands/status_refs.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"
-#include "stage/objects/status_refs.h"
 
 namespace code_fuzz {
 

@@ -8,6 +8,7 @@
 
 #include "stage/combat/defeat.h"
 #include "stage/combat_fixture.h"
+#include "stage/commands/flow_engine.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(DamageRulesPlay, DamageTriggersNameTheCreditedParentOrTheAttacker) {
   for (const ROW& row : rows) {
     for (cCharaObj* c : {&victim, &attacker, &parent}) {
       Calm(*c);
-      c->ClearFlowFrameFlags();
+      ClearFlowFrameFlags(*c);
       c->SetTarget(1, nullptr, 1);
     }
     attacker.m_Def.m_nBodyPower = row.nPower;

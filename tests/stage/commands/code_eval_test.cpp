@@ -10,8 +10,8 @@
 
 #include "base/logs.h"
 #include "flow/command_catalogue.h"
+#include "stage/commands/flow_engine.h"
 #include "stage/objects/command_context.h"
-#include "stage/objects/flow_engine.h"
 #include "stage/objects/player_obj.h"
 #include "stage/play_fixture.h"
 

@@ -2,7 +2,7 @@
 // sound, called as the executor calls them on a play under way: each
 // command's effect on the play state, item commands by kind, and commands
 // that name what is not there.
-#include "stage/objects/command_bodies.h"
+#include "stage/commands/command_bodies.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "scenes/play_surfaces.h"
 #include "stage/commands/command_display.h"
 #include "stage/commands/command_table.h"
+#include "stage/commands/flow_engine.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/player_obj.h"
@@ -121,8 +122,8 @@ TEST_F(Commands, FlowOperationsActOnTheRunsTheyName) {
     cGameObj& player = ThePlayerObj();
     chara.m_vecTargets.assign(kTargetSlots, nullptr);
     chara.m_vecTargets[0] = &player;
-    for (int i = 0; i < 2; ++i) chara.m_vecFlowStates[i].Start(chara, State());
-    for (cFlowState& r : player.m_vecFlowStates) r.Start(player, State());
+    for (int i = 0; i < 2; ++i) ::Start(chara.m_vecFlowStates[i], chara, State());
+    for (cFlowState& r : player.m_vecFlowStates) ::Start(r, player, State());
     for (int i = 0; i < 3; ++i) chara.m_vecFlowStates[i].m_nSerial = 100 + i;
     chara.m_AnimList.clear();
     chara.m_AnimList.emplace_back().m_nSerial = 101;
@@ -134,7 +135,7 @@ TEST_F(Commands, FlowOperationsActOnTheRunsTheyName) {
                        : chara.m_AnimList.front().m_nPaused ? 'P'
                                                             : 'K';
     EXPECT_EQ(cAnim, c.cAnim);
-    chara.FinishFlowStep();
+    FinishFlowStep(chara);
     std::string strLeft = c.szChara;
     std::erase(strLeft, 'E');
     EXPECT_EQ(chara.m_vecFlowStates.size(), strLeft.size());
@@ -172,7 +173,7 @@ TEST_F(Commands, FlowsThatStartEachOtherBeforeTheStageStartsAreBounded) {
   StartWith({}, {a, b});
   cGameObj& chara = TheChara();
   chara.m_Def.m_vecFlows[0].m_cTrigger = chara.m_Def.m_vecFlows[1].m_cTrigger = 21;
-  chara.m_vecFlowStates[0].Start(chara, State());
+  ::Start(chara.m_vecFlowStates[0], chara, State());
   EXPECT_NE(m_Dir.Read("Report_Game.txt").find("flows that start each other"), std::string::npos);
   EXPECT_EQ(TakeCloses(), 0);
 }

@@ -8,7 +8,7 @@
 #include "palette/common_palette.h"
 #include "stage/combat/shot_volley.h"
 #include "stage/combat_fixture.h"
-#include "stage/objects/command_bodies.h"
+#include "stage/commands/command_bodies.h"
 #include "stage/objects/flow_state.h"
 
 namespace {

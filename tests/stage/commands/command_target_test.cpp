@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "stage/combat_fixture.h"
-#include "stage/objects/command_bodies.h"
+#include "stage/commands/command_bodies.h"
 #include "stage/objects/object_removal.h"
 
 namespace {

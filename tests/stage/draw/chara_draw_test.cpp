@@ -11,6 +11,7 @@
 #include "files/system_data.h"
 #include "scenes/colour_cycle.h"
 #include "stage/commands/command_table.h"
+#include "stage/commands/flow_engine_link.h"
 #include "stage/draw/object_paint.h"
 #include "stage/draw/sprite_source.h"
 #include "stage/objects/chara_obj.h"
@@ -38,7 +39,7 @@ class CharaDrawing : public testing::Test {
  protected:
   // The play the characters are drawn in, at the default frame rate.
   cPlayState& State() { return m_Play; }
-  cPlayState m_Play{g_Stage, g_CommandTable};
+  cPlayState m_Play{g_Stage, FlowEngineLink()};
 
   void SetUp() override {
     m_Saved = g_SystemData;

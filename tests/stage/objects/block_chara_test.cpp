@@ -11,6 +11,7 @@
 
 #include "flow/ed_move.h"
 #include "stage/combat_fixture.h"
+#include "stage/commands/flow_engine.h"
 #include "stage/play_state_hash.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(BlockCharas, ACharacterLandsOnOneItFallsOnFastOrThatRisesIntoIt) {
     EXPECT_EQ(Fired(k), (std::set<int>{5, 6}));
     // Standing on: the ride goes on without a new start.
     Calm(b);
-    b.ClearFlowFrameFlags();
+    ClearFlowFrameFlags(b);
     b.m_dVY = 0;
     Move(b, 480, 600, 480, 600);
     Move(k, 480, k.m_dY, 480, k.m_dY);

@@ -18,6 +18,7 @@
 #include "scenes/message_surfaces.h"
 #include "scenes/scene_manager.h"
 #include "stage/commands/command_table.h"
+#include "stage/commands/flow_engine_link.h"
 #include "stage/draw/object_paint.h"
 #include "stage/objects/message_texts.h"
 #include "stage/objects/stage_surfaces.h"
@@ -53,7 +54,7 @@ class TextVars : public ::testing::Test {
     g_PlayData.m_vVars[2] = 7;
     g_PlayData.m_vVars[5] = 12;
     g_PlayData.m_vVars[1000] = 77;
-    m_pPlay = new cPlayState(g_Stage, g_CommandTable);
+    m_pPlay = new cPlayState(g_Stage, FlowEngineLink());
     m_pPlay->Work().m_StageVar[12] = 345;
     m_pPlay->Work().m_StageVar[999] = 9;
   }
@@ -112,7 +113,7 @@ TEST_F(TextVars, WithoutAPlaySceneStageEscapesStay) {
 class TextPlaces : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_pPlay = new cPlayState(g_Stage, g_CommandTable);
+    m_pPlay = new cPlayState(g_Stage, FlowEngineLink());
     m_pPlay->Screen().m_ScrollX.m_nMarginCells = 10;
     m_pPlay->Screen().m_ScrollY.m_nMarginCells = 10;
     State().Objects().m_Players.resize(1);
@@ -231,7 +232,7 @@ TEST_F(TextPlaces, AnOwnerThatGoesEndsWritingAndLeavesAPictureWhereItWas) {
 }
 
 TEST(TextTime, TimedTextsCountInPlayAndOnlyWhenAskedWhileStill) {
-  cPlayState play(g_Stage, g_CommandTable);
+  cPlayState play(g_Stage, FlowEngineLink());
   const struct {
     int32_t nFrames, bCountWhenStill, bStill;
     int nDrawnFrames;  // frames drawn before it ends; -1 never ends
@@ -274,7 +275,7 @@ class TextDrawing : public ::testing::Test {
     g_Font[1].Create(d.szFace, d.nWidth, d.nHeight, d.nPitch, d.nLineHeight, d.nPalNum, nullptr,
                      d.nFrameThickness, d.nFrameColor, nullptr, 0);
     g_PlayData.Reset();
-    m_pPlay = new cPlayState(g_Stage, g_CommandTable);
+    m_pPlay = new cPlayState(g_Stage, FlowEngineLink());
   }
   void TearDown() override {
     delete m_pPlay;

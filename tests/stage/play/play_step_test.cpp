@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "flow/key_cond.h"
+#include "stage/commands/command_moves.h"
 #include "stage/objects/flow_state.h"
 #include "stage/play_fixture.h"
 
@@ -69,7 +70,7 @@ class cFakeJump {
       m_Jump.m_nRemain = m_nSteps;
     }
     if (!m_bRunning) return;
-    player.Jump(play, m_Jump, &m_State);
+    Jump(play, player, m_Jump, &m_State);
     ++m_nCount;
     const int nLimit = m_Cmd.m_vecParams[0] == 0 ? m_nSteps : 4 * m_nSteps;
     if (m_Jump.m_nRemain == 0 || m_nCount >= nLimit) m_bRunning = false;

@@ -21,6 +21,7 @@
 #include "flow/key_cond.h"
 #include "platform/fs/file_system.h"
 #include "scenes/stage_start.h"
+#include "stage/commands/command_moves.h"
 #include "stage/objects/flow_state.h"
 #include "stage/play_fixture.h"
 #include "stage/play_state_hash.h"
@@ -66,7 +67,7 @@ class cScriptedFlows {
     }
     m_bWasDown = bDown;
     if (!m_bRunning) return;
-    player.Jump(play, m_State.m_vecCmds.At(0), &m_State);
+    Jump(play, player, m_State.m_vecCmds.At(0), &m_State);
     if (m_State.m_vecCmds.At(0).m_nRemain == 0) m_bRunning = false;
   }
 

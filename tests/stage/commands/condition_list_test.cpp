@@ -1,7 +1,7 @@
 // Condition lists: all or any, the once latch, and the percentages.
 #include <gtest/gtest.h>
 
-#include "stage/objects/condition_lists.h"
+#include "stage/commands/conditions.h"
 #include "stage/stage_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "database/post_load_tables.h"
 #include "files/stage_data.h"
+#include "stage/commands/flow_engine.h"
 #include "stage/objects/command_rows.h"
-#include "stage/objects/flow_engine.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"
@@ -66,13 +66,13 @@ void BuildFlowCues(cPlayState& play, cFlowState& state) {
   }
 }
 
-void cGameObj::StartFlowAnims() {
-  for (const cFlowState& state : m_vecFlowStates) {
+void StartFlowAnims(cGameObj& chara) {
+  for (const cFlowState& state : chara.m_vecFlowStates) {
     if (!state.m_nRunning || state.m_nPaused) continue;
     for (const ANIMCUE& cue : state.m_vecCues) {
       if (cue.nStart != state.m_nStepCount) continue;
       if (cue.sAnime < 0 || static_cast<size_t>(cue.sAnime) >= g_AnimeFrameTable.size()) continue;
-      cAnimPlay& play = m_AnimList.emplace_back();
+      cAnimPlay& play = chara.m_AnimList.emplace_back();
       play.m_nCue = 1;
       play.m_nRemain = cue.sLength;
       play.m_nCmdFrames = cue.sCmdFrames;

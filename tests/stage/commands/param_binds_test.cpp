@@ -3,7 +3,7 @@
 // the shot part's formation), written into the command for good; the
 // arrangement command leaves bindings in its flow run (or with the player
 // for an item) for exactly the next command.
-#include "stage/objects/param_binds.h"
+#include "stage/commands/param_binds.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 #include "flow/cmd_param_info.h"
 #include "flow/command_catalogue.h"
-#include "stage/objects/command_bodies.h"
+#include "stage/commands/command_bodies.h"
+#include "stage/commands/flow_engine.h"
 #include "stage/objects/command_context.h"
-#include "stage/objects/flow_engine.h"
 #include "stage/objects/player_obj.h"
 #include "stage/play_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "stage/objects/param_binds.h"
+#include "stage/commands/param_binds.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,11 +9,11 @@
 #include "flow/cmd_param_info.h"
 #include "flow/cmd_settings.h"
 #include "flow/flow_cmd.h"
+#include "stage/commands/status_refs.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/player_obj.h"
-#include "stage/objects/status_refs.h"
 
 void ApplyParamBind(cPlayState& play, cFlowCmd& cmd, const PARAMBIND& bind, cGameObj& x) {
   const int k = cmd.GetFlowKind();

@@ -1,8 +1,14 @@
 // The conditions of the stage engine, as flows, items, blocks and
-// backgrounds test them: condition lists and single conditions by kind, the
-// latched activation tests, the key-input steps with their key sequences,
-// and the percentage helper the status conditions share with the status
-// operations. The conditions themselves are records (flow/cond.h).
+// backgrounds test them, all in the files condition_*.cpp: condition lists,
+// the latched activation tests and the conditions on variables
+// (condition_lists.cpp), the conditions on statuses, flags, states and
+// distances (condition_kinds.cpp), and the key-input steps with their key
+// sequences (condition_keys.cpp); with the percentage helper the status
+// conditions share with the status operations. The conditions themselves
+// are records (flow/cond.h); the comparison rule they share with the world
+// map is flow/compare_values.h. Code below the engine tests a block's
+// conditions through the play state's flow engine (stage/objects/
+// flow_link.h).
 #pragma once
 
 #include <cstdint>
@@ -43,7 +49,7 @@ int EvalStateCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
 int EvalDistanceCond(cPlayState& play, const cCond& cond, cGameObj* pChara);
 int EvalKeyCond(cGameObj& chara, const cKeyCond& keys, const cInput* pInput);
 
-// Key sequences (key_conditions.cpp). A cursor is, per channel (0..9 the
+// Key sequences (condition_keys.cpp). A cursor is, per channel (0..9 the
 // directions, 10..18 the buttons), a run of its log (0 the newest) and a
 // position in that run counted from its oldest frame.
 struct KEYCURSOR {
@@ -61,5 +67,3 @@ void ShiftKeyCursor(KEYCURSOR& cur, const cInput& input, int32_t nFrames);
 bool MatchKeySequence(cFlowState& run, const cInput& input, int32_t nTolerance, bool bFacesLeft);
 // The key gate of a flow about to start, with its edge and repeat latches.
 bool CheckKeyConds(cGameObj& chara, cFlowState& run, const cInput* pInput);
-// The first direction channel whose newest run is on, 0 when none.
-int GetInputDirection(const cInput& input);

@@ -1,7 +1,7 @@
 // The set-up and the body of every command kind, as the list of kinds names
 // them (flow/command_kinds.def): declared from that list, so a new row needs
 // only its body defined. Bodies take the context they act in
-// (stage/objects/command_context.h) and give what stage/commands/command_table.h says.
+// (command_context.h in stage/objects) and give what stage/commands/command_table.h says.
 #pragma once
 
 #include "stage/objects/command_context.h"

@@ -1,11 +1,11 @@
-#include "stage/objects/status_refs.h"
+#include "stage/commands/status_refs.h"
 
 #include <algorithm>
 #include <climits>
 
 #include "files/play_data.h"
 #include "files/stage_data.h"
-#include "stage/objects/condition_lists.h"
+#include "stage/commands/conditions.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_screen_layout.h"
 #include "stage/objects/play_state.h"

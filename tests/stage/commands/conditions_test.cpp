@@ -2,18 +2,19 @@
 // the percentages, the status, flag, state and distance
 // conditions, and status operations on 8-, 16- and 32-bit statuses, the
 // system values and the operands that are random or another status.
+#include "stage/commands/conditions.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "flow/status_catalogue.h"
-#include "stage/objects/command_bodies.h"
+#include "stage/commands/command_bodies.h"
+#include "stage/commands/flow_engine.h"
+#include "stage/commands/status_refs.h"
 #include "stage/objects/command_context.h"
-#include "stage/objects/condition_lists.h"
-#include "stage/objects/flow_engine.h"
 #include "stage/objects/player_obj.h"
-#include "stage/objects/status_refs.h"
 #include "stage/play_fixture.h"
 
 namespace {

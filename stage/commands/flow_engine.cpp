@@ -1,4 +1,4 @@
-#include "stage/objects/flow_engine.h"
+#include "stage/commands/flow_engine.h"
 
 #include <algorithm>
 #include <iterator>
@@ -10,11 +10,12 @@
 #include "flow/key_cond.h"
 #include "flow/trigger_kinds.h"
 #include "input/input.h"
-#include "stage/objects/command_bodies.h"
+#include "stage/commands/command_bodies.h"
+#include "stage/commands/conditions.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/command_param.h"
-#include "stage/objects/condition_lists.h"
 #include "stage/objects/game_obj.h"
+#include "stage/objects/move_direction.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/player_obj.h"
 
@@ -49,7 +50,7 @@ cFlowHold::~cFlowHold() {
   m_Chara.m_nFlowsErased = 0;
   auto& runs = m_Chara.m_vecFlowStates;
   for (size_t i = 0; i < runs.size();) {
-    if (runs[i].m_nErased && m_Chara.RemoveFlow(static_cast<int>(i))) continue;
+    if (runs[i].m_nErased && RemoveFlow(m_Chara, static_cast<int>(i))) continue;
     ++i;
   }
 }
@@ -120,15 +121,15 @@ void ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds) {
   ExpandLoopCmds(vecCmds, play.Work().m_FlowBounds.Unroll(play.Clock().m_nFrames));
 }
 
-void cGameObj::FireFlows(cPlayState& play, int8_t cKind, cGameObj* pPartner, int8_t cKey) {
+void FireFlows(cPlayState& play, cGameObj& chara, int8_t cKind, cGameObj* pPartner, int8_t cKey) {
   const bool bEarlyOnce = g_SystemData.m_bCompat744 && !g_SystemData.m_bCompat525;
   const bool bLateOnce = !g_SystemData.m_bCompat744 && !g_SystemData.m_bCompat525;
   // A player-operated character reads its own pad for the start direction,
   // the computer's characters player 1's.
-  const size_t nPad = m_nControl == 0 ? m_Def.m_cInputPlayer : 0;
-  const cFlowHold hold(*this);
-  for (size_t i = 0; i < m_vecFlowStates.size(); ++i) {
-    cFlowState& r = m_vecFlowStates[i];
+  const size_t nPad = chara.m_nControl == 0 ? chara.m_Def.m_cInputPlayer : 0;
+  const cFlowHold hold(chara);
+  for (size_t i = 0; i < chara.m_vecFlowStates.size(); ++i) {
+    cFlowState& r = chara.m_vecFlowStates[i];
     if (!r.m_pFlow || r.m_nErased || r.m_pFlow->m_cTrigger != static_cast<uint8_t>(cKind)) continue;
     const cFlow& f = *r.m_pFlow;
     if (bEarlyOnce) {
@@ -137,7 +138,7 @@ void cGameObj::FireFlows(cPlayState& play, int8_t cKind, cGameObj* pPartner, int
     }
     if (r.m_nRunning || r.m_nPaused || r.m_nHalted || r.m_nStartedThisFrame) continue;
     if (cKind == 0 && f.m_cGroup != 0 &&
-        (m_vecRunGroups.At(f.m_cGroup) || m_vecStartGroups.At(f.m_cGroup)))
+        (chara.m_vecRunGroups.At(f.m_cGroup) || chara.m_vecStartGroups.At(f.m_cGroup)))
       continue;
     if (cKey >= 1 && f.m_cId != static_cast<uint8_t>(cKey)) continue;
     if (bLateOnce) {
@@ -146,28 +147,30 @@ void cGameObj::FireFlows(cPlayState& play, int8_t cKind, cGameObj* pPartner, int
     }
     if (f.m_cStorePartner && pPartner) {
       const size_t nSlot = f.m_cPartnerSlot;
-      cGameObj* pOld = nSlot < m_vecTargets.size() ? m_vecTargets[nSlot] : nullptr;
-      PutTarget(*this, nSlot, pPartner);
-      if (!CheckFlowCondition(play, r, *this) || !CheckKeyConds(*this, r, KeyInput(play))) {
-        PutTarget(*this, nSlot, pOld);
+      cGameObj* pOld = nSlot < chara.m_vecTargets.size() ? chara.m_vecTargets[nSlot] : nullptr;
+      PutTarget(chara, nSlot, pPartner);
+      if (!CheckFlowCondition(play, r, chara) || !CheckKeyConds(chara, r, KeyInput(play))) {
+        PutTarget(chara, nSlot, pOld);
         continue;
       }
-    } else if (!CheckFlowCondition(play, r, *this) || !CheckKeyConds(*this, r, KeyInput(play))) {
+    } else if (!CheckFlowCondition(play, r, chara) || !CheckKeyConds(chara, r, KeyInput(play))) {
       continue;
     }
     r.m_nInputDir = nPad < play.Input().size() ? GetInputDirection(play.Input()[nPad]) : 0;
-    r.Start(*this, play);
+    Start(r, chara, play);
   }
 }
 
-void cGameObj::FireTrigger(cPlayState& play, int8_t cKind) { FireFlows(play, cKind, nullptr, 0); }
+void FireTrigger(cPlayState& play, cGameObj& chara, int8_t cKind) {
+  FireFlows(play, chara, cKind, nullptr, 0);
+}
 
-void cGameObj::ClearFlowFrameFlags() {
-  for (cFlowState& state : m_vecFlowStates) {
+void ClearFlowFrameFlags(cGameObj& chara) {
+  for (cFlowState& state : chara.m_vecFlowStates) {
     state.m_nFiredThisFrame = 0;
     state.m_nStartedThisFrame = 0;
   }
-  std::fill(m_vecStartGroups.begin(), m_vecStartGroups.end(), 0);
+  std::fill(chara.m_vecStartGroups.begin(), chara.m_vecStartGroups.end(), 0);
 }
 
 namespace {
@@ -205,125 +208,113 @@ void BuildFlowState(cFlowState& state, cFlow& flow, int32_t nIndex, cGameObj& ch
 
 }  // namespace
 
-int cGameObj::InsertFlows(cPlayState& play, FLOW_VECTOR& vecSource, bool bInsert, int nIndex) {
+int InsertFlows(cPlayState& play, cGameObj& chara, FLOW_VECTOR& vecSource, bool bInsert,
+                int nIndex) {
   for (cFlow& flow : vecSource) ExpandPlayLoopCmds(play, flow.m_vecCmds);
-  FLOW_VECTOR& flows = m_Def.m_vecFlows;
+  FLOW_VECTOR& flows = chara.m_Def.m_vecFlows;
   const int nCount = static_cast<int>(vecSource.size());
   if (bInsert) {
     const FLOW_VECTOR copies(vecSource);  // the source may be this character's own list
     if (nIndex >= 0 && nIndex < static_cast<int>(flows.size())) {
       flows.insert(flows.begin() + nIndex, copies.begin(), copies.end());
-      m_vecFlowStates.insert(m_vecFlowStates.begin() + nIndex, copies.size(), cFlowState{});
+      chara.m_vecFlowStates.insert(chara.m_vecFlowStates.begin() + nIndex, copies.size(),
+                                   cFlowState{});
     } else {
-      nIndex = static_cast<int>(m_vecFlowStates.size());
+      nIndex = static_cast<int>(chara.m_vecFlowStates.size());
       flows.insert(flows.end(), copies.begin(), copies.end());
-      m_vecFlowStates.resize(m_vecFlowStates.size() + copies.size());
+      chara.m_vecFlowStates.resize(chara.m_vecFlowStates.size() + copies.size());
     }
   } else {
-    m_vecFlowStates.clear();
-    m_vecFlowStates.resize(flows.size());
+    chara.m_vecFlowStates.clear();
+    chara.m_vecFlowStates.resize(flows.size());
     nIndex = 0;
   }
   for (int j = 0; j < nCount && static_cast<size_t>(nIndex + j) < flows.size(); ++j) {
-    cFlowState& state = m_vecFlowStates[nIndex + j];
-    BuildFlowState(state, flows[nIndex + j], nIndex + j, *this, play);
+    cFlowState& state = chara.m_vecFlowStates[nIndex + j];
+    BuildFlowState(state, flows[nIndex + j], nIndex + j, chara, play);
     // A key already held when the flow arrives must be let go first.
     if (bInsert) state.m_nKeyHeld = flows[nIndex + j].m_cKeyRepeat ? 0 : 1;
   }
-  if (bInsert) RelinkFlowStates();
-  for (int j = 0; j < nCount && static_cast<size_t>(nIndex + j) < m_vecFlowStates.size(); ++j)
-    BuildFlowCues(play, m_vecFlowStates[nIndex + j]);
+  if (bInsert) chara.RelinkFlowStates();
+  for (int j = 0; j < nCount && static_cast<size_t>(nIndex + j) < chara.m_vecFlowStates.size(); ++j)
+    BuildFlowCues(play, chara.m_vecFlowStates[nIndex + j]);
   return nCount;
 }
 
-void cGameObj::RelinkFlowStates() {
-  FLOW_VECTOR& flows = m_Def.m_vecFlows;
-  const size_t nCount = std::min(flows.size(), m_vecFlowStates.size());
-  for (size_t i = 0; i < nCount; ++i) {
-    cFlowState& state = m_vecFlowStates[i];
-    cFlow& flow = flows[i];
-    state.m_nIndex = static_cast<int32_t>(i);
-    state.m_pFlow = &flow;
-    state.m_vecKeys.clear();
-    for (cKeyCond& key : flow.m_vecKeys) state.m_vecKeys.push_back(&key);
-    for (size_t j = 0; j < state.m_vecCmds.size(); ++j)
-      state.m_vecCmds[j].m_pCmd = j < flow.m_vecCmds.size() ? &flow.m_vecCmds[j] : nullptr;
-  }
-}
-
-bool cGameObj::RemoveFlow(int nIndex) {
-  if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_vecFlowStates.size()) return false;
-  cFlowState& state = m_vecFlowStates[nIndex];
-  state.Stop(*this);
-  RemoveFlowAnims(state.m_nSerial);
-  if (m_nFlowHolds > 0) {
+bool RemoveFlow(cGameObj& chara, int nIndex) {
+  if (nIndex < 0 || static_cast<size_t>(nIndex) >= chara.m_vecFlowStates.size()) return false;
+  cFlowState& state = chara.m_vecFlowStates[nIndex];
+  Stop(state, chara);
+  RemoveFlowAnims(chara, state.m_nSerial);
+  if (chara.m_nFlowHolds > 0) {
     state.m_nErased = 1;
-    m_nFlowsErased = 1;
+    chara.m_nFlowsErased = 1;
     return false;
   }
-  m_vecFlowStates.erase(m_vecFlowStates.begin() + nIndex);
-  if (static_cast<size_t>(nIndex) < m_Def.m_vecFlows.size())
-    m_Def.m_vecFlows.erase(m_Def.m_vecFlows.begin() + nIndex);
-  RelinkFlowStates();
+  chara.m_vecFlowStates.erase(chara.m_vecFlowStates.begin() + nIndex);
+  if (static_cast<size_t>(nIndex) < chara.m_Def.m_vecFlows.size())
+    chara.m_Def.m_vecFlows.erase(chara.m_Def.m_vecFlows.begin() + nIndex);
+  chara.RelinkFlowStates();
   return true;
 }
 
-void cGameObj::RemoveFlowAnims(int32_t nSerial) {
-  m_AnimList.remove_if([nSerial](const cAnimPlay& a) { return a.m_nSerial == nSerial; });
+void RemoveFlowAnims(cGameObj& chara, int32_t nSerial) {
+  chara.m_AnimList.remove_if([nSerial](const cAnimPlay& a) { return a.m_nSerial == nSerial; });
 }
 
-void cGameObj::PauseFlowAnims(int32_t nSerial) {
-  for (cAnimPlay& a : m_AnimList)
+void PauseFlowAnims(cGameObj& chara, int32_t nSerial) {
+  for (cAnimPlay& a : chara.m_AnimList)
     if (a.m_nSerial == nSerial) a.m_nPaused = 1;
 }
 
-void cGameObj::ResumeFlowAnims(int32_t nSerial) {
-  for (cAnimPlay& a : m_AnimList)
+void ResumeFlowAnims(cGameObj& chara, int32_t nSerial) {
+  for (cAnimPlay& a : chara.m_AnimList)
     if (a.m_nSerial == nSerial) a.m_nPaused = 0;
 }
 
-int cGameObj::StepFlowStates(cPlayState& play, int bDeathOnly, bool bVanishEnds) {
-  const cFlowHold hold(*this);
-  for (size_t i = 0; i < m_vecFlowStates.size(); ++i) {
-    if (!m_vecFlowStates[i].m_nRunning) continue;
-    const cFlow* pFlow = m_vecFlowStates[i].m_pFlow;
+int StepFlowStates(cPlayState& play, cGameObj& chara, int bDeathOnly, bool bVanishEnds) {
+  const cFlowHold hold(chara);
+  for (size_t i = 0; i < chara.m_vecFlowStates.size(); ++i) {
+    if (!chara.m_vecFlowStates[i].m_nRunning) continue;
+    const cFlow* pFlow = chara.m_vecFlowStates[i].m_pFlow;
     if (!pFlow || pFlow->m_vecCmds.empty()) {
-      m_vecFlowStates[i].Stop(*this);
+      Stop(chara.m_vecFlowStates[i], chara);
       continue;
     }
-    if (m_vecFlowStates[i].m_nPaused || m_vecFlowStates[i].m_nHalted) continue;
+    if (chara.m_vecFlowStates[i].m_nPaused || chara.m_vecFlowStates[i].m_nHalted) continue;
     const uint8_t cTrigger = pFlow->m_cTrigger;
     if (bDeathOnly && cTrigger != TRIGGER_DEATH) continue;
-    if (m_vecFlowStates[i].Step(*this, play) && i < m_vecFlowStates.size())
-      m_vecFlowStates[i].Stop(*this);
-    if ((bVanishEnds && m_nVanish) || (!bDeathOnly && cTrigger != TRIGGER_DEATH && m_nHP <= 0))
+    if (Step(chara.m_vecFlowStates[i], chara, play) && i < chara.m_vecFlowStates.size())
+      Stop(chara.m_vecFlowStates[i], chara);
+    if ((bVanishEnds && chara.m_nVanish) ||
+        (!bDeathOnly && cTrigger != TRIGGER_DEATH && chara.m_nHP <= 0))
       return 1;
   }
   return 0;
 }
 
-void cGameObj::FinishFlowStep() {
-  if (m_nFlowRemoval) {
-    for (size_t i = 0; i < m_vecFlowStates.size();) {
-      if (m_vecFlowStates[i].m_nRemoval && RemoveFlow(static_cast<int>(i))) continue;
+void FinishFlowStep(cGameObj& chara) {
+  if (chara.m_nFlowRemoval) {
+    for (size_t i = 0; i < chara.m_vecFlowStates.size();) {
+      if (chara.m_vecFlowStates[i].m_nRemoval && RemoveFlow(chara, static_cast<int>(i))) continue;
       ++i;
     }
-    m_nFlowRemoval = 0;
+    chara.m_nFlowRemoval = 0;
   }
-  if (m_nGroupRelease) {
-    for (size_t g = 0; g < m_vecStopGroups.size() && g < m_vecRunGroups.size(); ++g) {
-      if (m_vecStopGroups[g]) {
-        m_vecRunGroups[g] = 0;
-        m_vecStopGroups[g] = 0;
+  if (chara.m_nGroupRelease) {
+    for (size_t g = 0; g < chara.m_vecStopGroups.size() && g < chara.m_vecRunGroups.size(); ++g) {
+      if (chara.m_vecStopGroups[g]) {
+        chara.m_vecRunGroups[g] = 0;
+        chara.m_vecStopGroups[g] = 0;
       }
     }
-    m_nGroupRelease = 0;
+    chara.m_nGroupRelease = 0;
   }
 }
 
 int RemoveFlowsByKey(cGameObj& chara, int8_t cKey) {
   if (cKey == 0) {
-    for (cFlowState& state : chara.m_vecFlowStates) state.Stop(chara);
+    for (cFlowState& state : chara.m_vecFlowStates) Stop(state, chara);
     chara.m_vecFlowStates.clear();
     chara.m_Def.m_vecFlows.clear();
     chara.m_AnimList.clear();
@@ -338,7 +329,7 @@ int RemoveFlowsByKey(cGameObj& chara, int8_t cKey) {
       continue;
     }
     if (nFirst < 0) nFirst = static_cast<int>(i);
-    if (!chara.RemoveFlow(static_cast<int>(i))) ++i;
+    if (!RemoveFlow(chara, static_cast<int>(i))) ++i;
   }
   return nFirst;
 }
@@ -363,11 +354,11 @@ void ChangeFlows(cPlayState& play, cPlayerObj& player, cFlowCmd& cmd) {
   const int8_t cKey = static_cast<int8_t>(CmdParam(cmd, 1) & 0xff);
   switch (CmdParam(cmd, 0)) {
     case 0:
-      player.InsertFlows(play, cmd.m_vecFlows, true, -1);
+      InsertFlows(play, player, cmd.m_vecFlows, true, -1);
       break;
     case 1: {
       const int nAt = RemoveFlowsByKey(player, cKey);
-      player.InsertFlows(play, cmd.m_vecFlows, true, nAt);
+      InsertFlows(play, player, cmd.m_vecFlows, true, nAt);
       break;
     }
     case 2:

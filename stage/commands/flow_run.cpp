@@ -7,12 +7,12 @@
 #include "base/logs.h"
 #include "flow/command_catalogue.h"
 #include "flow/trigger_kinds.h"
+#include "stage/commands/flow_engine.h"
+#include "stage/commands/param_binds.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/command_param.h"
-#include "stage/objects/flow_engine.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/game_obj.h"
-#include "stage/objects/param_binds.h"
 
 namespace {
 
@@ -34,126 +34,127 @@ void MarkStopped(cGameObj& chara, const cFlow* pFlow) {
 
 }  // namespace
 
-void cCmdState::Init(cGameObj& chara, cFlowState& run, cPlayState& play) {
-  m_nRemain = m_nDuration;
-  m_nDone = 0;
+void Init(cCmdState& inst, cGameObj& chara, cFlowState& run, cPlayState& play) {
+  inst.m_nRemain = inst.m_nDuration;
+  inst.m_nDone = 0;
   // A body starts from its first step again whenever the command is reached.
-  m_nCount = 0;
-  m_nStarted = 0;
-  m_nJumpDone = 0;
-  for (int32_t& n : m_anWork) n = 0;
-  const bool bArrange = m_pCmd && m_pCmd->m_cCmdSet == 0 && m_pCmd->m_cKind == CMD_ARRANGE;
+  inst.m_nCount = 0;
+  inst.m_nStarted = 0;
+  inst.m_nJumpDone = 0;
+  for (int32_t& n : inst.m_anWork) n = 0;
+  const bool bArrange =
+      inst.m_pCmd && inst.m_pCmd->m_cCmdSet == 0 && inst.m_pCmd->m_cKind == CMD_ARRANGE;
   // The bindings an arrangement left are for exactly this command.
   if (bArrange) return;
-  if (m_pCmd) ApplyParamBinds(play, *m_pCmd, chara, &run);
+  if (inst.m_pCmd) ApplyParamBinds(play, *inst.m_pCmd, chara, &run);
   run.m_lstBinds.clear();
 }
 
-int cCmdState::Step(cGameObj& chara, cFlowState& run, cPlayState& play) {
-  if (m_pCmd) CmdExec(CMDCONTEXT{chara, &run, this, *m_pCmd, play, &chara});
-  if (--m_nRemain > 0) return 0;
-  m_nRemain = 0;
+int Step(cCmdState& inst, cGameObj& chara, cFlowState& run, cPlayState& play) {
+  if (inst.m_pCmd) CmdExec(CMDCONTEXT{chara, &run, &inst, *inst.m_pCmd, play, &chara});
+  if (--inst.m_nRemain > 0) return 0;
+  inst.m_nRemain = 0;
   return 1;
 }
 
-void cFlowState::Start(cGameObj& chara, cPlayState& play) {
-  m_nRunning = 1;
-  ++m_nStarts;
-  m_nCurrent = 0;
-  m_nStepCount = 0;
-  m_nMessageShown = 0;
-  for (cCmdState& inst : m_vecCmds) inst.m_nDone = 0;
-  m_nStartedThisFrame = 1;
-  if (!m_pFlow) return;
-  const uint8_t cGroup = m_pFlow->m_cGroup;
-  if (m_pFlow->m_cTrigger == TRIGGER_ALWAYS && cGroup != 0) {
+void Start(cFlowState& run, cGameObj& chara, cPlayState& play) {
+  run.m_nRunning = 1;
+  ++run.m_nStarts;
+  run.m_nCurrent = 0;
+  run.m_nStepCount = 0;
+  run.m_nMessageShown = 0;
+  for (cCmdState& inst : run.m_vecCmds) inst.m_nDone = 0;
+  run.m_nStartedThisFrame = 1;
+  if (!run.m_pFlow) return;
+  const uint8_t cGroup = run.m_pFlow->m_cGroup;
+  if (run.m_pFlow->m_cTrigger == TRIGGER_ALWAYS && cGroup != 0) {
     chara.m_vecRunGroups.At(cGroup) = 1;
     chara.m_vecStartGroups.At(cGroup) = 1;
   }
-  if (m_vecCmds.empty() || m_pFlow->m_cTrigger != TRIGGER_STAGE_START) return;
+  if (run.m_vecCmds.empty() || run.m_pFlow->m_cTrigger != TRIGGER_STAGE_START) return;
   // Before the stage starts only what takes no time runs, all at once. The
   // caller holds the owner's flows (cFlowHold), so the commands cannot take
   // this run away under the loop; one that erased it ends the loop.
-  m_nBreak = 0;
-  for (cCmdState& inst : m_vecCmds) {
+  run.m_nBreak = 0;
+  for (cCmdState& inst : run.m_vecCmds) {
     const cFlowCmd* pCmd = inst.m_pCmd;
     // The kinds before the flow operation move, turn, fire or summon.
     if (!pCmd || pCmd->m_cKind < CMD_FLOW_OP || pCmd->m_cParallel == 0) continue;
-    inst.Init(chara, *this, play);
-    if (!inst.Step(chara, *this, play))
+    Init(inst, chara, run, play);
+    if (!Step(inst, chara, run, play))
       ReportRepeatF("使用時間0なので、ここにくることはあり得ないはず！");
-    if (m_nBreak || m_nErased) break;
+    if (run.m_nBreak || run.m_nErased) break;
     inst.m_nDone = 1;
   }
-  Stop(chara);
+  Stop(run, chara);
 }
 
-int cFlowState::Step(cGameObj& chara, cPlayState& play) {
-  m_nBreak = 0;
-  const int32_t nCount = static_cast<int32_t>(m_vecCmds.size());
+int Step(cFlowState& run, cGameObj& chara, cPlayState& play) {
+  run.m_nBreak = 0;
+  const int32_t nCount = static_cast<int32_t>(run.m_vecCmds.size());
   if (nCount == 0) return 1;
   // A crowd's instances and commands do not stay in the cache from one
   // update step to the next: when the step will reach several, they are
   // asked for all at once, so that they arrive together rather than one by
   // one.
-  const int32_t nAhead = std::min(m_nCurrent + 1, nCount);
+  const int32_t nAhead = std::min(run.m_nCurrent + 1, nCount);
   if (nAhead > 1) {
-    for (int32_t i = 0; i < nAhead; ++i) __builtin_prefetch(&m_vecCmds[i]);
-    for (int32_t i = 0; i < nAhead; ++i) __builtin_prefetch(m_vecCmds[i].m_pCmd);
+    for (int32_t i = 0; i < nAhead; ++i) __builtin_prefetch(&run.m_vecCmds[i]);
+    for (int32_t i = 0; i < nAhead; ++i) __builtin_prefetch(run.m_vecCmds[i].m_pCmd);
   }
   // A parallel last command that still runs moves current past the end:
   // the bound keeps the loop inside the list.
-  for (int32_t i = 0; i <= m_nCurrent && i < nCount; ++i) {
-    cCmdState& inst = m_vecCmds[i];
+  for (int32_t i = 0; i <= run.m_nCurrent && i < nCount; ++i) {
+    cCmdState& inst = run.m_vecCmds[i];
     if (inst.m_nDone) continue;
     const cFlowCmd* pCmd = inst.m_pCmd;
     if (inst.m_nRemain == 0) {
-      inst.Init(chara, *this, play);
-      if (!IsWaitingMessage(pCmd) && pCmd && pCmd->m_cParallel == 0) m_nMessageShown = 0;
+      Init(inst, chara, run, play);
+      if (!IsWaitingMessage(pCmd) && pCmd && pCmd->m_cParallel == 0) run.m_nMessageShown = 0;
     }
-    const uint32_t nStarts = m_nStarts;
+    const uint32_t nStarts = run.m_nStarts;
     if (pCmd && pCmd->m_cParallel == 1) {
-      const int nFinished = inst.Step(chara, *this, play);
+      const int nFinished = Step(inst, chara, run, play);
       // Started again by this command: the run goes on from its first
       // command in the next step, the last command ending nothing.
-      if (m_nStarts != nStarts) return 0;
+      if (run.m_nStarts != nStarts) return 0;
       if (nFinished) {
         inst.m_nDone = 1;
         if (i == nCount - 1) return 1;
       }
-      if (i == m_nCurrent) ++m_nCurrent;
-      if (m_nBreak) return 0;
+      if (i == run.m_nCurrent) ++run.m_nCurrent;
+      if (run.m_nBreak) return 0;
       continue;
     }
-    const int nFinished = inst.Step(chara, *this, play);
-    if (m_nStarts != nStarts) return 0;
+    const int nFinished = Step(inst, chara, run, play);
+    if (run.m_nStarts != nStarts) return 0;
     if (!nFinished) {
-      if (m_nBreak) return 0;
+      if (run.m_nBreak) return 0;
       continue;
     }
     inst.m_nDone = 1;
-    if (IsWaitingMessage(pCmd)) m_nMessageShown = 1;
+    if (IsWaitingMessage(pCmd)) run.m_nMessageShown = 1;
     if (i == nCount - 1) return 1;
-    ++m_nCurrent;
+    ++run.m_nCurrent;
     break;  // the next command starts in the next update step
   }
-  if (m_vecCmds[nCount - 1].m_nDone) return 1;
-  ++m_nStepCount;
+  if (run.m_vecCmds[nCount - 1].m_nDone) return 1;
+  ++run.m_nStepCount;
   return 0;
 }
 
-int cFlowState::Stop(cGameObj& chara) {
-  if (!m_nRunning) return 0;
-  m_nRunning = 0;
-  m_lstBinds.clear();
-  for (cCmdState& inst : m_vecCmds) inst.m_nRemain = 0;
-  MarkStopped(chara, m_pFlow);
+int Stop(cFlowState& run, cGameObj& chara) {
+  if (!run.m_nRunning) return 0;
+  run.m_nRunning = 0;
+  run.m_lstBinds.clear();
+  for (cCmdState& inst : run.m_vecCmds) inst.m_nRemain = 0;
+  MarkStopped(chara, run.m_pFlow);
   return 1;
 }
 
-void cFlowState::Halt(cGameObj& chara) {
-  m_nHalted = 1;
-  if (!m_nRunning) return;
-  for (cCmdState& inst : m_vecCmds) inst.m_nRemain = 0;
-  MarkStopped(chara, m_pFlow);
+void Halt(cFlowState& run, cGameObj& chara) {
+  run.m_nHalted = 1;
+  if (!run.m_nRunning) return;
+  for (cCmdState& inst : run.m_vecCmds) inst.m_nRemain = 0;
+  MarkStopped(chara, run.m_pFlow);
 }

@@ -13,10 +13,10 @@
 #include "files/system_data.h"
 #include "records/record.h"
 #include "scenes/scene_manager.h"
-#include "stage/objects/condition_lists.h"
+#include "stage/commands/conditions.h"
+#include "stage/commands/status_refs.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"
-#include "stage/objects/status_refs.h"
 
 int EvalFlagCond(cPlayState& play, const cCond& cond, cGameObj* pChara) {
   int32_t v = 0;

@@ -1,10 +1,9 @@
 // Condition lists (all or any, with the once latch) of blocks, characters,
 // items and flows, and the conditions on variables. The conditions on
 // statuses, flags, states and distances are the flow engine's.
-#include "stage/objects/condition_lists.h"
-
 #include "base/trunc_int.h"
 #include "files/play_data.h"
+#include "stage/commands/conditions.h"
 #include "stage/objects/play_state.h"
 
 int32_t PercentOf(int32_t a, int32_t b) {

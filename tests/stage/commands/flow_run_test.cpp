@@ -9,15 +9,16 @@
 
 #include "flow/command_catalogue.h"
 #include "flow/key_cond.h"
+#include "stage/commands/command_bodies.h"
 #include "stage/commands/command_moves.h"
-#include "stage/commands/command_table.h"
-#include "stage/objects/command_bodies.h"
+#include "stage/commands/conditions.h"
+#include "stage/commands/flow_engine.h"
+#include "stage/commands/flow_engine_link.h"
+#include "stage/commands/status_refs.h"
 #include "stage/objects/command_context.h"
-#include "stage/objects/condition_lists.h"
-#include "stage/objects/flow_engine.h"
 #include "stage/objects/flow_state.h"
+#include "stage/objects/move_direction.h"
 #include "stage/objects/play_state.h"
-#include "stage/objects/status_refs.h"
 #include "stage/play_fixture.h"
 
 namespace {
@@ -144,12 +145,12 @@ TEST_F(FlowRun, CommandsRunOneAfterAnotherOrAlongside) {
       run.m_vecCmds[i].m_pCmd = &flow.m_vecCmds[i];
       run.m_vecCmds[i].m_nDuration = c.cmds[i].first;
     }
-    run.Start(player, State());
+    ::Start(run, player, State());
     int nStep = 0;
-    while (!run.Step(player, State()) && nStep < 100) ++nStep;
+    while (!Step(run, player, State()) && nStep < 100) ++nStep;
     EXPECT_EQ(nStep, c.nEndStep) << c.szName;
     EXPECT_EQ(run.m_nStepCount, c.nEndStep) << c.szName;
-    EXPECT_EQ(run.Stop(player), 1) << c.szName;
+    EXPECT_EQ(Stop(run, player), 1) << c.szName;
     for (const cCmdState& inst : run.m_vecCmds) EXPECT_EQ(inst.m_nRemain, 0) << c.szName;
   }
 }
@@ -510,7 +511,7 @@ TEST_F(FlowRun, PathMovementsFollowTheirShapes) {
     StartPlaying();
     cPlayerObj& player = ThePlayerObj();
     const double x0 = player.m_dX, y0 = player.m_dY;
-    player.m_vecFlowStates[0].Start(player, State());
+    ::Start(player.m_vecFlowStates[0], player, State());
     auto Distance = [&] { return std::hypot(player.m_dX - x0, player.m_dY - y0); };
     Frames(60);
     EXPECT_NEAR(Distance(), c.dHalfWay, 0.5) << c.szName;
@@ -528,7 +529,7 @@ namespace {
 // Cues of an animation of 5 tenths on a flow's second command: it starts
 // so as to reach its end as the command begins, or at once part-way.
 TEST(FlowCues, AnimationsStartEarlyEnoughForTheirCommand) {
-  cPlayState play(g_Stage, g_CommandTable);
+  cPlayState play(g_Stage, FlowEngineLink());
   struct CASE {
     int32_t nFirstSteps;
     uint8_t cFirstParallel;
@@ -623,7 +624,7 @@ TEST_F(FlowRun, AnEarlyEndOfTheFlowStep) {
   cmds.push_back(std::move(hp));
   cmds.push_back(Cmd(1, 5));
   cPlayerObj& player = PlayerWith({Flow(22, std::move(cmds))});
-  player.m_vecFlowStates[0].Start(player, State());
+  ::Start(player.m_vecFlowStates[0], player, State());
   EXPECT_EQ(player.RunFlows(State(), 0), 1);
   EXPECT_EQ(player.m_nHP, 0);
 }
@@ -651,13 +652,13 @@ TEST_F(FlowRun, AFlowThatStartsItselfRunsAgainFromItsFirstCommand) {
     cmds.push_back(std::move(start));
     cPlayerObj& player = PlayerWith({Flow(22, std::move(cmds))});
     cFlowState& run = player.m_vecFlowStates[0];
-    run.Stop(player);
+    Stop(run, player);
     for (size_t i = 0; i < c.cmds.size(); ++i) run.m_vecCmds[i].m_nDuration = c.cmds[i].first;
-    run.Start(player, State());
+    ::Start(run, player, State());
     std::string strTrace;
     for (int nStep = 0; nStep < 12; ++nStep) {
       strTrace += static_cast<char>('0' + run.m_nCurrent);
-      if (run.Step(player, State())) {
+      if (Step(run, player, State())) {
         strTrace += 'E';
         break;
       }
@@ -685,12 +686,12 @@ TEST(FlowAnims, PauseResumeAndRemoveActOnOneRunsAnimations) {
     for (const cAnimPlay& a : chara.m_AnimList) v.push_back(a.m_nPaused);
     return v;
   };
-  chara.PauseFlowAnims(4);
+  PauseFlowAnims(chara, 4);
   EXPECT_EQ(Paused(), (std::vector<int32_t>{1, 0, 1, 0}));
-  chara.PauseFlowAnims(7);
-  chara.ResumeFlowAnims(4);
+  PauseFlowAnims(chara, 7);
+  ResumeFlowAnims(chara, 4);
   EXPECT_EQ(Paused(), (std::vector<int32_t>{0, 1, 0, 0}));
-  chara.RemoveFlowAnims(4);
+  RemoveFlowAnims(chara, 4);
   EXPECT_EQ(Paused(), (std::vector<int32_t>{1, 0}));
 }
 

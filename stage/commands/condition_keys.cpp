@@ -7,7 +7,7 @@
 #include "flow/key_cond.h"
 #include "flow/trigger_kinds.h"
 #include "input/input.h"
-#include "stage/objects/condition_lists.h"
+#include "stage/commands/conditions.h"
 #include "stage/objects/game_obj.h"
 
 namespace {
@@ -218,12 +218,6 @@ bool CheckKeyConds(cGameObj& chara, cFlowState& run, const cInput* pInput) {
   }
   run.m_nKeyHeld = 1;
   return true;
-}
-
-int GetInputDirection(const cInput& input) {
-  for (int ch = 0; ch < INPUT_DIR_LOGS; ++ch)
-    if (input.m_DirLogs[static_cast<size_t>(ch)][0].nState != 0) return ch;
-  return 0;
 }
 
 int EvalKeyCond(cGameObj& /*chara*/, const cKeyCond& keys, const cInput* pInput) {

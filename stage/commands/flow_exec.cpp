@@ -3,9 +3,9 @@
 // command, each by the row of the command's kind in the table of kinds.
 #include "base/logs.h"
 #include "flow/flow_cmd.h"
-#include "stage/objects/command_bodies.h"
+#include "stage/commands/command_bodies.h"
+#include "stage/commands/flow_engine.h"
 #include "stage/objects/command_rows.h"
-#include "stage/objects/flow_engine.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/play_state.h"
 

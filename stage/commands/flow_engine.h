@@ -1,0 +1,134 @@
+// The flow engine: starting flows on events, stepping the running ones
+// (a character's flows of one update step, RunFlows), building their run
+// states, loops unrolled, the command executor and an item's commands. The
+// conditions a flow starts on are in conditions.h; the bodies are reached
+// through the table of kinds (command_table.h). The code below the engine
+// reaches it through the play state (stage/objects/flow_link.h, implemented
+// in flow_engine_link.h).
+#pragma once
+
+#include <cstdint>
+#include <list>
+
+#include "base/safe_vector.h"
+#include "flow/flow.h"
+#include "stage/objects/flow_bounds.h"
+
+class cCharaObj;
+class cGameObj;
+class cPlayerObj;
+class cPlayState;
+class cInput;
+class cCmdState;
+class cFlowState;
+struct CMDCONTEXT;
+
+// Holds a character's flows while a caller steps, starts or scans them: a
+// flow erased meanwhile is only stopped and marked, and goes when the last
+// hold ends, so no run, command or flow that a caller (at any depth of
+// commands starting flows) still uses is freed or moved under it.
+class cFlowHold {
+ public:
+  explicit cFlowHold(cGameObj& chara);
+  ~cFlowHold();
+  cFlowHold(const cFlowHold&) = delete;
+  cFlowHold& operator=(const cFlowHold&) = delete;
+
+ private:
+  cGameObj& m_Chara;
+};
+
+// Unrolls every loop command of a list (a loop repeats the block of
+// commands after it); nested loops multiply. A list is never unrolled
+// beyond kMaxUnrolledCmds commands, nor beyond the commands the room still
+// lets the round add: a loop that would is cut short there. A list whose
+// loops take more than kMaxListUnrollSteps steps, or the round's last one,
+// keeps every loop's block once. ExpandPlayLoopCmds unrolls a list a
+// character or item of the play takes, in the room of the play's round.
+constexpr size_t kMaxUnrolledCmds = 16384;
+constexpr int64_t kMaxListUnrollSteps = int64_t{1} << 16;
+void ExpandLoopCmds(CMD_VECTOR& vecCmds, UNROLLROOM& room);
+void ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds);
+
+// Starting flows (flow_engine.cpp): the flows of trigger kind cKind whose
+// conditions and keys hold start, unless running, paused, halted or started
+// in this frame (a partner is stored in the flow's slot; cKey >= 1 starts
+// only the flows of that ID). FireTrigger: with no partner or key.
+void FireFlows(cPlayState& play, cGameObj& chara, int8_t cKind, cGameObj* pPartner, int8_t cKey);
+void FireTrigger(cPlayState& play, cGameObj& chara, int8_t cKind);
+// A new frame: every flow may fire and start again.
+void ClearFlowFrameFlags(cGameObj& chara);
+// Run states for the flows of vecSource put into the character's list at
+// nIndex (bInsert; at the end when nIndex is outside), or for the whole
+// list anew; the flows put in.
+int InsertFlows(cPlayState& play, cGameObj& chara, FLOW_VECTOR& vecSource, bool bInsert,
+                int nIndex);
+// Stops flow i and takes it away with its run: at once (true), or, while
+// a caller holds the flows (cFlowHold), when the last hold ends.
+bool RemoveFlow(cGameObj& chara, int nIndex);
+// The animations a flow run started (tagged with its serial): removed,
+// held still, or let run on again.
+void RemoveFlowAnims(cGameObj& chara, int32_t nSerial);
+void PauseFlowAnims(cGameObj& chara, int32_t nSerial);
+void ResumeFlowAnims(cGameObj& chara, int32_t nSerial);
+// Steps the running flows of one RunFlows (the loop both classes share);
+// 1 when RunFlows is to end at once: HP gone, or (bVanishEnds) vanished.
+int StepFlowStates(cPlayState& play, cGameObj& chara, int bDeathOnly, bool bVanishEnds);
+// The end of RunFlows: removals asked for, groups released.
+void FinishFlowStep(cGameObj& chara);
+
+// A character's flows of one update step (chara_flows.cpp): speeds and
+// flags of the step reset, the cued animations started, the flows stepped;
+// 1 when they defeated it. The player's also applies the flow changes its
+// items left meanwhile and its jump's end. A character of either class.
+int RunFlows(cPlayState& play, cCharaObj& chara, int bDeathOnly);
+int RunFlows(cPlayState& play, cPlayerObj& player, int bDeathOnly);
+int RunFlows(cPlayState& play, cGameObj& chara, int bDeathOnly);
+// An item's commands on the player: 0, 2 (the player's HP is gone) or the
+// first non-zero command result. pCurrentObj: the current object of the
+// flow command that handed the item over, null for an item taken in the
+// stage.
+int RunItemCommands(cPlayState& play, cPlayerObj& player, CMD_VECTOR& vecCmds,
+                    const cGameObj* pCurrentObj);
+
+// A flow as it runs (flow_run.cpp). Start and stepping (Step gives 1 when
+// the flow has ended); Stop gives 0 when it was not running. Step's
+// character is the flow's owner, whose flow step it is. Start's is the
+// current object: the owner when an event starts the flow, but the
+// character whose command starts it when that is another's; the started
+// flow's group and, for a flow of the stage's start, its commands are that
+// character's.
+void Start(cFlowState& run, cGameObj& chara, cPlayState& play);
+int Step(cFlowState& run, cGameObj& chara, cPlayState& play);
+int Stop(cFlowState& run, cGameObj& chara);
+void Halt(cFlowState& run, cGameObj& chara);
+// One command of a run: its first preparation when the command is reached
+// (the run's pending bindings change the command first), and one update
+// step; Step gives 1 when the command has finished. Both act for the
+// current object, the character whose flows are being stepped or started
+// (see Start), which need not be the run's owner.
+void Init(cCmdState& inst, cGameObj& chara, cFlowState& run, cPlayState& play);
+int Step(cCmdState& inst, cGameObj& chara, cFlowState& run, cPlayState& play);
+
+// The command executor (flow_exec.cpp), through the table of kinds the
+// play state holds: one update step of a flow's command, the preparation of
+// an instance when its run state is built, and an item's command, which
+// gives 0 or the outcome that ends the item's list. Kinds outside the table
+// act as kind 0.
+void CmdExec(const CMDCONTEXT& ctx);
+void InitCmdInstance(const CMDCONTEXT& ctx);
+int RunItemCmd(const CMDCONTEXT& ctx);
+
+// The animation cues of a run state whose commands are in place, and the
+// cued animations that start in this step of the character's running
+// flows (flow_cues.cpp).
+void BuildFlowCues(cPlayState& play, cFlowState& state);
+void StartFlowAnims(cGameObj& chara);
+
+// The change of the player's flows that an item's "フローの変更" makes (its
+// body waits with it while the player's own flows run, or while a caller
+// holds them); the player's flows must not be held.
+void ChangeFlows(cPlayState& play, cPlayerObj& player, cFlowCmd& cmd);
+// Removes the flows whose ID is the key (key 0: every flow); the index of
+// the first one removed, -1 when none (0 for key 0).
+int RemoveFlowsByKey(cGameObj& chara, int8_t cKey);
