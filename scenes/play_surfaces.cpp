@@ -1,6 +1,7 @@
 #include "scenes/play_surfaces.h"
 
 #include "base/global_order.h"
+#include "draw/surfaces.h"
 
 GLOBAL_OBJECT(GLOBAL_CHARA_BMP) DDSURFACEVECTOR g_CharaBmpSurfaces;
 GLOBAL_OBJECT(GLOBAL_CHARA_BMP) DDIMAGEVECTOR g_CharaBmpImages;
@@ -10,3 +11,9 @@ GLOBAL_OBJECT(GLOBAL_EFFECT_BMP) DDSURFACEVECTOR g_EffectSurfaces;
 GLOBAL_OBJECT(GLOBAL_EFFECT_BMP) DDIMAGEVECTOR g_EffectImages;
 GLOBAL_OBJECT(GLOBAL_PICTURES) DDSURFACELIST g_PictureSurfaces;
 GLOBAL_OBJECT(GLOBAL_PICTURES) DDIMAGELIST g_PictureImages;
+
+void ReleasePictureSurfaces() {
+  DDReleaseSurfaceList(g_PictureSurfaces);
+  g_PictureSurfaces.clear();
+  g_PictureImages.clear();
+}

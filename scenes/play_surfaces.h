@@ -24,3 +24,5 @@ extern DDIMAGEVECTOR g_EffectImages;
 // The pictures of the run, parallel to the play scene's picture list.
 extern DDSURFACELIST g_PictureSurfaces;
 extern DDIMAGELIST g_PictureImages;
+// The run's pictures' surfaces released and both collections emptied.
+void ReleasePictureSurfaces();

@@ -1,5 +1,7 @@
 // The message surfaces of a run go with the run: every text forgets its
 // surface first, so none can release a record that is no longer its own.
+#include "stage/draw/message_release.h"
+
 #include "draw/surface_collections.h"
 #include "scenes/message_surfaces.h"
 #include "stage/objects/play_state.h"

@@ -9,8 +9,6 @@ class cPlayState;
 
 // The pictures' surfaces released, and the screen's pictures gone with them.
 void ReleasePictures(cPlayState& play);
-// The message texts' surfaces released (the texts stay, to be written again).
-void ReleaseMessageSurfaces(cPlayState& play);
 
 // Built-in table entries the play scene uses.
 enum : int {

@@ -175,10 +175,3 @@ void cPlayScene::BuildShotSheets() {
     }
   }
 }
-
-void ReleasePictures(cPlayState& play) {
-  DDReleaseSurfaceList(g_PictureSurfaces);
-  g_PictureSurfaces.clear();
-  g_PictureImages.clear();
-  play.Screen().m_PictureList.clear();
-}

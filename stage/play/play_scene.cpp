@@ -17,6 +17,7 @@
 #include "scenes/stage_start.h"
 #include "sound/system_sounds.h"
 #include "stage/commands/flow_engine_link.h"
+#include "stage/draw/message_release.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/stage_surfaces.h"

@@ -25,6 +25,7 @@
 #include "stage/combat/defeat.h"
 #include "stage/commands/flow_engine.h"
 #include "stage/commands/stage_music.h"
+#include "stage/draw/message_release.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/placement.h"
 #include "stage/objects/play_state.h"

@@ -19,6 +19,7 @@
 #include "scenes/scene_manager.h"
 #include "stage/commands/command_table.h"
 #include "stage/commands/flow_engine_link.h"
+#include "stage/draw/message_release.h"
 #include "stage/draw/object_paint.h"
 #include "stage/objects/message_texts.h"
 #include "stage/objects/stage_surfaces.h"
