@@ -7,8 +7,6 @@
 #include "draw/draw_context.h"
 #include "platform/fs/file_system.h"
 
-DDBLENDTABLE& g_BlendTable = g_DD.BlendTable;
-
 bool DDLoadBlendTable(DDBLENDTABLE& Table, const char* szFileName) {
   if (g_DD.lpDTCon) return true;
   if (!szFileName) return false;

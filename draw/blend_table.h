@@ -10,10 +10,6 @@
 constexpr int kBlendTableBytes = 65536;  // a x 256 + b: the mix of entries a and b
 
 using DDBLENDTABLE = std::array<uint8_t, kBlendTableBytes>;
-// The drawing context's table, by the name the play's character effects
-// read it with.
-extern DDBLENDTABLE& g_BlendTable;
-
 // Direct3D: true at once. DirectDraw: the file read as one block of exactly
 // 65536 bytes into the table; false (the table unchanged, a debug-log line)
 // when the file cannot be opened or has another size.

@@ -7,8 +7,6 @@
 #include "files/system_data.h"
 #include "scenes/scene_manager.h"
 
-DDBLTCOLOR (&g_CycleColorTable)[kCycleColours] = g_SceneManager.m_ColourCycle.ColorTable;
-
 namespace {
 
 // The drawing library's stage operations the table hands on.

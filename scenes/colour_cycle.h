@@ -22,10 +22,6 @@ struct COLOURCYCLE {
   DDBLTCOLOR ColorTable[kCycleColours] = {};
 };
 
-// The scene manager's cycling colour table, by the name the character
-// drawing reads it with.
-extern DDBLTCOLOR (&g_CycleColorTable)[kCycleColours];
-
 // One step of the scene manager's cycling state.
 void CyclePalette();
 // One step of nValue between the bounds, which it never takes: it turns

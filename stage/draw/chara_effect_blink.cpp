@@ -1,6 +1,7 @@
 // The effects that show a character in turns: blinking, and blinking
 // between hidden and translucent.
 #include "draw/blend_table.h"
+#include "draw/draw_context.h"
 #include "draw/tint_trans.h"
 #include "stage/draw/chara_effect_util.h"
 #include "stage/objects/game_obj.h"
@@ -48,7 +49,7 @@ int chara_effect::DrawEffectTranslucent(cGameObj& chara, DDSURFACEDATA* pTarget,
       sx = sy = 0;
     }
     DDBltHalfTrans(pTarget, chara.m_nScrLeft, chara.m_nScrTop, chara.m_nDrawW, chara.m_nDrawH, pSrc,
-                   sx, sy, 1, g_BlendTable.data());
+                   sx, sy, 1, g_DD.BlendTable.data());
   }
   return StepTurns(chara.m_CharaEffect, bStill);
 }

@@ -10,6 +10,7 @@
 #include "draw/blend_table.h"
 #include "draw/blur_mosaic.h"
 #include "draw/circle_lens.h"
+#include "draw/draw_context.h"
 #include "draw/tint_trans.h"
 #include "stage/draw/chara_effect_util.h"
 #include "stage/objects/game_obj.h"
@@ -132,7 +133,7 @@ int chara_effect::DrawEffectColour(cGameObj& chara, DDSURFACEDATA* pTarget, SPRI
       sx = sy = 0;
     }
     DDBltTint(pTarget, chara.m_nScrLeft, chara.m_nScrTop, chara.m_nDrawW, chara.m_nDrawH, pSrc, sx,
-              sy, 1, &g_DD.ProgramPalette, g_BlendTable.data(),
+              sy, 1, &g_DD.ProgramPalette, g_DD.BlendTable.data(),
               static_cast<uint32_t>(chara.m_CharaEffect.GetDef().m_anParam[3]),
               TruncI32(chara.m_CharaEffect.m_dValue));
   }
@@ -185,7 +186,7 @@ int chara_effect::DrawEffectBlur(cGameObj& chara, DDSURFACEDATA* pTarget, SPRITE
         pSrc = pPixel;
         sx = sy = 0;
       }
-      DDBltTint(pTarget, X, Y, W, H, pSrc, sx, sy, 1, &g_DD.ProgramPalette, g_BlendTable.data(),
+      DDBltTint(pTarget, X, Y, W, H, pSrc, sx, sy, 1, &g_DD.ProgramPalette, g_DD.BlendTable.data(),
                 kBlurTintColour, r);
     } else if (!DDIsDirect3D()) {
       if (bScaled) {

@@ -6,6 +6,7 @@
 #include "files/system_data.h"
 #include "palette/ed_block.h"
 #include "scenes/colour_cycle.h"
+#include "scenes/scene_manager.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/obj_root.h"
 #include "stage/objects/stage_surfaces.h"
@@ -178,7 +179,7 @@ int32_t GetCellShift(const cGameObj& chara, SPRITEDATA& Sprite) {
   const int c = static_cast<int8_t>(chara.m_Def.m_cInvDisplay);
   Sprite.bColor = chara.m_Def.m_cInvincible && DDIsDirect3D() && g_SystemData.m_bOption287 &&
                   c > 0 && c < kCycleColours;
-  if (Sprite.bColor) Sprite.Color = g_CycleColorTable[c];
+  if (Sprite.bColor) Sprite.Color = g_SceneManager.m_ColourCycle.ColorTable[c];
   return nShift;
 }
 

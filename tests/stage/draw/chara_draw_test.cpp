@@ -10,6 +10,7 @@
 #include "draw/built_in_tables.h"
 #include "files/system_data.h"
 #include "scenes/colour_cycle.h"
+#include "scenes/scene_manager.h"
 #include "stage/commands/command_table.h"
 #include "stage/commands/flow_engine_link.h"
 #include "stage/draw/object_paint.h"
@@ -114,7 +115,7 @@ TEST_F(CharaDrawing, CellShiftAndInvincibleColour) {
   set.m_nInvincibleCellOffset = 4;
   set.m_nBlockCellOffset = 8;
   set.m_nFlyCellOffset = 16;
-  g_CycleColorTable[3] = DDBLTCOLOR{0xFF102030, 7};
+  g_SceneManager.m_ColourCycle.ColorTable[3] = DDBLTCOLOR{0xFF102030, 7};
   struct {
     const char* szName;
     uint8_t cFly, cBlock, cInv, cColour;
@@ -147,7 +148,7 @@ TEST_F(CharaDrawing, CellShiftAndInvincibleColour) {
       EXPECT_EQ(s.Color.dwColor, 0xFF102030u) << c.szName;
     }
   }
-  g_CycleColorTable[3] = DDBLTCOLOR{};
+  g_SceneManager.m_ColourCycle.ColorTable[3] = DDBLTCOLOR{};
 }
 
 // Frames a dying character takes until its death drawing reports the end.
