@@ -569,9 +569,9 @@ void CopyStageSettings(cStageData& dst, cStageData& src) {
   dst.m_vecPalItems.clear();
 }
 
-bool IsStageTrailerDamaged(const std::string& strPath) {
+bool CheckStageTrailer(const std::string& strPath) {
   std::FILE* fp = plat::fs::Open(strPath.empty() ? std::string("err") : strPath, "rb");
-  if (!fp) return false;
+  if (!fp) return true;
   uint8_t head[4];
   uint8_t tail[4];
   bool bDamaged = false;
@@ -585,5 +585,5 @@ bool IsStageTrailerDamaged(const std::string& strPath) {
     }
   }
   std::fclose(fp);
-  return bDamaged;
+  return !bDamaged;
 }

@@ -251,10 +251,11 @@ extern cStageData g_StageCopy;
 // emptied.
 void CopyStageSettings(cStageData& dst, cStageData& src);
 
-// Whether a file of version 174 or later lacks the trailer in its last four
-// bytes: a damaged stage. A file that cannot be opened, is too new or is
-// older passes (the load that follows reports it).
-bool IsStageTrailerDamaged(const std::string& strPath);
+// Whether the file may be loaded: false when a file of version 174 or later
+// lacks the trailer in its last four bytes (a damaged stage). A file that
+// cannot be opened, is too new or is older passes (the load that follows
+// reports it).
+bool CheckStageTrailer(const std::string& strPath);
 
 // The editor's labels of the hit-test levels 1..19 and of the attack-test
 // counts 0..5, each list closed by an empty entry.

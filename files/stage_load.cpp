@@ -25,7 +25,7 @@ unsigned StageLoadThread(void* /*pArg*/) {
   // Every read of the file happens here, the trailer's too: a file that is
   // slow to open holds this thread only, never the one that serves the
   // window.
-  if (IsStageTrailerDamaged(g_Stage.m_strPath)) {
+  if (!CheckStageTrailer(g_Stage.m_strPath)) {
     g_bTrailerDamaged = true;
     return 0;
   }

@@ -155,7 +155,7 @@ void RestartStepSpeeds(cShotObj& shot, const cPlayState& play) {
 
 }  // namespace
 
-int StepShot(cPlayState& play, cShotObj& shot) {
+int Step(cPlayState& play, cShotObj& shot) {
   if (shot.m_nIsShot == 0) return StepSword(play, shot);
   RestartStepSpeeds(shot, play);
   RunMoveKind(shot, play);
@@ -265,7 +265,7 @@ int MoveShotY(cPlayState& play, cShotObj& shot) {
   return 0;
 }
 
-int ShotHitsBlock(cPlayState& play, cShotObj& shot) {
+int HitsBlock(cPlayState& play, cShotObj& shot) {
   if (shot.m_Def.m_cPassBlocks == 1) return 0;
   const int32_t L = TruncI32(shot.m_dX), T = TruncI32(shot.m_dY);
   const int32_t R = TruncI32(shot.m_dRight), B = TruncI32(shot.m_dBottom);
@@ -294,7 +294,7 @@ void StepShots(cPlayState& play, int32_t nStep) {
   for (cListWalk<cShotObj> walk(play.Objects().m_ShotWalks, play.Objects().m_ShotList);
        !walk.AtEnd(); walk.Next()) {
     cShotObj& shot = walk.Get();
-    if (StepShot(play, shot)) {
+    if (Step(play, shot)) {
       RemoveShot(play, walk.It());
       continue;
     }
@@ -308,6 +308,6 @@ void StepShots(cPlayState& play, int32_t nStep) {
       RemoveShot(play, walk.It());
       continue;
     }
-    if (ShotHitsBlock(play, shot)) RemoveShot(play, walk.It());
+    if (HitsBlock(play, shot)) RemoveShot(play, walk.It());
   }
 }

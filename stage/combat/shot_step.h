@@ -16,13 +16,13 @@ class cShotObj;
 void InitShot(cPlayState& play, cShotObj& shot, int32_t nId, cGameObj& shooter, int32_t nKind,
               const cEdShot& def, const SHOTLAUNCH& launch);
 // One update step; 1 when the shot is to be removed.
-int StepShot(cPlayState& play, cShotObj& shot);
+int Step(cPlayState& play, cShotObj& shot);
 int StepSword(cPlayState& play, cShotObj& shot);
 // One step of motion on each axis.
 int MoveShotX(cPlayState& play, cShotObj& shot);
 int MoveShotY(cPlayState& play, cShotObj& shot);
 // 1 when the shot touches a block that stops it.
-int ShotHitsBlock(cPlayState& play, cShotObj& shot);
+int HitsBlock(cPlayState& play, cShotObj& shot);
 
 // Each shot steps, falls, moves, and goes when its life, its range (in a
 // frame's first step) or a block ends it.

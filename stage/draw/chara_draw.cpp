@@ -102,7 +102,7 @@ void DrawPlayerSprite(cPlayState& play, cPlayerObj& player, DDSURFACEDATA* pTarg
   DrawHitAreas(player, pTarget);
 }
 
-int DrawCharaDeath(const cPlayState& play, cGameObj& chara, DDSURFACEDATA* pTarget, int bStill) {
+int DrawDeath(const cPlayState& play, cGameObj& chara, DDSURFACEDATA* pTarget, int bStill) {
   SPRITEDATA sprite;
   const bool bSprite = MakeSprite(chara, 0, sprite);
   SPRITEDATA* pSprite = bSprite ? &sprite : nullptr;

@@ -9,7 +9,7 @@
 #include "stage/objects/play_state.h"
 #include "stage/objects/stage_surfaces.h"
 
-int DrawEffect(const cPlayState& play, cEffectObj& effect, DDSURFACEDATA* pTarget, int bStill) {
+int Draw(const cPlayState& play, cEffectObj& effect, DDSURFACEDATA* pTarget, int bStill) {
   // No frames, or no effect: nothing to show. The none entry (0) would loop
   // unseen for ever, so it ends as well.
   if (effect.m_nEffect <= 0 || effect.m_Anim.m_vecAnims.empty() ||

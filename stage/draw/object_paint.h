@@ -22,7 +22,7 @@ struct DDSURFACEDATA;
 void DrawCharaSprite(cPlayState& play, cGameObj& chara, DDSURFACEDATA* pTarget, int bStill);
 void DrawPlayerSprite(cPlayState& play, cPlayerObj& player, DDSURFACEDATA* pTarget, int bStill);
 // A dead character's death effect; 1 when it has played.
-int DrawCharaDeath(const cPlayState& play, cGameObj& chara, DDSURFACEDATA* pTarget, int bStill);
+int DrawDeath(const cPlayState& play, cGameObj& chara, DDSURFACEDATA* pTarget, int bStill);
 // The character effect advanced without drawing, for characters that are
 // not seen; 1 when it ended.
 int StepCharaEffect(cGameObj& chara, int bStill);
@@ -37,12 +37,12 @@ void DrawHitAreas(cPlayerObj& player, DDSURFACEDATA* pTarget);
 void DrawItem(cItemObj& item, DDSURFACEDATA* pTarget, int bStill);
 void DrawShot(cShotObj& shot, DDSURFACEDATA* pTarget, int bStill);
 // The effect's current frame; 1 when it has ended.
-int DrawEffect(const cPlayState& play, cEffectObj& effect, DDSURFACEDATA* pTarget, int bStill);
+int Draw(const cPlayState& play, cEffectObj& effect, DDSURFACEDATA* pTarget, int bStill);
 // A picture from its surface; 1 when a timed picture has expired.
-int DrawPicture(const cPlayState& play, cPictureObj& picture, DDSURFACEDATA* pTarget,
-                DDSURFACEDATA* pPicture, int bStill);
+int Draw(const cPlayState& play, cPictureObj& picture, DDSURFACEDATA* pTarget,
+         DDSURFACEDATA* pPicture, int bStill);
 // One frame of a text: 1 when it has ended. A text whose time runs out or
 // whose owner goes while the screen is drawn still (a wait is showing
 // something) only hides; it reports its end when play draws again, so
 // whoever waits on it still finds it.
-int DrawText(cPlayState& play, cTextObj& text, DDSURFACEDATA* pTarget, int bStill);
+int Draw(cPlayState& play, cTextObj& text, DDSURFACEDATA* pTarget, int bStill);

@@ -6,8 +6,8 @@
 #include "stage/objects/picture_obj.h"
 #include "stage/objects/play_state.h"
 
-int DrawPicture(const cPlayState& play, cPictureObj& picture, DDSURFACEDATA* pTarget,
-                DDSURFACEDATA* pPicture, int bStill) {
+int Draw(const cPlayState& play, cPictureObj& picture, DDSURFACEDATA* pTarget,
+         DDSURFACEDATA* pPicture, int bStill) {
   if (picture.m_nDispMode == PICTURE_TIMED && (picture.m_bCountWhenStill || !bStill)) {
     // Counted down to below 0; a count already there stays there.
     if (picture.m_nFrames <= 0) {

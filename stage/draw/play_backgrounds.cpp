@@ -146,7 +146,7 @@ void DrawPictures(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer, int bSti
   for (auto it = play.Screen().m_PictureList.begin(); it != play.Screen().m_PictureList.end();) {
     const bool bHasSurface = itSurface != g_PictureSurfaces.end();
     DDSURFACEDATA* pSurface = bHasSurface ? &*itSurface : nullptr;
-    if (PictureLayer(*it) != nLayer || !DrawPicture(play, *it, pTarget, pSurface, bStill)) {
+    if (PictureLayer(*it) != nLayer || !Draw(play, *it, pTarget, pSurface, bStill)) {
       ++it;
       if (bHasSurface) ++itSurface;
       if (itImage != g_PictureImages.end()) ++itImage;

@@ -25,4 +25,4 @@ void CreateSightSurfaces(const cPlayState& play);
 // ask for them (chara_ranges.cpp).
 void DrawCharaRanges(cPlayState& play, DDSURFACEDATA* pTarget);
 // The limited-sight mask over the screen around the player.
-void DrawSightMask(DDSURFACEDATA* pTarget, const cPlayerObj& player);
+void DrawSight(DDSURFACEDATA* pTarget, const cPlayerObj& player);

@@ -58,7 +58,7 @@ void CreateSightSurfaces(const cPlayState& play) {
   }
 }
 
-void DrawSightMask(DDSURFACEDATA* pTarget, const cPlayerObj& player) {
+void DrawSight(DDSURFACEDATA* pTarget, const cPlayerObj& player) {
   DDSURFACEDATA* pMask = &g_SurfaceTable[SURF_SIGHT_MASK];
   if (pMask->nWidth <= 0 || pMask->nHeight <= 0) return;
   int32_t sx = 0, sy = 0;

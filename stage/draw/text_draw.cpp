@@ -32,7 +32,7 @@ int End(cTextObj& text, int bStill) {
 
 }  // namespace
 
-int DrawText(cPlayState& play, cTextObj& text, DDSURFACEDATA* pTarget, int bStill) {
+int Draw(cPlayState& play, cTextObj& text, DDSURFACEDATA* pTarget, int bStill) {
   if (text.m_bEnded) return bStill ? 0 : 1;
 
   if (text.m_nDispMode == TEXTSHOW_TIMED && (!bStill || text.m_bCountWhenStill)) {

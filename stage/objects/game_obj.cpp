@@ -47,7 +47,11 @@ void cGameObj::AssignFrom(const cGameObj& src) {
   m_cParentKey = src.m_cParentKey;
   m_Def = src.m_Def;
   m_nFlowSerial = src.m_nFlowSerial;
-  m_vecFlowStates = src.m_vecFlowStates;
+  // The copied run states point into the source's flows: each is made to
+  // point into this character's own copy.
+  m_vecFlowStates.clear();
+  m_vecFlowStates.reserve(src.m_vecFlowStates.size());
+  for (const cFlowState& state : src.m_vecFlowStates) AddFlowState(state);
   m_vecRunGroups = src.m_vecRunGroups;
   m_vecStopGroups = src.m_vecStopGroups;
   m_vecStartGroups = src.m_vecStartGroups;
@@ -99,9 +103,6 @@ void cGameObj::AssignFrom(const cGameObj& src) {
   m_nSightRange = src.m_nSightRange;
   m_BodyBox = src.m_BodyBox;
   m_ShotBox = src.m_ShotBox;
-  // The copied run states point into the source's flows: make them point
-  // into this character's own copy.
-  RelinkFlowStates();
 }
 
 void cGameObj::OnSizeChange(cPlayState& play, int32_t nNew, int32_t nOld) {
@@ -266,19 +267,26 @@ int cGameObj::RunFlows(cPlayState& play, int bDeathOnly) {
   return play.Flows().RunFlows(play, *this, bDeathOnly);
 }
 
+void cGameObj::AddFlowState(const cFlowState& state) {
+  m_vecFlowStates.push_back(state);
+  RelinkFlowState(m_vecFlowStates.size() - 1);
+}
+
 void cGameObj::RelinkFlowStates() {
+  for (size_t i = 0; i < m_vecFlowStates.size(); ++i) RelinkFlowState(i);
+}
+
+void cGameObj::RelinkFlowState(size_t i) {
   FLOW_VECTOR& flows = m_Def.m_vecFlows;
-  const size_t nCount = std::min(flows.size(), m_vecFlowStates.size());
-  for (size_t i = 0; i < nCount; ++i) {
-    cFlowState& state = m_vecFlowStates[i];
-    cFlow& flow = flows[i];
-    state.m_nIndex = static_cast<int32_t>(i);
-    state.m_pFlow = &flow;
-    state.m_vecKeys.clear();
-    for (cKeyCond& key : flow.m_vecKeys) state.m_vecKeys.push_back(&key);
-    for (size_t j = 0; j < state.m_vecCmds.size(); ++j)
-      state.m_vecCmds[j].m_pCmd = j < flow.m_vecCmds.size() ? &flow.m_vecCmds[j] : nullptr;
-  }
+  if (i >= flows.size()) return;
+  cFlowState& state = m_vecFlowStates[i];
+  cFlow& flow = flows[i];
+  state.m_nIndex = static_cast<int32_t>(i);
+  state.m_pFlow = &flow;
+  state.m_vecKeys.clear();
+  for (cKeyCond& key : flow.m_vecKeys) state.m_vecKeys.push_back(&key);
+  for (size_t j = 0; j < state.m_vecCmds.size(); ++j)
+    state.m_vecCmds[j].m_pCmd = j < flow.m_vecCmds.size() ? &flow.m_vecCmds[j] : nullptr;
 }
 
 void cGameObj::ResetFlowState(cPlayState& play, const cEdChara* pDef, double x, double y,

@@ -175,8 +175,11 @@ class cGameObj : public cObjRoot {
   void FireFlows(cPlayState& play, int8_t cKind, cGameObj* pPartner, int8_t cKey);
   void FireTrigger(cPlayState& play, int8_t cKind);
   int RunFlows(cPlayState& play, int bDeathOnly);
-  // The run states point into the character's own flows again, after a copy
-  // or a change of the list.
+  // A copy of another character's run state appended, pointing into this
+  // character's own flow of its place.
+  void AddFlowState(const cFlowState& state);
+  // The run states point into the character's own flows again, after a
+  // change of the list.
   void RelinkFlowStates();
 
   // Physics (chara_physics.cpp).
@@ -275,6 +278,11 @@ class cGameObj : public cObjRoot {
   // The two words of the derived class (the computer's characters: in range
   // and acting this step; the player: its input record's number and the
   // steps its jump key has been held) are members of those classes.
+
+ private:
+  // Run state i points into flow i of the character's own list; a state
+  // past the end of the list is left as it is.
+  void RelinkFlowState(size_t i);
 };
 
 // The player or the character with this id (the players first), or null.

@@ -108,17 +108,17 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
   DrawBackgrounds(pBack, 1);
   DrawCharaRanges(m_State, pBack);
   if (!m_State.Objects().m_Players.empty() && m_State.Objects().Player().m_Def.m_cSightShape != 0)
-    DrawSightMask(pBack, m_State.Objects().Player());
+    DrawSight(pBack, m_State.Objects().Player());
   DrawPictures(pBack, 1, bStill);
 
   DDBatchBegin(0);
   for (auto it = m_State.Screen().m_EffectList.begin(); it != m_State.Screen().m_EffectList.end();)
-    it = DrawEffect(m_State, *it, pBack, bStill) ? m_State.Screen().m_EffectList.erase(it)
-                                                 : std::next(it);
+    it = ::Draw(m_State, *it, pBack, bStill) ? m_State.Screen().m_EffectList.erase(it)
+                                             : std::next(it);
   DDBatchEnd();
   for (auto it = m_State.Screen().m_TextList.begin(); it != m_State.Screen().m_TextList.end();)
-    it = DrawText(m_State, *it, pBack, bStill) ? m_State.Screen().m_TextList.erase(it)
-                                               : std::next(it);
+    it =
+        ::Draw(m_State, *it, pBack, bStill) ? m_State.Screen().m_TextList.erase(it) : std::next(it);
 
   DrawScreenEffect(bStill);
   DrawStatusBar(pBack);
@@ -151,7 +151,7 @@ void cPlayScene::DrawPlayer(int bStill) {
   }
   // The defeat waits for the death to have played, and for an advancing
   // frame: a still frame only shows it.
-  if (DrawCharaDeath(m_State, player, pBack, bStill) && !bStill) FinishPlayerDefeat();
+  if (DrawDeath(m_State, player, pBack, bStill) && !bStill) FinishPlayerDefeat();
 }
 
 void cPlayScene::FinishPlayerDefeat() {
@@ -182,7 +182,7 @@ int cPlayScene::DrawChara(cCharaObj& chara, int bStill) {
   DDSURFACEDATA* pBack = &BackBuffer;
   if (chara.m_nDying) {
     chara.cObjRoot::UpdateScreenRect(m_State);
-    return DrawCharaDeath(m_State, chara, pBack, bStill) ? 1 : 0;
+    return DrawDeath(m_State, chara, pBack, bStill) ? 1 : 0;
   }
   if (chara.m_nOnScreen) {
     chara.cObjRoot::UpdateScreenRect(m_State);

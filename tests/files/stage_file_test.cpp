@@ -382,9 +382,9 @@ TEST(StageFile, TrailerIsCheckedFromVersion174) {
   for (const CASE& c : cases) {
     const std::string strPath = dir / c.szName;
     WriteTestFile(strPath, c.bytes);
-    EXPECT_EQ(IsStageTrailerDamaged(strPath), c.bDamaged) << c.szName;
+    EXPECT_EQ(CheckStageTrailer(strPath), !c.bDamaged) << c.szName;
   }
-  EXPECT_FALSE(IsStageTrailerDamaged(dir / "missing.stg4_783"));
+  EXPECT_TRUE(CheckStageTrailer(dir / "missing.stg4_783"));
 }
 
 TEST(StageFile, ReplayBodyTakesSettingsFromTheSettingsStage) {

@@ -61,11 +61,11 @@ class Shots : public cPlayFixture {
   }
   // One update step of a shot as the play step runs it; 1 when it goes.
   int StepShot(cShotObj& s) {
-    if (::StepShot(State(), s)) return 1;
+    if (::Step(State(), s)) return 1;
     s.AddGravity(State());
     MoveShotY(State(), s);
     MoveShotX(State(), s);
-    return ShotHitsBlock(State(), s);
+    return HitsBlock(State(), s);
   }
   // Steps until the shot asks to go (at most nMost); the step it did.
   int StepsToRemoval(cShotObj& s, int nMost) {
@@ -347,9 +347,9 @@ TEST_F(Shots, BlocksStopShotsUnlessTheyPassThem) {
   s.ClampX(State(), 2);
   s.ClampY(State(), 2);
   EXPECT_EQ(s.m_nWidth, 48);
-  EXPECT_EQ(ShotHitsBlock(State(), s), 0);
+  EXPECT_EQ(HitsBlock(State(), s), 0);
   State().Blocks().SetBlock(Cell(k + 1, 2), g_Stage.m_vecBlocks.front(), 1);
-  EXPECT_EQ(ShotHitsBlock(State(), s), 1);
+  EXPECT_EQ(HitsBlock(State(), s), 1);
 }
 
 TEST_F(Shots, ShotsLeavePastTheScreenEdgeAndTheStage) {

@@ -154,7 +154,7 @@ TEST_F(CharaDrawing, CellShiftAndInvincibleColour) {
 // Frames a dying character takes until its death drawing reports the end.
 int FramesToFinish(cPlayState& play, cGameObj& o, int nCap = 500) {
   for (int n = 1; n <= nCap; ++n)
-    if (DrawCharaDeath(play, o, &BackBuffer, 0)) return n;
+    if (DrawDeath(play, o, &BackBuffer, 0)) return n;
   return -1;
 }
 
@@ -183,7 +183,7 @@ TEST_F(CharaDrawing, DeathDrawingEndsAfterTheEffectAndThePlayerLingers) {
   // Still frames neither count nor finish.
   cCharaObj p;
   p.m_nControl = 0;
-  for (int i = 0; i < 200; ++i) EXPECT_EQ(DrawCharaDeath(State(), p, &BackBuffer, 1), 0);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(DrawDeath(State(), p, &BackBuffer, 1), 0);
   EXPECT_EQ(p.m_nDeathFrames, 0);
 }
 
@@ -302,7 +302,7 @@ TEST_F(ScreenObjects, EffectLastsItsFramesAndBadNumbersEndAtOnce) {
   BuildEffectFrameTable(g_EffectFrameTable);
   auto lasts = [this](cEffectObj& fx, int bStill) {
     int n = 1;
-    while (!DrawEffect(State(), fx, nullptr, bStill) && n < 1000) ++n;
+    while (!Draw(State(), fx, nullptr, bStill) && n < 1000) ++n;
     return n;
   };
   cEffectObj fx;
@@ -314,7 +314,7 @@ TEST_F(ScreenObjects, EffectLastsItsFramesAndBadNumbersEndAtOnce) {
   EXPECT_EQ(lasts(fx, 1), 18) << "unless it runs when still";
   for (int32_t n : {1 | 0x8000, 2, 0x12345, 0}) {
     fx.Init(n, 0, 0, 32, 32, 0);
-    EXPECT_EQ(DrawEffect(State(), fx, nullptr, 0), 1) << n;
+    EXPECT_EQ(Draw(State(), fx, nullptr, 0), 1) << n;
   }
   TakeCloses();
   Database.SetDefault();
@@ -359,13 +359,13 @@ TEST_F(ScreenObjects, PicturesExpireAndStayOnTheScreenWhenAnchored) {
   Start();
   cPictureObj timed;
   timed.Setup(State(), 1, 0, 0, 8, 8, 0, 0, 100, PICTURE_TIMED, 3, 0, 0, 0);
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(DrawPicture(State(), timed, nullptr, nullptr, 1), 0);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(Draw(State(), timed, nullptr, nullptr, 1), 0);
   int n = 1;
-  while (!DrawPicture(State(), timed, nullptr, nullptr, 0)) ++n;
+  while (!Draw(State(), timed, nullptr, nullptr, 0)) ++n;
   EXPECT_EQ(n, 4);
   timed.Setup(State(), 1, 0, 0, 8, 8, 0, 0, 100, PICTURE_TIMED, 3, 1, 0, 0);
   n = 1;
-  while (!DrawPicture(State(), timed, nullptr, nullptr, 1)) ++n;
+  while (!Draw(State(), timed, nullptr, nullptr, 1)) ++n;
   EXPECT_EQ(n, 4) << "counted in still frames when asked";
 
   State().Screen().m_ScrollX.m_dPos = 400.7;
@@ -373,7 +373,7 @@ TEST_F(ScreenObjects, PicturesExpireAndStayOnTheScreenWhenAnchored) {
   anchored.Setup(State(), 1, 500.2, 30, 8, 8, 1, 0, 100, 0, 0, 0, 0, 0);
   EXPECT_EQ(anchored.m_nScreenX, 100);
   State().Screen().m_ScrollX.m_dPos = 800;
-  EXPECT_EQ(DrawPicture(State(), anchored, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(Draw(State(), anchored, nullptr, nullptr, 0), 0);
   EXPECT_EQ(anchored.m_nScreenX, 100);
 }
 

@@ -219,17 +219,17 @@ TEST_F(TextPlaces, AnOwnerThatGoesEndsWritingAndLeavesAPictureWhereItWas) {
   int32_t x = 0, y = 0;
   ASSERT_TRUE(picture.PlaceOnScreen(State(), x, y));
   const int32_t xSeen = x, ySeen = y;
-  EXPECT_EQ(DrawText(State(), picture, nullptr, 0), 0);
-  EXPECT_EQ(DrawText(State(), writing, nullptr, 0), 0);
+  EXPECT_EQ(Draw(State(), picture, nullptr, 0), 0);
+  EXPECT_EQ(Draw(State(), writing, nullptr, 0), 0);
   State().Objects().m_Players.At(0).m_nId = 8;
   EXPECT_FALSE(picture.PlaceOnScreen(State(), x, y));
   EXPECT_EQ(x, xSeen);
   EXPECT_EQ(y, ySeen);
-  EXPECT_EQ(DrawText(State(), picture, nullptr, 0), 0);
+  EXPECT_EQ(Draw(State(), picture, nullptr, 0), 0);
   // While a wait shows the screen the text only hides; play removes it.
-  EXPECT_EQ(DrawText(State(), writing, nullptr, 1), 0);
-  EXPECT_EQ(DrawText(State(), writing, nullptr, 1), 0);
-  EXPECT_EQ(DrawText(State(), writing, nullptr, 0), 1);
+  EXPECT_EQ(Draw(State(), writing, nullptr, 1), 0);
+  EXPECT_EQ(Draw(State(), writing, nullptr, 1), 0);
+  EXPECT_EQ(Draw(State(), writing, nullptr, 0), 1);
 }
 
 TEST(TextTime, TimedTextsCountInPlayAndOnlyWhenAskedWhileStill) {
@@ -248,12 +248,12 @@ TEST(TextTime, TimedTextsCountInPlayAndOnlyWhenAskedWhileStill) {
     text.Setup(play, TEXTKIND_TIMER, nullptr, 0, 0, 0, TEXTPOS_SCREEN_CENTRE, 0, 0, 0, 0, 0, 1,
                TEXTSHOW_TIMED, c.nFrames, c.bCountWhenStill, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     int nDrawn = 0;
-    while (nDrawn < 100 && DrawText(play, text, nullptr, c.bStill) == 0 && !text.m_bEnded) ++nDrawn;
+    while (nDrawn < 100 && Draw(play, text, nullptr, c.bStill) == 0 && !text.m_bEnded) ++nDrawn;
     EXPECT_EQ(nDrawn, c.nDrawnFrames < 0 ? 100 : c.nDrawnFrames);
     if (c.bStill && c.nDrawnFrames >= 0) {
       // Hidden until play draws again.
-      EXPECT_EQ(DrawText(play, text, nullptr, 1), 0);
-      EXPECT_EQ(DrawText(play, text, nullptr, 0), 1);
+      EXPECT_EQ(Draw(play, text, nullptr, 1), 0);
+      EXPECT_EQ(Draw(play, text, nullptr, 0), 1);
     }
   }
   // Texts that wait for the key or the stage's end have no time.
@@ -261,7 +261,7 @@ TEST(TextTime, TimedTextsCountInPlayAndOnlyWhenAskedWhileStill) {
     cTextObj text;
     text.Setup(play, TEXTKIND_TIMER, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, nMode, 0, 1, 0, 0, 0, 0,
                0, 0, 0, 0, 0);
-    for (int i = 0; i < 50; ++i) ASSERT_EQ(DrawText(play, text, nullptr, i % 2), 0);
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(Draw(play, text, nullptr, i % 2), 0);
   }
 }
 
@@ -295,7 +295,7 @@ class TextDrawing : public ::testing::Test {
   // One frame of the screen with the text over a plain background.
   int Frame(cTextObj& text, int bStill) {
     DDFillRect(&BackBuffer, 0, 0, 640, 480, 3);
-    return DrawText(State(), text, &BackBuffer, bStill);
+    return Draw(State(), text, &BackBuffer, bStill);
   }
 
   boxglyphs::cUseGlyphs m_Glyphs;
