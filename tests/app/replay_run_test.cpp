@@ -27,24 +27,25 @@ class ReplayRun : public ::testing::Test {
  protected:
   ReplayRun() { CopyDefaultGame(m_Project.Path()); }
 
-  // The last of nFrames frames of a headless run with these keys, the
-  // choosers answered with strAnswers, on the title or on strFile.
-  pngtest::DECODED Shot(const cKeyScript& keys, int nFrames, const std::string& strAnswers = "",
-                        const std::string& strFile = "") {
+  // A headless run of nFrames frames with these keys, the choosers
+  // answered with strAnswers, on the title or on strFile; its last frame
+  // when bShot (the others draw no pixels).
+  pngtest::DECODED Run(const cKeyScript& keys, int nFrames, bool bShot,
+                       const std::string& strAnswers = "", const std::string& strFile = "") {
     const std::string strKeys = m_Project.Path() + "/run.keys";
     const std::string strShot = m_Runtime.Path() + "/shot.png";
     std::ofstream(strKeys, std::ios::binary) << keys.Text();
-    std::vector<std::string> argv = {ProgramPath(), "--headless", "--no-wait",
-                                     "--frames",    std::to_string(nFrames),
-                                     "--project",   m_Project.Path(),
-                                     "--keys",      strKeys,
-                                     "--screenshot", strShot};
+    std::vector<std::string> argv = {
+        ProgramPath(), "--headless",     "--no-wait", "--frames", std::to_string(nFrames),
+        "--project",   m_Project.Path(), "--keys",    strKeys};
+    if (bShot) argv.insert(argv.end(), {"--screenshot", strShot});
     if (!strFile.empty()) argv.push_back(strFile);
     std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + m_Runtime.Path()};
     if (!strAnswers.empty()) env.push_back("BRIMVALE_DIALOG_ANSWERS=" + strAnswers);
     const cProcessResult r = RunProcess(argv, env, m_Project.Path(), 120);
     EXPECT_TRUE(r.bExited);
     EXPECT_EQ(r.nExitCode, 0) << r.strErr;
+    if (!bShot) return {};
     std::ifstream in(strShot, std::ios::binary);
     return pngtest::Decode({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
   }
@@ -73,17 +74,19 @@ TEST_F(ReplayRun, EitherStartPlaysTheRecordedRunFromItsFirstFrame) {
   const int nResults = defaultgame::PlayMeadow(play, 310);
   // The frame in which the sign's message waits for its button.
   const int nAtSign = 310 + defaultgame::kPlayStart + 200;
-  const pngtest::DECODED recorded = Shot(play, nAtSign + 1);
+  const pngtest::DECODED recorded = Run(play, nAtSign + 1, true);
   play.Tap(nResults, "F1");
-  Shot(play, nResults + 10, kReplay);
+  Run(play, nResults + 10, false, kReplay);
   ASSERT_TRUE(m_Project.Has(kReplay));
 
-  // Down four times to Replay, Z, and the file; nobody closes the message.
+  // Down four times to Replay, Z, and the file; nobody closes the message,
+  // which waits from about frame 350 on (from about 240 on the command
+  // line, where the title's frames are left out).
   cKeyScript title;
   for (int i = 0; i < 4; ++i) title.Tap(60 + 10 * i, "Down");
   title.Tap(100, "Z");
-  EXPECT_EQ(Differ(Shot(title, 700, kReplay), recorded, 480), 0) << "chosen at the title";
-  EXPECT_EQ(Differ(Shot(cKeyScript(), 700, "", kReplay), recorded, kRowsAboveNotice), 0)
+  EXPECT_EQ(Differ(Run(title, 450, true, kReplay), recorded, 480), 0) << "chosen at the title";
+  EXPECT_EQ(Differ(Run(cKeyScript(), 330, true, "", kReplay), recorded, kRowsAboveNotice), 0)
       << "named on the command line";
 }
 
