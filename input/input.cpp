@@ -212,11 +212,12 @@ uint16_t cInput::GetPastValue(int nChannel, int nFramesBack) const {
   const auto& runs = nChannel == 0 ? m_DirRuns : m_ButtonRuns;
   int nCursor = nChannel == 0 ? m_nDirCursor : m_nButtonCursor;
   int64_t nRemaining = static_cast<int64_t>(nFramesBack) + 1;
+  // Exactly one turn of the ring. Cleared runs hold no frame, so on the
+  // first frame after a clear a walk past the newest run goes on round to
+  // it again: what came before the clear reads as what is held now, and a
+  // button still held as a wait opens is no fresh press of it.
   for (int i = 0; i < INPUT_HISTORY_RUNS; ++i) {
-    // A cleared run holds no frame: the history begins after it, and what
-    // came before reads as nothing pressed (a walk on round the ring would
-    // come back to the newest run).
-    if (nRemaining <= runs[nCursor].nLength || runs[nCursor].nLength == 0) break;
+    if (nRemaining <= runs[nCursor].nLength) break;
     nRemaining -= runs[nCursor].nLength;
     nCursor = (nCursor + INPUT_HISTORY_RUNS - 1) % INPUT_HISTORY_RUNS;
   }

@@ -96,7 +96,12 @@ PARSE ParseTracks(const uint8_t* b, size_t nSize, std::vector<std::vector<EVENT>
         ev.nData = nBase + chunk.Position();
         ev.nLength = nLen;
         const std::span<const uint8_t> data = chunk.Bytes(nLen);
-        if (s == 0xFF && ev.byType == 0x2F) break;  // end of track
+        if (s == 0xFF && ev.byType == 0x2F) {
+          // The end of track's own delta counts: a piece that ends on a rest
+          // keeps that rest, so a loop comes round on the bar line.
+          nLatest = std::max(nLatest, nTime);
+          break;
+        }
         if (s == 0xFF && ev.byType == 0x51 && nLen >= 3 && (data[0] | data[1] | data[2]) == 0)
           return PARSE::ZeroTempo;
       } else {

@@ -72,12 +72,18 @@ int cPlayScene::CheckPauseKey() {
 
 void cPlayScene::ResetPlayCounters() {
   cPlayData& play = g_PlayData;
-  if (!IsReplay() && play.m_bSuffix) play.m_vVars.At(play.m_nSuffix1) = play.m_nSuffix2;
-  play.m_nLives = play.m_nLifeCount;
+  // A replay plays on the play record its run began with, as its file gives
+  // it, from the first run on as every later run does: the lives, the start
+  // place and the part the player had then, whatever started the replay.
+  if (!IsReplay()) {
+    if (play.m_bSuffix) play.m_vVars.At(play.m_nSuffix1) = play.m_nSuffix2;
+    play.m_nLives = play.m_nLifeCount;
+    play.m_bStartOverride = 0;
+    if (bCommandLineStage) play.m_nPartNo = 1;
+  }
   play.m_nStageScore = 0;
   play.m_nTotalScore = 0;
   play.m_nTimeSum = play.m_nPlayTimeSum = play.m_nHPSum = play.m_nSPSum = 0;
-  play.m_bStartOverride = 0;
   m_State.Screen().m_ScrollX.m_dPos = m_State.Screen().m_ScrollY.m_dPos = 0;
   m_nSubStep = 0;
   m_State.Clock().m_nPhaseFrames = m_State.Clock().m_nWordFrames = 0;
@@ -89,7 +95,6 @@ void cPlayScene::ResetPlayCounters() {
     g_KeyLog.Reset();
     g_KeyLogPrev.Reset();
   }
-  if (bCommandLineStage) play.m_nPartNo = 1;
   if (g_SceneManager.m_nModeFlag)
     LoadRanking(g_Ranking, g_SceneManager.m_nSubMode, play.m_strStageBase, play.m_bSuffix,
                 play.m_nSuffix1, play.m_nSuffix2);
@@ -109,7 +114,8 @@ int cPlayScene::Init() {
     LoadSwordImages();
     LoadEffectImages();
     ResetPlayCounters();
-    TakeLife();
+    // The life a replay's run took is in its record already.
+    if (!IsReplay()) TakeLife();
   } else if (!LoadBackgroundBitmaps()) {
     plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
   }

@@ -104,13 +104,21 @@ TEST(InputHistoryTest, PastValuesFollowTheRuns) {
   EXPECT_EQ(in.GetPastValue(0, 4), DIR_LEFT);
   EXPECT_EQ(in.GetPastValue(1, INT_MAX), 0);  // before the first frame: the cleared runs
 
-  // One frame after clearing, the frame before reads as released.
+  // One frame after clearing, the walk passes the cleared runs and comes
+  // round to the newest: a button held then reads as held the frame before
+  // too. A frame later the history has its own past.
   cInput fresh = NewInput();
   fresh.ClearHistory();
   fresh.m_wButton = 1;
   fresh.PushHistory();
   EXPECT_EQ(fresh.GetPastValue(1, 0), 1);
+  EXPECT_EQ(fresh.GetPastValue(1, 1), 1);
+  fresh.m_wButton = 0;
+  fresh.PushHistory();
+  fresh.m_wButton = 1;
+  fresh.PushHistory();
   EXPECT_EQ(fresh.GetPastValue(1, 1), 0);
+  EXPECT_EQ(fresh.GetPastValue(1, 2), 1);
 
   // The ring keeps 32 runs; older frames fall back to the oldest kept run.
   cInput alt = NewInput();

@@ -1,6 +1,7 @@
 // Reading MIDI files into the merged single-track image.
 #include "sound/midi_file.h"
 
+#include <algorithm>
 #include <map>
 
 #include "sound_test_support.h"
@@ -144,6 +145,44 @@ TEST_F(MidiFileTest, RunningStatusIsWrittenOutAndSurvivesMetaAndSysex) {
                                             {26, {0xC2, 0x08}},
                                             {26, {0xFF, 0x2F, 0x00}}};
   EXPECT_EQ(WalkImage(midi->GetImage()), expected);
+}
+
+TEST_F(MidiFileTest, ThePieceEndsAtTheEndOfTrackNotAtItsLastNote) {
+  // Each track names its own end: 1,440 ticks (8B 20) after a note that ends
+  // at 480 is a piece that ends on a rest at 1,920.
+  const BYTES noteTo480 = {0x00, 0x90, 0x3C, 0x40, 0x83, 0x60, 0x80, 0x3C, 0x00};
+  const BYTES end1440 = {0x8B, 0x20, 0xFF, 0x2F, 0x00};
+  const BYTES end0 = {0x00, 0xFF, 0x2F, 0x00};
+  auto track = [](BYTES v, const BYTES& end) {
+    v.insert(v.end(), end.begin(), end.end());
+    return v;
+  };
+  const struct {
+    const char* szCase;
+    std::vector<BYTES> vTracks;
+    uint64_t nEnd;
+  } rows[] = {
+      {"one track ending on a rest", {track(noteTo480, end1440)}, 1920},
+      {"one track ending on its note", {track(noteTo480, end0)}, 480},
+      {"the first of two tracks is the longer",
+       {track(noteTo480, end1440), track({0x00, 0xC0, 0x01}, end0)},
+       1920},
+      {"the last of two tracks is the longer",
+       {track(noteTo480, end0), track({0x00, 0xC0, 0x01}, {0x8F, 0x00, 0xFF, 0x2F, 0x00})},
+       1920},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.szCase);
+    const auto midi =
+        Load(BuildMidi(r.vTracks.size() > 1 ? 1 : 0, 480, r.vTracks, /*bNoEnd=*/true));
+    ASSERT_TRUE(midi->HasImage());
+    const std::vector<IMAGEEVENT> events = WalkImage(midi->GetImage());
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().nTime, r.nEnd);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const IMAGEEVENT& e) { return e.vBytes[0] == 0xFF; }),
+              1);
+  }
 }
 
 TEST_F(MidiFileTest, RefusalsAndTheirReports) {

@@ -149,6 +149,24 @@ TEST_F(MidiPlayerTest, LoopStopAndPause) {
   EXPECT_EQ(TakeCalls(), (CALLS{"80 45 00", "notes off"}));
 }
 
+TEST_F(MidiPlayerTest, ALoopKeepsThePiecesClosingRest) {
+  // The note ends at 0.5 s and the end of track comes 1,440 ticks (1.5 s)
+  // after it: the piece comes round at 2 s, not when its note ends.
+  const auto s = Load(BuildMidi(
+      0, 480,
+      {{0x00, 0x90, 0x45, 0x64, 0x83, 0x60, 0x80, 0x45, 0x00, 0x8B, 0x20, 0xFF, 0x2F, 0x00}},
+      /*bNoEnd=*/true));
+  ASSERT_TRUE(s->HasImage());
+  EXPECT_EQ(s->GetEvents().back().nFrame, 96000);
+  TakeCalls();
+  s->Play(0, 0, 1);
+  Render(95000);
+  EXPECT_EQ(TakeCalls(), (CALLS{"90 45 64", "80 45 00"}));
+  Render(2000);
+  EXPECT_EQ(TakeCalls(), (CALLS{"notes off", "90 45 64"}));
+  EXPECT_EQ(s->GetFrame(), 1000);
+}
+
 TEST_F(MidiPlayerTest, HostilePiecesPlayOn) {
   // A 50000-byte sysex before a note, and a piece of no length with the loop
   // flag: neither stalls nor spins.

@@ -15,11 +15,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "draw/built_in_tables.h"
+#include "files/replay_requests.h"
 #include "flow/key_cond.h"
 #include "platform/fs/file_system.h"
+#include "platform/ui/dialog_box.h"
 #include "scenes/stage_start.h"
 #include "stage/commands/command_moves.h"
 #include "stage/objects/flow_state.h"
@@ -133,13 +136,16 @@ class Replay : public cPlayFixture {
 
   // Plays from a fresh scene, taking the digest after every play frame;
   // input comes from the script while recording, from the log in a replay.
-  // bPause: Space is held for 50 frames after play frame 120.
-  std::vector<uint64_t> Play(int nPlayFrames, bool bRecord, bool bPause = false) {
+  // bPause: Space is held for 50 frames after play frame 120. fnStarted
+  // runs once the scene's first frame has set the stage up.
+  std::vector<uint64_t> Play(int nPlayFrames, bool bRecord, bool bPause = false,
+                             const std::function<void()>& fnStarted = nullptr) {
     cScriptedFlows flows;
     m_pFlows = &flows;
     delete m_pScene;
     m_pScene = nullptr;
     Start();
+    if (fnStarted) fnStarted();
     std::vector<uint64_t> hashes;
     int nPauseFrames = 0;
     for (int nRuns = 0; static_cast<int>(hashes.size()) < nPlayFrames && nRuns < 10 * nPlayFrames;
@@ -194,6 +200,67 @@ TEST_F(Replay, APlayAndItsReplayAgreeFrameByFrame) {
   ASSERT_EQ(StartStageFile("user_data\\play.rpl4_783", 0), 1);
   replayed = Play(kReplayFrames, false, true);
   EXPECT_EQ(replayed, recorded);
+  EXPECT_EQ(TakeCloses(), 0);
+}
+
+// A replay plays its run from the play record the run began with, its
+// first run as every later one, whether it was chosen at the title (the
+// window thread loads the file the chooser names) or named on the command
+// line: the lives the player had then.
+TEST_F(Replay, EitherStartPlaysTheRunFromTheRecordItBeganWith) {
+  cTempFolder project(true);
+  plat::fs::MakeDirectory("user_data");
+  plat::fs::MakeDirectory("user_data\\rpl4");
+  g_SystemData.m_bReplayRecord = 1;
+  // A defeat in the stage: a life goes, and the stage starts again.
+  const std::function<void()> AfterADefeat = [this] { Scene().FinishPlayerDefeat(); };
+  const struct {
+    const char* szRun;
+    bool bAfterADefeat;
+    int32_t nLives;  // of three, as the run began
+  } runs[] = {{"the stage's first run", false, 2}, {"a run after a defeat", true, 1}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.szRun);
+    BuildStage();
+    g_PlayData.Reset();
+    g_PlayData.m_nLifeCount = 3;
+    g_SceneManager.m_nGameMode = GAMEMODE_FREE;
+    g_SceneManager.m_nSubMode = PLAYMODE_FREE;
+    plat::SetTestClock(4321);
+    const std::vector<uint64_t> recorded =
+        Play(kReplayFrames, true, false, run.bAfterADefeat ? AfterADefeat : nullptr);
+    ASSERT_EQ(recorded.size(), static_cast<size_t>(kReplayFrames));
+    ASSERT_EQ(g_PlayDataStart.m_nLives, run.nLives);
+    ASSERT_EQ(
+        g_KeyLog.SaveReplay("user_data\\rpl4\\run.rpl4_783", g_Stage, g_StageCopy, g_PlayDataStart),
+        1);
+    for (const bool bCommandLine : {false, true}) {
+      SCOPED_TRACE(bCommandLine ? "named on the command line" : "chosen at the title");
+      g_PlayData.Reset();
+      if (bCommandLine) {
+        bCommandLineStage = 1;
+        ASSERT_EQ(StartStageFile("user_data\\rpl4\\run.rpl4_783", 1), 1);
+        PlayStageFileAtOnce();
+      } else {
+        g_SceneManager.m_nGameMode = GAMEMODE_REPLAY;
+        g_SceneManager.m_nSubMode = PLAYMODE_REPLAY;
+        plat::SetScriptedDialogAnswers({"user_data/rpl4/run.rpl4_783"});
+        ASSERT_EQ(ServeOpenReplayRequest(), 1);
+      }
+      plat::SetTestClock(777);
+      int32_t nLivesAtStart = -1;
+      const std::vector<uint64_t> replayed =
+          Play(2 * kReplayFrames, false, false, [&] { nLivesAtStart = g_PlayData.m_nLives; });
+      EXPECT_EQ(nLivesAtStart, run.nLives);
+      ASSERT_EQ(replayed.size(), static_cast<size_t>(2 * kReplayFrames));
+      for (int f = 0; f < kReplayFrames; ++f) {
+        ASSERT_EQ(replayed[f], recorded[f]) << "frame " << f;
+        ASSERT_EQ(replayed[kReplayFrames + f], recorded[f]) << "second round, frame " << f;
+      }
+      bCommandLineStage = 0;
+    }
+  }
+  plat::SetScriptedDialogAnswers({});
   EXPECT_EQ(TakeCloses(), 0);
 }
 

@@ -137,10 +137,13 @@ TEST_F(WaitLoop, EachWaitDrawsUntilItsButtonOrItsTime) {
        {12},
        1},
       {"a press just after the delay", Set(WAIT_MESSAGE, 1, 0, 0), {{11, 11}}, 10, {12}, 1},
-      // Right after another key-wait message of its flow: no delay.
-      {"a message following one", Set(WAIT_MESSAGE, 1, 0, 1), {{1, 3}}, 0, {12}, 1},
-      // A picture's key wait has no delay: a button held from the start ends it.
-      {"a picture waiting for a press", Set(WAIT_PICTURE, 1, 0, 0), {{1, 9}}, 0, {1}, 1},
+      // Right after another key-wait message of its flow: no delay, but the
+      // button still held from the press that closed the other one is no
+      // press; the next one is, however early.
+      {"a message following one", Set(WAIT_MESSAGE, 1, 0, 1), {{1, 3}, {5, 5}}, 4, {12}, 1},
+      {"a press on the second frame", Set(WAIT_MESSAGE, 1, 0, 1), {{2, 2}}, 1, {12}, 1},
+      // A picture's key wait has no delay either.
+      {"a picture waiting for a press", Set(WAIT_PICTURE, 1, 0, 0), {{1, 9}, {12, 12}}, 11, {1}, 1},
   };
   StartOnAFloor();
   for (const Case& c : cases) {
@@ -225,6 +228,55 @@ TEST_F(WaitLoop, AMessageWaitHoldsItsStepAndTheFlowGoesOnInIt) {
     delete m_pScene;
     m_pScene = nullptr;
   }
+  m_fnOnFrame = nullptr;
+  plat::ReleaseAllKeys();
+}
+
+// Two key waits in a row in one flow (a message, then a message or a
+// picture): the press that closes the first does
+// not close the second, which stays until a press of its own.
+TEST_F(WaitLoop, OnePressClosesOneOfTwoKeyWaitsInARow) {
+  cFlowCmd picture = Command(CMD_PICTURE, {1, 0, 0, 0, 0, 0, 0, 100, 0, 0, 1, 0, 0, 0, 0});
+  const struct {
+    const char* szName;
+    cFlowCmd second;
+    std::vector<int> sounds;  // the first's opening and closing, the second's closing
+  } cases[] = {
+      {"a message, then another", MessageThenMark(0, 0).m_vecCmds[0], {11, 12, 12}},
+      {"a message, then a picture", picture, {11, 12, 1}},
+  };
+  const cSafeVector<cEdPicture> savedPictures = Database.m_vecPicture;
+  Database.m_vecPicture.resize(2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.szName);
+    MakeStage(20, 15, 2);
+    Floor(14);
+    cFlow flow = MessageThenMark(0, 0);
+    flow.m_vecCmds.insert(flow.m_vecCmds.begin() + 1, c.second);
+    Player(3, 13).m_vecFlows.push_back(flow);
+    // One press held for six frames closes the message after its delay;
+    // the second wait opens while it is held, and a press of its own,
+    // frame 30, closes it.
+    m_Down.clear();
+    Down(15, 20);
+    Down(30, 30);
+    int nSecondShown = 0;
+    m_fnOnFrame = [&](int nFrame) {
+      if (nFrame > 15) ++nSecondShown;
+    };
+    StartPlaying();
+    cWindowThread::TakeSounds();
+    m_nWaitFrames = 0;
+    const int nBefore = GetFramesRun();
+    Frames(1);
+    EXPECT_EQ(m_nWaitFrames, 30);
+    EXPECT_EQ(nSecondShown, 15);
+    EXPECT_EQ(GetFramesRun() - nBefore, 14 + 14);
+    EXPECT_EQ(cWindowThread::TakeSounds(), c.sounds);
+    delete m_pScene;
+    m_pScene = nullptr;
+  }
+  Database.m_vecPicture = savedPictures;
   m_fnOnFrame = nullptr;
   plat::ReleaseAllKeys();
 }
