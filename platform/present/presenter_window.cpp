@@ -36,9 +36,7 @@ bool GetPresenterClientSize(int& nWidth, int& nHeight) {
   return Presenter().GetClientSize(nWidth, nHeight);
 }
 
-void SetPresenterClientSize(int nWidth, int nHeight) {
-  Presenter().SetClientSize(nWidth, nHeight);
-}
+void SetPresenterClientSize(int nWidth, int nHeight) { Presenter().SetClientSize(nWidth, nHeight); }
 
 void GetDesktopSize(int& nWidth, int& nHeight) {
   if (Presenter().GetDesktopSize(nWidth, nHeight)) return;

@@ -46,9 +46,9 @@ std::string TitleOf(Display* pDisplay, Window w) {
   int nFormat = 0;
   unsigned long nItems = 0, nAfter = 0;
   unsigned char* pData = nullptr;
-  if (XGetWindowProperty(pDisplay, w, XInternAtom(pDisplay, "_NET_WM_NAME", False), 0, 1024,
-                         False, XInternAtom(pDisplay, "UTF8_STRING", False), &type, &nFormat,
-                         &nItems, &nAfter, &pData) == Success &&
+  if (XGetWindowProperty(pDisplay, w, XInternAtom(pDisplay, "_NET_WM_NAME", False), 0, 1024, False,
+                         XInternAtom(pDisplay, "UTF8_STRING", False), &type, &nFormat, &nItems,
+                         &nAfter, &pData) == Success &&
       pData && nFormat == 8) {
     str.assign(reinterpret_cast<const char*>(pData), nItems);
   } else {
