@@ -1,6 +1,6 @@
 // The program's GTK file chooser in a window on the test's own X server, on
-// a desktop without a session bus: the chooser keeps its settings where
-// saying nothing on standard error.
+// a desktop without a session bus: the chooser keeps its settings without a
+// word on standard error.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,7 +23,8 @@ TEST(ChooserRun, AChooserWithoutASessionBusLeavesStandardErrorQuiet) {
   cTempFolder dir;
   CopyDefaultGame(dir.Path());
   // The title's fourth entry, free play, asks for a stage file.
-  dir.Write("free.keys", "40 +Down\n41 -Down\n42 +Down\n43 -Down\n44 +Down\n45 -Down\n48 +Z\n49 -Z\n");
+  dir.Write("free.keys",
+            "40 +Down\n41 -Down\n42 +Down\n43 -Down\n44 +Down\n45 -Down\n48 +Z\n49 -Z\n");
   // The session bus is named where there is none: no settings store the
   // desktop shares can be reached, and none is started on the side.
   std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.Path(),
