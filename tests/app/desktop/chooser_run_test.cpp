@@ -34,6 +34,8 @@ TEST(ChooserRun, AChooserWithoutASessionBusLeavesStandardErrorQuiet) {
                                   "SDL_AUDIODRIVER=dummy",
                                   "WAYLAND_DISPLAY",
                                   "NO_AT_BRIDGE=1"};
+  // Traced the whole way in the sanitizer build, as in the other window
+  // runs, so the libraries' own leaks are named for their suppressions.
   if (const char* szAsan = std::getenv("ASAN_OPTIONS"))
     env.push_back(std::string("ASAN_OPTIONS=") + szAsan + ":fast_unwind_on_malloc=0");
   cChildProcess run({ProgramPath(), "--keys", "free.keys"}, env, dir.Path());
