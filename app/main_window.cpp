@@ -188,8 +188,10 @@ void cMainWindow::SaveWindowPlacement() {
   if (SYSTEMINI.nWindowMode == 0 || !bGameStarted.load()) return;
   const WINDOWSTATE state = GetMainWindowState();
   if (state.bMinimised) return;
-  g_WindowPos.Set(state.x, state.y, m_rcClient.right - m_rcClient.left,
-                  m_rcClient.bottom - m_rcClient.top, state.bMaximised);
+  // The size as the window has it now, however the player left it.
+  WINDOWRECT rc{};
+  if (!GetClientArea(&rc)) rc = m_rcClient;
+  g_WindowPos.Set(state.x, state.y, rc.right - rc.left, rc.bottom - rc.top, state.bMaximised);
   g_WindowPos.Save(kWindowPosFile);
 }
 

@@ -134,11 +134,16 @@ WINDOWRECT* cWindow::GetClientArea(WINDOWRECT* pRect) {
     p->GetClientSize(cx, cy);
     m_rcClient = WINDOWRECT{0, 0, cx, cy};
   }
+  // The main window's size is the player's to change, where its mode lets
+  // the picture be scaled: it is read back from the desktop.
+  if (int cx = 0, cy = 0; m_bPresenterWindow && plat::GetPresenterClientSize(cx, cy))
+    m_rcClient = WINDOWRECT{0, 0, cx, cy};
   *pRect = m_rcClient;
   return pRect;
 }
 
 void cWindow::SetClientSize(int nWidth, int nHeight) {
+  if (m_bPresenterWindow) plat::SetPresenterClientSize(nWidth, nHeight);
   m_rcClient = WINDOWRECT{0, 0, nWidth, nHeight};
   RecomputeFrame();
 }

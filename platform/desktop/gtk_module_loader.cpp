@@ -112,9 +112,18 @@ cGtkModuleLoader& cGtkModuleLoader::Process() {
 bool cGtkModuleLoader::ExpectDisplay() {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
   std::lock_guard<std::mutex> lock(m_Lock);
-  if (!m_bLocaleTaken) {
+  if (!m_bProcessPrepared) {
     std::setlocale(LC_ALL, "");
-    m_bLocaleTaken = true;
+    // The file chooser keeps its settings (its size, the sort order) with
+    // GSettings, by default in the desktop's shared store, which needs the
+    // session bus: without one, every change the chooser makes ends in a
+    // warning on standard error. The game's choosers keep them for the run
+    // instead, and leave the player's other programs' choosers alone. Set
+    // while the program still runs one thread, before GTK (and GIO) load;
+    // the program starts no other program that could inherit it, and a
+    // backend the player names is kept.
+    setenv("GSETTINGS_BACKEND", "memory", 0);
+    m_bProcessPrepared = true;
   }
   return true;
 }

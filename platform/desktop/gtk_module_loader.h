@@ -29,7 +29,8 @@ class cGtkModuleLoader {
   // WAYLAND_DISPLAY), so that boxes may be shown. The first time one is,
   // the process takes the environment's locale, as GTK started at start-up
   // used to set it, so the program's text handling does not change when
-  // the first box opens.
+  // the first box opens; and GSettings is pointed at a store of the run's
+  // own, for the file chooser.
   bool ExpectDisplay();
 
   // Window thread: the module with GTK started on the display; null when
@@ -47,7 +48,7 @@ class cGtkModuleLoader {
   const std::string m_strName;
   const std::vector<std::string> m_vFolders;
   bool m_bTried = false;
-  bool m_bLocaleTaken = false;
+  bool m_bProcessPrepared = false;
   cGtkModule* m_pModule = nullptr;
   std::string m_strError;
 };

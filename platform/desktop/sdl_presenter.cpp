@@ -410,6 +410,19 @@ bool cSdlPresenter::GetPosition(int& x, int& y) {
   return true;
 }
 
+bool cSdlPresenter::GetClientSize(int& nWidth, int& nHeight) {
+  if (!m_pWindow) return false;
+  SDL_GetWindowSize(m_pWindow, &nWidth, &nHeight);
+  return true;
+}
+
+void cSdlPresenter::SetClientSize(int nWidth, int nHeight) {
+  if (!m_pWindow) return;
+  // The window's image goes with its old size.
+  if (m_bDirect) TakeBackFrameImage();
+  SDL_SetWindowSize(m_pWindow, nWidth, nHeight);
+}
+
 bool cSdlPresenter::GetDesktopSize(int& nWidth, int& nHeight) {
   if (!m_pWindow) return false;
   SDL_Rect rc;

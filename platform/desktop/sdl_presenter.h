@@ -30,6 +30,8 @@ class cSdlPresenter : public cPresenterService, private cFrameImageOwner {
   void SetTitle(const std::string& strTitleUtf8) override;
   void Move(int x, int y) override;
   bool GetPosition(int& x, int& y) override;
+  bool GetClientSize(int& nWidth, int& nHeight) override;
+  void SetClientSize(int nWidth, int nHeight) override;
   bool GetDesktopSize(int& nWidth, int& nHeight) override;
   bool GetCursorPosition(int& x, int& y) override;
   void Refresh(bool bForce) override;

@@ -14,6 +14,8 @@ class cNullPresenter : public cPresenterService {
   void SetTitle(const std::string&) override {}
   void Move(int, int) override {}
   bool GetPosition(int&, int&) override { return false; }
+  bool GetClientSize(int&, int&) override { return false; }
+  void SetClientSize(int, int) override {}
   bool GetDesktopSize(int&, int&) override { return false; }
   bool GetCursorPosition(int&, int&) override { return false; }
   void Refresh(bool) override {}

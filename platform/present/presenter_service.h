@@ -54,6 +54,10 @@ class cPresenterService {
   virtual void Move(int x, int y) = 0;
   // False without a window.
   virtual bool GetPosition(int& x, int& y) = 0;
+  // The client area, which the player may have resized; false without a
+  // window.
+  virtual bool GetClientSize(int& nWidth, int& nHeight) = 0;
+  virtual void SetClientSize(int nWidth, int nHeight) = 0;
   // The usable desktop's right and bottom edges; false without a display.
   virtual bool GetDesktopSize(int& nWidth, int& nHeight) = 0;
   // The mouse on the desktop; false without a window.

@@ -32,6 +32,12 @@ void MovePresenterWindow(int x, int y) { Presenter().Move(x, y); }
 
 bool GetPresenterWindowPosition(int& x, int& y) { return Presenter().GetPosition(x, y); }
 
+bool GetPresenterClientSize(int& nWidth, int& nHeight) {
+  return Presenter().GetClientSize(nWidth, nHeight);
+}
+
+void SetPresenterClientSize(int nWidth, int nHeight) { Presenter().SetClientSize(nWidth, nHeight); }
+
 void GetDesktopSize(int& nWidth, int& nHeight) {
   if (Presenter().GetDesktopSize(nWidth, nHeight)) return;
   nWidth = 640;

@@ -20,6 +20,9 @@ void ShowPresenterWindow(bool bFullScreen);
 void SetPresenterTitle(const std::string& strTitleUtf8);
 void MovePresenterWindow(int x, int y);
 bool GetPresenterWindowPosition(int& x, int& y);
+// The client area's size; false without a window.
+bool GetPresenterClientSize(int& nWidth, int& nHeight);
+void SetPresenterClientSize(int nWidth, int nHeight);
 // Size of the usable desktop; 640x480 when there is no display.
 void GetDesktopSize(int& nWidth, int& nHeight);
 // The mouse on the desktop; false without a window.

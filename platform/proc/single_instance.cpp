@@ -41,8 +41,8 @@ uint64_t HashPath(const std::string& str) {
   return h;
 }
 
-// The folder's own name, for a person reading the runtime folder: letters,
-// digits, '-' and '_' only, at most 32 of them.
+// The folder's own name, for a person reading /tmp: letters, digits, '-'
+// and '_' only, at most 32 of them.
 std::string ReadableName(const std::string& strRealPath) {
   std::string strBase = strRealPath.substr(strRealPath.find_last_of('/') + 1);
   std::string str;
@@ -56,42 +56,52 @@ std::string ReadableName(const std::string& strRealPath) {
 std::string Reason(const char* szWhat, const std::string& strPath) {
   return std::string(szWhat) + " " + strPath + ": " + std::strerror(errno);
 }
-}  // namespace
 
-std::string InstanceLockPath(const std::string& strProjectDir) {
-  const std::string strReal = RealPath(strProjectDir);
-  if (strReal.empty()) return std::string();
-  std::string strDir = "/tmp";
-  if (const char* sz = std::getenv("XDG_RUNTIME_DIR"); sz && *sz) strDir = sz;
-  char szName[128];
-  std::snprintf(szName, sizeof szName, "/brimvale-%u-%s-%016llx.lock",
-                static_cast<unsigned>(::getuid()), ReadableName(strReal).c_str(),
-                static_cast<unsigned long long>(HashPath(strReal)));
-  return strDir + szName;
+// The lock file's name in the project folder.
+constexpr const char* kLockFileName = ".brimvale.lock";
+// The folder of the lock of a project folder that cannot hold it: the same
+// for every copy, whatever its environment says.
+constexpr const char* kFallbackLockFolder = "/tmp";
+
+std::string LockPathIn(const std::string& strRealDir) {
+  return (strRealDir == "/" ? std::string() : strRealDir) + "/" + kLockFileName;
 }
 
-eInstanceLock AcquireInstanceLock(const std::string& strProjectDir, int& nOtherPid,
-                                  std::string& strError) {
-  nOtherPid = 0;
-  strError.clear();
-  if (g_nLockFd >= 0) return eInstanceLock::Acquired;
-  const std::string strPath = InstanceLockPath(strProjectDir);
-  if (strPath.empty()) {
-    strError = Reason("cannot find the real path of the project folder", strProjectDir);
-    return eInstanceLock::Failed;
-  }
+std::string FallbackLockPathOf(const std::string& strRealDir) {
+  char szName[128];
+  std::snprintf(szName, sizeof szName, "/brimvale-%u-%s-%016llx.lock",
+                static_cast<unsigned>(::getuid()), ReadableName(strRealDir).c_str(),
+                static_cast<unsigned long long>(HashPath(strRealDir)));
+  return kFallbackLockFolder + std::string(szName);
+}
+
+// The lock at strPath. bCannotHold: the file could not be made or opened
+// there, or its file system takes no locks; nothing was decided.
+eInstanceLock TakeLockFile(const std::string& strPath, int& nOtherPid, std::string& strError,
+                           bool& bCannotHold) {
+  bCannotHold = false;
   // A copy that lets go removes the file; one that opened it just before
   // then holds a lock on a file nobody else can see, so the lock counts only
   // while the file it is on is still the one at the path.
   for (int nTry = 0; nTry < 100; ++nTry) {
-    int fd = ::open(strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    bool bWritable = true;
+    int fd = ::open(strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && errno == EACCES) {
+      // Another user's copy made it: a lock is taken on a file opened to
+      // read as well, so both agree on it.
+      bWritable = false;
+      fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    }
     if (fd < 0) {
       strError = Reason("cannot make the lock file", strPath);
+      bCannotHold = true;
       return eInstanceLock::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK) {
+      const int nErrno = errno;
+      if (nErrno != EWOULDBLOCK) {
         strError = Reason("cannot lock the lock file", strPath);
+        bCannotHold = nErrno == ENOLCK || nErrno == EOPNOTSUPP || nErrno == EINVAL;
         ::close(fd);
         return eInstanceLock::Failed;
       }
@@ -110,7 +120,7 @@ eInstanceLock AcquireInstanceLock(const std::string& strProjectDir, int& nOtherP
     }
     char buf[32];
     int n = std::snprintf(buf, sizeof buf, "%d\n", static_cast<int>(::getpid()));
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, buf, n, 0) != n) {
+    if (!bWritable || ::ftruncate(fd, 0) != 0 || ::pwrite(fd, buf, n, 0) != n) {
       // The lock holds all the same; only the id for the next copy is missing.
     }
     g_nLockFd = fd;
@@ -119,6 +129,40 @@ eInstanceLock AcquireInstanceLock(const std::string& strProjectDir, int& nOtherP
   }
   strError = "the lock file " + strPath + " keeps being replaced";
   return eInstanceLock::Failed;
+}
+}  // namespace
+
+std::string InstanceLockPath(const std::string& strProjectDir) {
+  const std::string strReal = RealPath(strProjectDir);
+  return strReal.empty() ? std::string() : LockPathIn(strReal);
+}
+
+std::string FallbackInstanceLockPath(const std::string& strProjectDir) {
+  const std::string strReal = RealPath(strProjectDir);
+  return strReal.empty() ? std::string() : FallbackLockPathOf(strReal);
+}
+
+eInstanceLock AcquireInstanceLock(const std::string& strProjectDir, int& nOtherPid,
+                                  std::string& strError) {
+  nOtherPid = 0;
+  strError.clear();
+  if (g_nLockFd >= 0) return eInstanceLock::Acquired;
+  const std::string strReal = RealPath(strProjectDir);
+  if (strReal.empty()) {
+    strError = Reason("cannot find the real path of the project folder", strProjectDir);
+    return eInstanceLock::Failed;
+  }
+  bool bCannotHold = false;
+  const eInstanceLock result = TakeLockFile(LockPathIn(strReal), nOtherPid, strError, bCannotHold);
+  if (!bCannotHold) return result;
+  // What keeps the folder from holding the file keeps it so for every copy
+  // of this user: they all meet at the other place.
+  const std::string strInFolder = strError;
+  strError.clear();
+  const eInstanceLock fallback =
+      TakeLockFile(FallbackLockPathOf(strReal), nOtherPid, strError, bCannotHold);
+  if (fallback == eInstanceLock::Failed) strError = strInFolder + "; " + strError;
+  return fallback;
 }
 
 void ReleaseInstanceLock() {

@@ -1,8 +1,10 @@
 // One running copy per project folder: an advisory lock on a file in the
-// user's runtime folder ($XDG_RUNTIME_DIR, else /tmp), named from the real
-// path of the project folder and holding the process id of the copy that
-// holds it. Two different games never meet here; the same game started
-// twice does. The file goes when its copy lets go of it.
+// project folder itself, holding the process id of the copy that holds it.
+// Every copy of one project finds it there, whatever its environment; two
+// different games never meet. Where the folder cannot hold the file (its
+// file system refuses it, or takes no locks) the lock is a file in /tmp
+// named from the folder's real path and the user, which is the same for
+// every copy too. The file goes when its copy lets go of it.
 #pragma once
 
 #include <string>
@@ -19,9 +21,10 @@ eInstanceLock AcquireInstanceLock(const std::string& strProjectDir, int& nOtherP
                                   std::string& strError);
 // Removes the lock file and lets go of it.
 void ReleaseInstanceLock();
-// Where the lock of a project folder lives; empty when the folder's real
-// path cannot be found.
+// Where the lock of a project folder lives, and where it lives when the
+// folder cannot hold it; empty when the folder's real path cannot be found.
 std::string InstanceLockPath(const std::string& strProjectDir);
+std::string FallbackInstanceLockPath(const std::string& strProjectDir);
 
 enum class eEndCopy { NotRunning, Asked, NotPermitted };
 

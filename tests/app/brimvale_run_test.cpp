@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/proc/single_instance.h"
 #include "platform/text/cp932.h"
 #include "support/default_game.h"
 #include "support/run_process.h"
@@ -24,8 +25,8 @@
 
 namespace {
 
-// Runs brimvale headless in its own temporary project folder, with its
-// one-running-copy lock in a runtime folder of its own.
+// Runs brimvale headless in its own temporary project folder, which holds
+// its one-running-copy lock, with a runtime folder of its own.
 class BrimvaleRun : public ::testing::Test {
  protected:
   BrimvaleRun() { CopyDefaultGame(m_Dir.Path()); }
@@ -173,12 +174,19 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
        false,
        "ウインドウが生成出来ません！ (no display (DISPLAY and WAYLAND_DISPLAY are not set); run "
        "with --headless to play without a window)"},
+      // Folders in the places of the lock file, in the project folder and
+      // in the one it falls back on.
       {"lock file not creatable",
-       [] {},
+       [this] {
+         std::filesystem::create_directory(m_Dir / ".brimvale.lock");
+         std::filesystem::create_directory(plat::FallbackInstanceLockPath(m_Dir.Path()));
+       },
        {"--headless", "--frames", "1000000"},
-       {"XDG_RUNTIME_DIR=" + (m_Dir / "a_file")},
+       {},
        "brimvale: cannot take the lock that keeps a second copy out: cannot make the lock file " +
-           (m_Dir / "a_file") + "/brimvale-*.lock: Not a directory",
+           strProject +
+           "/.brimvale.lock: Is a directory; cannot make the lock file /tmp/brimvale-*"
+           ".lock: Is a directory",
        true},
   };
   for (const Case& c : cases) {
@@ -207,6 +215,8 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
       EXPECT_NE(Report().find("\n" + c.strLogLine + "\n"), std::string::npos) << Report();
     }
   }
+  std::error_code ec;
+  std::filesystem::remove(plat::FallbackInstanceLockPath(m_Dir.Path()), ec);
 }
 
 TEST_F(BrimvaleRun, AProjectFolderThatCannotBeWrittenIsRefused) {

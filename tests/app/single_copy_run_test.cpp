@@ -1,7 +1,7 @@
 // One running copy per project folder, on the built program: two games run
-// side by side, the same game started twice asks, and a copy that does not
-// start leaves the running one alone. A copy waiting behind its question
-// ends on a close signal.
+// side by side, the same game started twice asks whatever either copy's
+// environment says, and a copy that does not start leaves the running one
+// alone. A copy waiting behind its question ends on a close signal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/proc/single_instance.h"
 #include "platform/text/cp932.h"
 #include "support/default_game.h"
 #include "support/run_process.h"
@@ -44,11 +45,10 @@ class SingleCopyRun : public ::testing::Test {
     }
     return false;
   }
-  std::vector<std::string> LockFiles() const {
-    std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(m_Runtime.Path()))
-      if (e.path().extension() == ".lock") out.push_back(e.path().filename());
-    return out;
+  // Whether a lock file of the project is there, in the folder or beside it.
+  static bool HasLockFile(const std::string& strProject) {
+    return std::filesystem::exists(plat::InstanceLockPath(strProject)) ||
+           std::filesystem::exists(plat::FallbackInstanceLockPath(strProject));
   }
 
   cTempFolder m_Project;
@@ -62,7 +62,7 @@ TEST_F(SingleCopyRun, TwoProjectsRunAtOnceWithoutAsking) {
   CopyDefaultGame(other.Path());
   std::unique_ptr<cChildProcess> first = StartRunning(other.Path());
   ASSERT_TRUE(WaitStarted(other.Path()));
-  EXPECT_EQ(LockFiles().size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(other / ".brimvale.lock"));
 
   cProcessResult second =
       RunProcess({ProgramPath(), "--headless", "--frames", "3", "--project", m_Project.Path()},
@@ -77,7 +77,8 @@ TEST_F(SingleCopyRun, TwoProjectsRunAtOnceWithoutAsking) {
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 0);
   // Each copy took its lock away with it.
-  EXPECT_EQ(LockFiles(), std::vector<std::string>());
+  EXPECT_FALSE(HasLockFile(other.Path()));
+  EXPECT_FALSE(HasLockFile(m_Project.Path()));
 }
 
 TEST_F(SingleCopyRun, TheSameProjectTwiceAsksAndARefusedCopyTouchesNothing) {
@@ -117,7 +118,45 @@ TEST_F(SingleCopyRun, TheSameProjectTwiceAsksAndARefusedCopyTouchesNothing) {
   cProcessResult firstEnd = first->Wait(30);
   ASSERT_TRUE(firstEnd.bExited) << "ended instead of closed";
   EXPECT_EQ(firstEnd.nExitCode, 0);
-  EXPECT_EQ(LockFiles(), std::vector<std::string>());
+  EXPECT_FALSE(HasLockFile(m_Project.Path()));
+}
+
+// The lock is the project's, not the environment's: a second copy that
+// names another runtime folder, or none, still finds the running copy, also
+// where the project folder cannot hold the lock file and it is kept beside.
+TEST_F(SingleCopyRun, CopiesStartedInDifferentEnvironmentsFindTheSameLock) {
+  cTempFolder otherRuntime;
+  cTempFolder blocked;
+  CopyDefaultGame(blocked.Path());
+  // A folder where the lock file would be: the folder cannot hold it.
+  std::filesystem::create_directory(blocked / ".brimvale.lock");
+  for (const std::string& strProject : {m_Project.Path(), blocked.Path()}) {
+    SCOPED_TRACE(strProject);
+    const std::string strHeld = strProject == m_Project.Path()
+                                    ? plat::InstanceLockPath(strProject)
+                                    : plat::FallbackInstanceLockPath(strProject);
+    std::unique_ptr<cChildProcess> first = StartRunning(strProject);
+    ASSERT_TRUE(WaitStarted(strProject));
+    EXPECT_TRUE(std::filesystem::is_regular_file(strHeld));
+    const std::string strRefused = "brimvale: this project is already running (process " +
+                                   std::to_string(first->Pid()) + "); not started";
+    for (const std::string& strRuntime :
+         {std::string("XDG_RUNTIME_DIR"), "XDG_RUNTIME_DIR=" + otherRuntime.Path(),
+          std::string("XDG_RUNTIME_DIR=")}) {
+      SCOPED_TRACE(strRuntime);
+      cProcessResult second =
+          RunProcess({ProgramPath(), "--headless", "--frames", "3", "--project", strProject},
+                     {strRuntime, "TMPDIR=" + otherRuntime.Path()}, otherRuntime.Path());
+      ASSERT_TRUE(second.bExited);
+      EXPECT_EQ(second.nExitCode, 1);
+      EXPECT_EQ(OwnErrorLines(second.strErr), std::vector<std::string>{strRefused});
+    }
+    EXPECT_TRUE(first->IsRunning());
+    kill(first->Pid(), SIGTERM);
+    EXPECT_TRUE(first->Wait(30).bExited);
+    EXPECT_FALSE(std::filesystem::exists(strHeld));
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(blocked / ".brimvale.lock"));
 }
 
 TEST_F(SingleCopyRun, YesClosesTheRunningCopyAsItsCloseBoxWouldAndWaitsForIt) {
@@ -143,7 +182,7 @@ TEST_F(SingleCopyRun, YesClosesTheRunningCopyAsItsCloseBoxWouldAndWaitsForIt) {
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 0);
   EXPECT_EQ(OwnErrorLines(r.strErr), std::vector<std::string>());
-  EXPECT_EQ(LockFiles(), std::vector<std::string>());
+  EXPECT_FALSE(HasLockFile(m_Project.Path()));
 }
 
 TEST_F(SingleCopyRun, ARunningCopyThatDoesNotCloseIsEndedAfterItsTimeAndThatIsSaid) {

@@ -23,7 +23,7 @@ inline void CopyDefaultGame(const std::string& strTo, const std::string& strSub 
       std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   // What a run of the game left behind is not part of it.
   std::error_code ec;
-  for (const char* szLeft : {"Report_Game.txt", "EC_Game.txt", ".gitignore"})
+  for (const char* szLeft : {"Report_Game.txt", "EC_Game.txt", ".gitignore", ".brimvale.lock"})
     std::filesystem::remove(to / szLeft, ec);
   std::filesystem::remove_all(to / "user_data", ec);
 }

@@ -84,6 +84,9 @@ class cChildProcess {
 
   int Pid() const { return m_nPid; }
 
+  // What the program has written to standard error so far.
+  std::string ErrorSoFar() const { return ReadOutput("err"); }
+
   // Whether the program still runs (an ended one is reaped here).
   bool IsRunning() {
     if (m_nPid <= 0 || m_bReaped) return false;

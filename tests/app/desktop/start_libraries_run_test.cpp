@@ -122,8 +122,7 @@ TEST(StartLibraries, WithoutItsDialogModuleTheProgramAnswersBoxesUnattendedAndSa
   // Started once its lock is taken.
   bool bLocked = false;
   for (int i = 0; i < 3000 && !bLocked && first.IsRunning(); ++i) {
-    for (const auto& e : std::filesystem::directory_iterator(runtime.Path()))
-      bLocked = bLocked || e.path().extension() == ".lock";
+    bLocked = std::filesystem::exists(project / ".brimvale.lock");
     if (!bLocked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_TRUE(bLocked);

@@ -1,10 +1,12 @@
 // The program in a window on the test's own X server: a start that cannot
 // play the file it was given ends at once instead of leaving its window
 // open until Escape, and a window under a window manager comes back where
-// it was left.
+// it was left, at the size it was left at where the player may change it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,10 +19,14 @@
 #include "support/test_paths.h"
 #include "tests/app/desktop/window_manager.h"
 #include "tests/app/desktop/x_server.h"
+#include "tests/app/desktop/x_windows.h"
 
 extern cXServer g_XServer;
 
 namespace {
+
+// The bundled game's window title.
+constexpr const char* kGameTitle = "Brimvale";
 
 // The child runs in a real window: SDL's x11 driver on the test's display.
 // In the sanitizer build the child's allocations are traced the slow, whole
@@ -90,5 +96,56 @@ TEST(WindowRun, AFramedWindowComesBackWhereItWasLeft) {
     ASSERT_EQ(LoadWhole(saved, dir / "user_data/Window.dat"), 1);
     EXPECT_EQ(saved.m_nX, 200);
     EXPECT_EQ(saved.m_nY, 150);
+  }
+}
+
+// A Direct3D window of mode 2, whose size the player may change, opens at
+// the size it was left at and keeps the size the player gives it; a window
+// of mode 1 opens at the game's own size whatever the file says.
+TEST(WindowRun, AResizableWindowComesBackAtTheSizeItWasLeftAt) {
+  if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
+  cXWindows x;
+  ASSERT_TRUE(x.IsOpen());
+  struct CASE {
+    int nWindowMode;
+    int nOpenWidth, nOpenHeight;  // as it opens
+    int nLeftWidth, nLeftHeight;  // as the player leaves it (0: as it opened)
+  };
+  const CASE cases[] = {{2, 900, 500, 800, 600}, {1, 640, 480, 0, 0}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE("WindowMode=" + std::to_string(c.nWindowMode));
+    cTempFolder dir;
+    CopyDefaultGame(dir.Path());
+    std::string strIni = dir.Read("System.ini");
+    const size_t nAt = strIni.find("WindowMode=");
+    ASSERT_NE(nAt, std::string::npos);
+    strIni[nAt + 11] = static_cast<char>('0' + c.nWindowMode);
+    dir.Write("System.ini", strIni);
+    std::filesystem::create_directories(dir / "user_data");
+    cWindowPosData placed;
+    placed.Set(40, 30, 900, 500, 0);
+    ASSERT_EQ(placed.Save(dir / "user_data/Window.dat"), 1);
+
+    cChildProcess run({ProgramPath()}, WindowEnv(dir.Path()), dir.Path());
+    const cXWindows::XID w = x.WaitShown(kGameTitle, [&run] { return !run.IsRunning(); });
+    ASSERT_NE(w, 0u) << run.Wait(0).strErr;
+    int nWidth = 0, nHeight = 0;
+    ASSERT_TRUE(x.GetSize(w, nWidth, nHeight));
+    EXPECT_EQ(nWidth, c.nOpenWidth);
+    EXPECT_EQ(nHeight, c.nOpenHeight);
+    if (c.nLeftWidth) x.Resize(w, c.nLeftWidth, c.nLeftHeight);
+    x.PressCloseBox(w);
+    const cProcessResult r = run.Wait(60);
+    ASSERT_TRUE(r.bExited) << r.strErr;
+    ASSERT_EQ(r.nExitCode, 0) << r.strErr;
+
+    // The file's own words: loading it here would fit it to this process's
+    // desktop, which has no display.
+    const std::string strSaved = dir.Read("user_data/Window.dat");
+    ASSERT_EQ(strSaved.size(), 32u);
+    int32_t aWords[8] = {};
+    std::memcpy(aWords, strSaved.data(), sizeof aWords);
+    EXPECT_EQ(aWords[4], c.nLeftWidth ? c.nLeftWidth : c.nOpenWidth);
+    EXPECT_EQ(aWords[5], c.nLeftHeight ? c.nLeftHeight : c.nOpenHeight);
   }
 }

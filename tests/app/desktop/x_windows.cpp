@@ -1,0 +1,134 @@
+// The test's X server through Xlib (see x_windows.h).
+#include "tests/app/desktop/x_windows.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <string>
+
+#include "platform/clock/clock.h"
+
+namespace {
+
+Display* Dpy(void* p) { return static_cast<Display*>(p); }
+
+// Polls of 10 ms for a minute: a generous wait that ends as soon as it can.
+constexpr int kPolls = 6000;
+
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+// A window can go between two requests about it (the program closes it):
+// the error that causes is an answer, not a reason to end the test, as
+// Xlib's own handler would.
+class cErrorsIgnored {
+ public:
+  explicit cErrorsIgnored(Display* pDisplay) : m_pDisplay(pDisplay) {
+    XSync(m_pDisplay, False);
+    m_pfnOld = XSetErrorHandler(IgnoreError);
+  }
+  ~cErrorsIgnored() {
+    XSync(m_pDisplay, False);
+    XSetErrorHandler(m_pfnOld);
+  }
+  cErrorsIgnored(const cErrorsIgnored&) = delete;
+  cErrorsIgnored& operator=(const cErrorsIgnored&) = delete;
+
+ private:
+  Display* m_pDisplay;
+  XErrorHandler m_pfnOld = nullptr;
+};
+
+// The title as the window manager shows it: the UTF-8 name SDL and GTK
+// set, else the old-style one.
+std::string TitleOf(Display* pDisplay, Window w) {
+  std::string str;
+  Atom type = 0;
+  int nFormat = 0;
+  unsigned long nItems = 0, nAfter = 0;
+  unsigned char* pData = nullptr;
+  if (XGetWindowProperty(pDisplay, w, XInternAtom(pDisplay, "_NET_WM_NAME", False), 0, 1024, False,
+                         XInternAtom(pDisplay, "UTF8_STRING", False), &type, &nFormat, &nItems,
+                         &nAfter, &pData) == Success &&
+      pData && nFormat == 8) {
+    str.assign(reinterpret_cast<const char*>(pData), nItems);
+  } else {
+    char* szName = nullptr;
+    if (XFetchName(pDisplay, w, &szName) && szName) str = szName;
+    if (szName) XFree(szName);
+  }
+  if (pData) XFree(pData);
+  return str;
+}
+
+}  // namespace
+
+cXWindows::cXWindows() : m_pDisplay(XOpenDisplay(nullptr)) {}
+
+cXWindows::~cXWindows() {
+  if (m_pDisplay) XCloseDisplay(Dpy(m_pDisplay));
+}
+
+cXWindows::XID cXWindows::FindShown(const std::string& strTitle) {
+  Display* pDisplay = Dpy(m_pDisplay);
+  cErrorsIgnored ignored(pDisplay);
+  Window root = 0, parent = 0, found = 0;
+  Window* pChildren = nullptr;
+  unsigned int nChildren = 0;
+  if (!XQueryTree(pDisplay, DefaultRootWindow(pDisplay), &root, &parent, &pChildren, &nChildren))
+    return 0;
+  for (unsigned int i = 0; i < nChildren && !found; ++i) {
+    XWindowAttributes attr{};
+    if (!XGetWindowAttributes(pDisplay, pChildren[i], &attr) || attr.map_state != IsViewable)
+      continue;
+    if (TitleOf(pDisplay, pChildren[i]) == strTitle) found = pChildren[i];
+  }
+  if (pChildren) XFree(pChildren);
+  return found;
+}
+
+cXWindows::XID cXWindows::WaitShown(const std::string& strTitle,
+                                    const std::function<bool()>& fnGiveUp) {
+  for (int i = 0; i < kPolls; ++i) {
+    if (XID w = FindShown(strTitle)) return w;
+    if (fnGiveUp()) return 0;
+    plat::SleepMs(10);
+  }
+  return 0;
+}
+
+bool cXWindows::WaitGone(const std::string& strTitle) {
+  for (int i = 0; i < kPolls; ++i) {
+    if (!FindShown(strTitle)) return true;
+    plat::SleepMs(10);
+  }
+  return false;
+}
+
+bool cXWindows::GetSize(XID w, int& nWidth, int& nHeight) {
+  cErrorsIgnored ignored(Dpy(m_pDisplay));
+  XWindowAttributes attr{};
+  if (!XGetWindowAttributes(Dpy(m_pDisplay), w, &attr)) return false;
+  nWidth = attr.width;
+  nHeight = attr.height;
+  return true;
+}
+
+void cXWindows::Resize(XID w, int nWidth, int nHeight) {
+  cErrorsIgnored ignored(Dpy(m_pDisplay));
+  XResizeWindow(Dpy(m_pDisplay), w, static_cast<unsigned>(nWidth), static_cast<unsigned>(nHeight));
+  XSync(Dpy(m_pDisplay), False);
+}
+
+void cXWindows::PressCloseBox(XID w) {
+  Display* pDisplay = Dpy(m_pDisplay);
+  cErrorsIgnored ignored(pDisplay);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(pDisplay, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(pDisplay, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(pDisplay, w, False, NoEventMask, &e);
+  XSync(pDisplay, False);
+}

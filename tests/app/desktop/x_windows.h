@@ -1,0 +1,41 @@
+// The windows on the test's X server as another client sees them: a
+// program's top-level window found by its title, its size, and what a
+// player and a window manager do to it (resize it, press its close box).
+// Without a window manager the top-level windows are the root's children.
+// Xlib's macros stay in x_windows.cpp, which is compiled on its own: here a
+// window is its X id.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class cXWindows {
+ public:
+  using XID = unsigned long;
+
+  // On $DISPLAY.
+  cXWindows();
+  ~cXWindows();
+  cXWindows(const cXWindows&) = delete;
+  cXWindows& operator=(const cXWindows&) = delete;
+
+  bool IsOpen() const { return m_pDisplay != nullptr; }
+
+  // The shown top-level window titled strTitle; 0 when there is none.
+  XID FindShown(const std::string& strTitle);
+  // Waits until such a window is shown, or a minute has passed, or
+  // fnGiveUp() says the program that would show it has gone; 0 then.
+  XID WaitShown(const std::string& strTitle, const std::function<bool()>& fnGiveUp);
+  // Waits until no such window is shown, at most a minute.
+  bool WaitGone(const std::string& strTitle);
+
+  bool GetSize(XID w, int& nWidth, int& nHeight);
+  // As a player dragging its edge would.
+  void Resize(XID w, int nWidth, int nHeight);
+  // The close box: the window manager asks the window to close. The request
+  // reaches the window after every change made to it before.
+  void PressCloseBox(XID w);
+
+ private:
+  void* m_pDisplay;
+};
