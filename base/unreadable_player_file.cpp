@@ -14,8 +14,8 @@ constexpr int kMaxAsideNumber = 999;
 
 }  // namespace
 
-std::string KeepUnreadablePlayerFile(const std::string& strPath, eUnreadable why) {
-  if (!plat::fs::IsRegularFile(strPath)) return std::string();
+void KeepUnreadablePlayerFile(const std::string& strPath, eUnreadable why) {
+  if (!plat::fs::IsRegularFile(strPath)) return;
   const bool bNewer = why == eUnreadable::Newer;
   const std::string strBase = strPath + (bNewer ? ".newer" : ".unreadable");
   int nError = 0;
@@ -24,7 +24,7 @@ std::string KeepUnreadablePlayerFile(const std::string& strPath, eUnreadable why
     if (plat::fs::RenameNoReplace(strPath, strAside, &nError)) {
       ReportF("%s %s: kept as %s; the defaults are used", strPath.c_str(),
               bNewer ? "was written by a newer version" : "could not be read", strAside.c_str());
-      return strAside;
+      return;
     }
     if (nError != EEXIST) break;
   }
@@ -33,6 +33,5 @@ std::string KeepUnreadablePlayerFile(const std::string& strPath, eUnreadable why
   // map's cursor passes its stage), it is said a few times only.
   ReportRepeatF("%s %s and could not be set aside (%s); the defaults are used", strPath.c_str(),
                 bNewer ? "was written by a newer version" : "could not be read",
-                nError ? std::strerror(nError) : "no free name");
-  return std::string();
+                nError == EEXIST ? "no free name left" : std::strerror(nError));
 }

@@ -1,8 +1,10 @@
 // The one rule for a player's file that is there and could not be read
 // (damaged, cut short, too large, not readable, or written by a newer
 // version of the program): it is never written over. Every loader of a
-// player's file that falls back to its defaults hands the name here, and the
-// file is renamed aside before any save can reach its name: NAME.newer for
+// player's file that a save of the program writes again hands the name here
+// when it falls back to the defaults (KeyConfig.dat, which the program never
+// writes, is left alone), and the file is renamed aside before any save can
+// reach its name: NAME.newer for
 // a newer version's file (a newer program reads it again once it is renamed
 // back), NAME.unreadable for any other; when that name is taken, NAME.newer.2,
 // NAME.newer.3 and so on, so a file set aside earlier is never replaced. The
@@ -18,6 +20,5 @@ enum class eUnreadable { CannotRead, Newer };
 
 // Nothing at the name (a first run) and a name that is no regular file (a
 // pipe, a device, a folder: refused unopened, not the player's to move, and
-// never saved over by the atomic writer) are left as they are. Returns the
-// name the file was given, or "" when it was not moved.
-std::string KeepUnreadablePlayerFile(const std::string& strPath, eUnreadable why);
+// never saved over by the atomic writer) are left as they are.
+void KeepUnreadablePlayerFile(const std::string& strPath, eUnreadable why);

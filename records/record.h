@@ -248,9 +248,9 @@ int LoadWhole(T& rec, const std::string& strFileName) {
   return 1;
 }
 
-// For a player's record file that failed to load (its open being the last
-// one on this thread of control): KeepUnreadablePlayerFile, told whether the
-// file was refused as newer than the program.
+// For a player's record file whose load, just now, failed after clearing
+// bFileTooNew: KeepUnreadablePlayerFile, told by bFileTooNew whether the file
+// was refused as newer than the program.
 void KeepUnreadableRecordFile(const std::string& strFileName);
 
 // LoadWhole for a player's file, which a later save would write over: one

@@ -31,12 +31,12 @@ namespace {
 enum eFileState { NEWER, DAMAGED, MISSING, FOLDER };
 
 struct PLAYERFILE {
-  const char* szFile;                   // as the program names it
-  std::function<std::string()> good;    // a good file's bytes
-  bool bVersioned;                      // the file begins with a format version
-  std::function<void()> load;           // the program's own load of it
-  std::function<bool()> save;           // the program's own save (null: none)
-  bool bSetAside;                       // a save reaches it, so it is set aside
+  const char* szFile;                 // as the program names it
+  std::function<std::string()> good;  // a good file's bytes
+  bool bVersioned;                    // the file begins with a format version
+  std::function<void()> load;         // the program's own load of it
+  std::function<bool()> save;         // the program's own save (null: none)
+  bool bSetAside;                     // a save reaches it, so it is set aside
 };
 
 std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
@@ -59,8 +59,8 @@ std::vector<std::string> KeptBeside(const std::string& strLinux) {
 
 TEST(UnreadablePlayerFiles, AreKeptAsideBeforeAnySaveCanReachThem) {
   cTempFolder dir(true);
-  for (const char* sz : {"user_data/story", "user_data/challenge", "user_data/free",
-                         "user_data/rpl4"})
+  for (const char* sz :
+       {"user_data/story", "user_data/challenge", "user_data/free", "user_data/rpl4"})
     std::filesystem::create_directories(sz);
   const std::string strRanking = "user_data\\challenge\\c01.rkg";
   const std::string strReplay = "user_data\\rpl4\\c01_00.rpl4_783";
@@ -72,8 +72,8 @@ TEST(UnreadablePlayerFiles, AreKeptAsideBeforeAnySaveCanReachThem) {
       {kWindowPosFile, [] { return Bytes(cWindowPosData().SaveToBytes()); }, true,
        [] { PlaceMainWindow(); }, [] { return g_WindowPos.Save(kWindowPosFile) == 1; }, true},
       {g_Paths[PATH_BOOT_DAT], [] { return Bytes(cBootData().SaveToBytes()); }, true,
-       [] { LoadBootDataAtStart(); },
-       [] { return g_BootData.Save(g_Paths[PATH_BOOT_DAT]) == 1; }, true},
+       [] { LoadBootDataAtStart(); }, [] { return g_BootData.Save(g_Paths[PATH_BOOT_DAT]) == 1; },
+       true},
       {"user_data\\story\\Story01.dat", [] { return Bytes(cPlayData().SaveToBytes()); }, true,
        [] { ReadStorySlotInfo(g_SaveSlots); }, [] { return g_PlayData.SaveSlot(0) == 1; }, true},
       {g_Paths[PATH_CHALLENGE_DAT], [] { return Bytes(cPlayData().SaveToBytes()); }, true,
