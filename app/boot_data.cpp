@@ -17,4 +17,4 @@ void cBootData::RegisterFields(int32_t) {
   AddDword(&m_bNoAsk, 1);
 }
 
-void LoadBootDataAtStart() { LoadWhole(g_BootData, g_Paths[PATH_BOOT_DAT]); }
+void LoadBootDataAtStart() { LoadPlayerFile(g_BootData, g_Paths[PATH_BOOT_DAT]); }

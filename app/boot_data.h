@@ -23,5 +23,6 @@ class cBootData : public cRecord {
 extern cBootData g_BootData;
 
 // Start-up: user_data\Boot.dat over the defaults. A missing, short, damaged
-// or too new file leaves the record as it was, silently.
+// or too new file leaves the record as it was, without a box; one that is
+// there is set aside and the report log says so.
 void LoadBootDataAtStart();

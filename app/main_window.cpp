@@ -236,7 +236,7 @@ void cMainWindow::ServeFileRequest(uint32_t message, uintptr_t wParam) {
 
 void PlaceMainWindow() {
   if (SYSTEMINI.nWindowMode == 0) return;
-  if (!LoadWhole(g_WindowPos, kWindowPosFile)) return;
+  if (!LoadPlayerFile(g_WindowPos, kWindowPosFile)) return;
   g_MainWindow.MoveTo(g_WindowPos.m_nX, g_WindowPos.m_nY);
   // Only Direct3D scales the picture to any client size.
   if (DDIsDirect3D() && SYSTEMINI.nWindowMode == 2)

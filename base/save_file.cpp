@@ -14,8 +14,16 @@ bool SaveFile(const std::string& strPath, const void* pData, size_t nSize, const
   return false;
 }
 
+int ReportSaveFailure(const std::string& strPath) {
+  ErrorBoxF("%s の保存に失敗しました！", strPath.c_str());
+  return 0;
+}
+
 void ReportSaveFailed(const std::string& strPath, int nError, const char* szOwnText) {
-  const char* szReason = nError ? std::strerror(nError) : "unknown error";
+  // The atomic writer's own refusal of a name that is no file.
+  const char* szReason = nError == plat::fs::kNotRegularError ? "not a regular file"
+                         : nError                             ? std::strerror(nError)
+                                                              : "unknown error";
   std::string strOwn;
   if (szOwnText) {
     char buf[1024];

@@ -14,6 +14,12 @@
 bool SaveFile(const std::string& strPath, const void* pData, size_t nSize,
               const char* szOwnText = nullptr);
 
+// A save of the player's progress that did not reach the disk, told to the
+// player: the box "%s の保存に失敗しました！" with the path. The old file is
+// still there; the player should know this progress is not. Returns 0, the
+// failed save's result.
+int ReportSaveFailure(const std::string& strPath);
+
 // The report of a save that failed with errno nError: the report log's line
 // (szOwnText with the path, or an English one), and one line on standard
 // error, in English with the own text after it, converted to UTF-8.

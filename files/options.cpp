@@ -35,4 +35,4 @@ void cOptionData::ClampValues() {
   m_nRankMode = std::clamp(m_nRankMode, 0, 3);
 }
 
-void LoadOptionsAtStart() { LoadWhole(g_Option, g_Paths[PATH_OPTION_DAT]); }
+void LoadOptionsAtStart() { LoadPlayerFile(g_Option, g_Paths[PATH_OPTION_DAT]); }

@@ -28,5 +28,6 @@ class cOptionData : public cRecord {
 extern cOptionData g_Option;
 
 // Start-up: user_data\Option.dat over the defaults. A missing, damaged or
-// too new file leaves every option as it was, silently.
+// too new file leaves every option as it was, without a box; one that is
+// there is set aside and the report log says so.
 void LoadOptionsAtStart();

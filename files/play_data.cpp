@@ -245,9 +245,15 @@ int ReadPlayRecordWhole(cPlayData& dst, cDataReader& r) {
 }
 
 int LoadPlayRecordFile(cPlayData& dst, const std::string& strPath) {
+  bFileTooNew = 0;
   std::unique_ptr<cDataReader> r = DataFileOpenRead(strPath);
-  if (!r) return 0;
-  const int bOk = ReadPlayRecordWhole(dst, *r);
-  DataFileClose(r);
+  int bOk = 0;
+  if (r) {
+    bOk = ReadPlayRecordWhole(dst, *r);
+    DataFileClose(r);
+  }
+  // Shown as an empty slot or met by a fresh challenge, it would be saved
+  // over next.
+  if (!bOk) KeepUnreadableRecordFile(strPath);
   return bOk;
 }

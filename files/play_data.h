@@ -159,5 +159,6 @@ void AppendStageSuffix(std::string& str, int32_t bSuffix, int32_t a, int32_t b);
 // A whole play record from r into a fresh record, assigned to dst only when
 // every byte was read; dst keeps its run-time members. 1 on success.
 int ReadPlayRecordWhole(cPlayData& dst, cDataReader& r);
-// The same from a file.
+// The same from a player's file (a story slot, the challenge file); one that
+// is there and could not be read is set aside (KeepUnreadableRecordFile).
 int LoadPlayRecordFile(cPlayData& dst, const std::string& strPath);

@@ -5,20 +5,10 @@
 #include "base/global_order.h"
 #include "base/logs.h"
 #include "base/paths.h"
+#include "base/save_file.h"
 #include "files/play_data.h"
 
 GLOBAL_OBJECT(GLOBAL_SAVE_SLOTS) cSafeVector<cSaveSlotData> g_SaveSlots(kStorySlotCount);
-
-namespace {
-
-// A save that did not reach the disk is said so: the old file is still
-// there, and the player should know this progress is not.
-int ReportSaveFailure(const std::string& strPath) {
-  ErrorBoxF("%s の保存に失敗しました！", strPath.c_str());
-  return 0;
-}
-
-}  // namespace
 
 void cSaveSlotData::RegisterFields(int32_t /*nVersion*/) {
   ClearFields();

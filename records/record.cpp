@@ -230,6 +230,10 @@ bool DataFileCommit(const std::string& strFileName, const cDataWriter& w) {
 
 void DataFileClose(std::unique_ptr<cDataReader>& r) { r.reset(); }
 
+void KeepUnreadableRecordFile(const std::string& strFileName) {
+  KeepUnreadablePlayerFile(strFileName, bFileTooNew ? eUnreadable::Newer : eUnreadable::CannotRead);
+}
+
 void ReadSubRecord(cRecord& rec, cDataReader& r) {
   cDataReader::cNest nest(r);
   if (!nest.Ok()) return;

@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/unreadable_player_file.h"
 #include "records/data_stream.h"
 
 // The format version this program writes and declares every record for.
@@ -245,4 +246,20 @@ int LoadWhole(T& rec, const std::string& strFileName) {
   if (!tmp.Load(strFileName)) return 0;
   rec = std::move(tmp);
   return 1;
+}
+
+// For a player's record file whose load, just now, failed after clearing
+// bFileTooNew: KeepUnreadablePlayerFile, told by bFileTooNew whether the file
+// was refused as newer than the program.
+void KeepUnreadableRecordFile(const std::string& strFileName);
+
+// LoadWhole for a player's file, which a later save would write over: one
+// that is there and could not be read is set aside (KeepUnreadableRecordFile),
+// and rec keeps its values.
+template <typename T>
+int LoadPlayerFile(T& rec, const std::string& strFileName) {
+  bFileTooNew = 0;
+  if (LoadWhole(rec, strFileName)) return 1;
+  KeepUnreadableRecordFile(strFileName);
+  return 0;
 }

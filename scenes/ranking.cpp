@@ -5,6 +5,7 @@
 
 #include "base/global_order.h"
 #include "base/paths.h"
+#include "base/save_file.h"
 #include "base/text_helpers.h"
 #include "files/play_data.h"
 
@@ -156,15 +157,12 @@ int MakeRankingPath(std::string& strOut, int nSubMode, const std::string& strSta
 int LoadRanking(cRanking& ranking, int nSubMode, const std::string& strStageBase, int32_t bSuffix,
                 int32_t nSuffix1, int32_t nSuffix2) {
   std::string strPath;
-  if (MakeRankingPath(strPath, nSubMode, strStageBase, bSuffix, nSuffix1, nSuffix2)) {
-    // Read into a copy: a file that breaks off half-way leaves nothing of
-    // itself behind.
-    cRanking loaded;
-    if (loaded.Load(strPath)) {
-      ranking = std::move(loaded);
-      return 1;
-    }
-  }
+  // Read into a copy: a file that breaks off half-way leaves nothing of
+  // itself behind; one that cannot be read is set aside, so the stage end's
+  // save does not put this run's entries in the place of the older ones.
+  if (MakeRankingPath(strPath, nSubMode, strStageBase, bSuffix, nSuffix1, nSuffix2) &&
+      LoadPlayerFile(ranking, strPath))
+    return 1;
   ranking.SetDefault();
   return 0;
 }
@@ -173,7 +171,8 @@ int SaveRanking(cRanking& ranking, int nSubMode, const std::string& strStageBase
                 int32_t nSuffix1, int32_t nSuffix2) {
   std::string strPath;
   if (!MakeRankingPath(strPath, nSubMode, strStageBase, bSuffix, nSuffix1, nSuffix2)) return 0;
-  return ranking.Save(strPath);
+  if (!ranking.Save(strPath)) return ReportSaveFailure(strPath);
+  return 1;
 }
 
 int CountIntValue(const cSafeVector<int32_t>& vecValues, int32_t nValue) {

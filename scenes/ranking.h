@@ -83,11 +83,13 @@ extern cRanking g_Ranking;
 int MakeRankingPath(std::string& strOut, int nSubMode, const std::string& strStageBase,
                     int32_t bSuffix, int32_t nSuffix1, int32_t nSuffix2);
 // 1 when the stage's file was read whole; otherwise the default tables and 0
-// (a missing, damaged or too new file, or a replay).
+// (a missing, damaged or too new file, or a replay). A damaged or too new
+// file is set aside first (KeepUnreadablePlayerFile).
 int LoadRanking(cRanking& ranking, int nSubMode, const std::string& strStageBase, int32_t bSuffix,
                 int32_t nSuffix1, int32_t nSuffix2);
 // 1 when the file was written (atomically: a failed save keeps the old file
-// and is reported); 0 when it was not, or the sub-mode keeps no rankings.
+// and is told to the player in a box); 0 when it was not, or the sub-mode
+// keeps no rankings.
 int SaveRanking(cRanking& ranking, int nSubMode, const std::string& strStageBase, int32_t bSuffix,
                 int32_t nSuffix1, int32_t nSuffix2);
 

@@ -227,9 +227,40 @@ bool IsDirectory(const std::string& path) {
   return ::stat(Resolve(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(Resolve(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool MakeDirectory(const std::string& path) { return ::mkdir(Resolve(path).c_str(), 0777) == 0; }
 
 bool RemoveFile(const std::string& path) { return ::unlink(Resolve(path).c_str()) == 0; }
+
+bool RenameNoReplace(const std::string& from, const std::string& to, int* pError) {
+  auto Failed = [pError](int nError) {
+    if (pError) *pError = nError;
+    return false;
+  };
+  const std::string strFrom = Resolve(from);
+  // A name taken in another spelling resolves to the one that is there.
+  const std::string strTo = Resolve(to);
+  if (::renameat2(AT_FDCWD, strFrom.c_str(), AT_FDCWD, strTo.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return Failed(errno);
+  // A file system without the flag: a second link cannot be made over a
+  // name that is taken either.
+  if (::link(strFrom.c_str(), strTo.c_str()) == 0) {
+    if (::unlink(strFrom.c_str()) == 0) return true;
+    const int nError = errno;
+    ::unlink(strTo.c_str());
+    return Failed(nError);
+  }
+  if (errno == EEXIST) return Failed(EEXIST);
+  // Nor links: look first, as nothing else saves here meanwhile.
+  if (LExists(strTo)) return Failed(EEXIST);
+  if (::rename(strFrom.c_str(), strTo.c_str()) == 0) return true;
+  return Failed(errno);
+}
 
 bool CopyFile(const std::string& from, const std::string& to) {
   std::error_code ec;
@@ -309,6 +340,12 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, int
     if (pError) *pError = nError;
     return false;
   };
+  // A name that is no file was refused when it was read; the rename would
+  // put a file in the place of a pipe or of a link to a device someone set
+  // there on purpose.
+  struct stat st;
+  if (::stat(strTarget.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return Failed(S_ISDIR(st.st_mode) ? EISDIR : kNotRegularError);
   int fd = ::mkstemps(strTemp.data(), static_cast<int>(std::strlen(kTemporarySuffix)));
   if (fd < 0) return Failed(errno);
   mode_t mask = ::umask(0);

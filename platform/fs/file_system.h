@@ -28,9 +28,16 @@ std::FILE* Open(const std::string& path, const char* mode);
 
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
+// Whether the name is a regular file (a link is followed, as a read follows
+// it).
+bool IsRegularFile(const std::string& path);
 // False when the folder could not be made, also when it already exists.
 bool MakeDirectory(const std::string& path);
 bool RemoveFile(const std::string& path);
+// Gives a file another name, never one that is taken (in any spelling the
+// resolver would match): false with *pError (when given) EEXIST when it is,
+// or the errno of the step that failed; the file keeps its name then.
+bool RenameNoReplace(const std::string& from, const std::string& to, int* pError = nullptr);
 bool CopyFile(const std::string& from, const std::string& to);
 // Whole folder tree; false (and nothing left of the copy) when any part fails.
 bool CopyTree(const std::string& from, const std::string& to);
@@ -50,8 +57,10 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t nM
 
 // The one way a save reaches the disk: a temporary file beside the target,
 // every write checked, fsync, rename over the target, fsync of the folder.
-// On failure the old file stays, false is returned and *pError (when given)
-// holds the errno of the step that failed. The temporary file is named
+// A target that is there and is no regular file (a folder, a pipe, a
+// device) is never replaced: the save fails with EISDIR or
+// kNotRegularError before anything is written. On failure the old file stays, false is returned and
+// *pError (when given) holds the errno of the step that failed. The temporary file is named
 // TARGET.XXXXXX.saving (six letters or digits), so that one left by a save
 // that was killed half-way can be told from every other file.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, int* pError = nullptr);

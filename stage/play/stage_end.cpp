@@ -210,12 +210,26 @@ void cPlayScene::RankingEntry() {
     play.m_strPlayerName = m_State.End().m_strRankName;
   }
   PlaySE(SE_RANKING_ENTRY);
+  const cRanking kept = g_Ranking;
   for (int i = 0; i < kRankTables; ++i) {
     if (m_State.End().m_RankPos.At(i) == -1) continue;
     g_Ranking.m_vTables.At(i).Insert(m_State.End().m_strRankName, m_State.End().m_RankValue.At(i));
   }
-  SaveRanking(g_Ranking, g_SceneManager.m_nSubMode, play.m_strStageBase, play.m_bSuffix,
-              play.m_nSuffix1, play.m_nSuffix2);
+  const int nSubMode = g_SceneManager.m_nSubMode;
+  // A replay keeps no ranking file: its entry lives in this display alone.
+  std::string strFile;
+  const bool bKeepsFile = MakeRankingPath(strFile, nSubMode, play.m_strStageBase, play.m_bSuffix,
+                                          play.m_nSuffix1, play.m_nSuffix2) != 0;
+  if (!SaveRanking(g_Ranking, nSubMode, play.m_strStageBase, play.m_bSuffix, play.m_nSuffix1,
+                   play.m_nSuffix2) &&
+      bKeepsFile) {
+    // The box said the entry was not kept. The display and the result panel
+    // show what the stage's file still holds, with no row marked as this
+    // run's: an entry shown in its place would read as saved, and the next
+    // load of the file would take it back anyway.
+    g_Ranking = kept;
+    m_State.End().m_RankPos.assign(kRankTables, -1);
+  }
   m_State.End().m_bRankEntered = 1;
   RunNestedLoop(thRanking, &cPlayScene::RankingLoopProc, this, 1);
 }

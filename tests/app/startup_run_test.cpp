@@ -325,11 +325,12 @@ TEST_F(StartUpRun, NamesThatAreNoFilesAreRefusedAsUnreadableFilesAre) {
   const std::string strPipeStage = "data/stg4/pipe.stg4_783";
   const std::string strPipeReplay = "user_data/rpl4/pipe.rpl4_783";
   const std::vector<Case> cases = {
-      // A player's file: its defaults, as for a missing one.
+      // A player's file: its defaults, as for a missing one; and no save
+      // puts a file in its place (the start dialog's choice is not kept).
       {"user_data/Option.dat", PIPE, {}, 0, {}},
       {"user_data/KeyConfig.dat", PIPE, {}, 0, {}},
       {"user_data/Window.dat", DEVICE, {}, 0, {}},
-      {"user_data/Boot.dat", PIPE, {}, 0, {}},
+      {"user_data/Boot.dat", PIPE, {}, 0, {"user_data\\Boot.dat の保存に失敗…"}},
       {"user_data/Option.dat", FOLDER, {}, 0, {}},
       // A sound or the music: that one stays silent.
       {"wave/se00.wav", PIPE, {}, 0, {"wave\\se00.wav の読み込みに失敗しました！"}},
@@ -381,6 +382,7 @@ TEST_F(StartUpRun, NamesThatAreNoFilesAreRefusedAsUnreadableFilesAre) {
     EXPECT_EQ(r.nExitCode, c.nExit);
     EXPECT_EQ(ErrorLines(), c.lines) << Report();
     EXPECT_EQ(m_Dir.Has("shot.png"), c.nExit == 0);
+    EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(strFile)));
   }
   // The report log itself: made anew at each start, never opened as a pipe.
   std::filesystem::remove_all(m_Dir.Path());

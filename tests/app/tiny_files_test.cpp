@@ -56,7 +56,12 @@ TEST(TinyFiles, EveryKindRefusesEveryShortCutCleanly) {
          // A refused file leaves the options as they were.
          return g_Option.m_nVolume != 4;
        },
-       [](size_t) { return std::string(); }},
+       // ... and is kept aside, each cut beside the ones before it.
+       [](size_t n) {
+         return "user_data\\Option.dat could not be read: kept as "
+                "user_data\\Option.dat.unreadable" +
+                (n == 0 ? std::string() : "." + std::to_string(n + 1)) + "; the defaults are used";
+       }},
       {"System.ini", dir / "game/System.ini", "System.ini", 64,
        [] {
          LoadSystemIniAtStart();

@@ -4,6 +4,7 @@
 #include "base/save_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -57,6 +58,18 @@ TEST(SaveFile, AFailedSaveIsReportedInTheLogAndOnStandardError) {
     EXPECT_EQ(strStderr, row.strStderr);
     EXPECT_EQ(dir.Has("Report_Game.txt") ? dir.Read("Report_Game.txt") : "", row.strReport);
   }
+}
+
+TEST(SaveFile, ANameThatIsNoFileIsRefusedAsSuch) {
+  cTempFolder dir(true);
+  ASSERT_EQ(ReportInit((dir / "Report_Game.txt").c_str()), 1);
+  ASSERT_EQ(::mkfifo("Window.dat", 0644), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SaveFile("Window.dat", "new", 3));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "brimvale: save failed: Window.dat (not a regular file)\n");
+  EXPECT_EQ(dir.Read("Report_Game.txt"), "save failed: Window.dat (not a regular file)\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "Window.dat"));
 }
 
 TEST(SaveFile, ASaveThatLandsSaysNothing) {

@@ -1,6 +1,7 @@
 // Files far larger than any real one of their kind are refused at once,
 // before a byte of them is read, with the file's ordinary load failure; a
-// player's file that is refused leaves the defaults, as a missing one does.
+// player's file that is refused leaves the defaults, as a missing one does,
+// and is set aside.
 // The files are the default game's, made sparse past their kind's cap: the
 // same bytes a real file starts with, so only the size decides.
 #include <gtest/gtest.h>
@@ -61,7 +62,9 @@ TEST(OversizedFiles, AreRefusedAtOnceWithTheirLoadFailure) {
          LoadOptionsAtStart();
          return g_Option.m_nVolume == 3;
        },
-       [] { return g_Option.m_nVolume == 7 && g_Option.m_strName == "aaa"; }, ""},
+       [] { return g_Option.m_nVolume == 7 && g_Option.m_strName == "aaa"; },
+       "user_data\\Option.dat could not be read: kept as user_data\\Option.dat.unreadable; the "
+       "defaults are used"},
       {"System.ini", "System.ini", kMaxSystemIniBytes,
        [] { ASSERT_TRUE(WriteTestFile("System.ini", std::string("WindowMode=1\r\nExit\r\n"))); },
        [] {

@@ -262,12 +262,42 @@ TEST(Files, NamesThatAreNoRegularFilesAreRefusedUnopened) {
       }
     }
   }
+  // Nor does a save put a file in their place.
+  for (const ROW& row : {ROW{"pipe.dat", kNotRegularError}, ROW{"folder.dat", EISDIR},
+                         ROW{"device.dat", kNotRegularError}}) {
+    SCOPED_TRACE(row.szName);
+    EXPECT_FALSE(IsRegularFile(row.szName));
+    int nError = 0;
+    EXPECT_FALSE(WriteFileAtomic(row.szName, "x", 1, &nError));
+    EXPECT_EQ(nError, row.nErrno);
+  }
+  EXPECT_TRUE(IsRegularFile("link.dat"));
   // What was refused is as it was; the link's file took the writes.
   struct stat st;
   ASSERT_EQ(::lstat("Pipe.dat", &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(::lstat("Device.dat", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(dir.Read("Folder.dat/inside"), "");
   EXPECT_EQ(Slurp("plain.dat"), "");  // "wt" emptied it, "ab" added nothing
+  EXPECT_EQ(List(".").size(), 5u);    // and no temporary file was left
+}
+
+TEST(Files, RenameNoReplaceNeverTakesANameInUse) {
+  cTempFolder dir(true);
+  dir.Write("user_data/a.dat", "a");
+  dir.Write("user_data/Kept.dat", "kept");
+  int nError = 0;
+  // Taken in another spelling is taken.
+  EXPECT_FALSE(RenameNoReplace("user_data\\a.dat", "USER_DATA\\kept.DAT", &nError));
+  EXPECT_EQ(nError, EEXIST);
+  EXPECT_EQ(dir.Read("user_data/a.dat"), "a");
+  EXPECT_EQ(dir.Read("user_data/Kept.dat"), "kept");
+  ASSERT_TRUE(RenameNoReplace("user_data\\a.dat", "user_data\\a.dat.unreadable"));
+  EXPECT_FALSE(dir.Has("user_data/a.dat"));
+  EXPECT_EQ(dir.Read("user_data/a.dat.unreadable"), "a");
+  EXPECT_FALSE(RenameNoReplace("user_data\\gone.dat", "user_data\\x.dat", &nError));
+  EXPECT_EQ(nError, ENOENT);
 }
 
 }  // namespace plat::fs

@@ -288,7 +288,9 @@ TEST(Ranking, LoadAndSaveThroughThePlayersFolder) {
     EXPECT_EQ(LoadRanking(x, c.nSubMode, c.szBase, 0, 0, 0), 0) << c.szBase;
     EXPECT_EQ(x.SaveToBytes(), cRanking().SaveToBytes()) << c.szBase;
   }
-  EXPECT_EQ(dir.Read("user_data/story/bad.rkg").size(), 6u) << "a damaged file is left alone";
+  EXPECT_FALSE(dir.Has("user_data/story/bad.rkg"));
+  EXPECT_EQ(dir.Read("user_data/story/bad.rkg.unreadable").size(), 6u)
+      << "a damaged file is kept aside";
 
   // A save that cannot be written keeps the old file.
   std::filesystem::remove_all("user_data/free");

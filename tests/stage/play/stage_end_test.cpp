@@ -10,9 +10,11 @@
 #include <thread>
 
 #include "base/frame_timing.h"
+#include "base/logs.h"
 #include "base/thread.h"
 #include "files/options.h"
 #include "files/world_map.h"
+#include "platform/fs/file_system.h"
 #include "platform/msg/threads.h"
 #include "scenes/ranking.h"
 #include "stage/play_fixture.h"
@@ -409,6 +411,108 @@ TEST_F(RankingEntryTest, ACloseAtTheDisplaysStartOrEndEndsItThere) {
     EXPECT_EQ(saved.m_vTables.At(0).m_vRows.At(0).m_nValue, 777);
   }
   m_Probe.m_fnRankingFrame = nullptr;
+}
+
+// The stage's ranking file as a challenge play of c01 finds it: one entry
+// of 5000 in the score table.
+std::string StoredRankingFile() {
+  cRanking stored;
+  stored.m_vTables.At(0).Insert("old", 5000);
+  const std::vector<uint8_t> bytes = stored.SaveToBytes();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A full disk: the entry is not kept, and the player is told so, not shown
+// it as entered. The display and the result marks show the file's tables.
+TEST_F(RankingEntryTest, AnEntryTheDiskCannotTakeIsSaidSoAndNotShownAsKept) {
+  const std::string strStored = StoredRankingFile();
+  m_pFolder->Write("user_data/challenge/c01.rkg", strStored);
+  g_Option.m_nRankMode = 1;
+  g_Option.m_strName = "OPT";
+  g_SceneManager.m_nModeFlag = 1;
+  g_PlayData.m_strStageBase = kBase;
+  cPlayScene& scene = PlayedTo(GAMEMODE_CHALLENGE, 1);
+  g_PlayData.m_nStageScore = 777;
+  scene.StageEnd();
+  ASSERT_EQ(scene.State().End().m_RankPos.At(0), 1);
+  ClearLastErrorBoxText();
+  std::vector<int32_t> vMarked;
+  Keys({{2, kKeyButton1}});
+  const std::function<void()> fnKeys = m_Probe.m_fnRankingFrame;
+  m_Probe.m_fnRankingFrame = [&] {
+    fnKeys();
+    vMarked.push_back(scene.State().End().m_RankPos.At(0));
+  };
+  plat::fs::SetWriteFaultAfter(0);
+  scene.RankingEntry();
+  plat::fs::SetWriteFaultAfter(-1);
+  m_Probe.m_fnRankingFrame = nullptr;
+  EXPECT_EQ(GetLastErrorBoxText(), "user_data\\challenge\\c01.rkg の保存に失敗しました！");
+  EXPECT_EQ(m_pFolder->Read("user_data/challenge/c01.rkg"), strStored);
+  // The display ran, with the file's tables and no row marked.
+  EXPECT_EQ(vMarked, (std::vector<int32_t>{-1, -1}));
+  EXPECT_EQ(g_Ranking.m_vTables.At(0).m_vRows.At(0).m_strName, "old");
+  EXPECT_EQ(g_Ranking.m_vTables.At(0).m_vRows.At(1).m_bValid, 0);
+  EXPECT_EQ(scene.State().End().m_RankPos, cSafeVector<int32_t>(kRankTables, -1));
+  EXPECT_EQ(scene.State().End().m_bRankEntered, 1);
+}
+
+// A ranking file the play could not read (written by a newer version, or
+// damaged) is kept aside when the play loads it, under a name of its own
+// next to any kept before; the entry then starts a new file.
+TEST_F(RankingEntryTest, ARankingFileThePlayCannotReadIsKeptAsideNotSavedOver) {
+  const std::string strStored = StoredRankingFile();
+  std::string strNewer = strStored;
+  strNewer[0] = static_cast<char>(784 & 0xFF);
+  strNewer[1] = static_cast<char>(784 >> 8);
+  const struct {
+    const char* szCase;
+    std::string strFile;
+    std::string strKeptBefore;  // a file already kept aside under the first name
+    const char* szKeptAs;
+    const char* szLine;
+  } cases[] = {
+      {"newer", strNewer, "", "c01.rkg.newer",
+       "user_data\\challenge\\c01.rkg was written by a newer version: kept as "
+       "user_data\\challenge\\c01.rkg.newer; the defaults are used"},
+      {"cut short", strStored.substr(0, strStored.size() / 2), "", "c01.rkg.unreadable",
+       "user_data\\challenge\\c01.rkg could not be read: kept as "
+       "user_data\\challenge\\c01.rkg.unreadable; the defaults are used"},
+      {"a second newer", strNewer, "first", "c01.rkg.newer.2",
+       "user_data\\challenge\\c01.rkg was written by a newer version: kept as "
+       "user_data\\challenge\\c01.rkg.newer.2; the defaults are used"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.szCase);
+    delete m_pScene;
+    m_pScene = nullptr;
+    std::filesystem::remove_all("user_data/challenge");
+    m_pFolder->Write("user_data/challenge/c01.rkg", c.strFile);
+    if (!c.strKeptBefore.empty())
+      m_pFolder->Write("user_data/challenge/c01.rkg.newer", c.strKeptBefore);
+    ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
+    g_PlayData.Reset();
+    g_PlayData.m_strStageBase = kBase;
+    g_Option.m_nRankMode = 1;
+    g_Option.m_strName = "OPT";
+    g_SceneManager.m_nModeFlag = 1;
+    cPlayScene& scene = PlayedTo(GAMEMODE_CHALLENGE, 1);
+    g_PlayData.m_nStageScore = 777;
+    scene.StageEnd();
+    Keys({{2, kKeyButton1}});
+    scene.RankingEntry();
+    m_Probe.m_fnRankingFrame = nullptr;
+    EXPECT_EQ(m_pFolder->Read(std::string("user_data/challenge/") + c.szKeptAs), c.strFile);
+    if (!c.strKeptBefore.empty()) {
+      EXPECT_EQ(m_pFolder->Read("user_data/challenge/c01.rkg.newer"), c.strKeptBefore);
+    }
+    cRanking saved;
+    ASSERT_EQ(LoadRanking(saved, 1, kBase, 0, 0, 0), 1);
+    EXPECT_EQ(saved.m_vTables.At(0).m_vRows.At(0).m_strName, "OPT");
+    EXPECT_EQ(saved.m_vTables.At(0).m_vRows.At(1).m_bValid, 0);
+    // Said once, though the play's set-up and the entry both met the file.
+    EXPECT_EQ(m_Dir.Read("Report_Game.txt"), std::string(c.szLine) + "\n");
+  }
 }
 
 TEST_F(RankingEntryTest, TheNextPlayOfTheStageFindsItsRankings) {
