@@ -34,9 +34,9 @@ struct OPTIONSPEC {
 };
 
 constexpr OPTIONSPEC kOptions[] = {
-    {"--project", eArg::Value}, {"--test-play", eArg::Flag}, {"--headless", eArg::Flag},
-    {"--no-wait", eArg::Flag},  {"--frames", eArg::Value},   {"--screenshot", eArg::Value},
-    {"--help", eArg::Flag},     {"--version", eArg::Flag},   {"--keys", eArg::Value},
+    {"--project", eArg::Value},       {"--test-play", eArg::Flag}, {"--headless", eArg::Flag},
+    {"--no-wait", eArg::Flag},        {"--frames", eArg::Value},   {"--screenshot", eArg::Value},
+    {"--help", eArg::Flag},           {"--version", eArg::Flag},   {"--keys", eArg::Value},
     {"--screenshot-at", eArg::Value},
 };
 
@@ -64,8 +64,8 @@ bool ParseFrameShot(const std::string& s, FRAMESHOT& out, std::string& strError)
   std::string strFrameError;
   if (nColon == std::string::npos || nColon + 1 == s.size() ||
       !ParseFrames(s.substr(0, nColon), out.nFrame, strFrameError)) {
-    strError = "--screenshot-at needs FRAME:FILE, a whole number of frames and a file, not \"" +
-               s + "\"";
+    strError =
+        "--screenshot-at needs FRAME:FILE, a whole number of frames and a file, not \"" + s + "\"";
     return false;
   }
   out.strPath = s.substr(nColon + 1);

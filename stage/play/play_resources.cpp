@@ -121,7 +121,8 @@ void cPlayScene::ReleasePlayBitmaps() {
   // Left loaded, they would reach the menus after the play: the symbol
   // sheet among them turns the large font's a..z into its pictures.
   for (int n : kPlayEntries) DDReleaseSurface(&g_SurfaceTable[n]);
-  for (int i = 0; i < kStageBackgrounds; ++i) DDReleaseSurface(&g_SurfaceTable[SURF_BACKGROUND + i]);
+  for (int i = 0; i < kStageBackgrounds; ++i)
+    DDReleaseSurface(&g_SurfaceTable[SURF_BACKGROUND + i]);
   ClearGroup(g_CharaBmpSurfaces, g_CharaBmpImages);
   ClearGroup(g_SwordSurfaces, g_SwordImages);
   ClearGroup(g_EffectSurfaces, g_EffectImages);

@@ -65,8 +65,9 @@ TEST_F(BrimvaleRun, HeadlessRunWritesTheReportAndEndsAfterItsFrames) {
 
 TEST_F(BrimvaleRun, PicturesOfGivenFramesAreThoseOfRunsThatEndThere) {
   // The title fading in: each frame a picture of its own.
-  cProcessResult r = Run({"--headless", "--no-wait", "--frames", "30", "--screenshot-at",
-                          "29:late.png", "--screenshot-at=9:early.png", "--screenshot", "last.png"});
+  cProcessResult r =
+      Run({"--headless", "--no-wait", "--frames", "30", "--screenshot-at", "29:late.png",
+           "--screenshot-at=9:early.png", "--screenshot", "last.png"});
   ASSERT_TRUE(r.bExited);
   ASSERT_EQ(r.nExitCode, 0) << r.strErr;
   r = Run({"--headless", "--no-wait", "--frames", "10", "--screenshot", "ten.png"});
@@ -78,10 +79,10 @@ TEST_F(BrimvaleRun, PicturesOfGivenFramesAreThoseOfRunsThatEndThere) {
   r = Run({"--headless", "--no-wait", "--frames", "5", "--screenshot-at", "5:after.png"});
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 1);
-  EXPECT_EQ(OwnErrorLines(r.strErr),
-            std::vector<std::string>{"brimvale: frame 5 was not shown, so there is no " +
-                                     std::filesystem::canonical(m_Dir.Path()).string() +
-                                     "/after.png"});
+  EXPECT_EQ(
+      OwnErrorLines(r.strErr),
+      std::vector<std::string>{"brimvale: frame 5 was not shown, so there is no " +
+                               std::filesystem::canonical(m_Dir.Path()).string() + "/after.png"});
   EXPECT_FALSE(m_Dir.Has("after.png"));
 }
 
