@@ -35,7 +35,7 @@ struct TOURMODE {
 };
 
 const TOURMODE kTourModes[] = {
-    {"Direct3D32", 1, 32}, {"Direct3D16", 1, 16}, {"DirectDraw8", 0, 8},
+    {"Direct3D32", 1, 32},   {"Direct3D16", 1, 16},   {"DirectDraw8", 0, 8},
     {"DirectDraw16", 0, 16}, {"DirectDraw32", 0, 32},
 };
 
@@ -226,7 +226,7 @@ class SceneTour : public ::testing::TestWithParam<TOURMODE> {
   cTempFolder m_Runtime;
 };
 
-TEST_P(SceneTour, EveryMenuSceneLooksTheSameAfterEveryWayOutOfAStage) {
+TEST_P(SceneTour, MenusLookTheSameAfterEveryWayOutOfAStageAndNothingIsLeft) {
   cTour tour;
   tour.Title("_first");
   tour.Slots("_first");
@@ -244,7 +244,8 @@ TEST_P(SceneTour, EveryMenuSceneLooksTheSameAfterEveryWayOutOfAStage) {
   tour.Options("_again");
   tour.Slots("_again");
   tour.Map("_again");
-  // Escape in a stage ends the run.
+  // Escape in a stage ends the run: what any of the ways out before it left
+  // behind is still there when the drawing is released.
   tour.StartStage();
   tour.Shot("stage");
   tour.Tap("Escape", 0);
@@ -259,11 +260,11 @@ TEST_P(SceneTour, EveryMenuSceneLooksTheSameAfterEveryWayOutOfAStage) {
   ASSERT_EQ(r.nExitCode, 0) << r.strErr;
   ExpectNothingLeftBehind(m_Project, r);
 
-  std::map<std::string, std::vector<uint32_t>> pictures;
+  // The picture writer writes the same pixels as the same bytes.
+  std::map<std::string, std::vector<uint8_t>> pictures;
   for (const auto& [nFrame, strName] : tour.Shots()) {
-    const pngtest::DECODED d = pngtest::Decode(ReadTestFile(m_Runtime / strName + ".png"));
-    ASSERT_EQ(d.pixels.size(), 640u * 480u) << strName;
-    pictures[strName] = d.pixels;
+    pictures[strName] = ReadTestFile(m_Runtime / strName + ".png");
+    ASSERT_FALSE(pictures[strName].empty()) << strName;
   }
   // The walk went where it meant to: no two of its places look alike.
   for (auto a = pictures.begin(); a != pictures.end(); ++a)
@@ -271,31 +272,29 @@ TEST_P(SceneTour, EveryMenuSceneLooksTheSameAfterEveryWayOutOfAStage) {
       if (IsFirstLook(a->first) && IsFirstLook(b->first)) {
         EXPECT_TRUE(a->second != b->second) << a->first << " and " << b->first;
       }
-  const auto Differ = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    int n = 0;
-    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-    return n;
+  const auto ExpectAlike = [&](const std::string& strFirst, const std::string& strAgain) {
+    if (pictures[strFirst] == pictures[strAgain]) return;
+    const pngtest::DECODED a = pngtest::Decode(pictures[strFirst]);
+    const pngtest::DECODED b = pngtest::Decode(pictures[strAgain]);
+    ASSERT_EQ(a.pixels.size(), b.pixels.size());
+    int nDiffer = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) nDiffer += a.pixels[i] != b.pixels[i];
+    ADD_FAILURE() << strAgain << ": " << nDiffer << " pixels differ from " << strFirst;
   };
-  for (const char* szScene : {"title", "slots", "map", "mapmenu", "select", "ranking", "options"}) {
-    const std::string strScene = szScene;
-    EXPECT_EQ(Differ(pictures[strScene + "_first"], pictures[strScene + "_again"]), 0)
-        << strScene << ": pixels that differ on the second visit";
-  }
-  EXPECT_EQ(Differ(pictures["select_first"], pictures["select_after_clear"]), 0)
-      << "the stage select after the clear: pixels that differ from its first visit";
+  for (const char* szScene : {"title", "slots", "map", "mapmenu", "select", "ranking", "options"})
+    ExpectAlike(std::string(szScene) + "_first", std::string(szScene) + "_again");
+  ExpectAlike("select_first", "select_after_clear");
 }
 
-TEST_P(SceneTour, EveryWayOutReleasesEverySurface) {
+TEST_P(SceneTour, ClosingInAWaitOrOnAFailedLoadLeavesNothing) {
   struct WAYOUT {
     const char* szName;
     void (*walk)(cTour& tour);
   };
+  // Escape in a stage, a pause's Quit, a lost stage's way to the title and a
+  // cleared one's to the stage select are the tour's own ways; these two
+  // are the others.
   const WAYOUT ways[] = {
-      {"Escape in a stage",
-       [](cTour& t) {
-         t.StartStage();
-         t.Tap("Escape", 0);
-       }},
       // The frame limit closes the window as the close box does, while the
       // cave's first sign holds the play in its wait.
       {"closed while a message waits",
@@ -304,22 +303,6 @@ TEST_P(SceneTour, EveryWayOutReleasesEverySurface) {
          t.Tap("Down", 6);
          t.Tap("Z", kToPlay);
          t.Hold("Right", 150);
-       }},
-      {"pause Quit, then Escape",
-       [](cTour& t) {
-         t.PauseQuit();
-         t.Tap("Escape", 0);
-       }},
-      {"lost, the title, then Escape",
-       [](cTour& t) {
-         t.Defeat();
-         t.Tap("Escape", 0);
-       }},
-      {"cleared, the stage select, then Escape",
-       [](cTour& t) {
-         t.Clear();
-         t.Choose(TITLE_CHALLENGE, 60);
-         t.Tap("Escape", 0);
        }},
       // The second stage's file is gone: its box, and the program closes.
       {"a stage that cannot be loaded",
@@ -343,7 +326,8 @@ TEST_P(SceneTour, EveryWayOutReleasesEverySurface) {
     EXPECT_EQ(r.nExitCode, 0) << r.strErr;
     ExpectNothingLeftBehind(m_Project, r);
     if (bUnloadable) {
-      EXPECT_NE(r.strErr.find(plat::Cp932ToUtf8("c02-1.stg4 が読み込めません！")), std::string::npos)
+      EXPECT_NE(r.strErr.find(plat::Cp932ToUtf8("c02-1.stg4 が読み込めません！")),
+                std::string::npos)
           << r.strErr;
     }
   }
