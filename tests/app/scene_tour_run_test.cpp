@@ -236,9 +236,10 @@ TEST_P(SceneTour, MenusLookTheSameAfterEveryWayOutOfAStageAndNothingIsLeft) {
   tour.Clear();
   tour.Defeat();
   tour.PauseQuit();
-  // Again, the scenes whose pictures draw on the play's pictures first: a
-  // scene that loads the same picture and releases it would hide one the
-  // play left behind from the scenes after it.
+  // The second visits begin with the scenes that draw in the large font: a
+  // scene that loads a picture the play left behind and releases it again
+  // (the map menu, the symbol sheet) would hide the fault from the scenes
+  // after it.
   tour.Title("_again");
   tour.Select("_again");
   tour.Options("_again");
