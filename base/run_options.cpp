@@ -15,6 +15,9 @@ const char* RunOptionsUsage() {
          "  --frames N         quit after N frames\n"
          "  --no-wait          do not pace frames\n"
          "  --screenshot FILE  write the last frame as PNG\n"
+         "  --screenshot-at FRAME:FILE\n"
+         "                     write frame FRAME (0 is the first) as PNG; may be given\n"
+         "                     more than once\n"
          "  --keys FILE        press and release keys at given frames: lines\n"
          "                     \"FRAME +KEY\" and \"FRAME -KEY\"\n"
          "  -h, --help         show this and quit\n"
@@ -31,9 +34,10 @@ struct OPTIONSPEC {
 };
 
 constexpr OPTIONSPEC kOptions[] = {
-    {"--project", eArg::Value}, {"--test-play", eArg::Flag}, {"--headless", eArg::Flag},
-    {"--no-wait", eArg::Flag},  {"--frames", eArg::Value},   {"--screenshot", eArg::Value},
-    {"--help", eArg::Flag},     {"--version", eArg::Flag},   {"--keys", eArg::Value},
+    {"--project", eArg::Value},       {"--test-play", eArg::Flag}, {"--headless", eArg::Flag},
+    {"--no-wait", eArg::Flag},        {"--frames", eArg::Value},   {"--screenshot", eArg::Value},
+    {"--help", eArg::Flag},           {"--version", eArg::Flag},   {"--keys", eArg::Value},
+    {"--screenshot-at", eArg::Value},
 };
 
 const OPTIONSPEC* FindOption(const std::string& strName) {
@@ -51,6 +55,20 @@ bool ParseFrames(const std::string& s, int& nOut, std::string& strError) {
     return false;
   }
   nOut = static_cast<int>(n);
+  return true;
+}
+
+// "FRAME:FILE".
+bool ParseFrameShot(const std::string& s, FRAMESHOT& out, std::string& strError) {
+  const size_t nColon = s.find(':');
+  std::string strFrameError;
+  if (nColon == std::string::npos || nColon + 1 == s.size() ||
+      !ParseFrames(s.substr(0, nColon), out.nFrame, strFrameError)) {
+    strError =
+        "--screenshot-at needs FRAME:FILE, a whole number of frames and a file, not \"" + s + "\"";
+    return false;
+  }
+  out.strPath = s.substr(nColon + 1);
   return true;
 }
 
@@ -113,6 +131,10 @@ eRunRequest ParseRunOptions(int argc, const char* const* argv, cRunOptions& out,
       if (!ParseFrames(*value, opts.nFrames, strError)) return eRunRequest::Refused;
     } else if (a == "--screenshot") {
       opts.strScreenshot = *value;
+    } else if (a == "--screenshot-at") {
+      FRAMESHOT shot;
+      if (!ParseFrameShot(*value, shot, strError)) return eRunRequest::Refused;
+      opts.vecFrameShots.push_back(std::move(shot));
     } else if (a == "--keys") {
       opts.strKeys = *value;
     } else if (a == "--help") {

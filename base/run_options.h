@@ -5,16 +5,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "base/frame_shots.h"
 
 struct cRunOptions {
-  std::string strProject;     // empty: the current folder
-  bool bTestPlay = false;     // started by the kit's editor for a test play
-  bool bHeadless = false;     // no window, no sound device, unattended boxes
-  bool bNoWait = false;       // frames are not paced
-  int nFrames = -1;           // quit after this many frames; -1: no limit
-  std::string strScreenshot;  // PNG of the last frame at the end (UTF-8 path)
-  std::string strFile;        // stage or replay file, as typed (UTF-8)
-  std::string strKeys;        // key script for runs without a keyboard (UTF-8 path)
+  std::string strProject;                // empty: the current folder
+  bool bTestPlay = false;                // started by the kit's editor for a test play
+  bool bHeadless = false;                // no window, no sound device, unattended boxes
+  bool bNoWait = false;                  // frames are not paced
+  int nFrames = -1;                      // quit after this many frames; -1: no limit
+  std::string strScreenshot;             // PNG of the last frame at the end (UTF-8 path)
+  std::vector<FRAMESHOT> vecFrameShots;  // PNGs of given frames, as they are shown
+  std::string strFile;                   // stage or replay file, as typed (UTF-8)
+  std::string strKeys;                   // key script for runs without a keyboard (UTF-8 path)
 };
 
 // What the command line asks for: a run, or only the usage or the version.

@@ -87,6 +87,12 @@ bool DDCreatePalette(bool bWindowed) {
   return !Failed(g_DD.lpDD->CreatePalette(entries, g_DD.lpDDPalette));
 }
 
+// Surfaces their owners did not release before the drawing's own release:
+// the report names how many, in either drawing mode.
+void ReportLiveImages(int nLive) {
+  if (nLive != 0) ReportF("Surface Leak : %d", nLive);
+}
+
 }  // namespace
 
 bool DDLogInitError(int nCode) {
@@ -450,8 +456,9 @@ void DDReleaseAll() {
     DDReleaseSurface(&PrimarySD);
     DDReleaseSurface(&SystemWorkSD);
     // What still lives of the object's images is what the owners forgot.
-    if (g_DD.lpDD->CountLiveImages() != 0)
-      g_DD.pfnMessageBox(nullptr, "解放漏れがあります", "DirectDraw", kIconError);
+    const int nLive = g_DD.lpDD->CountLiveImages();
+    ReportLiveImages(nLive);
+    if (nLive != 0) g_DD.pfnMessageBox(nullptr, "解放漏れがあります", "DirectDraw", kIconError);
     g_DD.lpDD.reset();
     g_DD.lpDDCon.reset();
   }
@@ -461,6 +468,7 @@ void DDReleaseAll() {
     DDReleaseSurface(&WorkSD);
     DDReleaseSurface(&VirBackBuffer);
     DDReleaseSurface(&BackBuffer);
+    if (g_DD.lpDevice) ReportLiveImages(g_DD.lpDevice->CountLiveImages());
     g_DD.lpDevice.reset();
     g_DD.lpD3D.reset();
   }

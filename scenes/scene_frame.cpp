@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/frame_limit.h"
+#include "base/frame_shots.h"
 #include "base/frame_timing.h"
 #include "base/logs.h"
 #include "base/program_state.h"
@@ -72,6 +73,11 @@ void cSceneManager::Present() {
   // loop ran to the end of the run inside would otherwise come last, in
   // place of the loop's last one.
   if (IsFrameLimitReached()) return;
+  ShowFrame();
+  TakeFrameShots(GetFramesRun());
+}
+
+void cSceneManager::ShowFrame() {
   const bool bFastStage = m_pPlay && m_pPlay->GetFrameRate() > 60;
   if (DDIsDirect3D()) {
     // A lost windowed device is restored at once; in full screen the restore

@@ -54,6 +54,7 @@ class cSceneManager {
   void ChangeScene(int nSceneId);
   void DeleteAllScenes();
   void PollInput(cSafeVector<cInput>& inputs);
+  // Shows the frame, and writes the pictures asked of it.
   void Present();
   // DirectDraw: when the screen's surfaces were lost, the library's and the
   // program's collections restored; false when that failed.
@@ -81,6 +82,7 @@ class cSceneManager {
   cScene* GetScene(int nSceneId) const;
 
  private:
+  void ShowFrame();
   static DDSURFACEDATA& RecordOf(DDSURFACEDATA& sd) { return sd; }
   template <class POINTER>
   static DDSURFACEDATA& RecordOf(POINTER& p) {

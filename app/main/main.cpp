@@ -11,6 +11,7 @@
 #include "app/entry.h"
 #include "base/exit_status.h"
 #include "base/frame_limit.h"
+#include "base/frame_shots.h"
 #include "base/frame_timing.h"
 #include "base/key_script.h"
 #include "base/run_options.h"
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
   // device; the sound layer says so in the report when start-up opens its
   // output. Without a screenshot it keeps no picture of its frames.
   plat::audio::SetSilentRequested(options.bHeadless);
-  g_DD.bSkipRaster = options.bHeadless && options.strScreenshot.empty() ? 1 : 0;
+  g_DD.bSkipRaster =
+      options.bHeadless && options.strScreenshot.empty() && options.vecFrameShots.empty() ? 1 : 0;
   SetFramesPaced(!options.bNoWait);
   SetFrameLimit(options.nFrames);
   // The key script is read before the folder changes, from where its name
@@ -77,9 +79,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brimvale: %s\n", strError.c_str());
     return kExitUsage;
   }
-  // The screenshot path is taken before the folder changes.
+  // The screenshot paths are taken before the folder changes.
   if (!options.strScreenshot.empty() && options.strScreenshot[0] != '/')
     options.strScreenshot = CurrentFolder() + "/" + options.strScreenshot;
+  for (FRAMESHOT& shot : options.vecFrameShots)
+    if (shot.strPath[0] != '/') shot.strPath = CurrentFolder() + "/" + shot.strPath;
+  SetFrameShots(options.vecFrameShots);
   if (!options.strProject.empty() && chdir(options.strProject.c_str()) != 0) {
     // A folder that is not there is no project: a failed run, not a
     // command line that cannot be used.
@@ -106,6 +111,10 @@ int main(int argc, char** argv) {
     if (!HasRunFailed())
       std::fprintf(stderr, "brimvale: cannot write the screenshot %s: %s\n",
                    options.strScreenshot.c_str(), strError.c_str());
+    nResult = kExitFailed;
+  }
+  if (!CheckFrameShots(strError) && !HasRunFailed()) {
+    std::fprintf(stderr, "brimvale: %s\n", strError.c_str());
     nResult = kExitFailed;
   }
   if (nResult == 0) nResult = GetRunExitStatus();

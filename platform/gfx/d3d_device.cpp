@@ -70,6 +70,13 @@ eGfxResult cD3DDevice::MakeImage(int nWidth, int nHeight, ePixelFormat format, e
     return *f;
   if (pool == ePool::Default && m_bLost) return eGfxResult::DeviceLost;
   pImage = std::make_shared<cImage>(nWidth, nHeight, format, pool, bRenderTarget);
+  // Released images are dropped from the list once it has doubled, so it
+  // stays in step with the live ones however many come and go.
+  if (m_Made.size() >= 2 * m_nMadeKept + 16) {
+    std::erase_if(m_Made, [](const std::weak_ptr<cImage>& w) { return w.expired(); });
+    m_nMadeKept = m_Made.size();
+  }
+  m_Made.push_back(pImage);
   if (pool == ePool::Default) {
     std::erase_if(m_DefaultPool, [](const std::weak_ptr<cImage>& w) { return w.expired(); });
     m_DefaultPool.push_back(pImage);
@@ -238,6 +245,13 @@ void cD3DDevice::LoseDevice(bool bResettable) {
   for (const auto& w : m_DefaultPool)
     if (auto p = w.lock()) p->SetLost(true);
   if (m_pBackBuffer) m_pBackBuffer->SetLost(true);
+}
+
+int cD3DDevice::CountLiveImages() const {
+  int n = 0;
+  for (const auto& w : m_Made)
+    if (!w.expired()) ++n;
+  return n;
 }
 
 eGfxResult cD3DDevice::SetDialogBoxMode(bool bOn) {

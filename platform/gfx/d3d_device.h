@@ -191,6 +191,10 @@ class cD3DDevice {
   // Dialog mode over a full-screen device: recorded only (hook SetDialogBoxMode).
   eGfxResult SetDialogBoxMode(bool bOn);
 
+  // Images made by this device and still held by someone besides it (the
+  // back buffer is its own): what its final release would leave behind.
+  int CountLiveImages() const;
+
  private:
   eGfxResult MakeImage(int nWidth, int nHeight, ePixelFormat format, ePool pool, bool bRenderTarget,
                        cImagePtr& pImage);
@@ -208,6 +212,8 @@ class cD3DDevice {
   bool m_bResettable = false;
   bool m_bDialogMode = false;
   std::vector<std::weak_ptr<cImage>> m_DefaultPool;
+  std::vector<std::weak_ptr<cImage>> m_Made;
+  size_t m_nMadeKept = 0;  // m_Made's size after it was last rid of released images
 };
 
 }  // namespace plat::gfx

@@ -1,8 +1,10 @@
 // Images, the colour-table object, and handing a finished image to the presenter.
 #include "platform/gfx/image.h"
 
+#include <array>
 #include <cassert>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -167,6 +169,36 @@ void cImage::FillRows(uint32_t v) const {
   }
 }
 
+namespace {
+
+// The shown colour of every pixel value of a 16-bit format, worked out once:
+// the rows of a frame are converted 60 times a second.
+const uint32_t* SixteenBitColours(ePixelFormat f) {
+  using TABLE = std::array<uint32_t, 65536>;
+  const auto Make = [](ePixelFormat format) {
+    auto pTable = std::make_unique<TABLE>();
+    for (uint32_t v = 0; v < 65536; ++v) (*pTable)[v] = PixelToArgb(v, format) | 0xFF000000u;
+    return pTable;
+  };
+  // Each made when a frame of its format is first shown.
+  switch (f) {
+    case ePixelFormat::R5G6B5: {
+      static const std::unique_ptr<TABLE> pTable = Make(f);
+      return pTable->data();
+    }
+    case ePixelFormat::X1R5G5B5: {
+      static const std::unique_ptr<TABLE> pTable = Make(f);
+      return pTable->data();
+    }
+    default: {
+      static const std::unique_ptr<TABLE> pTable = Make(ePixelFormat::A1R5G5B5);
+      return pTable->data();
+    }
+  }
+}
+
+}  // namespace
+
 void PresentImage(const cImage& image) {
   const int w = image.GetWidth();
   const int h = image.GetHeight();
@@ -210,8 +242,9 @@ void PresentImage(const cImage& image) {
               break;
             }
             default: {
+              const uint32_t* lut = SixteenBitColours(f);
               const auto* p = reinterpret_cast<const uint16_t*>(row);
-              for (int x = 0; x < nWidth; ++x) out[x] = PixelToArgb(p[x], f) | 0xFF000000u;
+              for (int x = 0; x < nWidth; ++x) out[x] = lut[p[x]];
               break;
             }
           }

@@ -101,17 +101,31 @@ bool LoadBackgroundEntries() {
 // to load into, and nothing fails.
 bool HasDrawing() { return g_DD.lpImageTable != nullptr; }
 
+// The built-in entries the play scene loads besides the backgrounds.
+constexpr int kPlayEntries[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                                17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
+                                32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46,
+                                47, 49, 50, 51, 63, 64, 65, 66, 67, 68, 69, 70};
+
 }  // namespace
 
 int cPlayScene::LoadPlayBitmaps() {
   if (!HasDrawing()) return 1;
   SetBackgroundEntries(m_State);
-  static const int kEntries[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
-                                 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
-                                 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46,
-                                 47, 49, 50, 51, 63, 64, 65, 66, 67, 68, 69, 70};
-  if (!DDLoadSurfaces(g_SurfaceTable, kEntries, static_cast<int>(std::size(kEntries)))) return 0;
+  if (!DDLoadSurfaces(g_SurfaceTable, kPlayEntries, static_cast<int>(std::size(kPlayEntries))))
+    return 0;
   return LoadBackgroundEntries() ? 1 : 0;
+}
+
+void cPlayScene::ReleasePlayBitmaps() {
+  // Left loaded, they would reach the menus after the play: the symbol
+  // sheet among them turns the large font's a..z into its pictures.
+  for (int n : kPlayEntries) DDReleaseSurface(&g_SurfaceTable[n]);
+  for (int i = 0; i < kStageBackgrounds; ++i)
+    DDReleaseSurface(&g_SurfaceTable[SURF_BACKGROUND + i]);
+  ClearGroup(g_CharaBmpSurfaces, g_CharaBmpImages);
+  ClearGroup(g_SwordSurfaces, g_SwordImages);
+  ClearGroup(g_EffectSurfaces, g_EffectImages);
 }
 
 int cPlayScene::LoadBackgroundBitmaps() {

@@ -12,6 +12,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/msg/messages.h"
 #include "scenes/menu_cursor.h"
+#include "scenes/menu_surfaces.h"
 #include "scenes/ranking.h"
 #include "scenes/scene_manager.h"
 #include "scenes/stage_start.h"
@@ -39,6 +40,8 @@ cPlayScene::~cPlayScene() {
   FlushReportRepeats();
   ReleasePictures(m_State);
   ReleaseMessageSurfaces(m_State);
+  ReleasePlayBitmaps();
+  ReleaseMenuSurfaces();
   // The objects of the stage go with the scene that played them.
   ClearObjects(m_State);
   m_State.Objects().m_Players.clear();

@@ -138,6 +138,9 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
   void LoadSwordImages();
   void LoadEffectImages();
   void BuildShotSheets();
+  // What the loads above made: the built-in play bitmaps with the stage's
+  // backgrounds, and the database's character, sword and effect images.
+  static void ReleasePlayBitmaps();
 
   // The play screen's parts (play_draw.cpp, screen_effects.cpp; the rest
   // are drawn from the state, play_screen_draw.h).

@@ -64,6 +64,29 @@ TEST_F(BrimvaleRun, HeadlessRunWritesTheReportAndEndsAfterItsFrames) {
   EXPECT_FALSE(m_Dir.Has("EC_Game.txt"));
 }
 
+TEST_F(BrimvaleRun, PicturesOfGivenFramesAreThoseOfRunsThatEndThere) {
+  // The title fading in: each frame a picture of its own.
+  cProcessResult r =
+      Run({"--headless", "--no-wait", "--frames", "30", "--screenshot-at", "29:late.png",
+           "--screenshot-at=9:early.png", "--screenshot", "last.png"});
+  ASSERT_TRUE(r.bExited);
+  ASSERT_EQ(r.nExitCode, 0) << r.strErr;
+  r = Run({"--headless", "--no-wait", "--frames", "10", "--screenshot", "ten.png"});
+  ASSERT_EQ(r.nExitCode, 0) << r.strErr;
+  EXPECT_EQ(m_Dir.Read("early.png"), m_Dir.Read("ten.png"));
+  EXPECT_EQ(m_Dir.Read("late.png"), m_Dir.Read("last.png"));
+  EXPECT_NE(m_Dir.Read("early.png"), m_Dir.Read("late.png"));
+  // A frame the run never shows leaves no picture, and the run says so.
+  r = Run({"--headless", "--no-wait", "--frames", "5", "--screenshot-at", "5:after.png"});
+  ASSERT_TRUE(r.bExited);
+  EXPECT_EQ(r.nExitCode, 1);
+  EXPECT_EQ(
+      OwnErrorLines(r.strErr),
+      std::vector<std::string>{"brimvale: frame 5 was not shown, so there is no " +
+                               std::filesystem::canonical(m_Dir.Path()).string() + "/after.png"});
+  EXPECT_FALSE(m_Dir.Has("after.png"));
+}
+
 TEST_F(BrimvaleRun, ProjectFolderOptionAndARunWithoutAFrameLimitEndsOnRequest) {
   cTempFolder project;
   CopyDefaultGame(project.Path());
@@ -268,6 +291,12 @@ TEST_F(BrimvaleRun, CommandLines) {
       {{"--frames"}, 2, "", "brimvale: --frames needs a value\n"},
       {{"--frames="}, 2, "", "brimvale: --frames needs a whole number of frames, not \"\"\n"},
       {{"--headless=yes"}, 2, "", "brimvale: --headless takes no value\n"},
+      {{"--screenshot-at", "shot.png"},
+       2,
+       "",
+       "brimvale: --screenshot-at needs FRAME:FILE, a whole number of frames and a file, not "
+       "\"shot.png\"\n"},
+      {{"--screenshot-at=7:"}, 2, "", "brimvale: --screenshot-at needs FRAME:FILE"},
       {{"a", "b"}, 2, "", "brimvale: only one stage or replay file can be given\n"},
       // A key file that cannot be used is refused before anything runs.
       {{"--headless", "--keys", "no_such.keys"},

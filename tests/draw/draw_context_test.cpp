@@ -250,28 +250,45 @@ class cBoxTest : public cSetUpTest {
 
 }  // namespace
 
-TEST_F(cBoxTest, ReleaseOfDirectDrawWithAForgottenSurfaceShowsTheLeakBox) {
-  ASSERT_TRUE(InitMode(kModes[2]));
-  DDSURFACEDATA kept;
-  ASSERT_TRUE(DDCreateSurface(&kept, 8, 8, 0, 0, 0, 0, 0));
-  DDReleaseAll();
-  EXPECT_EQ(g_Box.nCount, 1);
-  EXPECT_EQ(g_Box.strText, "解放漏れがあります");
-  EXPECT_EQ(g_Box.strCaption, "DirectDraw");
-  EXPECT_EQ(g_Box.uType, 0x10u);
-  EXPECT_TRUE(g_DD.lpDD == nullptr);
+TEST_F(cBoxTest, ReleaseWithAForgottenSurfaceIsReportedAndDirectDrawShowsTheLeakBox) {
+  for (const DRAWMODE& mode : kModes) {
+    SCOPED_TRACE(mode.szName);
+    g_Box = BOXCALL{};
+    ResetPlatform();
+    ASSERT_TRUE(InitMode(mode));
+    DDSURFACEDATA kept[2];
+    ASSERT_TRUE(DDCreateSurface(&kept[0], 8, 8, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(DDCreateSurface(&kept[1], 8, 8, 0, 1, 1, 0, 0));
+    DDReleaseAll();
+    // In Direct3D a video-memory surface is a texture and a system-memory
+    // copy of it: three images.
+    const std::string strLine = mode.bDirect3D ? "\nSurface Leak : 3\n" : "\nSurface Leak : 2\n";
+    EXPECT_NE(ReportLog().find(strLine), std::string::npos) << ReportLog();
+    if (mode.bDirect3D) {
+      EXPECT_EQ(g_Box.nCount, 0);
+    } else {
+      EXPECT_EQ(g_Box.nCount, 1);
+      EXPECT_EQ(g_Box.strText, "解放漏れがあります");
+      EXPECT_EQ(g_Box.strCaption, "DirectDraw");
+      EXPECT_EQ(g_Box.uType, 0x10u);
+    }
+    EXPECT_TRUE(g_DD.lpDD == nullptr && g_DD.lpDevice == nullptr);
+    DDReleaseSurface(&kept[0]);
+    DDReleaseSurface(&kept[1]);
 
-  // Everything released by its owner: no box.
-  g_Box = BOXCALL{};
-  ResetPlatform();
-  ASSERT_TRUE(InitMode(kModes[2]));
-  DDSURFACEDATA table[3];
-  g_DD.lpSDTable = table;
-  g_DD.nSurfaceNum = 3;
-  ASSERT_TRUE(DDCreateSurface(&table[1], 8, 8, 0, 0, 0, 0, 0));
-  DDReleaseAll();
-  EXPECT_EQ(g_Box.nCount, 0);
-  EXPECT_TRUE(table[1].lpDDS == nullptr);
+    // Everything released by its owner: neither line nor box.
+    g_Box = BOXCALL{};
+    ResetPlatform();
+    ASSERT_TRUE(InitMode(mode));
+    DDSURFACEDATA table[3];
+    g_DD.lpSDTable = table;
+    g_DD.nSurfaceNum = 3;
+    ASSERT_TRUE(DDCreateSurface(&table[1], 8, 8, 0, 0, 0, 0, 0));
+    DDReleaseAll();
+    EXPECT_EQ(g_Box.nCount, 0);
+    EXPECT_EQ(ReportLog().find("Surface Leak"), std::string::npos) << ReportLog();
+    EXPECT_TRUE(table[1].lpDDS == nullptr && table[1].lpDT == nullptr);
+  }
 }
 
 TEST_F(cBoxTest, Direct3DReleaseLeavesNeitherMode) {

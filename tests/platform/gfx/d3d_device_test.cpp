@@ -684,6 +684,20 @@ TEST_F(D3DDeviceTest, ResourcesAndFaults) {
   FailNext(eFaultPoint::UpdateSurface, eGfxResult::Fail);
   EXPECT_EQ(m_pDev->UpdateSurface(*sys, *rt), eGfxResult::Fail);
 
+  // What is still held of the images it made; its own back buffer does not
+  // count, nor do images let go of, however many came and went.
+  EXPECT_EQ(m_pDev->CountLiveImages(), 4);  // p, rt, sys, small
+  for (int i = 0; i < 100; ++i) {
+    cImagePtr passing;
+    ASSERT_EQ(m_pDev->CreateOffscreenPlain(2, 2, ePixelFormat::A8R8G8B8, passing), eGfxResult::Ok);
+  }
+  p.reset();
+  small.reset();
+  EXPECT_EQ(m_pDev->CountLiveImages(), 2);
+  rt.reset();
+  sys.reset();
+  EXPECT_EQ(m_pDev->CountLiveImages(), 0);
+
   // Device creation: the hardware attempt and the software retry fail separately.
   std::unique_ptr<cD3DDevice> dev;
   FailNext(eFaultPoint::CreateDeviceHardware, eGfxResult::Fail);

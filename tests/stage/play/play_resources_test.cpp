@@ -9,6 +9,8 @@
 #include "draw/blit.h"
 #include "draw/built_in_tables.h"
 #include "files/stage_data.h"
+#include "scenes/menu_surfaces.h"
+#include "scenes/message_surfaces.h"
 #include "stage/objects/stage_surfaces.h"
 #include "stage/play/play_scene.h"
 #include "support/draw_setup.h"
@@ -25,6 +27,7 @@ class PlayResources : public ::testing::Test {
     g_DD.lpSDTable = g_SurfaceTable;
     g_DD.lpImageTable = g_ImageTable;
     g_DD.nSurfaceNum = kBuiltInSurfaceCount;
+    m_nLiveAtStart = g_DD.lpDevice->CountLiveImages();
   }
   void TearDown() override {
     for (DDSURFACEVECTOR* v : {&g_CharaBmpSurfaces, &g_SwordSurfaces, &g_EffectSurfaces}) {
@@ -45,6 +48,7 @@ class PlayResources : public ::testing::Test {
   cTempFolder m_Dir{true};
   cHeadlessDrawing m_Drawing{1, 32};
   cDatabase m_SavedDb;
+  int m_nLiveAtStart = 0;
 };
 
 TEST_F(PlayResources, OnlyImageBackgroundsOfTheStageNameAnEntry) {
@@ -77,13 +81,11 @@ TEST_F(PlayResources, DatabaseImagesAreLoadedInFormsThatShareTheirFirst) {
   Database.m_vecSwordType[1].m_strFileRight = "r.bmp";
   Database.m_vecSwordType[1].m_strFileLeft = "l.bmp";
   Database.m_vecEffect.resize(3);
-  {
-    cPlayScene scene;
-    scene.LoadCharaBitmaps();
-    scene.LoadSwordImages();
-    scene.LoadEffectImages();
-    scene.LoadCharaBitmaps();  // again: the group starts over
-  }
+  cPlayScene scene;
+  scene.LoadCharaBitmaps();
+  scene.LoadSwordImages();
+  scene.LoadEffectImages();
+  scene.LoadCharaBitmaps();  // again: the group starts over
   struct Group {
     DDSURFACEVECTOR& surfaces;
     DDIMAGEVECTOR& images;
@@ -110,6 +112,40 @@ TEST_F(PlayResources, DatabaseImagesAreLoadedInFormsThatShareTheirFirst) {
   }
   EXPECT_EQ(std::string(g_CharaBmpImages[0].szFileName), "one.bmp");
   EXPECT_EQ(std::string(g_SwordImages[5].szFileName), "l.bmp");
+}
+
+TEST_F(PlayResources, TheScenesEndReleasesEverySurfaceOfThePlayAndNoneOfTheMenus) {
+  // Entries of the table the play loads (blocks, the window, the symbol
+  // sheet, a background, a work surface) and some it never loads (the
+  // debug picture, the game modes, the world map's chips).
+  const int kPlays[] = {2, 45, 50, 51, SURF_BACKGROUND + 3, 69};
+  const int kOthers[] = {1, 48, 52};
+  {
+    cPlayScene scene;
+    for (int n : kPlays) ASSERT_TRUE(DDCreateSurface(&g_SurfaceTable[n], 8, 8, 1, 0, 0, 0, 0)) << n;
+    for (int n : kOthers) ASSERT_TRUE(DDCreateSurface(&g_SurfaceTable[n], 8, 8, 1, 0, 0, 0, 0));
+    for (DDSURFACEVECTOR* v : {&g_CharaBmpSurfaces, &g_SwordSurfaces, &g_EffectSurfaces})
+      ASSERT_TRUE(DDCreateSurface(&v->emplace_back(), 8, 8, 1, 1, 1, 0, 0));
+    g_CharaBmpImages.emplace_back();
+    g_SwordImages.emplace_back();
+    g_EffectImages.emplace_back();
+    ASSERT_TRUE(DDPushSurface(g_MenuSurfaces, g_MenuImages, 8, 8, 1, 0, 0, 0));
+    ASSERT_TRUE(DDCreateSurface(&Off_Msg.emplace_back(), 8, 8, 1, 0, 0, 0, 0));
+    g_MsgImages.emplace_back();
+  }
+  // Left loaded, the symbol sheet would draw the large font's a..z as its
+  // pictures in the menus that follow.
+  for (int n : kPlays) EXPECT_EQ(g_SurfaceTable[n].lpDT, nullptr) << n;
+  for (int n : kOthers) {
+    EXPECT_NE(g_SurfaceTable[n].lpDT, nullptr) << n;
+    DDReleaseSurface(&g_SurfaceTable[n]);
+  }
+  for (const DDSURFACEVECTOR* v : {&g_CharaBmpSurfaces, &g_SwordSurfaces, &g_EffectSurfaces})
+    EXPECT_TRUE(v->empty());
+  EXPECT_TRUE(g_CharaBmpImages.empty() && g_SwordImages.empty() && g_EffectImages.empty());
+  EXPECT_TRUE(g_MenuSurfaces.empty() && g_MenuImages.empty());
+  EXPECT_TRUE(Off_Msg.empty() && g_MsgImages.empty());
+  EXPECT_EQ(g_DD.lpDevice->CountLiveImages(), m_nLiveAtStart);
 }
 
 }  // namespace
