@@ -7,6 +7,7 @@
 #include "app/entry.h"
 #include "app/music_request.h"
 #include "app/name_dialog.h"
+#include "app/window_frame.h"
 #include "app/window_list.h"
 #include "app/window_pos.h"
 #include "base/file_dialogs.h"
@@ -236,6 +237,10 @@ void cMainWindow::ServeFileRequest(uint32_t message, uintptr_t wParam) {
 
 void PlaceMainWindow() {
   if (SYSTEMINI.nWindowMode == 0) return;
+  // The size is the player's to change only in a thick frame, and only
+  // where Direct3D scales the picture to any size: DirectDraw holds the
+  // window at 640x480 however it is framed.
+  plat::SetPresenterResizable(DDIsDirect3D() && (g_MainWindow.m_dwStyle & WS_THICKFRAME) != 0);
   if (!LoadPlayerFile(g_WindowPos, kWindowPosFile)) return;
   g_MainWindow.MoveTo(g_WindowPos.m_nX, g_WindowPos.m_nY);
   // Only Direct3D scales the picture to any client size.

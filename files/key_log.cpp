@@ -4,6 +4,7 @@
 
 #include "base/global_order.h"
 #include "base/logs.h"
+#include "files/stage_data.h"
 
 GLOBAL_OBJECT(GLOBAL_KEY_LOGS) cKeyLog g_KeyLog;
 GLOBAL_OBJECT(GLOBAL_KEY_LOGS) cKeyLog g_KeyLogPrev;
@@ -54,6 +55,9 @@ cKeyLog& cKeyLog::operator=(const cKeyLog& src) {
   m_vDirRuns = src.m_vDirRuns;
   m_vButtonRuns = src.m_vButtonRuns;
   m_nSeed = src.m_nSeed;
+  m_nStartPlace = src.m_nStartPlace;
+  m_StartPlace = src.m_StartPlace;
+  m_bNoPlayRecord = src.m_bNoPlayRecord;
   return *this;
 }
 
@@ -92,7 +96,15 @@ void cKeyLog::Reset() {
   m_vButtonValues.clear();
   m_vDirRuns.clear();
   m_vButtonRuns.clear();
+  m_nStartPlace = -1;
+  m_StartPlace = cEdChara();
+  m_bNoPlayRecord = false;
   Rewind();
+}
+
+void cKeyLog::NoteStartPlace(const cStageData& stage) {
+  m_nStartPlace = stage.FindPlayer();
+  if (m_nStartPlace >= 0) m_StartPlace = stage.m_vecCharas[static_cast<size_t>(m_nStartPlace)];
 }
 
 void cKeyLog::Rewind() { m_nDirIndex = m_nButtonIndex = m_nDirCount = m_nButtonCount = 0; }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/safe_vector.h"
+#include "palette/ed_chara.h"
 #include "records/record.h"
 
 class cStageData;
@@ -17,7 +18,8 @@ class cKeyLog : public cRecord {
  public:
   cKeyLog() = default;
   cKeyLog(const cKeyLog& src) : cRecord(src) { *this = src; }
-  // The recording and the seed; play-back cursors stay.
+  // The recording, the seed and what the log knows of its run's start;
+  // play-back cursors stay.
   cKeyLog& operator=(const cKeyLog& src);
 
   void RegisterFields(int32_t nVersion) override;
@@ -34,10 +36,13 @@ class cKeyLog : public cRecord {
   // Play-back from the first frame again.
   void Rewind();
   bool IsEmpty() const { return m_vDirValues.empty(); }
+  // Keeps the player's placement in the stage as the run begins.
+  void NoteStartPlace(const cStageData& stage);
 
   // A replay file: the stage body (palettes and placed lists of the played
-  // stage, everything else from the settings stage), this log, the play
-  // record of the stage start. 1 when it was written.
+  // stage, the player's placement as the run began, everything else from
+  // the settings stage), this log, the play record of the stage start. 1
+  // when it was written.
   int SaveReplay(const std::string& strPath, cStageData& played, cStageData& settings,
                  cPlayData& start);
   // The whole replay file into the stage, its settings part into the
@@ -58,6 +63,16 @@ class cKeyLog : public cRecord {
   int32_t m_nButtonIndex = 0;
   int32_t m_nDirCount = 0;
   int32_t m_nButtonCount = 0;
+
+  // Never stored either. The player's placement in the played stage as
+  // the run began (its index there, -1 when not known): the run's own start
+  // moves it to a start place the play record names, and a replay must
+  // begin from where the run began, not from where it sent later starts.
+  int32_t m_nStartPlace = -1;
+  cEdChara m_StartPlace;
+  // Read from a replay file too old (172 and older) to hold the play record
+  // of its run's start: it plays on the record in memory, started afresh.
+  bool m_bNoPlayRecord = false;
 };
 
 extern cKeyLog g_KeyLog;      // the current run

@@ -2,6 +2,8 @@
 // and the play record of the stage start, read and written as one.
 #include "files/replay_file.h"
 
+#include <utility>
+
 #include "base/logs.h"
 #include "files/key_log.h"
 #include "files/play_data.h"
@@ -10,7 +12,14 @@
 int cKeyLog::SaveReplay(const std::string& strPath, cStageData& played, cStageData& settings,
                         cPlayData& start) {
   std::unique_ptr<cDataWriter> w = DataFileOpenWrite();
+  // The played stage keeps where the run's own start sent the player; the
+  // replay is written with the player where the run began, and the played
+  // stage gets its own placement back.
+  const bool bStartPlace =
+      m_nStartPlace >= 0 && static_cast<size_t>(m_nStartPlace) < played.m_vecCharas.size();
+  if (bStartPlace) std::swap(played.m_vecCharas[static_cast<size_t>(m_nStartPlace)], m_StartPlace);
   played.WriteForReplay(*w, settings);
+  if (bStartPlace) std::swap(played.m_vecCharas[static_cast<size_t>(m_nStartPlace)], m_StartPlace);
   Write(*w);
   start.Write(*w);
   return DataFileCommit(strPath, *w) ? 1 : 0;
@@ -49,6 +58,7 @@ int cKeyLog::LoadReplay(const std::string& strPath, cStageData& stage, cStageDat
   stage.m_strPath = strStagePath;
   CopyStageSettings(settings, stage);
   *this = tmp.log;
+  m_bNoPlayRecord = !tmp.bHasPlay;
   if (tmp.bHasPlay) play.AssignStored(tmp.play);
   return 1;
 }

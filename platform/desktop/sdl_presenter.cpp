@@ -295,7 +295,7 @@ bool cSdlPresenter::Open(int nClientWidth, int nClientHeight) {
     return false;
   }
   m_pWindow = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, nClientWidth,
-                               nClientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                               nClientHeight, SDL_WINDOW_HIDDEN);
   if (!m_pWindow) {
     m_strOpenError = std::string("cannot make the window (SDL: ") + SDL_GetError() + ")";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -421,6 +421,10 @@ void cSdlPresenter::SetClientSize(int nWidth, int nHeight) {
   // The window's image goes with its old size.
   if (m_bDirect) TakeBackFrameImage();
   SDL_SetWindowSize(m_pWindow, nWidth, nHeight);
+}
+
+void cSdlPresenter::SetResizable(bool bResizable) {
+  if (m_pWindow) SDL_SetWindowResizable(m_pWindow, bResizable ? SDL_TRUE : SDL_FALSE);
 }
 
 bool cSdlPresenter::GetDesktopSize(int& nWidth, int& nHeight) {

@@ -32,6 +32,7 @@ class cSdlPresenter : public cPresenterService, private cFrameImageOwner {
   bool GetPosition(int& x, int& y) override;
   bool GetClientSize(int& nWidth, int& nHeight) override;
   void SetClientSize(int nWidth, int nHeight) override;
+  void SetResizable(bool bResizable) override;
   bool GetDesktopSize(int& nWidth, int& nHeight) override;
   bool GetCursorPosition(int& x, int& y) override;
   void Refresh(bool bForce) override;

@@ -58,6 +58,10 @@ class cPresenterService {
   // window.
   virtual bool GetClientSize(int& nWidth, int& nHeight) = 0;
   virtual void SetClientSize(int nWidth, int nHeight) = 0;
+  // Whether the player may change the window's size (its edges, and
+  // maximising it, which the desktop offers only to a window whose size may
+  // change). A window opens at a fixed size.
+  virtual void SetResizable(bool bResizable) { (void)bResizable; }
   // The usable desktop's right and bottom edges; false without a display.
   virtual bool GetDesktopSize(int& nWidth, int& nHeight) = 0;
   // The mouse on the desktop; false without a window.

@@ -38,6 +38,8 @@ bool GetPresenterClientSize(int& nWidth, int& nHeight) {
 
 void SetPresenterClientSize(int nWidth, int nHeight) { Presenter().SetClientSize(nWidth, nHeight); }
 
+void SetPresenterResizable(bool bResizable) { Presenter().SetResizable(bResizable); }
+
 void GetDesktopSize(int& nWidth, int& nHeight) {
   if (Presenter().GetDesktopSize(nWidth, nHeight)) return;
   nWidth = 640;

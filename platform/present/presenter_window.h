@@ -23,6 +23,8 @@ bool GetPresenterWindowPosition(int& x, int& y);
 // The client area's size; false without a window.
 bool GetPresenterClientSize(int& nWidth, int& nHeight);
 void SetPresenterClientSize(int nWidth, int nHeight);
+// Whether the player may change the window's size; it opens at a fixed one.
+void SetPresenterResizable(bool bResizable);
 // Size of the usable desktop; 640x480 when there is no display.
 void GetDesktopSize(int& nWidth, int& nHeight);
 // The mouse on the desktop; false without a window.

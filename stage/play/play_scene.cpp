@@ -23,6 +23,15 @@
 #include "stage/objects/play_state.h"
 #include "stage/objects/stage_surfaces.h"
 
+namespace {
+
+// A replay plays on the play record its file gives for its run's start; a
+// file too old to hold one plays on the record in memory, started afresh as
+// any play is.
+bool PlaysOnItsStartRecord(bool bReplay) { return bReplay && !g_KeyLog.m_bNoPlayRecord; }
+
+}  // namespace
+
 cPlayScene::cPlayScene() : m_State(g_Stage, FlowEngineLink()) {
   m_State.SetHost(this);
   const PHASEPROC table[PHASE_COUNT] = {&cPlayScene::CallFadeIn,      &cPlayScene::PhaseReady,
@@ -78,8 +87,8 @@ void cPlayScene::ResetPlayCounters() {
   // A replay plays on the play record its run began with, as its file gives
   // it, from the first run on as every later run does: the lives, the start
   // place and the part the player had then, whatever started the replay.
-  if (!IsReplay()) {
-    if (play.m_bSuffix) play.m_vVars.At(play.m_nSuffix1) = play.m_nSuffix2;
+  if (!PlaysOnItsStartRecord(IsReplay())) {
+    if (!IsReplay() && play.m_bSuffix) play.m_vVars.At(play.m_nSuffix1) = play.m_nSuffix2;
     play.m_nLives = play.m_nLifeCount;
     play.m_bStartOverride = 0;
     if (bCommandLineStage) play.m_nPartNo = 1;
@@ -118,7 +127,7 @@ int cPlayScene::Init() {
     LoadEffectImages();
     ResetPlayCounters();
     // The life a replay's run took is in its record already.
-    if (!IsReplay()) TakeLife();
+    if (!PlaysOnItsStartRecord(IsReplay())) TakeLife();
   } else if (!LoadBackgroundBitmaps()) {
     plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
   }

@@ -140,6 +140,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
     g_KeyLog.Reset();
     m_State.Work().m_nSeed = static_cast<int32_t>(plat::GetTickMs());
     g_KeyLog.m_nSeed = m_State.Work().m_nSeed;
+    g_KeyLog.NoteStartPlace(m_State.Stage());
   } else if (!m_State.Work().m_bSeeded) {
     m_State.Work().m_nSeed = static_cast<int32_t>(plat::GetTickMs());
   }

@@ -11,6 +11,8 @@
 
 #include "base/logs.h"
 #include "base/program_state.h"
+#include "files/stage_data.h"
+#include "palette/ed_chara.h"
 #include "platform/msg/window.h"
 #include "records/record.h"
 #include "support/byte_builder.h"
@@ -125,4 +127,23 @@ inline int32_t FieldI32(cRecord& rec, int i) {
 
 inline uint32_t ReadU32At(const std::vector<uint8_t>& v, size_t nAt) {
   return v[nAt] | v[nAt + 1] << 8 | v[nAt + 2] << 16 | static_cast<uint32_t>(v[nAt + 3]) << 24;
+}
+
+// A replay file of version 172, which ends with its key log: the stage's
+// settings and removal rules as stage holds them, no palettes, no blocks or
+// items, the player alone placed at (sColumn, sRow); a log of seed 5 whose
+// three frames hold the direction 8 and no button.
+inline cByteBuilder OldReplayFile(cStageData& stage, int16_t sColumn, int16_t sRow) {
+  cByteBuilder b = cByteBuilder::File(172);
+  AppendFields(b, stage, 172);
+  b.Count(5).I32(1).I32(1).I32(1).I32(1).I32(1);
+  for (cStageParam8& rule : stage.m_aRules) AppendFields(b, rule, 172);
+  b.Count(0).Count(0).Count(0).Count(0).Count(1).U32(0);
+  cEdChara hero;
+  hero.m_cOperator = 0;
+  AppendFields(b, hero, 172);
+  b.I16(sColumn).I16(sRow).I32(-1).Count(34).Zeros(34).Count(0).Count(0);
+  b.Count(0).Count(0).Count(0);
+  b.Count(1).I32(5).Count(0).Count(1).I16(8).Count(1).I16(0).Count(1).I32(3).Count(1).I32(3);
+  return b;
 }

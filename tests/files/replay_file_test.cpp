@@ -81,6 +81,7 @@ TEST_F(Replay, WrittenAndReadBackWhole) {
   cPlayData play;
   ASSERT_EQ(log.LoadReplay("user_data\\rpl4\\a.rpl4_783", stage, settings, play), 1);
   EXPECT_EQ(log.m_nSeed, 777);
+  EXPECT_FALSE(log.m_bNoPlayRecord);
   EXPECT_EQ(log.m_vDirValues, (cSafeVector<int16_t>{0, 1, 2}));
   EXPECT_EQ(play.m_nLives, 4);
   EXPECT_EQ(play.m_strPlayerName, "bob");
@@ -98,18 +99,7 @@ TEST_F(Replay, WrittenAndReadBackWhole) {
 
 TEST_F(Replay, FileOfVersion172EndsWithTheLog) {
   // Stage body without trailer, then the log; no play record.
-  cByteBuilder b = cByteBuilder::File(172);
-  AppendFields(b, g_Stage, 172);
-  b.Count(5).I32(1).I32(1).I32(1).I32(1).I32(1);
-  for (cStageParam8& rule : g_Stage.m_aRules) AppendFields(b, rule, 172);
-  b.Count(0).Count(0).Count(0).Count(0).Count(1).U32(0);
-  cEdChara hero;
-  hero.m_cOperator = 0;
-  AppendFields(b, hero, 172);
-  b.I16(1).I16(2).I32(-1).Count(34).Zeros(34).Count(0).Count(0);
-  b.Count(0).Count(0).Count(0);
-  b.Count(1).I32(5).Count(0).Count(1).I16(8).Count(1).I16(0).Count(1).I32(3).Count(1).I32(3);
-  WriteTestFile(m_Dir / "old.rpl4_172", b.Bytes());
+  WriteTestFile(m_Dir / "old.rpl4_172", OldReplayFile(g_Stage, 1, 2).Bytes());
 
   cStageData stage, settings;
   cKeyLog log;
@@ -118,6 +108,7 @@ TEST_F(Replay, FileOfVersion172EndsWithTheLog) {
   ASSERT_EQ(log.LoadReplay("old.rpl4_172", stage, settings, play), 1);
   EXPECT_EQ(play.m_nLives, 42);
   EXPECT_EQ(log.m_nSeed, 5);
+  EXPECT_TRUE(log.m_bNoPlayRecord);
   EXPECT_EQ(stage.FindPlayer(), 0);
   EXPECT_EQ(stage.m_vecCharas[0].m_sRow, 2);
   // Pieces of a current file in a 172 file are not read as a play record.

@@ -1,7 +1,8 @@
 // The program in a window on the test's own X server: a start that cannot
 // play the file it was given ends at once instead of leaving its window
 // open until Escape, and a window under a window manager comes back where
-// it was left, at the size it was left at where the player may change it.
+// it was left, at the size it was left at where the player may change it;
+// elsewhere its size is not the player's to change.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,6 +40,15 @@ std::vector<std::string> WindowEnv(const std::string& strRuntime) {
   if (const char* szAsan = std::getenv("ASAN_OPTIONS"))
     env.push_back(std::string("ASAN_OPTIONS=") + szAsan + ":fast_unwind_on_malloc=0");
   return env;
+}
+
+// Sets the one-digit value of a System.ini key in the project in dir.
+void SetIniDigit(cTempFolder& dir, const std::string& strKey, int n) {
+  std::string strIni = dir.Read("System.ini");
+  const size_t nAt = strIni.find(strKey + "=");
+  ASSERT_NE(nAt, std::string::npos) << strKey;
+  strIni[nAt + strKey.size() + 1] = static_cast<char>('0' + n);
+  dir.Write("System.ini", strIni);
 }
 
 }  // namespace
@@ -116,11 +126,7 @@ TEST(WindowRun, AResizableWindowComesBackAtTheSizeItWasLeftAt) {
     SCOPED_TRACE("WindowMode=" + std::to_string(c.nWindowMode));
     cTempFolder dir;
     CopyDefaultGame(dir.Path());
-    std::string strIni = dir.Read("System.ini");
-    const size_t nAt = strIni.find("WindowMode=");
-    ASSERT_NE(nAt, std::string::npos);
-    strIni[nAt + 11] = static_cast<char>('0' + c.nWindowMode);
-    dir.Write("System.ini", strIni);
+    SetIniDigit(dir, "WindowMode", c.nWindowMode);
     std::filesystem::create_directories(dir / "user_data");
     cWindowPosData placed;
     placed.Set(40, 30, 900, 500, 0);
@@ -147,5 +153,52 @@ TEST(WindowRun, AResizableWindowComesBackAtTheSizeItWasLeftAt) {
     std::memcpy(aWords, strSaved.data(), sizeof aWords);
     EXPECT_EQ(aWords[4], c.nLeftWidth ? c.nLeftWidth : c.nOpenWidth);
     EXPECT_EQ(aWords[5], c.nLeftHeight ? c.nLeftHeight : c.nOpenHeight);
+  }
+}
+
+// The window manager lets the player change a window's size only where the
+// mode lets the picture be scaled to any size: a Direct3D window of mode 2.
+// Asked for another size, a window of mode 1 and a DirectDraw window of
+// either mode keep the game's own 640x480, and leave it saved so.
+TEST(WindowRun, OnlyAResizableWindowTakesAnotherSize) {
+  if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
+  cWindowManager wm;
+  if (!wm.Start()) GTEST_SKIP() << wm.Why();
+  cXWindows x;
+  ASSERT_TRUE(x.IsOpen());
+  struct CASE {
+    int nDirect3D, nWindowMode;
+    int nWidth, nHeight;  // after 800x600 was asked for
+  };
+  const CASE cases[] = {{1, 2, 800, 600}, {1, 1, 640, 480}, {0, 2, 640, 480}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE("Direct3D=" + std::to_string(c.nDirect3D) +
+                 " WindowMode=" + std::to_string(c.nWindowMode));
+    cTempFolder dir;
+    CopyDefaultGame(dir.Path());
+    SetIniDigit(dir, "Direct3D", c.nDirect3D);
+    SetIniDigit(dir, "WindowMode", c.nWindowMode);
+
+    cChildProcess run({ProgramPath()}, WindowEnv(dir.Path()), dir.Path());
+    const cXWindows::XID w = x.WaitShown(kGameTitle, [&run] { return !run.IsRunning(); });
+    ASSERT_NE(w, 0u) << run.Wait(0).strErr;
+    ASSERT_TRUE(x.WaitSize(w, 640, 480, 60000));
+    x.Resize(w, 800, 600);
+    // A size that comes comes at once; one that does not is given half a second.
+    EXPECT_EQ(x.WaitSize(w, 800, 600, c.nWidth == 800 ? 60000 : 500), c.nWidth == 800);
+    int nWidth = 0, nHeight = 0;
+    ASSERT_TRUE(x.GetSize(w, nWidth, nHeight));
+    EXPECT_EQ(nWidth, c.nWidth);
+    EXPECT_EQ(nHeight, c.nHeight);
+    x.PressCloseBox(w);
+    const cProcessResult r = run.Wait(60);
+    ASSERT_TRUE(r.bExited) << r.strErr;
+    ASSERT_EQ(r.nExitCode, 0) << r.strErr;
+    const std::string strSaved = dir.Read("user_data/Window.dat");
+    ASSERT_EQ(strSaved.size(), 32u);
+    int32_t aWords[8] = {};
+    std::memcpy(aWords, strSaved.data(), sizeof aWords);
+    EXPECT_EQ(aWords[4], c.nWidth);
+    EXPECT_EQ(aWords[5], c.nHeight);
   }
 }

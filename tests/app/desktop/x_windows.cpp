@@ -60,6 +60,26 @@ std::string TitleOf(Display* pDisplay, Window w) {
   return str;
 }
 
+// The shown window titled strTitle among w's children, or inside a frame
+// among them (nDepth levels down); 0 when there is none.
+Window FindShownIn(Display* pDisplay, Window w, const std::string& strTitle, int nDepth) {
+  Window root = 0, parent = 0, found = 0;
+  Window* pChildren = nullptr;
+  unsigned int nChildren = 0;
+  if (!XQueryTree(pDisplay, w, &root, &parent, &pChildren, &nChildren)) return 0;
+  for (unsigned int i = 0; i < nChildren && !found; ++i) {
+    XWindowAttributes attr{};
+    if (!XGetWindowAttributes(pDisplay, pChildren[i], &attr) || attr.map_state != IsViewable)
+      continue;
+    if (TitleOf(pDisplay, pChildren[i]) == strTitle)
+      found = pChildren[i];
+    else if (nDepth > 0)
+      found = FindShownIn(pDisplay, pChildren[i], strTitle, nDepth - 1);
+  }
+  if (pChildren) XFree(pChildren);
+  return found;
+}
+
 }  // namespace
 
 cXWindows::cXWindows() : m_pDisplay(XOpenDisplay(nullptr)) {}
@@ -71,19 +91,8 @@ cXWindows::~cXWindows() {
 cXWindows::XID cXWindows::FindShown(const std::string& strTitle) {
   Display* pDisplay = Dpy(m_pDisplay);
   cErrorsIgnored ignored(pDisplay);
-  Window root = 0, parent = 0, found = 0;
-  Window* pChildren = nullptr;
-  unsigned int nChildren = 0;
-  if (!XQueryTree(pDisplay, DefaultRootWindow(pDisplay), &root, &parent, &pChildren, &nChildren))
-    return 0;
-  for (unsigned int i = 0; i < nChildren && !found; ++i) {
-    XWindowAttributes attr{};
-    if (!XGetWindowAttributes(pDisplay, pChildren[i], &attr) || attr.map_state != IsViewable)
-      continue;
-    if (TitleOf(pDisplay, pChildren[i]) == strTitle) found = pChildren[i];
-  }
-  if (pChildren) XFree(pChildren);
-  return found;
+  // A manager's frame may hold the window a level or two down.
+  return FindShownIn(pDisplay, DefaultRootWindow(pDisplay), strTitle, 2);
 }
 
 cXWindows::XID cXWindows::WaitShown(const std::string& strTitle,
@@ -111,6 +120,15 @@ bool cXWindows::GetSize(XID w, int& nWidth, int& nHeight) {
   nWidth = attr.width;
   nHeight = attr.height;
   return true;
+}
+
+bool cXWindows::WaitSize(XID w, int nWidth, int nHeight, int nMs) {
+  for (int nWaited = 0;; nWaited += 10) {
+    int cx = 0, cy = 0;
+    if (GetSize(w, cx, cy) && cx == nWidth && cy == nHeight) return true;
+    if (nWaited >= nMs) return false;
+    plat::SleepMs(10);
+  }
 }
 
 void cXWindows::Resize(XID w, int nWidth, int nHeight) {

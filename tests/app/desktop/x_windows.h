@@ -1,7 +1,8 @@
 // The windows on the test's X server as another client sees them: a
 // program's top-level window found by its title, its size, and what a
 // player and a window manager do to it (resize it, press its close box).
-// Without a window manager the top-level windows are the root's children.
+// Without a window manager the top-level windows are the root's children;
+// with one, each is inside the frame the manager made for it.
 // Xlib's macros stay in x_windows.cpp, which is compiled on its own: here a
 // window is its X id.
 #pragma once
@@ -30,6 +31,8 @@ class cXWindows {
   bool WaitGone(const std::string& strTitle);
 
   bool GetSize(XID w, int& nWidth, int& nHeight);
+  // Waits until w is nWidth x nHeight, at most nMs; false when it is not.
+  bool WaitSize(XID w, int nWidth, int nHeight, int nMs);
   // As a player dragging its edge would.
   void Resize(XID w, int nWidth, int nHeight);
   // The close box: the window manager asks the window to close. The request

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "draw/built_in_tables.h"
+#include "files/files_test_support.h"
 #include "files/replay_requests.h"
 #include "flow/key_cond.h"
 #include "platform/fs/file_system.h"
@@ -259,6 +260,117 @@ TEST_F(Replay, EitherStartPlaysTheRunFromTheRecordItBeganWith) {
       }
       bCommandLineStage = 0;
     }
+  }
+  plat::SetScriptedDialogAnswers({});
+  EXPECT_EQ(TakeCloses(), 0);
+}
+
+// A part whose part before ended on a clear that named a start place: its
+// first run begins with the player sent there from its own placement (the
+// stage keeps the new place for the starts after). That run's replay,
+// saved while it plays or, after a defeat, as the run before, begins where
+// the run began and agrees frame by frame from either start.
+TEST_F(Replay, ARunSentToAStartPlacePlaysBackFromWhereItBegan) {
+  cTempFolder project(true);
+  plat::fs::MakeDirectory("user_data");
+  plat::fs::MakeDirectory("user_data\\rpl4");
+  g_SystemData.m_bReplayRecord = 1;
+  for (const bool bAfterADefeat : {false, true}) {
+    SCOPED_TRACE(bAfterADefeat ? "saved as the run before, after a defeat" : "saved as it plays");
+    BuildStage();
+    g_PlayData.Reset();
+    g_PlayData.m_nLifeCount = 3;
+    g_PlayData.m_nLives = 2;
+    g_PlayData.m_bStartOverride = 1;
+    g_PlayData.m_nOverrideX = 6;
+    g_PlayData.m_nOverrideY = 13;
+    g_PlayData.m_nOverrideDir = 1;
+    g_SceneManager.m_nGameMode = GAMEMODE_FREE;
+    g_SceneManager.m_nSubMode = PLAYMODE_FREE;
+    // The next part starts from the play scene of the part before.
+    g_SceneManager.m_nPrevScene = SCENE_PLAY;
+    plat::SetTestClock(4321);
+    const std::vector<uint64_t> recorded = Play(kReplayFrames, true);
+    ASSERT_EQ(recorded.size(), static_cast<size_t>(kReplayFrames));
+    g_SceneManager.m_nPrevScene = SCENE_TITLE;
+    cKeyLog* pLog = &g_KeyLog;
+    cPlayData* pStart = &g_PlayDataStart;
+    if (bAfterADefeat) {
+      Scene().FinishPlayerDefeat();
+      pLog = &g_KeyLogPrev;
+      pStart = &g_PlayDataStartPrev;
+    }
+    ASSERT_EQ(pLog->SaveReplay("user_data\\rpl4\\moved.rpl4_783", g_Stage, g_StageCopy, *pStart),
+              1);
+    for (const bool bCommandLine : {false, true}) {
+      SCOPED_TRACE(bCommandLine ? "named on the command line" : "chosen at the title");
+      g_PlayData.Reset();
+      if (bCommandLine) {
+        bCommandLineStage = 1;
+        ASSERT_EQ(StartStageFile("user_data\\rpl4\\moved.rpl4_783", 1), 1);
+        PlayStageFileAtOnce();
+      } else {
+        g_SceneManager.m_nGameMode = GAMEMODE_REPLAY;
+        g_SceneManager.m_nSubMode = PLAYMODE_REPLAY;
+        plat::SetScriptedDialogAnswers({"user_data/rpl4/moved.rpl4_783"});
+        ASSERT_EQ(ServeOpenReplayRequest(), 1);
+      }
+      plat::SetTestClock(777);
+      const std::vector<uint64_t> replayed = Play(2 * kReplayFrames, false);
+      ASSERT_EQ(replayed.size(), static_cast<size_t>(2 * kReplayFrames));
+      for (int f = 0; f < kReplayFrames; ++f) {
+        ASSERT_EQ(replayed[f], recorded[f]) << "frame " << f;
+        ASSERT_EQ(replayed[kReplayFrames + f], recorded[f]) << "second round, frame " << f;
+      }
+      bCommandLineStage = 0;
+    }
+  }
+  plat::SetScriptedDialogAnswers({});
+  EXPECT_EQ(TakeCloses(), 0);
+}
+
+// A replay file too old to hold the play record of its run's start plays
+// on the record in memory started afresh, as any play starts: the lives of
+// a new start less the one it takes (a file named on the command line takes
+// none), no start place, and from the command line the first part.
+TEST_F(Replay, AReplayWithoutAPlayRecordStartsAfresh) {
+  cTempFolder project(true);
+  plat::fs::MakeDirectory("user_data");
+  plat::fs::MakeDirectory("user_data\\rpl4");
+  ASSERT_TRUE(WriteTestFile("user_data/rpl4/old.rpl4_172", OldReplayFile(g_Stage, 2, 13).Bytes()));
+  const struct {
+    bool bCommandLine;
+    int32_t nLivesTaken, nPartNo;
+  } cases[] = {{false, 1, 4}, {true, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bCommandLine ? "named on the command line" : "chosen at the title");
+    // What an earlier play left in memory (a file named on the command line
+    // starts from a new record).
+    g_PlayData.Reset();
+    g_PlayData.m_nLifeCount = 3;
+    g_PlayData.m_nLives = 7;
+    g_PlayData.m_bStartOverride = 1;
+    g_PlayData.m_nOverrideX = 30;
+    g_PlayData.m_nOverrideY = 3;
+    g_PlayData.m_nPartNo = 4;
+    if (c.bCommandLine) {
+      bCommandLineStage = 1;
+      ASSERT_EQ(StartStageFile("user_data\\rpl4\\old.rpl4_172", 1), 1);
+      PlayStageFileAtOnce();
+    } else {
+      g_SceneManager.m_nGameMode = GAMEMODE_REPLAY;
+      g_SceneManager.m_nSubMode = PLAYMODE_REPLAY;
+      plat::SetScriptedDialogAnswers({"user_data/rpl4/old.rpl4_172"});
+      ASSERT_EQ(ServeOpenReplayRequest(), 1);
+    }
+    ASSERT_EQ(g_SceneManager.m_nGameMode, GAMEMODE_REPLAY);
+    Start();
+    EXPECT_EQ(g_PlayData.m_nLives, g_PlayData.m_nLifeCount - c.nLivesTaken);
+    EXPECT_EQ(g_PlayData.m_bStartOverride, 0);
+    EXPECT_EQ(g_PlayData.m_nPartNo, c.nPartNo);
+    // In its placement's column, not in the start place's.
+    EXPECT_EQ(static_cast<int>(ThePlayerObj().m_dX) / 32 - 10, 2);
+    bCommandLineStage = 0;
   }
   plat::SetScriptedDialogAnswers({});
   EXPECT_EQ(TakeCloses(), 0);
