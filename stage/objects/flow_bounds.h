@@ -22,7 +22,7 @@ class cFlowBounds {
   // item's together (each added command is held with its run's instance
   // until its holder goes).
   static constexpr int64_t kUnrollSteps = int64_t{1} << 22;
-  static constexpr int64_t kHeldUnrolledCmds = int64_t{1} << 20;
+  static constexpr int64_t kHeldUnrolledCmds = int64_t{1} << 19;
   // Starts by the flow operation per round, each counting 1 and the
   // commands that a flow of the stage's start runs at once; and how deep
   // such starts may nest inside each other.

@@ -1,8 +1,10 @@
 // Stages whose data asks for work without bound: flows of the stage's start
 // that start each other, loops unrolled again for every copy of a
-// character, a code line of nested calls, and blocks off the grid. Each is
-// set up and played for some frames: the work a frame or the set-up does
-// stays within the play's bounds, and the report log stays small.
+// character, a code line of nested calls, and blocks off the grid; and
+// stages whose loops an author may make, which unroll whole beside them.
+// Each is set up and played for some frames: the work a frame or the
+// set-up does stays within the play's bounds, and the report log stays
+// small; a stage that does not fit is refused.
 //
 // The same stages, at a size the fuzzer takes, are seeds of the play fuzz
 // target in tests/data/fuzz/play: BRIMVALE_RECORD_FUZZ_SEEDS=1 writes them
