@@ -8,6 +8,7 @@
 // list cut short. A stage an author makes stays far inside these bounds.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -19,8 +20,10 @@ class cFlowBounds {
   // taken away), which bounds the work and the scratch memory of lists
   // whose loops make loops without end; and the commands that unrolling
   // added to the lists the play holds at once, every character's and
-  // item's together (each added command is held with its run's instance
-  // until its holder goes).
+  // item's together. An added command is held with its run's instance
+  // until its holder goes, some 340 bytes: the bound keeps them under 200
+  // MB, and forty enemies that each repeat five commands 999 times hold
+  // 200,000.
   static constexpr int64_t kUnrollSteps = int64_t{1} << 22;
   static constexpr int64_t kHeldUnrolledCmds = int64_t{1} << 19;
   // Starts by the flow operation per round, each counting 1 and the
@@ -39,7 +42,7 @@ class cFlowBounds {
     return m_nUnrollSteps;
   }
   // The commands a list's loops may add to those the play holds.
-  int64_t UnrollRoom() const { return kHeldUnrolledCmds - *m_pHeldUnrolled; }
+  int64_t UnrollRoom() const { return std::max<int64_t>(kHeldUnrolledCmds - *m_pHeldUnrolled, 0); }
   int64_t HeldUnrolledCmds() const { return *m_pHeldUnrolled; }
   // Counts the nCmds that a list's loops added for as long as the charge
   // (kept by the list's holder) lives.

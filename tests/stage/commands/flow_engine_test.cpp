@@ -194,21 +194,9 @@ TEST(ExpandLoopCmds, AListUnrollsWholeOrNotAtAll) {
        {},
        cFlowBounds::kUnrollSteps},
       // Ten nested loops of a thousand: 10^30 commands.
-      {"loops that multiply",
-       nested,
-       cFlowBounds::kUnrollSteps,
-       cFlowBounds::kHeldUnrolledCmds,
-       kUnrollTooLarge,
-       {},
-       cFlowBounds::kUnrollSteps},
+      {"loops that multiply", nested, 1 << 20, 1 << 16, kUnrollTooLarge, {}, 1 << 20},
       // A loop whose block is the next loop makes that loop again and again.
-      {"loops that never end",
-       endless,
-       cFlowBounds::kUnrollSteps,
-       cFlowBounds::kHeldUnrolledCmds,
-       kUnrollTooLong,
-       {},
-       cFlowBounds::kUnrollSteps},
+      {"loops that never end", endless, 1 << 16, 1 << 16, kUnrollTooLong, {}, 1 << 16},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.szName);

@@ -1,12 +1,12 @@
 // The charge of what a list's loops added follows its holder: a copy
 // counts again, a move hands the count on, an end gives it back.
+#include "stage/objects/unroll_charge.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include "stage/objects/unroll_charge.h"
 
 namespace {
 

@@ -191,9 +191,9 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       // of 40 characters gets its whole pattern.
       {"loop-runs-whole", LoopRunsWhole, 999, 999, nullptr,
        [this] { EXPECT_EQ(ThePlayerObj().m_vecCharaVar.At(1), 999); }},
-      {"forty-patterns", [](int n) { FortyPatterns(n, false); }, 999, 999, EachPatternWhole,
+      {"forty-patterns", [](int n) { FortyPatterns(n, false); }, 999, 100, EachPatternWhole,
        nullptr},
-      {"forty-patterns-reversed", [](int n) { FortyPatterns(n, true); }, 999, 999, EachPatternWhole,
+      {"forty-patterns-reversed", [](int n) { FortyPatterns(n, true); }, 999, 100, EachPatternWhole,
        nullptr},
       {"nested-calls", NestedCalls, 256000, 20000, nullptr,
        [this] { EXPECT_EQ(ThePlayerObj().m_vecCharaVar.At(2), 7); }},

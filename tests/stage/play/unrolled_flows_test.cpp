@@ -84,8 +84,9 @@ TEST_F(UnrolledFlows, AListThatDoesNotFitEndsThePlay) {
   StartPlaying();
   const int32_t nFrames = State().Clock().m_nFrames;
   // Its list stays as it was (the loop and its wait) while the close comes.
-  EXPECT_EQ(SummonRepeater(cFlowBounds::kHeldUnrolledCmds + 3).m_Def.m_vecFlows.At(0).m_vecCmds.size(),
-            2u);
+  EXPECT_EQ(
+      SummonRepeater(cFlowBounds::kHeldUnrolledCmds + 3).m_Def.m_vecFlows.At(0).m_vecCmds.size(),
+      2u);
   EXPECT_TRUE(HasRunFailed());
   ResetRunFailure();
   EXPECT_EQ(TakeCloses(), 1);
