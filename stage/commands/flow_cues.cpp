@@ -25,16 +25,32 @@ int32_t FramesToHold(const ANIMESEQUENCE& seq) {
   return static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX / 64));
 }
 
+int32_t CueStart(const ANIMCUE& cue) { return cue.nStart; }
+int32_t CueStart(int32_t nStep) { return nStep; }
+
 }  // namespace
 
 void BuildFlowCues(cPlayState& play, cFlowState& state) {
   state.m_vecCues.clear();
   const int32_t n = play.Stage().m_nSteps > 0 ? play.Stage().m_nSteps : 1;
   int64_t T = 0;  // the step at which command c begins when nothing waits
+  // An animation fits before command c when, walking back from c - 1 over
+  // the commands that are not parallel, their durations reach its steps
+  // before the walk runs out. A walk back from c covers commands k..c - 1,
+  // whose durations sum to W(c) - W(k) (W: the sums from the first
+  // command); the farthest any walk gets is W(c) less the lowest W(k) for k
+  // below c. So one pass tells it for every command, where walking back
+  // from each would take the square of the list's length.
+  int64_t W = 0;
+  int64_t nLowestW = 0;
   for (size_t c = 0; c < state.m_vecCmds.size(); ++c) {
     const cCmdState& inst = state.m_vecCmds[c];
     const cFlowCmd* pCmd = inst.m_pCmd;
     const int64_t nBegin = T;
+    const int64_t nWalked = W;
+    const int64_t nFarthest = c > 0 ? W - nLowestW : 0;
+    nLowestW = c > 0 ? std::min(nLowestW, W) : W;
+    if (!pCmd || pCmd->m_cParallel != 1) W += inst.m_nDuration;
     if (pCmd && pCmd->m_cParallel != 1) T += inst.m_nDuration;
     if (!pCmd || pCmd->m_sAnime == 0) continue;
     if (pCmd->m_pMove && !pCmd->m_pMove->m_cOwnAnime) continue;
@@ -47,30 +63,31 @@ void BuildFlowCues(cPlayState& play, cFlowState& state) {
     cue.sAnime = pCmd->m_sAnime;
     cue.sCmdFrames = static_cast<int16_t>(pCmd->m_sTime * 6);
     cue.bHold = GetCmdRow(play.Commands(), *pCmd).eCue == CUE_HOLD ? 1 : 0;
-    int64_t R = nSteps;
-    for (size_t k = c; k-- > 0 && R > 0;) {
-      const cCmdState& before = state.m_vecCmds[k];
-      if (before.m_pCmd && before.m_pCmd->m_cParallel == 1) continue;
-      R -= before.m_nDuration;
-    }
-    if (R <= 0) {
+    if (nSteps <= 0 || (c > 0 && nFarthest >= nSteps)) {
       cue.nStart = cue.nStart2 = static_cast<int32_t>(nBegin - nSteps);
       cue.sLength = static_cast<int16_t>(nFrames);
     } else {
       // It cannot start early enough: from step 0, part-way through.
-      const int64_t nSkipped = std::min<int64_t>(R / n, nFrames);
+      const int64_t nSkipped = std::min<int64_t>((nSteps - nWalked) / n, nFrames);
       cue.sSkipped = static_cast<int16_t>(nSkipped);
       cue.sLength = static_cast<int16_t>(nFrames - nSkipped);
     }
     state.m_vecCues.push_back(cue);
   }
+  // In the order they start (those of one step in the order of their
+  // commands), so that a step finds its own at once.
+  std::stable_sort(state.m_vecCues.begin(), state.m_vecCues.end(),
+                   [](const ANIMCUE& a, const ANIMCUE& b) { return a.nStart < b.nStart; });
 }
 
 void StartFlowAnims(cGameObj& chara) {
   for (const cFlowState& state : chara.m_vecFlowStates) {
     if (!state.m_nRunning || state.m_nPaused) continue;
-    for (const ANIMCUE& cue : state.m_vecCues) {
-      if (cue.nStart != state.m_nStepCount) continue;
+    const auto due =
+        std::equal_range(state.m_vecCues.begin(), state.m_vecCues.end(), state.m_nStepCount,
+                         [](const auto& a, const auto& b) { return CueStart(a) < CueStart(b); });
+    for (auto it = due.first; it != due.second; ++it) {
+      const ANIMCUE& cue = *it;
       if (cue.sAnime < 0 || static_cast<size_t>(cue.sAnime) >= g_AnimeFrameTable.size()) continue;
       cAnimPlay& play = chara.m_AnimList.emplace_back();
       play.m_nCue = 1;

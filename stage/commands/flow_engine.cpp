@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
+#include "base/exit_status.h"
 #include "base/logs.h"
+#include "base/program_state.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "flow/command_catalogue.h"
@@ -55,8 +59,8 @@ cFlowHold::~cFlowHold() {
   }
 }
 
-void ExpandLoopCmds(CMD_VECTOR& vecCmds, UNROLLROOM& room) {
-  if (std::none_of(vecCmds.begin(), vecCmds.end(), IsLoopCmd)) return;
+int64_t ExpandLoopCmds(CMD_VECTOR& vecCmds, int64_t& nSteps, int64_t nMostAdded) {
+  if (std::none_of(vecCmds.begin(), vecCmds.end(), IsLoopCmd)) return 0;
   // The list as the unrolling stands: the commands before the first loop in
   // vecDone, the rest on a stack whose top is the next command. A loop puts
   // its block back on the stack n - 1 more times and goes, which leaves the
@@ -68,57 +72,61 @@ void ExpandLoopCmds(CMD_VECTOR& vecCmds, UNROLLROOM& room) {
   vecRest.reserve(vecCmds.size());
   for (auto it = vecCmds.rbegin(); it != vecCmds.rend(); ++it) vecRest.push_back(&*it);
   const int64_t nOriginal = static_cast<int64_t>(vecCmds.size());
-  int64_t nSize = nOriginal;
-  // A loop whose block is another loop can make that loop again and again
-  // (only a list no editor makes sense of): one list gives up after this.
-  int64_t nListSteps = kMaxListUnrollSteps;
+  // Taken from the caller's steps only once the list is whole.
+  int64_t nLeft = nSteps;
   while (!vecRest.empty()) {
     const cFlowCmd* pCmd = vecRest.back();
     vecRest.pop_back();
     if (!IsLoopCmd(*pCmd)) {
       vecDone.push_back(pCmd);
+      // What is done stays: the list is already longer than it may be.
+      if (static_cast<int64_t>(vecDone.size()) - nOriginal > nMostAdded) return kUnrollTooLarge;
       continue;
     }
-    --nSize;
-    if (room.nSteps <= 0 || nListSteps <= 0) {
-      ReportRepeatF("the loops of a command list are not unrolled: too many");
-      for (auto it = vecRest.rbegin(); it != vecRest.rend(); ++it)
-        if (!IsLoopCmd(**it)) vecDone.push_back(*it);
-      break;
-    }
-    --room.nSteps;
-    --nListSteps;
-    int64_t nRepeat = CmdParam(*pCmd, 0);
+    // A loop whose block is another loop can make that loop again and
+    // again (only a list no editor makes sense of): such a list never ends
+    // within the steps.
+    if (nLeft <= 0) return kUnrollTooLong;
+    --nLeft;
+    const int64_t nRepeat = CmdParam(*pCmd, 0);
     const int64_t nBlock =
         std::min<int64_t>(CmdParam(*pCmd, 1), static_cast<int64_t>(vecRest.size()));
     if (nBlock <= 0 || nRepeat <= 1) continue;
-    // What the list's bound (counted with the loop, as the list stands),
-    // the commands the round may still add, and the steps still let the
-    // copies take.
-    const int64_t nFits = std::min({static_cast<int64_t>(kMaxUnrolledCmds) - (nSize + 1),
-                                    nOriginal + room.nCmds - nSize, room.nSteps, nListSteps});
-    if ((nRepeat - 1) * nBlock > nFits) {
-      ReportRepeatF("a loop of %d x %d commands is cut short", CmdParam(*pCmd, 0),
-                    CmdParam(*pCmd, 1));
-      nRepeat = nFits > 0 ? nFits / nBlock + 1 : 1;
-    }
-    const int64_t nAdded = (nRepeat - 1) * nBlock;
+    const int64_t nPut = (nRepeat - 1) * nBlock;
+    if (nPut > nLeft) return kUnrollTooLong;
     vecBlock.assign(vecRest.end() - nBlock, vecRest.end());
     for (int64_t i = 1; i < nRepeat; ++i)
       vecRest.insert(vecRest.end(), vecBlock.begin(), vecBlock.end());
-    nSize += nAdded;
-    room.nSteps -= nAdded;
-    nListSteps -= nAdded;
+    nLeft -= nPut;
   }
-  room.nCmds -= std::max<int64_t>(static_cast<int64_t>(vecDone.size()) - nOriginal, 0);
+  nSteps = nLeft;
   CMD_VECTOR vecOut;
   vecOut.reserve(vecDone.size());
   for (const cFlowCmd* p : vecDone) vecOut.push_back(*p);
   vecCmds.swap(vecOut);
+  return std::max<int64_t>(static_cast<int64_t>(vecCmds.size()) - nOriginal, 0);
 }
 
-void ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds) {
-  ExpandLoopCmds(vecCmds, play.Work().m_FlowBounds.Unroll(play.Clock().m_nFrames));
+cUnrollCharge ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds) {
+  cFlowBounds& bounds = play.Work().m_FlowBounds;
+  if (bounds.m_bUnrollFailed) return {};
+  const int64_t nAdded =
+      ExpandLoopCmds(vecCmds, bounds.UnrollSteps(play.Clock().m_nFrames), bounds.UnrollRoom());
+  if (nAdded >= 0) return bounds.ChargeUnrolled(nAdded);
+  // Played with this list cut short, or its loops left out, the stage would
+  // not be the one its author made: the play ends instead.
+  bounds.m_bUnrollFailed = true;
+  const std::string strWhy =
+      nAdded == kUnrollTooLarge
+          ? "the loops of the stage's command lists unroll to more than " +
+                std::to_string(cFlowBounds::kHeldUnrolledCmds) +
+                " added commands held at once: the stage does not fit in memory"
+          : "the loops of a command list do not end within " +
+                std::to_string(cFlowBounds::kUnrollSteps) + " steps of unrolling in one frame";
+  ReportRepeatF("%s", strWhy.c_str());
+  if (!HasRunFailed()) ReportRunFailure(strWhy);
+  PostFatalClose();
+  return {};
 }
 
 void FireFlows(cPlayState& play, cGameObj& chara, int8_t cKind, cGameObj* pPartner, int8_t cKey) {
@@ -210,21 +218,29 @@ void BuildFlowState(cFlowState& state, cFlow& flow, int32_t nIndex, cGameObj& ch
 
 int InsertFlows(cPlayState& play, cGameObj& chara, FLOW_VECTOR& vecSource, bool bInsert,
                 int nIndex) {
-  for (cFlow& flow : vecSource) ExpandPlayLoopCmds(play, flow.m_vecCmds);
   FLOW_VECTOR& flows = chara.m_Def.m_vecFlows;
   const int nCount = static_cast<int>(vecSource.size());
+  // What the loops of flow j added, counted while its run state holds it.
+  std::vector<cUnrollCharge> vecCharges;
+  vecCharges.reserve(vecSource.size());
   if (bInsert) {
-    const FLOW_VECTOR copies(vecSource);  // the source may be this character's own list
+    // The copies unroll, not the source: that is an item's command or this
+    // character's own list, and stays as it is.
+    FLOW_VECTOR copies(vecSource);
+    for (cFlow& flow : copies) vecCharges.push_back(ExpandPlayLoopCmds(play, flow.m_vecCmds));
     if (nIndex >= 0 && nIndex < static_cast<int>(flows.size())) {
-      flows.insert(flows.begin() + nIndex, copies.begin(), copies.end());
+      flows.insert(flows.begin() + nIndex, std::make_move_iterator(copies.begin()),
+                   std::make_move_iterator(copies.end()));
       chara.m_vecFlowStates.insert(chara.m_vecFlowStates.begin() + nIndex, copies.size(),
                                    cFlowState{});
     } else {
       nIndex = static_cast<int>(chara.m_vecFlowStates.size());
-      flows.insert(flows.end(), copies.begin(), copies.end());
+      flows.insert(flows.end(), std::make_move_iterator(copies.begin()),
+                   std::make_move_iterator(copies.end()));
       chara.m_vecFlowStates.resize(chara.m_vecFlowStates.size() + copies.size());
     }
   } else {
+    for (cFlow& flow : vecSource) vecCharges.push_back(ExpandPlayLoopCmds(play, flow.m_vecCmds));
     chara.m_vecFlowStates.clear();
     chara.m_vecFlowStates.resize(flows.size());
     nIndex = 0;
@@ -232,6 +248,7 @@ int InsertFlows(cPlayState& play, cGameObj& chara, FLOW_VECTOR& vecSource, bool 
   for (int j = 0; j < nCount && static_cast<size_t>(nIndex + j) < flows.size(); ++j) {
     cFlowState& state = chara.m_vecFlowStates[nIndex + j];
     BuildFlowState(state, flows[nIndex + j], nIndex + j, chara, play);
+    state.m_Unrolled = std::move(vecCharges[static_cast<size_t>(j)]);
     // A key already held when the flow arrives must be let go first.
     if (bInsert) state.m_nKeyHeld = flows[nIndex + j].m_cKeyRepeat ? 0 : 1;
   }

@@ -39,16 +39,19 @@ class cFlowHold {
 };
 
 // Unrolls every loop command of a list (a loop repeats the block of
-// commands after it); nested loops multiply. A list is never unrolled
-// beyond kMaxUnrolledCmds commands, nor beyond the commands the room still
-// lets the round add: a loop that would is cut short there. A list whose
-// loops take more than kMaxListUnrollSteps steps, or the round's last one,
-// keeps every loop's block once. ExpandPlayLoopCmds unrolls a list a
-// character or item of the play takes, in the room of the play's round.
-constexpr size_t kMaxUnrolledCmds = 16384;
-constexpr int64_t kMaxListUnrollSteps = int64_t{1} << 16;
-void ExpandLoopCmds(CMD_VECTOR& vecCmds, UNROLLROOM& room);
-void ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds);
+// commands after it); nested loops multiply. The list unrolls whole, or not
+// at all: when its loops take more than nSteps steps (a command put back,
+// a loop taken away), or add more than nMostAdded commands, the list stays
+// as it was and the result says which (kUnrollTooLong, kUnrollTooLarge).
+// Otherwise nSteps loses the steps taken and the result is the number of
+// commands added (0 when the loops only went). ExpandPlayLoopCmds unrolls
+// a list a character or item of the play takes, within the play's bounds,
+// and gives the charge that counts what it added while the list is held;
+// a list that does not fit ends the play.
+constexpr int64_t kUnrollTooLong = -1;
+constexpr int64_t kUnrollTooLarge = -2;
+int64_t ExpandLoopCmds(CMD_VECTOR& vecCmds, int64_t& nSteps, int64_t nMostAdded);
+cUnrollCharge ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds);
 
 // Starting flows (flow_engine.cpp): the flows of trigger kind cKind whose
 // conditions and keys hold start, unless running, paused, halted or started

@@ -23,8 +23,8 @@ class cFlowEngineLink final : public cFlowLink {
                   int nIndex) const override {
     return ::InsertFlows(play, chara, vecSource, bInsert, nIndex);
   }
-  void ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds) const override {
-    ::ExpandPlayLoopCmds(play, vecCmds);
+  cUnrollCharge ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds) const override {
+    return ::ExpandPlayLoopCmds(play, vecCmds);
   }
   int RunItemCommands(cPlayState& play, cPlayerObj& player, CMD_VECTOR& vecCmds,
                       const cGameObj* pCurrentObj) const override {

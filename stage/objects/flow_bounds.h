@@ -1,43 +1,53 @@
-// How much work the flows of a play may ask for in one round (a play frame,
-// or the stage's set-up), whatever the stage's data holds: the loops
-// unrolled as characters and items take their flows and command lists, and
-// the flows that the flow operation starts (a flow of the stage's start runs
+// How much work the flows of a play may ask for, whatever the stage's data
+// holds: the loops unrolled as characters and items take their flows and
+// command lists, and the flows that the flow operation starts in one round
+// (a play frame, or the stage's set-up; a flow of the stage's start runs
 // its commands inside its start, so such flows can start each other in a
-// tree that widens at every level). A stage an author makes stays far inside
-// these bounds; damaged data meets them and is cut short there, with a
-// report.
+// tree that widens at every level). A list's loops unroll whole or not at
+// all: one that does not fit ends the play, which is never played with a
+// list cut short. A stage an author makes stays far inside these bounds.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 
-// What the unrolling of loops may still spend in a round: steps (each
-// command put back by a loop, each loop taken away) and commands added to
-// the lists.
-struct UNROLLROOM {
-  int64_t nSteps = 0;
-  int64_t nCmds = 0;
-};
+#include "stage/objects/unroll_charge.h"
 
 class cFlowBounds {
  public:
-  // Loops: steps and added commands per round. Every added command is held
-  // (with its run's instance) by a character or item until it goes, so the
-  // commands are bounded tighter than the steps.
+  // Loops: steps per round (each command put back by a loop, each loop
+  // taken away), which bounds the work and the scratch memory of lists
+  // whose loops make loops without end; and the commands that unrolling
+  // added to the lists the play holds at once, every character's and
+  // item's together. An added command is held with its run's instance
+  // until its holder goes, some 340 bytes: the bound keeps them under 200
+  // MB, and forty enemies that each repeat five commands 999 times hold
+  // 200,000.
   static constexpr int64_t kUnrollSteps = int64_t{1} << 22;
-  static constexpr int64_t kUnrolledCmds = int64_t{1} << 17;
+  static constexpr int64_t kHeldUnrolledCmds = int64_t{1} << 19;
   // Starts by the flow operation per round, each counting 1 and the
   // commands that a flow of the stage's start runs at once; and how deep
   // such starts may nest inside each other.
   static constexpr int64_t kStartWork = int64_t{1} << 16;
   static constexpr int kMaxStartDepth = 8;
 
-  // A stage is set up anew: the rooms are full again from its first use.
+  // A stage is set up anew: the rooms of a round are full again from its
+  // first use.
   void NewStage() { m_nFrame = kNoRound; }
-  // The unrolling room of round nFrame (the play's frame count: 0 while
-  // the stage is set up).
-  UNROLLROOM& Unroll(int32_t nFrame) {
+  // The unrolling steps left in round nFrame (the play's frame count: 0
+  // while the stage is set up).
+  int64_t& UnrollSteps(int32_t nFrame) {
     EnterRound(nFrame);
-    return m_Unroll;
+    return m_nUnrollSteps;
+  }
+  // The commands a list's loops may add to those the play holds.
+  int64_t UnrollRoom() const { return std::max<int64_t>(kHeldUnrolledCmds - *m_pHeldUnrolled, 0); }
+  int64_t HeldUnrolledCmds() const { return *m_pHeldUnrolled; }
+  // Counts the nCmds that a list's loops added for as long as the charge
+  // (kept by the list's holder) lives.
+  cUnrollCharge ChargeUnrolled(int64_t nCmds) const {
+    return cUnrollCharge(m_pHeldUnrolled, nCmds);
   }
   // Takes the room for a start of nWork in round nFrame; false when the
   // round has no room left for it.
@@ -49,16 +59,21 @@ class cFlowBounds {
   }
   // Starts under way, one inside the other.
   int m_nStartDepth = 0;
+  // A list's loops did not fit: the play ends, and nothing more is
+  // unrolled on its way out.
+  bool m_bUnrollFailed = false;
 
  private:
   static constexpr int64_t kNoRound = -1;
   void EnterRound(int32_t nFrame) {
     if (nFrame == m_nFrame) return;
     m_nFrame = nFrame;
-    m_Unroll = UNROLLROOM{kUnrollSteps, kUnrolledCmds};
+    m_nUnrollSteps = kUnrollSteps;
     m_nStartWork = kStartWork;
   }
   int64_t m_nFrame = kNoRound;
-  UNROLLROOM m_Unroll;
+  int64_t m_nUnrollSteps = 0;
   int64_t m_nStartWork = 0;
+  // Shared with the charges, which may outlive the play's state.
+  std::shared_ptr<int64_t> m_pHeldUnrolled = std::make_shared<int64_t>(0);
 };

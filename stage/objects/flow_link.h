@@ -12,6 +12,7 @@
 
 #include "flow/flow.h"
 #include "stage/objects/command_rows.h"
+#include "stage/objects/unroll_charge.h"
 
 class cGameObj;
 class cPlayState;
@@ -36,8 +37,9 @@ class cFlowLink {
   // list anew); the flows put in.
   virtual int InsertFlows(cPlayState& play, cGameObj& chara, FLOW_VECTOR& vecSource, bool bInsert,
                           int nIndex) const = 0;
-  // A command list's loops unrolled in the room of the play's round.
-  virtual void ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds) const = 0;
+  // A command list's loops unrolled within the play's bounds; the charge
+  // counts what they added while its holder keeps it.
+  virtual cUnrollCharge ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds) const = 0;
   // An item's commands run on the player: 0, 2 (the player's HP is gone) or
   // the first non-zero command result.
   virtual int RunItemCommands(cPlayState& play, cPlayerObj& player, CMD_VECTOR& vecCmds,

@@ -10,6 +10,7 @@
 
 #include "base/safe_vector.h"
 #include "flow/flow.h"
+#include "stage/objects/unroll_charge.h"
 
 // A remembered position of a homing movement.
 struct POSITIOND {
@@ -97,4 +98,7 @@ class cFlowState {
   // Bindings left by an "アレンジ" command for the next command: five values
   // each (kind, setting, operation, source, variable).
   std::list<cSafeVector<int32_t>> m_lstBinds;
+  // The commands its flow's loops added, counted in the play's tally while
+  // this run (and so the flow) is held.
+  cUnrollCharge m_Unrolled;
 };

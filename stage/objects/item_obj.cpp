@@ -30,7 +30,7 @@ void cItemObj::SetUp(cPlayState& play, int32_t nId, const cEdItem& def, int bHel
     m_nActive = 1;
   else
     SetScale(play, GetScale(), 1);
-  play.Flows().ExpandPlayLoopCmds(play, m_Def.m_vecCmds);
+  m_Unrolled = play.Flows().ExpandPlayLoopCmds(play, m_Def.m_vecCmds);
 }
 
 int cItemObj::SetCell(cPlayState& play, int32_t nColumn, int32_t nRow) {

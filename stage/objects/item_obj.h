@@ -6,6 +6,7 @@
 
 #include "palette/ed_item.h"
 #include "stage/objects/obj_root.h"
+#include "stage/objects/unroll_charge.h"
 
 class cPlayState;
 
@@ -25,4 +26,6 @@ class cItemObj : public cObjRoot {
 
   cEdItem m_Def;
   int32_t m_bHeld = 0;
+  // The commands the loops of its list added, counted in the play's tally.
+  cUnrollCharge m_Unrolled;
 };

@@ -105,6 +105,12 @@ bool cPlayScene::UpdateFrame() {
     PassOnClose();
     return false;
   }
+  // A list whose loops did not fit ended the play (the close is on its
+  // way): no frame is played without it.
+  if (m_State.Work().m_FlowBounds.m_bUnrollFailed) {
+    m_bFailed = 1;
+    return false;
+  }
   if (CheckPauseKey()) {
     m_nSubStep = 0;
     m_nPhase = PLAYPHASE_PAUSE;

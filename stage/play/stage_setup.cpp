@@ -325,5 +325,8 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   // A screen effect of the attempt before may have left the drawing on the
   // virtual back buffer; a new effect switches it on again.
   DDSetVirtualBackBuffer(0);
+  // A list whose loops do not fit has been reported: the stage is not
+  // played, as one whose set-up ran out of memory.
+  if (m_State.Work().m_FlowBounds.m_bUnrollFailed) throw std::bad_alloc();
   DebugLogF("Out SetStage");
 }

@@ -128,10 +128,10 @@ std::vector<int> Labels(const CMD_VECTOR& v) {
   return out;
 }
 
-// The list unrolled in a round of its own.
+// The list unrolled in a round of its own, with all the room of a play.
 void Unroll(CMD_VECTOR& v) {
-  UNROLLROOM room{cFlowBounds::kUnrollSteps, cFlowBounds::kUnrolledCmds};
-  ExpandLoopCmds(v, room);
+  int64_t nSteps = cFlowBounds::kUnrollSteps;
+  EXPECT_GE(ExpandLoopCmds(v, nSteps, cFlowBounds::kHeldUnrolledCmds), 0);
 }
 
 TEST(ExpandLoopCmds, LoopsRepeatTheBlockAfterThem) {
@@ -158,57 +158,54 @@ TEST(ExpandLoopCmds, LoopsRepeatTheBlockAfterThem) {
   EXPECT_EQ(Labels(v), (std::vector<int>{7, 7, 8, 7, 7, 8}));
 }
 
-TEST(ExpandLoopCmds, AHugeRepeatCountIsCutShortNotAllocated) {
-  CMD_VECTOR v = Cmds({1, 2});
-  v.insert(v.begin(), Loop(INT_MAX, 2));
-  Unroll(v);
-  EXPECT_LE(v.size(), kMaxUnrolledCmds);
-  EXPECT_GT(v.size(), kMaxUnrolledCmds - 3);
-  // Nested loops multiply; the bound holds for the whole list.
-  CMD_VECTOR w = Cmds({1});
-  for (int i = 0; i < 10; ++i) w.insert(w.begin(), Loop(1000, 1 + i));
-  Unroll(w);
-  EXPECT_LE(w.size(), kMaxUnrolledCmds);
-  // A loop whose block is the next loop makes that loop again and again:
-  // the unrolling gives up and leaves the rest once.
-  CMD_VECTOR x = Cmds({9});
-  for (int i = 0; i < 3; ++i) x.insert(x.begin(), Loop(2, 1));
-  Unroll(x);
-  EXPECT_EQ(Labels(x), std::vector<int>{9});
-}
-
-// The round's room is shared by every list it unrolls: once its commands
-// are taken, a later list keeps each block once; a list whose loops only
-// make loops spends steps, not the commands other lists may add.
-TEST(ExpandLoopCmds, ARoundUnrollsWithinItsRoom) {
-  UNROLLROOM room{cFlowBounds::kUnrollSteps, 10};
-  CMD_VECTOR a = Cmds({1, 2});
-  a.insert(a.begin(), Loop(4, 2));
-  ExpandLoopCmds(a, room);
-  EXPECT_EQ(Labels(a), (std::vector<int>{1, 2, 1, 2, 1, 2, 1, 2}));
-  EXPECT_EQ(room.nCmds, 5);
+// A list unrolls whole, taking its steps and giving what it added, or, when
+// its loops need more steps than are left or add more commands than it may,
+// stays exactly as it was and takes nothing: it is never cut short.
+TEST(ExpandLoopCmds, AListUnrollsWholeOrNotAtAll) {
+  auto Looped = [](int32_t n, int32_t b, std::initializer_list<int> labels) {
+    CMD_VECTOR v = Cmds(labels);
+    v.insert(v.begin(), Loop(n, b));
+    return v;
+  };
   CMD_VECTOR endless = Cmds({9});
   for (int i = 0; i < 3; ++i) endless.insert(endless.begin(), Loop(2, 1));
-  ExpandLoopCmds(endless, room);
-  EXPECT_EQ(Labels(endless), std::vector<int>{9});
-  EXPECT_EQ(room.nCmds, 5);
-  CMD_VECTOR b = Cmds({5});
-  b.insert(b.begin(), Loop(100, 1));
-  ExpandLoopCmds(b, room);
-  EXPECT_EQ(Labels(b), std::vector<int>(7, 5));
-  EXPECT_EQ(room.nCmds, 0);
-  // With no room left a loop's block can still take the loop's own place.
-  CMD_VECTOR c = Cmds({6, 7});
-  c.insert(c.begin() + 1, Loop(3, 1));
-  ExpandLoopCmds(c, room);
-  EXPECT_EQ(Labels(c), (std::vector<int>{6, 7, 7}));
-  // Out of steps, every loop goes at once.
-  room.nSteps = 0;
-  room.nCmds = 100;
-  CMD_VECTOR d = Cmds({3});
-  d.insert(d.begin(), Loop(3, 1));
-  ExpandLoopCmds(d, room);
-  EXPECT_EQ(Labels(d), std::vector<int>{3});
+  CMD_VECTOR nested = Cmds({1});
+  for (int i = 0; i < 10; ++i) nested.insert(nested.begin(), Loop(1000, 1 + i));
+  struct Case {
+    const char* szName;
+    CMD_VECTOR cmds;
+    int64_t nSteps, nMostAdded;
+    int64_t nResult;
+    std::vector<int> out;  // empty: as it was
+    int64_t nStepsLeft;
+  } cases[] = {
+      // 1 step for the loop, 6 for the commands it puts back.
+      {"fits", Looped(4, 2, {1, 2}), 100, 5, 5, {1, 2, 1, 2, 1, 2, 1, 2}, 93},
+      {"fits its steps exactly", Looped(4, 2, {1, 2}), 7, 5, 5, {1, 2, 1, 2, 1, 2, 1, 2}, 0},
+      {"one step short", Looped(4, 2, {1, 2}), 6, 5, kUnrollTooLong, {}, 6},
+      {"one command too many", Looped(4, 2, {1, 2}), 100, 4, kUnrollTooLarge, {}, 100},
+      {"a loop that only goes", Looped(1, 5, {1, 2}), 100, 0, 0, {1, 2}, 99},
+      {"no loop", Cmds({1, 2}), 0, 0, 0, {1, 2}, 0},
+      {"a huge repeat count",
+       Looped(INT_MAX, 2, {1, 2}),
+       cFlowBounds::kUnrollSteps,
+       cFlowBounds::kHeldUnrolledCmds,
+       kUnrollTooLong,
+       {},
+       cFlowBounds::kUnrollSteps},
+      // Ten nested loops of a thousand: 10^30 commands.
+      {"loops that multiply", nested, 1 << 20, 1 << 16, kUnrollTooLarge, {}, 1 << 20},
+      // A loop whose block is the next loop makes that loop again and again.
+      {"loops that never end", endless, 1 << 16, 1 << 16, kUnrollTooLong, {}, 1 << 16},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.szName);
+    const std::vector<int> before = Labels(c.cmds);
+    int64_t nSteps = c.nSteps;
+    EXPECT_EQ(ExpandLoopCmds(c.cmds, nSteps, c.nMostAdded), c.nResult);
+    EXPECT_EQ(Labels(c.cmds), c.out.empty() ? before : c.out);
+    EXPECT_EQ(nSteps, c.nStepsLeft);
+  }
 }
 
 }  // namespace

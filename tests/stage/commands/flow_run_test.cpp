@@ -3,7 +3,10 @@
 // commands moving a player whose flows read its keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -564,6 +567,76 @@ TEST(FlowCues, AnimationsStartEarlyEnoughForTheirCommand) {
     EXPECT_EQ(cue.sLength, c.nLength) << c.nFirstSteps;
     EXPECT_EQ(cue.sCmdFrames, 30);
     EXPECT_EQ(cue.bHold, c.bHold) << int(c.cKind);
+  }
+  g_AnimeFrameTable = saved;
+  g_Stage.Reset();
+}
+
+// The cues built in one pass are those of walking back from every command
+// (start, skipped frames, length), in the order they start: on lists of
+// every mix of durations (none, negative, long), parallel commands and
+// animations of 30 frames, of none, or none at all, at 1 and 3 steps a
+// frame.
+TEST(FlowCues, OnePassGivesWhatWalkingBackGives) {
+  cPlayState play(g_Stage, FlowEngineLink());
+  const cSafeVector<ANIMESEQUENCE> saved = g_AnimeFrameTable;
+  g_AnimeFrameTable.resize(3);
+  g_AnimeFrameTable[1].clear();
+  g_AnimeFrameTable[1].push_back(ANIMESTEP{1, 12, 0});
+  g_AnimeFrameTable[1].push_back(ANIMESTEP{2, 18, 0});
+  g_AnimeFrameTable[1].push_back(ANIMESTEP{3, 6, 1});
+  g_AnimeFrameTable[1].push_back(ANIMESTEP{ANIMESTEP_END, 0, 0});
+  g_AnimeFrameTable[2].clear();
+  g_AnimeFrameTable[2].push_back(ANIMESTEP{ANIMESTEP_END, 0, 0});
+  const int32_t kFrames[] = {0, 30, 0};
+  const int32_t kDurations[] = {-50, 0, 1, 6, 30, 60, 200};
+  std::mt19937 random(7);
+  for (int32_t nLevel : {1, 3}) {
+    g_Stage.SetHitLevel(nLevel);
+    const int64_t n = g_Stage.m_nSteps;
+    for (int nList = 0; nList < 300; ++nList) {
+      cFlow flow;
+      const size_t nCount = 1 + random() % 40;
+      for (size_t i = 0; i < nCount; ++i) {
+        flow.m_vecCmds.push_back(Cmd(CMD_WAIT, 0, static_cast<uint8_t>(random() % 3 == 0)));
+        flow.m_vecCmds.back().m_sAnime = static_cast<int16_t>(random() % 3);
+      }
+      cFlowState state;
+      state.m_vecCmds.resize(nCount);
+      for (size_t i = 0; i < nCount; ++i) {
+        state.m_vecCmds[i].m_pCmd = &flow.m_vecCmds[i];
+        state.m_vecCmds[i].m_nDuration = kDurations[random() % std::size(kDurations)];
+      }
+      struct CUE {
+        int64_t nStart, nSkipped, nLength;
+        bool operator==(const CUE&) const = default;
+      };
+      std::vector<CUE> expected;
+      int64_t T = 0;
+      for (size_t c = 0; c < nCount; ++c) {
+        const cFlowCmd& cmd = flow.m_vecCmds[c];
+        const int64_t nBegin = T;
+        if (cmd.m_cParallel != 1) T += state.m_vecCmds[c].m_nDuration;
+        if (cmd.m_sAnime == 0) continue;
+        const int64_t nFrames = kFrames[cmd.m_sAnime], nSteps = nFrames * n;
+        int64_t R = nSteps;
+        for (size_t k = c; k-- > 0 && R > 0;)
+          if (flow.m_vecCmds[k].m_cParallel != 1) R -= state.m_vecCmds[k].m_nDuration;
+        if (R <= 0)
+          expected.push_back({nBegin - nSteps, 0, nFrames});
+        else
+          expected.push_back({0, std::min(R / n, nFrames), nFrames - std::min(R / n, nFrames)});
+      }
+      std::stable_sort(expected.begin(), expected.end(),
+                       [](const CUE& a, const CUE& b) { return a.nStart < b.nStart; });
+      BuildFlowCues(play, state);
+      std::vector<CUE> built;
+      for (const ANIMCUE& cue : state.m_vecCues) {
+        EXPECT_EQ(cue.nStart2, cue.nStart);
+        built.push_back({cue.nStart, cue.sSkipped, cue.sLength});
+      }
+      ASSERT_EQ(built, expected) << "list " << nList << " at level " << nLevel;
+    }
   }
   g_AnimeFrameTable = saved;
   g_Stage.Reset();

@@ -1,8 +1,10 @@
 // Stages whose data asks for work without bound: flows of the stage's start
 // that start each other, loops unrolled again for every copy of a
-// character, a code line of nested calls, and blocks off the grid. Each is
-// set up and played for some frames: the work a frame or the set-up does
-// stays within the play's bounds, and the report log stays small.
+// character, a code line of nested calls, and blocks off the grid; and
+// stages whose loops an author may make, which unroll whole beside them.
+// Each is set up and played for some frames: the work a frame or the
+// set-up does stays within the play's bounds, and the report log stays
+// small; a stage that does not fit is refused.
 //
 // The same stages, at a size the fuzzer takes, are seeds of the play fuzz
 // target in tests/data/fuzz/play: BRIMVALE_RECORD_FUZZ_SEEDS=1 writes them
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_status.h"
 #include "base/logs.h"
 #include "stage/objects/flow_bounds.h"
 #include "stage/play_fixture.h"
@@ -79,6 +82,35 @@ class HostileStages : public cPlayFixture {
       chara.m_vecFlows.push_back(HostileFlow(0, std::move(cmds)));
     }
   }
+  // The player's flow of a loop of n times 20 commands, started once as
+  // the stage starts: the first of the 20 counts in the player's variable 1
+  // how often the block ran, and all of them finish in the step they
+  // start in, so the whole list runs in one step.
+  static void LoopRunsWhole(int n) {
+    HostileBase();
+    cEdChara& player = g_Stage.m_vecCharas.front();
+    cFlowCmd count = Command(CMD_CODE, {}, 1);
+    count.m_strText = "v1 = v1 + 1";
+    std::vector<cFlowCmd> cmds{Command(CMD_LOOP, {n, 20}), count};
+    for (int i = 1; i < 20; ++i) cmds.push_back(Command(CMD_WAIT, {}, 1));
+    cFlow looped = HostileFlow(22, std::move(cmds));
+    looped.m_cId = 1;
+    player.m_vecFlows.push_back(std::move(looped));
+    player.m_vecFlows.push_back(HostileFlow(21, {Command(CMD_FLOW_OP, {0, 2, 1, 0}, 1)}));
+  }
+  // 40 characters, character i with a flow of a loop of n - i times 5
+  // waits, placed in that order or (bReversed) the other way round.
+  static void FortyPatterns(int n, bool bReversed) {
+    HostileBase();
+    for (int k = 0; k < 40; ++k) {
+      const int i = bReversed ? 39 - k : k;
+      cEdChara& chara = Chara(static_cast<int16_t>(1 + i % 18), static_cast<int16_t>(12 - i / 18));
+      chara.m_strName = std::to_string(i);
+      std::vector<cFlowCmd> cmds{Command(CMD_LOOP, {n - i, 5})};
+      for (int w = 0; w < 5; ++w) cmds.push_back(Command(CMD_WAIT, {}));
+      chara.m_vecFlows.push_back(HostileFlow(0, std::move(cmds)));
+    }
+  }
   // The player's code line of n nested calls that are no function, then an
   // assignment that shows the line ran to its end.
   static void NestedCalls(int n) {
@@ -105,6 +137,9 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     // What the case checks once the play is set up, and after each frame.
     std::function<void()> afterSetUp;
     std::function<void()> afterFrame;
+    // The stage does not fit: its set-up is refused as one that ran out of
+    // memory, and the run ends as failed.
+    bool bRefused = false;
   };
   // Every start of the flow operation takes at least 1 of the room; the
   // event that starts each flow of the stage's start once (or the one of
@@ -119,6 +154,16 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     const int64_t n = FlowStarts(State().Objects().m_CharaList.front());
     EXPECT_LE(n - nStarts, cFlowBounds::kStartWork + 9);
     nStarts = n;
+  };
+  // Character i of the forty holds 999 - i times its 5 waits.
+  auto EachPatternWhole = [this] {
+    ASSERT_EQ(State().Objects().m_CharaList.size(), 40u);
+    for (const cCharaObj& c : State().Objects().m_CharaList) {
+      const int i = std::stoi(c.m_Def.m_strName);
+      ASSERT_EQ(c.m_Def.m_vecFlows.size(), 1u);
+      EXPECT_EQ(c.m_Def.m_vecFlows[0].m_vecCmds.size(), 5u * static_cast<size_t>(999 - i)) << i;
+      EXPECT_EQ(c.m_vecFlowStates.At(0).m_vecCmds.size(), 5u * static_cast<size_t>(999 - i)) << i;
+    }
   };
   const CASE kCases[] = {
       {"starts-each-other", StartsEachOther, 8, 8, StartsAfterSetUp, StartsPerFrame},
@@ -136,14 +181,19 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          EXPECT_EQ(g_Stage.m_nSteps, 10);
        },
        StartsPerFrame},
+      // Ten nested loops of a thousand would be 10^30 commands: the first
+      // copy's list gives up, once.
       {"loops-per-copy", LoopsPerCopy, 16, 1,
-       [this] {
-         size_t nCmds = 0;
-         for (const cCharaObj& c : State().Objects().m_CharaList)
-           for (const cFlow& f : c.m_Def.m_vecFlows) nCmds += f.m_vecCmds.size();
-         EXPECT_EQ(State().Objects().m_CharaList.size(), 16u * 256u);
-         EXPECT_LE(nCmds, 16u * 256u * 11u + cFlowBounds::kUnrolledCmds);
-       },
+       [this] { EXPECT_EQ(CountOf(m_Dir.Read("Report_Game.txt"), "the loops of"), 1u); }, nullptr,
+       true},
+      // Legal loops unroll whole, whatever else the stage holds and in
+      // whatever order: the player's block of 20 runs 999 times, and each
+      // of 40 characters gets its whole pattern.
+      {"loop-runs-whole", LoopRunsWhole, 999, 999, nullptr,
+       [this] { EXPECT_EQ(ThePlayerObj().m_vecCharaVar.At(1), 999); }},
+      {"forty-patterns", [](int n) { FortyPatterns(n, false); }, 999, 100, EachPatternWhole,
+       nullptr},
+      {"forty-patterns-reversed", [](int n) { FortyPatterns(n, true); }, 999, 100, EachPatternWhole,
        nullptr},
       {"nested-calls", NestedCalls, 256000, 20000, nullptr,
        [this] { EXPECT_EQ(ThePlayerObj().m_vecCharaVar.At(2), 7); }},
@@ -158,8 +208,13 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
   };
   // The sizes each stage is played at headless, to be measured.
   const std::map<std::string, std::vector<int>> kMeasured = {
-      {"starts-each-other", {6, 8}},      {"starts-each-other-at-the-highest-level", {8}},
-      {"loops-per-copy", {1, 16}},        {"nested-calls", {64000, 128000, 256000}},
+      {"starts-each-other", {6, 8}},
+      {"starts-each-other-at-the-highest-level", {8}},
+      {"loops-per-copy", {1, 16}},
+      {"loop-runs-whole", {999}},
+      {"forty-patterns", {999}},
+      {"forty-patterns-reversed", {999}},
+      {"nested-calls", {64000, 128000, 256000}},
       {"blocks-off-the-grid", {1000000}},
   };
   const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
@@ -188,14 +243,25 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     }
     ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
     c.build(c.nSize);
-    StartPlaying();
-    if (c.afterSetUp) c.afterSetUp();
-    for (int i = 0; i < 10; ++i) {
-      Frames(1);
-      if (c.afterFrame) c.afterFrame();
+    if (c.bRefused) {
+      Start();
+      Frames(10);
+      if (c.afterSetUp) c.afterSetUp();
+      EXPECT_EQ(Scene().m_bFailed, 1);
+      EXPECT_TRUE(State().Objects().m_CharaList.empty());
+      EXPECT_TRUE(HasRunFailed());
+      ResetRunFailure();
+      EXPECT_GE(TakeCloses(), 1);
+    } else {
+      StartPlaying();
+      if (c.afterSetUp) c.afterSetUp();
+      for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        if (c.afterFrame) c.afterFrame();
+      }
+      EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_PLAY);
+      EXPECT_EQ(TakeCloses(), 0);
     }
-    EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_PLAY);
-    EXPECT_EQ(TakeCloses(), 0);
     delete m_pScene;
     m_pScene = nullptr;
     EXPECT_LT(m_Dir.Read("Report_Game.txt").size(), 100u * 1024u);

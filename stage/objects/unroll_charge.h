@@ -1,0 +1,49 @@
+// The commands the loops of one command list added when it was unrolled,
+// counted in the tally of its play for as long as the list is held: the
+// holder (a flow's run state, an item) carries the charge, so a copy of the
+// holder counts them again and its end gives them back. The play bounds the
+// tally, which is what the unrolled lists of all its characters and items
+// take in memory, whoever holds them and however they were made.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+class cUnrollCharge {
+ public:
+  cUnrollCharge() = default;
+  // Counts nCmds in the tally (nothing when there are none).
+  cUnrollCharge(const std::shared_ptr<int64_t>& pTally, int64_t nCmds) {
+    if (!pTally || nCmds <= 0) return;
+    m_pTally = pTally;
+    m_nCmds = nCmds;
+    *m_pTally += nCmds;
+  }
+  cUnrollCharge(const cUnrollCharge& src) : cUnrollCharge(src.m_pTally, src.m_nCmds) {}
+  cUnrollCharge(cUnrollCharge&& src) noexcept
+      : m_pTally(std::move(src.m_pTally)), m_nCmds(std::exchange(src.m_nCmds, 0)) {}
+  cUnrollCharge& operator=(const cUnrollCharge& src) {
+    if (this != &src) *this = cUnrollCharge(src);
+    return *this;
+  }
+  cUnrollCharge& operator=(cUnrollCharge&& src) noexcept {
+    if (this == &src) return *this;
+    Release();
+    m_pTally = std::move(src.m_pTally);
+    m_nCmds = std::exchange(src.m_nCmds, 0);
+    return *this;
+  }
+  ~cUnrollCharge() { Release(); }
+
+  int64_t Cmds() const { return m_nCmds; }
+
+ private:
+  void Release() {
+    if (m_pTally) *m_pTally -= m_nCmds;
+    m_pTally.reset();
+    m_nCmds = 0;
+  }
+  std::shared_ptr<int64_t> m_pTally;
+  int64_t m_nCmds = 0;
+};
