@@ -9,6 +9,8 @@
 #include "files/key_log.h"
 #include "files/play_data.h"
 #include "files/stage_data.h"
+#include "flow/command_catalogue.h"
+#include "flow/trigger_kinds.h"
 #include "platform/fs/file_system.h"
 #include "platform/text/cp932.h"
 #include "records/record.h"
@@ -120,6 +122,39 @@ TEST_F(StagePlayRun, AStageOrReplayWithoutAPlayerIsRefused) {
     ASSERT_EQ(lines.size(), 1u) << r.strErr;
     EXPECT_NE(lines[0].find(strRefusal), std::string::npos) << lines[0];
   }
+}
+
+// Twenty code lines dividing by zero on every step show twenty error boxes
+// a frame; headless, their transcript is written a few times and then
+// counted, and the count comes once at the end.
+TEST_F(StagePlayRun, AnErrorBoxEveryFrameLeavesABoundedTranscript) {
+  cStageData stage = DemoStage();
+  cFlow flow;
+  flow.m_cTrigger = TRIGGER_ALWAYS;
+  cFlowCmd code;
+  code.m_cKind = CMD_CODE;
+  code.m_cParallel = 1;
+  code.m_strText = "v1 = 1 / 0";
+  for (int i = 0; i < 20; ++i) flow.m_vecCmds.push_back(code);
+  stage.m_vecCharas.At(stage.FindPlayer()).m_vecFlows.push_back(flow);
+  {
+    cCurrentFolder in(m_Project.Path());
+    ASSERT_TRUE(stage.Save("data\\stg4\\boxes.stg4_783"));
+  }
+  const cProcessResult r = Run("data/stg4/boxes.stg4_783", 300);
+  ASSERT_TRUE(r.bExited);
+  EXPECT_EQ(r.nExitCode, 0);
+  const std::string strLine =
+      plat::Cp932ToUtf8("brimvale box [エラー] 0除算が行われました！(v1 = 1 / 0) -> ok (default)");
+  size_t nLines = 0, nCounted = 0;
+  for (size_t at = r.strErr.find(strLine); at != std::string::npos;
+       at = r.strErr.find(strLine, at + 1)) {
+    ++nLines;
+    if (r.strErr.compare(at + strLine.size(), 6, " (and ") == 0) ++nCounted;
+  }
+  EXPECT_EQ(nLines, 4u) << r.strErr.substr(0, 4096);
+  EXPECT_EQ(nCounted, 1u) << r.strErr.substr(0, 4096);
+  EXPECT_LT(r.strErr.size(), 1024u);
 }
 
 }  // namespace

@@ -89,6 +89,16 @@ class HostileStages : public cPlayFixture {
     code.m_strText += "1" + std::string(static_cast<size_t>(n), ')') + " v2 = 7";
     g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(0, {code}));
   }
+  // The player's always-running flow of n code lines at once, each
+  // dividing by zero: an error box every line, every step.
+  static void BoxEveryFrame(int n) {
+    HostileBase();
+    cFlowCmd code = Command(CMD_CODE, {}, 1);
+    code.m_strText = "v1 = 1 / 0";
+    std::vector<cFlowCmd> cmds(static_cast<size_t>(n), code);
+    cmds.push_back(Command(CMD_WAIT, {}));
+    g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(0, std::move(cmds)));
+  }
   // n blocks placed far below the stage.
   static void BlocksOffTheGrid(int n) {
     HostileBase();
@@ -155,12 +165,13 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          EXPECT_EQ(CountOf(strLog, "(and 99996 more like it)"), 1u) << strLog;
        },
        nullptr},
+      {"box-every-frame", BoxEveryFrame, 20, 20, nullptr, nullptr},
   };
   // The sizes each stage is played at headless, to be measured.
   const std::map<std::string, std::vector<int>> kMeasured = {
       {"starts-each-other", {6, 8}},      {"starts-each-other-at-the-highest-level", {8}},
       {"loops-per-copy", {1, 16}},        {"nested-calls", {64000, 128000, 256000}},
-      {"blocks-off-the-grid", {1000000}},
+      {"blocks-off-the-grid", {1000000}}, {"box-every-frame", {20}},
   };
   const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_HOSTILE_STAGES");
@@ -187,6 +198,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       }
     }
     ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
+    testing::internal::CaptureStderr();
     c.build(c.nSize);
     StartPlaying();
     if (c.afterSetUp) c.afterSetUp();
@@ -199,6 +211,9 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     delete m_pScene;
     m_pScene = nullptr;
     EXPECT_LT(m_Dir.Read("Report_Game.txt").size(), 100u * 1024u);
+    // So does the transcript of the boxes nobody is there to answer.
+    const std::string strTranscript = testing::internal::GetCapturedStderr();
+    EXPECT_LT(strTranscript.size(), 4096u) << strTranscript.substr(0, 4096);
   }
 }
 
