@@ -2,9 +2,9 @@
 // answers for boxes nobody is there to answer.
 #include "platform/ui/message_box.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
