@@ -281,9 +281,12 @@ int DebugErrorBoxF(const char* szFormat, ...) {
   return ErrorBox(strText.c_str());
 }
 
-void OutOfMemoryClose() {
+void OutOfMemoryClose(const std::string& strWhile) {
+  const std::string strWhat =
+      strWhile.empty() ? "out of memory" : "out of memory while " + strWhile;
+  ReportF("%s", strWhat.c_str());
   const char* szText = "メモリが不足しています！";
   ErrorBox(szText);
-  if (!HasRunFailed()) ReportRunFailure("out of memory", szText);
+  if (!HasRunFailed()) ReportRunFailure(strWhat, szText);
   PostFatalClose();
 }
