@@ -106,6 +106,9 @@ class HostileStages : public cPlayFixture {
   }
 };
 
+// The longest input scripts/fuzz gives the fuzzer (-max_len).
+constexpr size_t kMostFuzzInputBytes = 65536;
+
 TEST_F(HostileStages, SetUpAndFramesStayBounded) {
   struct CASE {
     const char* szName;
@@ -177,14 +180,21 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_HOSTILE_STAGES");
   for (const CASE& c : kCases) {
     SCOPED_TRACE(c.szName);
+    // Every row is a seed of the fuzz target, as it builds now: a row
+    // added or changed without its seed written again fails here.
+    c.build(c.nSeedSize);
+    std::vector<uint8_t> seed = {0};  // a stage, not a replay
+    const std::vector<uint8_t> stage = g_Stage.SaveToBytes();
+    seed.insert(seed.end(), stage.begin(), stage.end());
+    const std::string strSeed = TestDataDir() + "/fuzz/play/hostile-" + c.szName;
     if (szRecord && *szRecord) {
-      c.build(c.nSeedSize);
-      const std::vector<uint8_t> bytes = g_Stage.SaveToBytes();
-      std::ofstream out(TestDataDir() + "/fuzz/play/hostile-" + c.szName, std::ios::binary);
-      out.put('\0');  // a stage, not a replay
-      out.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
+      std::ofstream out(strSeed, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(seed.data()),
+                static_cast<std::streamsize>(seed.size()));
     }
+    EXPECT_LE(seed.size(), kMostFuzzInputBytes);
+    EXPECT_TRUE(ReadTestFile(strSeed) == seed)
+        << strSeed << " is not the row's stage: BRIMVALE_RECORD_FUZZ_SEEDS=1 writes it";
     if (szStageDir && *szStageDir) {
       for (int nSize : kMeasured.at(c.szName)) {
         c.build(nSize);
