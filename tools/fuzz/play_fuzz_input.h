@@ -170,10 +170,10 @@ inline bool LoadPlay(const uint8_t* pData, size_t nSize, bool bReplay) {
 
 // What a play of one input did.
 struct PLAYRUN {
-  bool bPlayed = false;  // it loaded and was played
-  int nFrames = 0;       // frames of the play itself
-  int nLeadInFrames = 0; // of them, those before its first frame of play
-  int nFramesShown = 0;  // every frame shown, those of its waits included
+  bool bPlayed = false;   // it loaded and was played
+  int nFrames = 0;        // frames of the play itself
+  int nLeadInFrames = 0;  // of them, those before its first frame of play
+  int nFramesShown = 0;   // every frame shown, those of its waits included
 };
 
 // Plays the input.

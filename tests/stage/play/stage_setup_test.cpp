@@ -281,6 +281,50 @@ TEST_F(StageSetUp, RunningOutOfMemoryIsReportedAndEndsTheRun) {
   }
 }
 
+// Memory running out half through a frame of play is caught by the frame
+// driver: the scene, with whatever the frame left half done, goes at once
+// and is not built again while the close comes; the report log says what
+// ran out.
+TEST_F(StageSetUp, RunningOutOfMemoryInAFrameOfPlayDropsTheScene) {
+  static int s_nFlowSteps = 0;
+  class cRunsOut : public cTestProbe {
+   public:
+    void OnPlayStep(const char* szStep, cGameObj* pObj) override {
+      // In the flows of the third character of the third frame's steps.
+      if (std::string(szStep) == "Flows" && ++s_nFlowSteps == 9) throw std::bad_alloc();
+      cTestProbe::OnPlayStep(szStep, pObj);
+    }
+  };
+  static cRunsOut s_Probe;
+  s_nFlowSteps = 0;
+  Floor(14);
+  Player(2, 13);
+  for (int16_t c = 5; c < 9; ++c) Chara(c, 13);
+  CopyStageSettings(g_StageCopy, g_Stage);
+  SetSceneFactory([](int nId) -> cScene* {
+    if (nId != SCENE_PLAY) return nullptr;
+    auto* pScene = new cPlayScene();
+    pScene->State().SetProbe(&s_Probe);
+    return pScene;
+  });
+  g_SceneManager.m_nFailedScene = -1;
+  // The test clock stands still: frames run back to back.
+  const bool bPaced = AreFramesPaced();
+  SetFramesPaced(false);
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(g_SceneManager.Frame());
+  SetFramesPaced(bPaced);
+  SetSceneFactory(nullptr);
+  EXPECT_EQ(g_SceneManager.GetScene(SCENE_PLAY), nullptr);
+  EXPECT_GE(s_nFlowSteps, 9);
+  EXPECT_TRUE(HasRunFailed());
+  EXPECT_EQ(TakeCloses(), 1);
+  EXPECT_NE(m_Dir.Read("Report_Game.txt")
+                .find("out of memory while playing the stage (std::bad_alloc)\n"),
+            std::string::npos);
+  g_SceneManager.m_nFailedScene = -1;
+  ResetRunFailure();
+}
+
 TEST_F(StageSetUp, DataNoEditorWritesIsReportedNeverFatal) {
   struct Case {
     const char* szName;
