@@ -12,6 +12,7 @@
 #include "base/exit_status.h"
 #include "base/frame_limit.h"
 #include "base/logs.h"
+#include "base/out_of_memory.h"
 #include "base/paths.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -50,6 +51,8 @@ constexpr uint32_t kMainWindowStyle =
 constexpr const char* kSecondCopyCaption = "二重起動";
 // Longest sleep of the game thread while the application is inactive.
 constexpr uint32_t kInactiveWaitMs = 250;
+
+constexpr const char* kServingWindow = "serving the main window";
 
 // Takes the lock of this project folder, waiting up to nWaitMs while
 // another copy holds it. Failed after saying why.
@@ -230,10 +233,12 @@ int WinMain(const char* szCmdLine, int nCmdShow) {
   plat::MSG msg;
   for (;;) {
     const plat::WAITMARK mark = plat::GetWaitMark();
-    plat::PumpWindowEvents(g_hMainWnd.load());
+    // Memory running out in a request the window serves (a dialog, a
+    // chooser, a sound) closes the program as it does in a frame.
+    RunOrCloseOutOfMemory(kServingWindow, [] { plat::PumpWindowEvents(g_hMainWnd.load()); });
     if (plat::PeekMessage(msg, true)) {
       if (msg.message == plat::WM_QUIT) break;
-      plat::DispatchMessage(msg);
+      RunOrCloseOutOfMemory(kServingWindow, [&msg] { plat::DispatchMessage(msg); });
       continue;
     }
     // Sleeps until the desktop has an event, a message or a new frame comes,

@@ -181,18 +181,22 @@ int ReportRepeatF(const char* szFormat, ...) {
 }
 
 void FlushReportRepeats() {
-  cReportRepeats& r = Repeats();
-  std::lock_guard<std::mutex> hold(r.lock);
-  for (const REPEATCAUSE& c : r.causes) {
-    const int64_t nMore = c.nLines - kReportRepeatsShown - 1;
-    if (nMore < 0) continue;
-    if (nMore == 0)
-      ReportF("%s", c.strFirstLeftOut.c_str());
-    else
-      ReportF("%s (and %lld more like it)", c.strFirstLeftOut.c_str(),
-              static_cast<long long>(nMore));
+  {
+    cReportRepeats& r = Repeats();
+    std::lock_guard<std::mutex> hold(r.lock);
+    for (const REPEATCAUSE& c : r.causes) {
+      const int64_t nMore = c.nLines - kReportRepeatsShown - 1;
+      if (nMore < 0) continue;
+      if (nMore == 0)
+        ReportF("%s", c.strFirstLeftOut.c_str());
+      else
+        ReportF("%s (and %lld more like it)", c.strFirstLeftOut.c_str(),
+                static_cast<long long>(nMore));
+    }
+    r.causes.clear();
   }
-  r.causes.clear();
+  // The boxes' transcript is counted alike and told at the same moments.
+  plat::FlushBoxTranscript();
 }
 
 namespace {
@@ -277,9 +281,12 @@ int DebugErrorBoxF(const char* szFormat, ...) {
   return ErrorBox(strText.c_str());
 }
 
-void OutOfMemoryClose() {
+void OutOfMemoryClose(const std::string& strWhile) {
+  const std::string strWhat =
+      strWhile.empty() ? "out of memory" : "out of memory while " + strWhile;
+  ReportF("%s", strWhat.c_str());
   const char* szText = "メモリが不足しています！";
   ErrorBox(szText);
-  if (!HasRunFailed()) ReportRunFailure("out of memory", szText);
+  if (!HasRunFailed()) ReportRunFailure(strWhat, szText);
   PostFatalClose();
 }

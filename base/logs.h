@@ -41,7 +41,10 @@ std::string GetLastErrorBoxText();
 void ClearLastErrorBoxText();
 int ErrorBoxF(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 int DebugErrorBoxF(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
-void OutOfMemoryClose();
+// The box "メモリが不足しています！" and a close; the run ends as failed, and
+// the report log and standard error say "out of memory", followed by
+// " while <strWhile>" when the caller knows what it was doing.
+void OutOfMemoryClose(const std::string& strWhile = std::string());
 
 // A box over a full-screen device must be shown by the drawing library, which
 // sits above the logs: it installs its box here once its device is ready, and

@@ -5,6 +5,7 @@
 
 #include "base/global_order.h"
 #include "base/logs.h"
+#include "base/out_of_memory.h"
 #include "platform/clock/clock.h"
 #include "platform/msg/messages.h"
 
@@ -32,7 +33,13 @@ unsigned cThread::Begin(void* p) {
   const std::unique_ptr<STARTARGS> pStart(static_cast<STARTARGS*>(p));
   // Start holds the lock until the object holds the thread.
   { std::lock_guard<std::mutex> lock(*pStart->pMutex); }
-  return pStart->pfnProc(pStart->pArg);
+  // The last stop of memory running out on the game's threads: what a
+  // thread's own work did not catch ends the run as failed, never the
+  // process on the spot.
+  unsigned nResult = 0;
+  RunOrCloseOutOfMemory("running a thread of the game",
+                        [&] { nResult = pStart->pfnProc(pStart->pArg); });
+  return nResult;
 }
 
 int cThread::Start(unsigned (*pfnProc)(void*), void* pArg) {

@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
 
 #include "base/logs.h"
+#include "base/out_of_memory.h"
 #include "draw/blit.h"
 #include "draw/draw_context.h"
 #include "draw/scene_batch.h"
@@ -274,6 +278,22 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey
   return 0;
 }
 
+// Runs make; memory running out in it goes on as the program's own
+// exception, naming what was being made, so whoever closes the program for
+// it can say so (a bitmap made inside another says the innermost).
+template <class NAME, class MAKE>
+auto NamingWhatRanOut(NAME name, MAKE make) {
+  try {
+    return make();
+  } catch (const cOutOfMemory&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw cOutOfMemory(name());
+  } catch (const std::length_error&) {
+    throw cOutOfMemory(name());
+  }
+}
+
 int HighestBitTimesTwo(int n) {
   unsigned u = static_cast<unsigned>(n), top = 1;
   while (u >>= 1) top <<= 1;
@@ -328,12 +348,18 @@ bool DDCheckTextureSize(int nWidth, int nHeight) {
 bool DDCreateSurface(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bColorKey, int nMemory,
                      int nMemoryType, int bRecordOnly, int bRestore) {
   if (!lpSD) return false;
-  if (g_DD.lpDTCon) {
-    if (!g_DD.lpDevice) return false;
-    return CreateSurfaceD3D(lpSD, nWidth, nHeight, bColorKey, nMemory, nMemoryType, bRecordOnly,
-                            bRestore);
-  }
-  return CreateSurfaceDD(lpSD, nWidth, nHeight, bColorKey, nMemory);
+  return NamingWhatRanOut(
+      [&] {
+        return "making a surface of " + std::to_string(nWidth) + " x " + std::to_string(nHeight);
+      },
+      [&]() -> bool {
+        if (g_DD.lpDTCon) {
+          if (!g_DD.lpDevice) return false;
+          return CreateSurfaceD3D(lpSD, nWidth, nHeight, bColorKey, nMemory, nMemoryType,
+                                  bRecordOnly, bRestore);
+        }
+        return CreateSurfaceDD(lpSD, nWidth, nHeight, bColorKey, nMemory);
+      });
 }
 
 int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey, int nBpp,
@@ -341,13 +367,17 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* szFileName, int bCo
                             int nMirrorWidth, int nMirrorHeight, int bRestore) {
   if (!lpSD) return CREATESURFACE_ERR;
   if (!szFileName) szFileName = "";
-  if (g_DD.lpDTCon) {
-    if (!g_DD.lpDevice) return CREATESURFACE_ERR;
-    return CreateFromFileD3D(lpSD, szFileName, bColorKey, nBpp, nMemory, nMemoryType, lpShareSD,
-                             bPalIndex, nMirrorWidth, nMirrorHeight, bRestore);
-  }
-  return CreateFromFileDD(lpSD, szFileName, bColorKey, nBpp, nMemory, bPalIndex, nMirrorWidth,
-                          nMirrorHeight);
+  return NamingWhatRanOut([&] { return std::string("loading the bitmap ") + szFileName; },
+                          [&]() -> int {
+                            if (g_DD.lpDTCon) {
+                              if (!g_DD.lpDevice) return CREATESURFACE_ERR;
+                              return CreateFromFileD3D(lpSD, szFileName, bColorKey, nBpp, nMemory,
+                                                       nMemoryType, lpShareSD, bPalIndex,
+                                                       nMirrorWidth, nMirrorHeight, bRestore);
+                            }
+                            return CreateFromFileDD(lpSD, szFileName, bColorKey, nBpp, nMemory,
+                                                    bPalIndex, nMirrorWidth, nMirrorHeight);
+                          });
 }
 
 void DDResolveSurface(DDSURFACEDATA** lplpSD) {

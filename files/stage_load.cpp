@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "base/logs.h"
+#include "base/out_of_memory.h"
 #include "base/paths.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
@@ -29,7 +30,9 @@ unsigned StageLoadThread(void* /*pArg*/) {
     g_bTrailerDamaged = true;
     return 0;
   }
-  const int bLoaded = g_Stage.Load(g_Stage.m_strPath);
+  int bLoaded = 0;
+  RunOrCloseOutOfMemory(("loading the stage file " + g_Stage.m_strPath).c_str(),
+                        [&] { bLoaded = g_Stage.Load(g_Stage.m_strPath); });
   if (bLoaded) g_Stage.m_bLoaded = 1;
   return static_cast<unsigned>(bLoaded);
 }

@@ -1,5 +1,8 @@
 // One frame of the game: pacing, surface recovery, input, the scene change,
 // the scene's phase, the frame-rate display and the present.
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,7 @@
 #include "base/frame_shots.h"
 #include "base/frame_timing.h"
 #include "base/logs.h"
+#include "base/out_of_memory.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/window_requests.h"
@@ -103,17 +107,40 @@ std::string FormatFpsText(int nFps, uint32_t dwAverageMs) {
   return strText;
 }
 
+void cSceneManager::DropOutOfMemoryScene(const std::exception& e) {
+  static const char* const kDoing[SCENE_COUNT] = {
+      "running the title",        "running the world map", "running the world map's menu",
+      "running the stage select", "playing the stage",     "running the options"};
+  const int nScene = m_nCurrentScene;
+  const bool bKnown = nScene >= 0 && nScene < SCENE_COUNT;
+  // What the scene holds is given back first: the report and the close
+  // need memory too. Half through a frame, it is not run again, nor built
+  // again while the close comes.
+  if (bKnown) {
+    DeleteScene(nScene);
+    m_nFailedScene = nScene;
+  }
+  OutOfMemoryClose(OutOfMemoryWhile(bKnown ? kDoing[nScene] : "running a scene", e));
+}
+
 bool cSceneManager::Frame() {
   WaitFrameTiming();
   StartFrameTimer();
   if (!CheckLostSurface()) return false;
   PollInput(g_Input);
   try {
-    ChangeScene(m_nCurrentScene);
-  } catch (const char* szText) {
-    DebugLogFClose(g_hMainWnd.load(), "%s", szText);
+    try {
+      ChangeScene(m_nCurrentScene);
+    } catch (const char* szText) {
+      DebugLogFClose(g_hMainWnd.load(), "%s", szText);
+    }
+    if (cScene* pScene = GetScene(m_nCurrentScene)) pScene->Run();
+  } catch (const std::bad_alloc& e) {
+    DropOutOfMemoryScene(e);
+  } catch (const std::length_error& e) {
+    // A size no memory could hold.
+    DropOutOfMemoryScene(e);
   }
-  if (cScene* pScene = GetScene(m_nCurrentScene)) pScene->Run();
   const int nFps = CountFps(1);
   const uint32_t dwFrameTime = GetFrameTime(1);
   if (m_pPlay) m_pPlay->SetMeasuredFps(nFps);

@@ -6,6 +6,7 @@
 #include "base/frame_limit.h"
 #include "base/key_script.h"
 #include "base/logs.h"
+#include "base/out_of_memory.h"
 #include "base/program_state.h"
 #include "base/window_requests.h"
 #include "draw/draw_context.h"
@@ -79,9 +80,9 @@ void cSceneManager::ChangeScene(int nSceneId) {
   cScene* pScene = nullptr;
   try {
     pScene = BuildScene(nSceneId);
-  } catch (const std::bad_alloc&) {
+  } catch (const std::bad_alloc& e) {
     // The place stays empty; the next frame tries again until the close lands.
-    OutOfMemoryClose();
+    OutOfMemoryClose(OutOfMemoryWhile("building a scene", e));
     return;
   } catch (const char*) {
     m_nFailedScene = nSceneId;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include "draw/surface_data.h"
@@ -90,6 +91,9 @@ class cSceneManager {
   }
   cScene*& SceneSlot(int nSceneId);
   void DeleteScene(int nSceneId);
+  // Memory ran out in a frame of the current scene: the scene goes, and the
+  // program closes saying so.
+  void DropOutOfMemoryScene(const std::exception& e);
 
  public:
   // A scene id whose construction threw: not built again while it stays

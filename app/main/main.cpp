@@ -14,6 +14,7 @@
 #include "base/frame_shots.h"
 #include "base/frame_timing.h"
 #include "base/key_script.h"
+#include "base/out_of_memory.h"
 #include "base/run_options.h"
 #include "draw/draw_context.h"
 #include "platform/audio/audio_output.h"
@@ -104,7 +105,16 @@ int main(int argc, char** argv) {
   std::string strFile;
   if (!plat::Utf8ToCp932(options.strFile, strFile)) strFile = options.strFile;
 
-  int nResult = WinMain(strFile.c_str(), options.bTestPlay ? kShowModeTestPlay : kShowModeNormal);
+  int nResult = 0;
+  // Memory that ran out where no frame, thread or request caught it (the
+  // start-up, the shut-down): said as anywhere else, and the program ends
+  // at once, whatever still runs.
+  if (!RunOrCloseOutOfMemory("starting or ending the program", [&] {
+        nResult = WinMain(strFile.c_str(), options.bTestPlay ? kShowModeTestPlay : kShowModeNormal);
+      })) {
+    std::fflush(nullptr);
+    _exit(kExitFailed);
+  }
 
   if (!options.strScreenshot.empty() && !plat::SaveLastFramePng(options.strScreenshot, &strError)) {
     // A run that failed already has said why; it never got to its picture.

@@ -2,10 +2,13 @@
 // answers for boxes nobody is there to answer.
 #include "platform/ui/message_box.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/text/cp932.h"
@@ -21,6 +24,44 @@ struct cBoxScript {
   std::mutex mtx;
   std::deque<int> answers;
 } g_Script;
+
+// A transcript line met since the last flush, with the times it came.
+struct BOXLINE {
+  std::string strLine;
+  int64_t nTimes = 0;
+};
+
+// The transcript's repeated lines. Lines past the first kBoxLinesKept
+// different ones are counted together, so a stage that shows a new text
+// every frame is bounded too.
+constexpr size_t kBoxLinesKept = 256;
+
+struct cBoxTranscript {
+  std::mutex mtx;
+  std::vector<BOXLINE> lines;
+  BOXLINE others;
+} g_Transcript;
+
+// Writes a line of the transcript, or counts it when it has been written
+// kBoxLinesShown times since the last flush.
+void WriteTranscriptLine(const std::string& strLine) {
+  std::lock_guard<std::mutex> lock(g_Transcript.mtx);
+  BOXLINE* pLine = nullptr;
+  for (BOXLINE& l : g_Transcript.lines)
+    if (l.strLine == strLine) pLine = &l;
+  if (!pLine && g_Transcript.lines.size() < kBoxLinesKept)
+    pLine = &g_Transcript.lines.emplace_back(BOXLINE{strLine, 0});
+  if (!pLine) {
+    pLine = &g_Transcript.others;
+    // The first left out stands for the others.
+    if (pLine->nTimes == kBoxLinesShown) pLine->strLine = strLine;
+  }
+  const int64_t nTime = ++pLine->nTimes;
+  if (nTime <= kBoxLinesShown) {
+    std::fprintf(stderr, "%s\n", strLine.c_str());
+    std::fflush(stderr);
+  }
+}
 
 uint32_t ButtonsOf(uint32_t type) { return type & 0xF; }
 
@@ -103,9 +144,27 @@ int AnswerUnattended(const std::string& text, const std::string& caption, uint32
   std::string strText = Cp932ToUtf8(text);
   for (char& ch : strText)
     if (ch == '\n' || ch == '\r') ch = ' ';
-  std::fprintf(stderr, "brimvale box [%s] %s -> %s (%s)\n", Cp932ToUtf8(caption).c_str(),
-               strText.c_str(), AnswerName(nAnswer), bScripted ? "script" : "default");
+  WriteTranscriptLine("brimvale box [" + Cp932ToUtf8(caption) + "] " + strText + " -> " +
+                      AnswerName(nAnswer) + " (" + (bScripted ? "script" : "default") + ")");
   return nAnswer;
+}
+
+void FlushBoxTranscript() {
+  std::lock_guard<std::mutex> lock(g_Transcript.mtx);
+  auto Flush = [](const BOXLINE& l, const char* szMore) {
+    const int64_t nMore = l.nTimes - kBoxLinesShown - 1;
+    if (nMore < 0) return;
+    if (nMore == 0)
+      std::fprintf(stderr, "%s\n", l.strLine.c_str());
+    else
+      std::fprintf(stderr, "%s (and %lld %s)\n", l.strLine.c_str(), static_cast<long long>(nMore),
+                   szMore);
+  };
+  for (const BOXLINE& l : g_Transcript.lines) Flush(l, "more like it");
+  Flush(g_Transcript.others, "more boxes");
+  std::fflush(stderr);
+  g_Transcript.lines.clear();
+  g_Transcript.others = BOXLINE{};
 }
 
 void SetScriptedBoxAnswers(const std::vector<int>& answers) {
@@ -124,6 +183,7 @@ void InitMessageBoxes() {
 }
 
 void ShutdownMessageBoxes() {
+  FlushBoxTranscript();
   GetBackend().pDialogs->Close();
   GetBackend().pBoxes->Close();
 }

@@ -44,4 +44,13 @@ void SetScriptedBoxAnswers(const std::vector<int>& answers);
 // the boxes that ask, so an unattended run never agrees to anything.
 int DefaultBoxAnswer(uint32_t type);
 
+// The transcript on standard error of the boxes nobody answered counts its
+// repeats as the report log counts repeated warnings: a line is written
+// kBoxLinesShown times, then counted (a stage may show the same error every
+// frame), and FlushBoxTranscript writes, for every line that was left out,
+// that line with the count of the rest, and counts afresh. The report log's
+// flushes flush it too; shut-down does.
+constexpr int kBoxLinesShown = 3;
+void FlushBoxTranscript();
+
 }  // namespace plat

@@ -7,6 +7,7 @@
 
 #include "base/frame_limit.h"
 #include "base/logs.h"
+#include "base/out_of_memory.h"
 #include "base/program_state.h"
 #include "base/thread.h"
 #include "base/window_requests.h"
@@ -33,7 +34,8 @@ unsigned RunLoopThread(void* p) {
   // the closing play, one after finds the queue and its WM_QUIT is kept.
   plat::MSG msg;
   plat::PeekMessage(msg, false);
-  const unsigned nResult = pStart->pfnProc(pStart->pArg);
+  unsigned nResult = 0;
+  RunOrCloseOutOfMemory("running a waiting loop", [&] { nResult = pStart->pfnProc(pStart->pArg); });
   pStart->pEnded->store(true);
   return nResult;
 }

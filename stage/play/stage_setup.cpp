@@ -5,11 +5,14 @@
 // the counters and the random numbers all start again.
 #include <algorithm>
 #include <new>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "base/exit_status.h"
 #include "base/frame_timing.h"
 #include "base/logs.h"
+#include "base/out_of_memory.h"
 #include "base/program_state.h"
 #include "base/window_requests.h"
 #include "draw/draw_context.h"
@@ -51,12 +54,16 @@ bool RuleHasSide(const cStageParam8& rule) {
 
 // The set-up ran out of memory: the player hears it, whoever started the
 // program learns it, and the program closes.
-void ReportSetUpOutOfMemory() {
+void ReportSetUpOutOfMemory(const std::string& strWhile) {
+  const std::string strWhat = "out of memory while " + strWhile;
+  ReportF("%s", strWhat.c_str());
   const char* szText = "メモリ不足により、ステージの初期設定に失敗しました！";
   ErrorBoxF("%s", szText);
-  ReportRunFailure("the stage could not be set up: out of memory", szText);
+  ReportRunFailure(strWhat, szText);
   PostFatalClose();
 }
+
+constexpr const char* kSettingUp = "setting up the stage";
 
 }  // namespace
 
@@ -90,15 +97,21 @@ void cPlayScene::SetStage(int bLoadStage, int nSecond) {
   // What the attempt before counted goes to the log before this set-up's
   // own warnings; those are counted apart from the play's.
   FlushReportRepeats();
-  try {
-    SetUpStage(bLoadStage, nSecond);
-  } catch (const std::bad_alloc&) {
-    // What was built goes first: the report and the close need memory too.
+  // What was built goes first: the report and the close need memory too.
+  auto Fail = [this](const std::exception& e) {
     ClearObjects(m_State);
     m_State.Objects().m_Players.clear();
     m_State.Blocks().Clear();
-    ReportSetUpOutOfMemory();
+    ReportSetUpOutOfMemory(OutOfMemoryWhile(kSettingUp, e));
     m_bFailed = 1;
+  };
+  try {
+    SetUpStage(bLoadStage, nSecond);
+  } catch (const std::bad_alloc& e) {
+    Fail(e);
+  } catch (const std::length_error& e) {
+    // A size no memory could hold.
+    Fail(e);
   }
   FlushReportRepeats();
 }
@@ -164,7 +177,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   m_State.Stage().SetHitLevel(m_State.Stage().m_nHitLevel);
   cScrollAxis::SetUpAxes(m_State.Screen().m_ScrollX, m_State.Screen().m_ScrollY, m_State.Stage());
   if (!m_State.Blocks().Build(m_State.Stage())) {
-    ReportSetUpOutOfMemory();
+    ReportSetUpOutOfMemory(std::string(kSettingUp) + ", making its block grid");
     // Half set up, the stage is not played while the close comes.
     m_bFailed = 1;
     return;

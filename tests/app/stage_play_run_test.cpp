@@ -3,12 +3,15 @@
 // replay without a player is refused with the program's own words.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "database/database.h"
 #include "files/key_log.h"
 #include "files/play_data.h"
 #include "files/stage_data.h"
+#include "flow/command_catalogue.h"
+#include "flow/trigger_kinds.h"
 #include "platform/fs/file_system.h"
 #include "platform/text/cp932.h"
 #include "records/record.h"
@@ -16,6 +19,7 @@
 #include "support/run_process.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
+#include "tests/platform/gfx/bmp_builder.h"
 
 namespace {
 
@@ -120,6 +124,102 @@ TEST_F(StagePlayRun, AStageOrReplayWithoutAPlayerIsRefused) {
     ASSERT_EQ(lines.size(), 1u) << r.strErr;
     EXPECT_NE(lines[0].find(strRefusal), std::string::npos) << lines[0];
   }
+}
+
+// Twenty code lines dividing by zero on every step show twenty error boxes
+// a frame; headless, their transcript is written a few times and then
+// counted, and the count comes once at the end.
+TEST_F(StagePlayRun, AnErrorBoxEveryFrameLeavesABoundedTranscript) {
+  cStageData stage = DemoStage();
+  cFlow flow;
+  flow.m_cTrigger = TRIGGER_ALWAYS;
+  cFlowCmd code;
+  code.m_cKind = CMD_CODE;
+  code.m_cParallel = 1;
+  code.m_strText = "v1 = 1 / 0";
+  for (int i = 0; i < 20; ++i) flow.m_vecCmds.push_back(code);
+  stage.m_vecCharas.At(stage.FindPlayer()).m_vecFlows.push_back(flow);
+  {
+    cCurrentFolder in(m_Project.Path());
+    ASSERT_TRUE(stage.Save("data\\stg4\\boxes.stg4_783"));
+  }
+  const cProcessResult r = Run("data/stg4/boxes.stg4_783", 300);
+  ASSERT_TRUE(r.bExited);
+  EXPECT_EQ(r.nExitCode, 0);
+  const std::string strLine =
+      plat::Cp932ToUtf8("brimvale box [エラー] 0除算が行われました！(v1 = 1 / 0) -> ok (default)");
+  size_t nLines = 0, nCounted = 0;
+  for (size_t at = r.strErr.find(strLine); at != std::string::npos;
+       at = r.strErr.find(strLine, at + 1)) {
+    ++nLines;
+    if (r.strErr.compare(at + strLine.size(), 6, " (and ") == 0) ++nCounted;
+  }
+  EXPECT_EQ(nLines, 4u) << r.strErr.substr(0, 4096);
+  EXPECT_EQ(nCounted, 1u) << r.strErr.substr(0, 4096);
+  EXPECT_LT(r.strErr.size(), 1024u);
+}
+
+// A run whose memory runs out while it plays (a picture whose pixels do
+// not fit, under a limit on the program's address space) is no abort: the
+// report log and standard error say what ran out, and the status is 1.
+TEST_F(StagePlayRun, RunningOutOfMemoryInPlayEndsTheRunWithStatus1) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under the limit";
+#else
+  // An 8192 x 8192 bitmap in a few bytes: its run-length pixels end at once.
+  plat::gfx::test::cBmpBuilder bomb;
+  bomb.nWidth = bomb.nHeight = 8192;
+  bomb.nBitCount = 8;
+  bomb.dwCompression = 1;
+  bomb.colorTable.assign(256, 0);
+  bomb.pixels = {0, 1};
+  {
+    const std::vector<uint8_t> bytes = bomb.Build();
+    std::ofstream out(m_Project.Path() + "/bmp/bomb.bmp", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  cStageData stage = DemoStage();
+  {
+    cCurrentFolder in(m_Project.Path());
+    cDatabase db;
+    db.SetDefault();
+    db.m_vecPicture.resize(2);
+    db.m_vecPicture.At(1).m_strFile = "bmp\\bomb.bmp";
+    std::unique_ptr<cDataWriter> w = DataFileOpenWrite();
+    WriteRecordVector(db.m_vecPicture, *w);
+    ASSERT_TRUE(DataFileCommit(GetDatabaseFilePath(DBFILE_PICTURE), *w));
+    cFlow flow;
+    flow.m_cTrigger = TRIGGER_ALWAYS;
+    cFlowCmd picture;
+    picture.m_cKind = CMD_PICTURE;
+    picture.m_vecParams.assign(15, 0);
+    picture.m_vecParams[0] = 1;
+    picture.m_vecParams[7] = 100;
+    flow.m_vecCmds.push_back(picture);
+    stage.m_vecCharas.At(stage.FindPlayer()).m_vecFlows.push_back(flow);
+    ASSERT_TRUE(stage.Save("data\\stg4\\bomb.stg4_783"));
+  }
+  // Far more than the game needs, far less than the picture does.
+  const std::string strLimit = "--as=" + std::to_string(512u << 20);
+  auto RunLimited = [&](const std::string& strFile) {
+    return RunProcess({"/usr/bin/prlimit", strLimit, "--", ProgramPath(), "--headless", "--no-wait",
+                       "--frames", "300", "--project", m_Project.Path(), strFile},
+                      {"XDG_RUNTIME_DIR=" + m_Runtime.Path()}, m_Project.Path(), 60);
+  };
+  const cProcessResult plain = RunLimited("data/stg4/demo.stg4_783");
+  ASSERT_TRUE(plain.bExited);
+  ASSERT_EQ(plain.nExitCode, 0) << plain.strErr;
+  const cProcessResult r = RunLimited("data/stg4/bomb.stg4_783");
+  ASSERT_TRUE(r.bExited) << r.strErr;
+  EXPECT_EQ(r.nExitCode, 1);
+  const std::string strWhat =
+      "out of memory while playing the stage, loading the bitmap bmp\\bomb.bmp";
+  EXPECT_EQ(OwnErrorLines(r.strErr),
+            std::vector<std::string>{"brimvale: " + strWhat + ": " +
+                                     plat::Cp932ToUtf8("メモリが不足しています！")});
+  EXPECT_NE(Report().find(strWhat + "\n"), std::string::npos) << Report();
+#endif
 }
 
 }  // namespace

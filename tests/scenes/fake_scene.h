@@ -1,6 +1,7 @@
 // Scenes that record what the scene manager makes them do.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ std::vector<std::string> g_Events;
 struct FAKEBEHAVIOUR {
   bool bThrowInConstructor = false;
   bool bThrowInInit = false;
-  int nLeaveTo = -1;    // the middle phase leaves for this id
-  int nMsPerFrame = 0;  // the middle phase's work time on the test clock
+  int nLeaveTo = -1;               // the middle phase leaves for this id
+  int nMsPerFrame = 0;             // the middle phase's work time on the test clock
+  std::function<void()> fnMiddle;  // what else the middle phase does
 };
 FAKEBEHAVIOUR g_Behaviour[SCENE_COUNT];
 
@@ -43,6 +45,7 @@ class cFakeScene : public cPhasedScene<cFakeScene, 3> {
   int Middle() {
     Log("Middle");
     if (g_Behaviour[m_nId].nMsPerFrame) plat::AdvanceTestClock(g_Behaviour[m_nId].nMsPerFrame);
+    if (g_Behaviour[m_nId].fnMiddle) g_Behaviour[m_nId].fnMiddle();
     if (g_Behaviour[m_nId].nLeaveTo >= 0) {
       g_SceneManager.m_nNextScene = g_Behaviour[m_nId].nLeaveTo;
       m_nPhase = 2;

@@ -2,11 +2,16 @@
 // lands, what a scene that fails to start does, and the frame-rate figures.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "base/exit_status.h"
 #include "base/frame_limit.h"
 #include "base/frame_timing.h"
+#include "base/logs.h"
+#include "base/out_of_memory.h"
 #include "base/program_state.h"
 #include "draw/blit.h"
 #include "draw/draw_context.h"
@@ -14,8 +19,10 @@
 #include "files/system_ini.h"
 #include "platform/msg/window.h"
 #include "platform/present/presenter_window.h"
+#include "platform/text/cp932.h"
 #include "support/box_glyphs.h"
 #include "support/draw_setup.h"
+#include "support/temp_folder.h"
 #include "tests/scenes/fake_scene.h"
 
 namespace {
@@ -114,6 +121,54 @@ TEST_F(SceneFrameTest, SceneThatCannotStartClosesTheProgramOnceAndRunsNoPhase) {
     EXPECT_EQ(RunFrame(), Events{});
     EXPECT_EQ(TakeCloses(), 1);
   }
+}
+
+// Memory running out in a frame of a scene (an allocation that failed, a
+// size no memory holds) is caught by the frame: the scene goes and is not
+// built again, the program closes once, and the report log and standard
+// error say what ran out.
+TEST_F(SceneFrameTest, MemoryRunningOutInAFrameClosesTheProgramSayingWhat) {
+  cTempFolder dir;
+  ASSERT_EQ(ReportInit((dir / "Report_Game.txt").c_str()), 1);
+  struct {
+    const char* szCase;
+    std::function<void()> fnRunOut;
+    std::string strWhat;
+  } const cases[] = {
+      {"an allocation that fails", [] { throw std::bad_alloc(); },
+       "out of memory while playing the stage (std::bad_alloc)"},
+      {"a size no memory holds",
+       [] {
+         std::vector<int> v;
+         v.reserve(v.max_size() + 1);
+       },
+       "out of memory while playing the stage (vector::reserve)"},
+      {"a bitmap that does not fit", [] { throw cOutOfMemory("loading the bitmap bmp\\big.bmp"); },
+       "out of memory while playing the stage, loading the bitmap bmp\\big.bmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.szCase);
+    g_SceneManager.DeleteAllScenes();
+    g_SceneManager.m_nFailedScene = -1;
+    g_SceneManager.m_nCurrentScene = SCENE_PLAY;
+    g_Behaviour[SCENE_PLAY].fnMiddle = c.fnRunOut;
+    const std::string strBefore = dir.Read("Report_Game.txt");
+    RunFrame();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunFrame(), (Events{"Middle 4", "Delete 4"}));
+    const std::string strStderr = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(RunFrame(), Events{});
+    EXPECT_EQ(g_SceneManager.GetScene(SCENE_PLAY), nullptr);
+    EXPECT_EQ(TakeCloses(), 1);
+    EXPECT_TRUE(HasRunFailed());
+    EXPECT_EQ(dir.Read("Report_Game.txt").substr(strBefore.size()), c.strWhat + "\n");
+    EXPECT_NE(strStderr.find("brimvale: " + c.strWhat + ": " +
+                             plat::Cp932ToUtf8("メモリが不足しています！") + "\n"),
+              std::string::npos)
+        << strStderr;
+    ResetRunFailure();
+  }
+  g_Behaviour[SCENE_PLAY].fnMiddle = nullptr;
 }
 
 TEST_F(SceneFrameTest, FrameRateFiguresReachThePlaySceneAndTheDisplayRing) {

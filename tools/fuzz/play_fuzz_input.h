@@ -1,6 +1,6 @@
 // One fuzz input for the whole play: the bytes after the first are a stage
 // file (first byte even) or a replay file (odd), and whatever loads is
-// played for a few hundred frames without pixels, as a headless run with a
+// played for a few dozen frames without pixels, as a headless run with a
 // frame limit plays it. So the values a file hands the engine (sizes,
 // speeds, counts, offsets, levels, key logs) are tried too, not only the
 // loaders: nothing may crash, hang or allocate without bound, and a play
@@ -10,6 +10,7 @@
 // its close ends them the same way.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -37,9 +38,17 @@
 
 namespace play_fuzz {
 
-// Frames a loaded stage plays, those of its waits included: past its start
-// captions and well into play.
-constexpr int kFrames = 300;
+// Frames a loaded stage plays from its first frame of play on, those of its
+// waits included. A few dozen reach as far into the engine as hundreds do
+// (the seeds cover as much either way) at a tenth of the cost, so ten
+// times the inputs are tried; what grows without bound in a frame's work or
+// memory shows within them, where the fuzzer's limits on an input's time
+// and memory (scripts/fuzz) make it a finding.
+constexpr int kPlayFrames = 30;
+// The frames before play are not counted: the fade and the start captions
+// (at most two of 80 frames) end by themselves. This bounds them all the
+// same, should a wait begin there.
+constexpr int kMostLeadInFrames = 200;
 
 // The main window of the play, served on a thread of its own as the
 // program's window thread serves it: while the play's thread waits for a
@@ -161,9 +170,10 @@ inline bool LoadPlay(const uint8_t* pData, size_t nSize, bool bReplay) {
 
 // What a play of one input did.
 struct PLAYRUN {
-  bool bPlayed = false;  // it loaded and was played
-  int nFrames = 0;       // frames of the play itself
-  int nFramesShown = 0;  // every frame shown, those of its waits included
+  bool bPlayed = false;   // it loaded and was played
+  int nFrames = 0;        // frames of the play itself
+  int nLeadInFrames = 0;  // of them, those before its first frame of play
+  int nFramesShown = 0;   // every frame shown, those of its waits included
 };
 
 // Plays the input.
@@ -181,7 +191,7 @@ inline PLAYRUN PlayInput(const uint8_t* pData, size_t nSize) {
   const bool bPacedBefore = AreFramesPaced();
   const int nActiveBefore = bAppActive.load();
   const int nShownBefore = GetFramesRun();
-  SetFrameLimit(nShownBefore + kFrames);
+  SetFrameLimit(nShownBefore + kMostLeadInFrames + kPlayFrames);
   SetFramesPaced(false);
   bAppActive = 1;
   {
@@ -199,8 +209,15 @@ inline PLAYRUN PlayInput(const uint8_t* pData, size_t nSize) {
     ResetFrameTiming();
     {
       auto pScene = std::make_unique<cPlayScene>();
+      bool bPlaying = false;
       // The game loop's bound: a frame runs while the limit is not reached.
       while (!IsFrameLimitReached() && !window.CloseRequested()) {
+        if (!bPlaying && pScene->m_nPhase >= PLAYPHASE_PLAY) {
+          bPlaying = true;
+          run.nLeadInFrames = run.nFrames;
+          SetFrameLimit(std::min(GetFrameLimit(), GetFramesRun() + kPlayFrames));
+          if (IsFrameLimitReached()) break;
+        }
         pScene->Run();
         CountFrameRun();
         ++run.nFrames;

@@ -121,12 +121,25 @@ class HostileStages : public cPlayFixture {
     code.m_strText += "1" + std::string(static_cast<size_t>(n), ')') + " v2 = 7";
     g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(0, {code}));
   }
+  // The player's always-running flow of n code lines at once, each
+  // dividing by zero: an error box every line, every step.
+  static void BoxEveryFrame(int n) {
+    HostileBase();
+    cFlowCmd code = Command(CMD_CODE, {}, 1);
+    code.m_strText = "v1 = 1 / 0";
+    std::vector<cFlowCmd> cmds(static_cast<size_t>(n), code);
+    cmds.push_back(Command(CMD_WAIT, {}));
+    g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(0, std::move(cmds)));
+  }
   // n blocks placed far below the stage.
   static void BlocksOffTheGrid(int n) {
     HostileBase();
     for (int i = 0; i < n; ++i) Block(static_cast<int16_t>(i % 20), 30000);
   }
 };
+
+// The longest input scripts/fuzz gives the fuzzer (-max_len).
+constexpr size_t kMostFuzzInputBytes = 65536;
 
 TEST_F(HostileStages, SetUpAndFramesStayBounded) {
   struct CASE {
@@ -205,6 +218,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          EXPECT_EQ(CountOf(strLog, "(and 99996 more like it)"), 1u) << strLog;
        },
        nullptr},
+      {"box-every-frame", BoxEveryFrame, 20, 20, nullptr, nullptr},
   };
   // The sizes each stage is played at headless, to be measured.
   const std::map<std::string, std::vector<int>> kMeasured = {
@@ -216,19 +230,27 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       {"forty-patterns-reversed", {999}},
       {"nested-calls", {64000, 128000, 256000}},
       {"blocks-off-the-grid", {1000000}},
+      {"box-every-frame", {20}},
   };
   const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_HOSTILE_STAGES");
   for (const CASE& c : kCases) {
     SCOPED_TRACE(c.szName);
+    // Every row is a seed of the fuzz target, as it builds now: a row
+    // added or changed without its seed written again fails here.
+    c.build(c.nSeedSize);
+    std::vector<uint8_t> seed = {0};  // a stage, not a replay
+    const std::vector<uint8_t> stage = g_Stage.SaveToBytes();
+    seed.insert(seed.end(), stage.begin(), stage.end());
+    const std::string strSeed = TestDataDir() + "/fuzz/play/hostile-" + c.szName;
     if (szRecord && *szRecord) {
-      c.build(c.nSeedSize);
-      const std::vector<uint8_t> bytes = g_Stage.SaveToBytes();
-      std::ofstream out(TestDataDir() + "/fuzz/play/hostile-" + c.szName, std::ios::binary);
-      out.put('\0');  // a stage, not a replay
-      out.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
+      std::ofstream out(strSeed, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(seed.data()),
+                static_cast<std::streamsize>(seed.size()));
     }
+    EXPECT_LE(seed.size(), kMostFuzzInputBytes);
+    EXPECT_TRUE(ReadTestFile(strSeed) == seed)
+        << strSeed << " is not the row's stage: BRIMVALE_RECORD_FUZZ_SEEDS=1 writes it";
     if (szStageDir && *szStageDir) {
       for (int nSize : kMeasured.at(c.szName)) {
         c.build(nSize);
@@ -242,6 +264,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       }
     }
     ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
+    testing::internal::CaptureStderr();
     c.build(c.nSize);
     if (c.bRefused) {
       Start();
@@ -265,6 +288,9 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     delete m_pScene;
     m_pScene = nullptr;
     EXPECT_LT(m_Dir.Read("Report_Game.txt").size(), 100u * 1024u);
+    // So does the transcript of the boxes nobody is there to answer.
+    const std::string strTranscript = testing::internal::GetCapturedStderr();
+    EXPECT_LT(strTranscript.size(), 4096u) << strTranscript.substr(0, 4096);
   }
 }
 

@@ -74,9 +74,11 @@ TEST_F(PlayFuzzWaits, AWaitEndsAtThePlaysFrameBound) {
     const char* szSeed;  // null: not a seed
     std::vector<cFlowCmd> cmds;
     bool bWaits;
+    bool bCaptions = false;  // the stage's two start captions
   };
   const CASE kCases[] = {
       {nullptr, {}, false},
+      {nullptr, {}, false, true},
       {"message-waiting-for-a-press", {message}, true},
       // 10,000 seconds.
       {"game-wait-longer-than-the-play", {Command(CMD_GAME_WAIT, {100000})}, true},
@@ -85,6 +87,7 @@ TEST_F(PlayFuzzWaits, AWaitEndsAtThePlaysFrameBound) {
   for (const CASE& c : kCases) {
     SCOPED_TRACE(c.szSeed ? c.szSeed : "no wait");
     MakeStage(20, 15, 1);
+    g_Stage.m_bStartCaption = g_Stage.m_bStartCaption2 = c.bCaptions ? 1 : 0;
     Floor(14);
     cFlow flow;
     flow.m_vecCmds.assign(c.cmds.begin(), c.cmds.end());
@@ -101,10 +104,14 @@ TEST_F(PlayFuzzWaits, AWaitEndsAtThePlaysFrameBound) {
       // The wait begins in one of the play's first frames and shows frames
       // up to the bound, where the close ends the wait and the play.
       EXPECT_LT(run.nFrames, 10);
-      EXPECT_GE(run.nFramesShown, play_fuzz::kFrames);
+      EXPECT_GE(run.nFramesShown, play_fuzz::kPlayFrames);
+      EXPECT_LE(run.nFramesShown, play_fuzz::kPlayFrames + 10);
     } else {
-      EXPECT_EQ(run.nFrames, play_fuzz::kFrames);
-      EXPECT_EQ(run.nFramesShown, play_fuzz::kFrames);
+      // A few dozen frames of play, whatever came before them: the fade,
+      // and the two start captions of 80 frames each.
+      EXPECT_EQ(run.nFrames - run.nLeadInFrames, play_fuzz::kPlayFrames);
+      EXPECT_EQ(run.nFramesShown, run.nFrames);
+      EXPECT_EQ(run.nLeadInFrames, c.bCaptions ? 160 : 2);
     }
   }
 }

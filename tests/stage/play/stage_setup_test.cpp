@@ -6,6 +6,8 @@
 
 #include <climits>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "base/exit_status.h"
 #include "stage/objects/placement.h"
@@ -227,29 +229,99 @@ TEST_F(StageSetUp, CopiesOutsideTheStageAreDroppedAndTakeNoSerial) {
   EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3}));
 }
 
-// Memory running out anywhere in the set-up is caught: the player is told,
-// the run ends as failed with a close, and the scene plays nothing more.
+// Memory running out anywhere in the set-up is caught (an allocation that
+// fails, a size no memory holds): the player is told, the report log says
+// what ran out, the run ends as failed with a close, and the scene plays
+// nothing more.
 TEST_F(StageSetUp, RunningOutOfMemoryIsReportedAndEndsTheRun) {
-  class cOutOfMemory : public cTestProbe {
+  struct CASE {
+    const char* szCase;
+    void (*pfnRunOut)();
+    const char* szWhat;
+  };
+  const CASE cases[] = {
+      {"an allocation that fails", [] { throw std::bad_alloc(); }, "(std::bad_alloc)"},
+      {"a size no memory holds",
+       [] {
+         std::vector<int> v;
+         v.reserve(v.max_size() + 1);
+       },
+       "(vector::reserve)"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.szCase);
+    class cOutOfMemory : public cTestProbe {
+     public:
+      explicit cOutOfMemory(void (*pfnRunOut)()) : m_pfnRunOut(pfnRunOut) {}
+      void OnPlayStep(const char* szStep, cGameObj* pObj) override {
+        if (std::string(szStep) == "SetStage") m_pfnRunOut();
+        cTestProbe::OnPlayStep(szStep, pObj);
+      }
+      void (*m_pfnRunOut)();
+    } probe(c.pfnRunOut);
+    MakeStage(20, 15, 1);
+    Floor(14);
+    Player(2, 13);
+    Chara(8, 13);
+    ClearLastErrorBoxText();
+    CopyStageSettings(g_StageCopy, g_Stage);
+    delete m_pScene;
+    m_pScene = new cPlayScene();
+    m_pScene->State().SetProbe(&probe);
+    Frames(5);
+    EXPECT_TRUE(HasRunFailed());
+    EXPECT_GE(TakeCloses(), 1);
+    EXPECT_EQ(GetLastErrorBoxText(), "メモリ不足により、ステージの初期設定に失敗しました！");
+    EXPECT_NE(m_Dir.Read("Report_Game.txt")
+                  .find(std::string("out of memory while setting up the stage ") + c.szWhat),
+              std::string::npos);
+    EXPECT_TRUE(State().Objects().m_CharaList.empty());
+    EXPECT_EQ(Scene().m_nPhase, 0);
+    ResetRunFailure();
+  }
+}
+
+// Memory running out half through a frame of play is caught by the frame
+// driver: the scene, with whatever the frame left half done, goes at once
+// and is not built again while the close comes; the report log says what
+// ran out.
+TEST_F(StageSetUp, RunningOutOfMemoryInAFrameOfPlayDropsTheScene) {
+  static int s_nFlowSteps = 0;
+  class cRunsOut : public cTestProbe {
    public:
     void OnPlayStep(const char* szStep, cGameObj* pObj) override {
-      if (std::string(szStep) == "SetStage") throw std::bad_alloc();
+      // In the flows of the third character of the third frame's steps.
+      if (std::string(szStep) == "Flows" && ++s_nFlowSteps == 9) throw std::bad_alloc();
       cTestProbe::OnPlayStep(szStep, pObj);
     }
-  } probe;
+  };
+  static cRunsOut s_Probe;
+  s_nFlowSteps = 0;
   Floor(14);
   Player(2, 13);
-  Chara(8, 13);
-  ClearLastErrorBoxText();
+  for (int16_t c = 5; c < 9; ++c) Chara(c, 13);
   CopyStageSettings(g_StageCopy, g_Stage);
-  m_pScene = new cPlayScene();
-  m_pScene->State().SetProbe(&probe);
-  Frames(5);
+  SetSceneFactory([](int nId) -> cScene* {
+    if (nId != SCENE_PLAY) return nullptr;
+    auto* pScene = new cPlayScene();
+    pScene->State().SetProbe(&s_Probe);
+    return pScene;
+  });
+  g_SceneManager.m_nFailedScene = -1;
+  // The test clock stands still: frames run back to back.
+  const bool bPaced = AreFramesPaced();
+  SetFramesPaced(false);
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(g_SceneManager.Frame());
+  SetFramesPaced(bPaced);
+  SetSceneFactory(nullptr);
+  EXPECT_EQ(g_SceneManager.GetScene(SCENE_PLAY), nullptr);
+  EXPECT_GE(s_nFlowSteps, 9);
   EXPECT_TRUE(HasRunFailed());
-  EXPECT_GE(TakeCloses(), 1);
-  EXPECT_EQ(GetLastErrorBoxText(), "メモリ不足により、ステージの初期設定に失敗しました！");
-  EXPECT_TRUE(State().Objects().m_CharaList.empty());
-  EXPECT_EQ(Scene().m_nPhase, 0);
+  EXPECT_EQ(TakeCloses(), 1);
+  EXPECT_NE(m_Dir.Read("Report_Game.txt")
+                .find("out of memory while playing the stage (std::bad_alloc)\n"),
+            std::string::npos);
+  g_SceneManager.m_nFailedScene = -1;
   ResetRunFailure();
 }
 
