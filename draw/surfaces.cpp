@@ -53,6 +53,21 @@ bool HasVertexBuffer(DTDATA& dt, bool bWithCode) {
   return true;
 }
 
+int64_t LoadedRoom() { return kMostLoadedPixels - plat::gfx::LoadedImagePixels(); }
+
+void ReportNoRoom(const char* szFileName) {
+  ReportRepeatF("bitmap %s not loaded: the pictures loaded would hold more than %lld pixels",
+                szFileName, static_cast<long long>(kMostLoadedPixels));
+}
+
+// The file's bitmap for a surface that will hold at most nRoom pixels of it.
+bool ReadBitmapWithin(const char* szFileName, int64_t nRoom, plat::gfx::cBitmap& bitmap) {
+  bool bOverRoom = false;
+  if (plat::gfx::LoadBitmapFileWithin(szFileName, nRoom, bitmap, bOverRoom)) return true;
+  if (bOverRoom) ReportNoRoom(szFileName);
+  return false;
+}
+
 void TakeLevelZero(DTDATA& dt) {
   dt.lpSurface = dt.lpTexture;
   const plat::gfx::cImage& tex = *dt.lpTexture;
@@ -167,12 +182,13 @@ bool CreateSurfaceDD(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bColorKey
 int CreateFromFileDD(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey, int nBpp,
                      int nMemory, int bPalIndex, int nMirrorWidth, int nMirrorHeight) {
   plat::gfx::cBitmap bitmap;
-  if (!plat::gfx::LoadBitmapFile(szFileName, bitmap)) {
+  if (!ReadBitmapWithin(szFileName, LoadedRoom(), bitmap)) {
     DebugLog(szFileName);
     return LOADIMAGE_ERR;
   }
   if (!DDCreateSurface(lpSD, bitmap.GetWidth(), bitmap.GetHeight(), bColorKey, nMemory, 0, 0, 0))
     return CREATESURFACE_ERR;
+  lpSD->lpDDS->lpDDSurface->CountAsLoaded();
   if (!CopyBitmap(lpSD, szFileName, nBpp, bPalIndex, nMirrorWidth, nMirrorHeight))
     return LOADIMAGE_ERR;
   lpSD->nMirrorWidth = nMirrorWidth;
@@ -203,8 +219,12 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey
       if (!HasVertexBuffer(dt, true)) return CREATESURFACE_ERR;
     }
   }
+  // A record that shares another's texture holds no pixels of its own; a
+  // texture restored takes the place of the one it had.
+  const int64_t nRoom =
+      lpShareSD || bRestore ? plat::gfx::kMaxBitmapPixels : LoadedRoom();
   plat::gfx::cBitmap bitmap;
-  if (!plat::gfx::LoadBitmapFile(szFileName, bitmap)) {
+  if (!ReadBitmapWithin(szFileName, nRoom, bitmap)) {
     if (*szFileName) ReportFDebug("LoadImage Err %s", szFileName);
     return LOADIMAGE_ERR;
   }
@@ -214,6 +234,13 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey
   } else {
     int nTexWidth = bitmap.GetWidth(), nTexHeight = bitmap.GetHeight();
     DDAdjustTextureSize(&nTexWidth, &nTexHeight);
+    // The texture rounded up to the device's sizes may not fit where the
+    // picture did.
+    if (int64_t{nTexWidth} * nTexHeight > nRoom) {
+      ReportNoRoom(szFileName);
+      ReportFDebug("LoadImage Err %s", szFileName);
+      return LOADIMAGE_ERR;
+    }
     if (!DDCheckTextureSize(nTexWidth, nTexHeight))
       ReportFDebug("上記の理由でテクスチャの描画が失敗する可能性があります。(%s)", szFileName);
     const RGBTRIPLE& key = g_DD.nBpp == 16 ? con.rgbTransmit16 : con.rgbTransmit;
@@ -248,6 +275,7 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey
       }
     }
     TakeLevelZero(dt);
+    dt.lpTexture->CountAsLoaded();
     lpSD->nWidth = bitmap.GetWidth();
     lpSD->nHeight = bitmap.GetHeight();
     lpSD->nTexWidth = dt.Desc.nWidth;
