@@ -378,6 +378,50 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* szFileName, int bCo
                           nMirrorHeight);
 }
 
+bool DDShareSurfacePixels(DDSURFACEDATA* lpSD, const DDSURFACEDATA* lpFromSD) {
+  if (!lpSD || !lpFromSD || lpSD == lpFromSD) return false;
+  if (g_DD.lpDTCon) {
+    const DTDATA* pFrom = lpFromSD->lpDT.get();
+    if (!g_DD.lpDevice || !pFrom || lpFromSD->lpShareSD || !pFrom->lpTexture) return false;
+    DDReleaseSurface(lpSD);
+    lpSD->lpDT = std::make_unique<DTDATA>();
+    DTDATA& dt = *lpSD->lpDT;
+    dt.nSerial = g_DD.lpDTCon->nSurfaceSerial++;
+    if (!HasVertexBuffer(dt, true)) {
+      lpSD->lpDT.reset();
+      return false;
+    }
+    dt.lpSurface = pFrom->lpSurface;
+    dt.lpSystemSurface = pFrom->lpSystemSurface;
+    dt.lpTexture = pFrom->lpTexture;
+    dt.Desc = pFrom->Desc;
+    dt.nMemoryType = pFrom->nMemoryType;
+    dt.bColorKey = pFrom->bColorKey;
+    dt.bRenderTarget = pFrom->bRenderTarget;
+    dt.lpPalIndex = pFrom->lpPalIndex;
+    AddToTextureList(lpSD);
+  } else {
+    const DDSURFACEDD* pFrom = lpFromSD->lpDDS.get();
+    if (!pFrom || !pFrom->lpDDSurface) return false;
+    DDReleaseSurface(lpSD);
+    lpSD->lpDDS = std::make_unique<DDSURFACEDD>();
+    lpSD->lpDDS->lpDDSurface = pFrom->lpDDSurface;
+    lpSD->lpDDS->lpPalIndex = pFrom->lpPalIndex;
+  }
+  DDSetSurfaceName(lpSD->szName, lpFromSD->szName);
+  DDSetSurfaceName(lpSD->szFileName, lpFromSD->szFileName);
+  lpSD->nWidth = lpFromSD->nWidth;
+  lpSD->nHeight = lpFromSD->nHeight;
+  lpSD->nTexWidth = lpFromSD->nTexWidth;
+  lpSD->nTexHeight = lpFromSD->nTexHeight;
+  lpSD->nMemory = lpFromSD->nMemory;
+  lpSD->nMirrorWidth = lpFromSD->nMirrorWidth;
+  lpSD->nMirrorHeight = lpFromSD->nMirrorHeight;
+  lpSD->lpShareSD = nullptr;
+  lpSD->bLost = lpFromSD->bLost;
+  return true;
+}
+
 void DDResolveSurface(DDSURFACEDATA** lplpSD) {
   if (!g_DD.lpDTCon || !lplpSD || !*lplpSD) return;
   if ((*lplpSD)->lpShareSD) *lplpSD = (*lplpSD)->lpShareSD;

@@ -20,6 +20,12 @@ constexpr int64_t kMostLoadedPixels = int64_t(1) << 26;
 int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey, int nBpp,
                             int nMemory, int nMemoryType, DDSURFACEDATA* lpShareSD, int bPalIndex,
                             int nMirrorWidth, int nMirrorHeight, int bRestore);
+// Makes lpSD one more record of the picture lpFromSD loaded from its file,
+// without reading the file again: a record of its own (drawn, restored and
+// released as any other) over the same pixels, which stay until the last
+// record holding them is released. False, with lpSD untouched, when
+// lpFromSD holds no picture of its own.
+bool DDShareSurfacePixels(DDSURFACEDATA* lpSD, const DDSURFACEDATA* lpFromSD);
 void DDAdjustTextureSize(int* lpWidth, int* lpHeight);
 bool DDCheckTextureSize(int nWidth, int nHeight);
 void DDResolveSurface(DDSURFACEDATA** lplpSD);
