@@ -316,6 +316,20 @@ TEST_F(TextDrawing, SizeIsTheFontsCellsWithAMargin) {
     EXPECT_EQ(w, c.w) << c.szText;
     EXPECT_EQ(h, c.h) << c.szText;
   }
+  // A line is measured in its first 511 bytes: a character cut in two there
+  // counts once, as one of a single byte does.
+  const struct {
+    std::string strLine;
+    int32_t w;
+  } lines[] = {{std::string(509, 'A') + "日", 510 * 16 + 2},
+               {std::string(510, 'A') + "日", 511 * 16 + 2},
+               {std::string(600, 'A') + "\n日本", 511 * 16 + 2},
+               {"日" + std::string(520, 'A'), 510 * 16 + 2}};
+  for (const auto& l : lines) {
+    int32_t w = 0, h = 0;
+    MeasureText(l.strLine, &w, &h);
+    EXPECT_EQ(w, l.w) << l.strLine.size();
+  }
   // A text longer than the largest surface is cut there.
   cTextObj text;
   const std::string strLong(300, 'A');
