@@ -77,13 +77,15 @@ cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, in
   }
   // The text with the ID goes whether the new one takes its place or its
   // position: what it holds is free for the new one. Writing that cannot
-  // fit even before it is expanded is turned away before any work on it.
+  // fit even before it is measured (kept as given, and as shown: once more
+  // unless escapes are expanded) is turned away before any work on it.
   const cTextRoom& room = play.Screen().m_TextRoom;
   const bool bReplaces = itPlace != play.Screen().m_TextList.end();
   const int64_t nFreedPixels = bReplaces ? itPlace->RoomPixels() : 0;
   const int64_t nFreedBytes = bReplaces ? itPlace->RoomBytes() : 0;
+  const int64_t nGiven = static_cast<int64_t>(cmd.m_strText.size());
   if ((!bReplaces && play.Screen().m_TextList.size() >= cTextRoom::kMostTexts) ||
-      !room.Fits(0, static_cast<int64_t>(cmd.m_strText.size()), nFreedPixels, nFreedBytes))
+      !room.Fits(0, P(MSG_EXPAND) ? nGiven : 2 * nGiven, nFreedPixels, nFreedBytes))
     return NotShown();
   std::string strText = cmd.m_strText;
   if (P(MSG_EXPAND)) ExpandTextVars(&play, strText);
