@@ -142,15 +142,15 @@ class HostileStages : public cPlayFixture {
     g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(0, {code}));
   }
   // What a flow piles up on the screen, and a picture stretched far past
-  // it. The player's flow of every step shows n messages at once, each of
-  // 64 KB of writing (256 lines of 255 letters), until the stage ends.
-  static void MessagesUntilStageEnd(int n) {
+  // it. The player's flow of every step shows nAtOnce messages at once,
+  // each of n KB of writing in lines of 255 letters, until the stage ends.
+  static void MessagesUntilStageEnd(int n, int nAtOnce) {
     HostileBase();
     cFlowCmd message =
         Command(CMD_MESSAGE, {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1);
-    for (int i = 0; i < 256; ++i) message.m_strText += std::string(255, 'W') + "\n";
+    for (int i = 0; i < 4 * n; ++i) message.m_strText += std::string(255, 'W') + "\n";
     g_Stage.m_vecCharas.front().m_vecFlows.push_back(
-        HostileFlow(0, std::vector<cFlowCmd>(static_cast<size_t>(n), message)));
+        HostileFlow(0, std::vector<cFlowCmd>(static_cast<size_t>(nAtOnce), message)));
   }
   // The same with n pictures (picture 1 of the database).
   static void PicturesUntilStageEnd(int n) {
@@ -200,6 +200,15 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     EXPECT_LE(n - nStarts, cFlowBounds::kStartWork + 9);
     nStarts = n;
   };
+  auto TextsWithinTheirRoom = [this] {
+    const TEXTSHELD held = TextsHeld(State());
+    EXPECT_LE(held.nPixels, cTextRoom::kMostPixels);
+    EXPECT_LE(held.nBytes, cTextRoom::kMostBytes);
+    EXPECT_EQ(held.nPixels, State().Screen().m_TextRoom.Pixels());
+    EXPECT_EQ(held.nBytes, State().Screen().m_TextRoom.Bytes());
+    EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "message not shown"),
+              static_cast<size_t>(kReportRepeatsShown));
+  };
   const CASE kCases[] = {
       {"starts-each-other", StartsEachOther, 8, 8, StartsAfterSetUp, StartsPerFrame},
       // At a hit-test level asking for a million steps a frame and two
@@ -237,16 +246,10 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
        nullptr},
       // A flow's texts and pictures until the stage ends: what the screen
       // holds stays within its bounds, and the report log says so once.
-      {"messages-until-stage-end", MessagesUntilStageEnd, 30, 2, nullptr,
-       [this] {
-         const TEXTSHELD held = TextsHeld(State());
-         EXPECT_LE(held.nPixels, cTextRoom::kMostPixels);
-         EXPECT_LE(held.nBytes, cTextRoom::kMostBytes);
-         EXPECT_EQ(held.nPixels, State().Screen().m_TextRoom.Pixels());
-         EXPECT_EQ(held.nBytes, State().Screen().m_TextRoom.Bytes());
-         EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "message not shown"),
-                   static_cast<size_t>(kReportRepeatsShown));
-       }},
+      {"messages-until-stage-end", [](int n) { MessagesUntilStageEnd(n, 30); }, 64, 1, nullptr,
+       TextsWithinTheirRoom},
+      {"a-message-a-step", [](int n) { MessagesUntilStageEnd(n, 1); }, 64, 16, nullptr,
+       TextsWithinTheirRoom},
       {"pictures-until-stage-end", PicturesUntilStageEnd, 128, 30, nullptr,
        [this] {
          EXPECT_LE(State().Screen().m_PictureList.size(), kMostPictures);
@@ -267,7 +270,8 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       {"starts-each-other", {6, 8}},      {"starts-each-other-at-the-highest-level", {8}},
       {"loops-per-copy", {1, 16}},        {"nested-calls", {64000, 128000, 256000}},
       {"blocks-off-the-grid", {1000000}},
-      {"messages-until-stage-end", {1, 30}},
+      {"messages-until-stage-end", {64}},
+      {"a-message-a-step", {64}},
       {"pictures-until-stage-end", {30}},
       {"stretched-picture", {1000, 10000}},
   };
