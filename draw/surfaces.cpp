@@ -221,8 +221,7 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey
   }
   // A record that shares another's texture holds no pixels of its own; a
   // texture restored takes the place of the one it had.
-  const int64_t nRoom =
-      lpShareSD || bRestore ? plat::gfx::kMaxBitmapPixels : LoadedRoom();
+  const int64_t nRoom = lpShareSD || bRestore ? plat::gfx::kMaxBitmapPixels : LoadedRoom();
   plat::gfx::cBitmap bitmap;
   if (!ReadBitmapWithin(szFileName, nRoom, bitmap)) {
     if (*szFileName) ReportFDebug("LoadImage Err %s", szFileName);

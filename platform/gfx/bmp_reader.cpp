@@ -250,8 +250,8 @@ bool ReadInto(const uint8_t* pData, size_t nSize, int64_t nRoom, cBitmap& b, boo
   return true;
 }
 
-bool ReadWithin(const uint8_t* pData, size_t nSize, int64_t nRoom, cBitmap& bitmap,
-                bool& bOverRoom, std::string* pWhy) {
+bool ReadWithin(const uint8_t* pData, size_t nSize, int64_t nRoom, cBitmap& bitmap, bool& bOverRoom,
+                std::string* pWhy) {
   bitmap = cBitmap();
   bOverRoom = false;
   if (ReadInto(pData, nSize, nRoom, bitmap, bOverRoom, pWhy)) return true;

@@ -62,8 +62,7 @@ cImage::cImage(int nWidth, int nHeight, ePixelFormat format, ePool pool, bool bR
 }
 
 cImage::~cImage() {
-  if (m_bCounted)
-    nLoadedPixels.fetch_sub(int64_t{m_nWidth} * m_nHeight, std::memory_order_relaxed);
+  if (m_bCounted) nLoadedPixels.fetch_sub(int64_t{m_nWidth} * m_nHeight, std::memory_order_relaxed);
 }
 
 void cImage::CountAsLoaded() {

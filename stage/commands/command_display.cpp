@@ -195,8 +195,7 @@ int CmdPicture(const CMDCONTEXT& ctx) {
   }
   if (!CheckEntry("ピクチャーの表示", nPicture, Database.m_vecPicture.size())) return 0;
   if (play.Screen().m_PictureList.size() >= kMostPictures) {
-    ReportRepeatF("picture %d not shown: %zu pictures are shown already", nPicture,
-                  kMostPictures);
+    ReportRepeatF("picture %d not shown: %zu pictures are shown already", nPicture, kMostPictures);
     return 0;
   }
   const cEdPicture& entry = Database.m_vecPicture[static_cast<size_t>(nPicture)];

@@ -31,9 +31,7 @@ int64_t cTextObj::RoomPixels() const {
 }
 
 int64_t cTextObj::RoomBytes() const {
-  return m_nKind == TEXTKIND_TEXT
-             ? static_cast<int64_t>(m_strText.size() + m_strSource.size())
-             : 0;
+  return m_nKind == TEXTKIND_TEXT ? static_cast<int64_t>(m_strText.size() + m_strSource.size()) : 0;
 }
 
 void cTextObj::HoldRoom(cTextRoom* pRoom) {

@@ -202,8 +202,8 @@ TEST_P(cBlitTest, StretchFarPastTheScreenWalksOnlyTheScreen) {
   std::vector<uint32_t> shown(8);
   for (int c = 0; c < 8; ++c) shown[size_t(c)] = ReadRgb(&BackBuffer, c, 1);
   struct ROW {
-    int x, y, w, h;  // the destination
-    int sx, sw;      // the source columns (negative width: mirrored)
+    int x, y, w, h;                    // the destination
+    int sx, sw;                        // the source columns (negative width: mirrored)
     int nLeft, nTop, nRight, nBottom;  // what of the screen it covers
   };
   const ROW rows[] = {
@@ -217,8 +217,7 @@ TEST_P(cBlitTest, StretchFarPastTheScreenWalksOnlyTheScreen) {
     DDFillSurface(&BackBuffer, kBackgroundEntry);
     g_DD.lpDTCon->nSoftwarePixels = 0;
     DDBltStretch(&BackBuffer, r.x, r.y, r.w, r.h, &sprite, r.sx, 0, r.sw, 4, 1);
-    EXPECT_EQ(g_DD.lpDTCon->nSoftwarePixels,
-              int64_t{r.nRight - r.nLeft} * (r.nBottom - r.nTop));
+    EXPECT_EQ(g_DD.lpDTCon->nSoftwarePixels, int64_t{r.nRight - r.nLeft} * (r.nBottom - r.nTop));
     const std::vector<uint32_t> screen = ReadRgbArea(&BackBuffer, 0, 0, 640, 480);
     for (int y = r.nTop; y < r.nBottom; y += 7) {
       for (int x = r.nLeft; x < r.nRight; x += 13) {

@@ -392,7 +392,9 @@ TEST_F(cSurfaceTest, PicturesFromFilesHoldAtMostTheirBudgetOfPixelsTogether) {
     EXPECT_EQ(Load(more, strDot), LOADIMAGE_ERR);
     EXPECT_EQ(Load(bomb, strBomb), LOADIMAGE_ERR);
     EXPECT_EQ(plat::gfx::LoadedImagePixels(), kMostLoadedPixels);
-    const std::string strLine = "bitmap " + strDot + " not loaded: the pictures loaded would hold more than 67108864 pixels";
+    const std::string strLine =
+        "bitmap " + strDot +
+        " not loaded: the pictures loaded would hold more than 67108864 pixels";
     EXPECT_NE(ReportLog().find(strLine), std::string::npos) << ReportLog();
     // A picture that goes gives its pixels back.
     DDReleaseSurface(&first);

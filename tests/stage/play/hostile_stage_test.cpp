@@ -267,12 +267,10 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
   };
   // The sizes each stage is played at headless, to be measured.
   const std::map<std::string, std::vector<int>> kMeasured = {
-      {"starts-each-other", {6, 8}},      {"starts-each-other-at-the-highest-level", {8}},
-      {"loops-per-copy", {1, 16}},        {"nested-calls", {64000, 128000, 256000}},
-      {"blocks-off-the-grid", {1000000}},
-      {"messages-until-stage-end", {64}},
-      {"a-message-a-step", {64}},
-      {"pictures-until-stage-end", {30}},
+      {"starts-each-other", {6, 8}},        {"starts-each-other-at-the-highest-level", {8}},
+      {"loops-per-copy", {1, 16}},          {"nested-calls", {64000, 128000, 256000}},
+      {"blocks-off-the-grid", {1000000}},   {"messages-until-stage-end", {64}},
+      {"a-message-a-step", {64}},           {"pictures-until-stage-end", {30}},
       {"stretched-picture", {1000, 10000}},
   };
   const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
