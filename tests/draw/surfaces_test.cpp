@@ -373,14 +373,19 @@ TEST_F(cSurfaceTest, PicturesFromFilesHoldAtMostTheirBudgetOfPixelsTogether) {
     std::fwrite(bomb.data(), 1, bomb.size(), f);
     std::fclose(f);
   }
+  const int64_t nHeldBefore = plat::gfx::LoadedImagePixels();
   for (const DRAWMODE& mode : {kModes[0], kModes[5]}) {
     SCOPED_TRACE(mode.szName);
     ResetPlatform();
     ASSERT_TRUE(InitMode(mode));
     // Room for two 64 x 64 tiles is left.
-    plat::gfx::cImage earlier(8192, int((kMostLoadedPixels - 2 * 4096) / 8192),
-                              plat::gfx::ePixelFormat::P8, plat::gfx::ePool::System, false);
+    const int64_t nFill = kMostLoadedPixels - 2 * 4096 - plat::gfx::LoadedImagePixels();
+    plat::gfx::cImage earlier(8192, int(nFill / 8192), plat::gfx::ePixelFormat::P8,
+                              plat::gfx::ePool::System, false);
+    plat::gfx::cImage earlierRest(int(nFill % 8192), 1, plat::gfx::ePixelFormat::P8,
+                                  plat::gfx::ePool::System, false);
     earlier.CountAsLoaded();
+    earlierRest.CountAsLoaded();
     ASSERT_EQ(plat::gfx::LoadedImagePixels(), kMostLoadedPixels - 2 * 4096);
     DDSURFACEDATA first, second, more, bomb;
     const auto Load = [&mode](DDSURFACEDATA& sd, const std::string& strPath) {
@@ -404,7 +409,7 @@ TEST_F(cSurfaceTest, PicturesFromFilesHoldAtMostTheirBudgetOfPixelsTogether) {
     DDReleaseSurface(&more);
     ShutDown();
   }
-  EXPECT_EQ(plat::gfx::LoadedImagePixels(), 0);
+  EXPECT_EQ(plat::gfx::LoadedImagePixels(), nHeldBefore);
 }
 
 // Direct3D counts a texture at the size the device rounds it up to.
