@@ -153,7 +153,9 @@ uint32_t RepackForBackBuffer(uint32_t v) {
   return r << b.nRedShift | (g * 2) << b.nGreenShift | bl << b.nBlueShift;
 }
 
-// Unclipped: a pixel outside either record's visible size is skipped.
+// Walks only the destination pixels that land on the target, each mapped
+// back to its source texel as if the whole destination were walked; a texel
+// outside the source's visible size is skipped.
 int SoftwarePath(const DDBLT& blt, int nFlags) {
   const int x = blt.Views.Dst.GetLeft(), y = blt.Views.Dst.GetTop();
   const int w = blt.Views.Dst.GetWidth(), h = blt.Views.Dst.GetHeight();
@@ -168,11 +170,18 @@ int SoftwarePath(const DDBLT& blt, int nFlags) {
   const double fx = double(sw) / w, fy = double(sh) / h;
   const int nDstW = dst.m_lpSD->nWidth, nDstH = dst.m_lpSD->nHeight;
   const int nSrcW = src.m_lpSD->nWidth, nSrcH = src.m_lpSD->nHeight;
-  for (int j = 0; j < h; ++j) {
+  // The destination's rows and columns that lie on the target, as offsets
+  // into the destination rectangle.
+  const int j0 = int(std::clamp<int64_t>(-int64_t{y}, 0, h));
+  const int j1 = int(std::clamp<int64_t>(int64_t{nDstH} - y, j0, h));
+  const int k0 = int(std::clamp<int64_t>(-int64_t{x}, 0, w));
+  const int k1 = int(std::clamp<int64_t>(int64_t{nDstW} - x, k0, w));
+  g_DD.lpDTCon->nSoftwarePixels += int64_t{j1 - j0} * (k1 - k0);
+  for (int j = j0; j < j1; ++j) {
     const int dy = y + j;
     const int row = bSameSize ? sy + j : sy + int(j * fy);
-    if (dy < 0 || dy >= nDstH || row < 0 || row >= nSrcH) continue;
-    for (int k = 0; k < w; ++k) {
+    if (row < 0 || row >= nSrcH) continue;
+    for (int k = k0; k < k1; ++k) {
       const int dx = x + k;
       int col;
       if (bSameSize) {
@@ -187,7 +196,7 @@ int SoftwarePath(const DDBLT& blt, int nFlags) {
           col = sx + i - 1;
         }
       }
-      if (dx < 0 || dx >= nDstW || col < 0 || col >= nSrcW) continue;
+      if (col < 0 || col >= nSrcW) continue;
       uint32_t v = ReadPixel(src, col, row);
       if (nFlags == 1) {
         if (b16 ? ((v >> 8) & 0xA0) == 0 : (v >> 24) == 0) continue;

@@ -1,6 +1,8 @@
 // The device restore of both drawing modes.
 #include "draw/device_restore.h"
 
+#include <unordered_map>
+
 #include "base/logs.h"
 #include "draw/draw_context.h"
 #include "draw/scene_batch.h"
@@ -36,6 +38,17 @@ int DDRestoreSurface() {
     DebugLog("Restore Out");
     return 1;
   }
+  // Records that drew one texture before the loss (a picture shown many
+  // times) draw one again: the first of them makes it, the others take it.
+  std::unordered_map<const DDSURFACEDATA*, DDSURFACEDATA*> SharedWith;
+  {
+    std::unordered_map<const plat::gfx::cImage*, DDSURFACEDATA*> First;
+    for (DDSURFACEDATA* lpSD : TextureList) {
+      if (!lpSD->lpDT || !lpSD->lpDT->lpTexture) continue;
+      const auto [it, bFirst] = First.emplace(lpSD->lpDT->lpTexture.get(), lpSD);
+      if (!bFirst) SharedWith.emplace(lpSD, it->second);
+    }
+  }
   for (DDSURFACEDATA* lpSD : TextureList) {
     if (!lpSD->lpDT || lpSD->lpDT->nMemoryType == DTMEMORYTYPE_SYSTEM) continue;
     lpSD->lpDT->lpTexture.reset();
@@ -58,6 +71,18 @@ int DDRestoreSurface() {
   for (DDSURFACEDATA* lpSD : records) {
     if (!lpSD->lpDT) continue;
     DTDATA& dt = *lpSD->lpDT;
+    if (const auto it = SharedWith.find(lpSD); it != SharedWith.end()) {
+      const DTDATA* pFirst = it->second->lpDT.get();
+      if (!dt.lpTexture && pFirst && pFirst->lpTexture) {
+        dt.lpTexture = pFirst->lpTexture;
+        dt.lpSurface = pFirst->lpSurface;
+        dt.Desc = pFirst->Desc;
+        dt.nMemoryType = pFirst->nMemoryType;
+        lpSD->nTexWidth = it->second->nTexWidth;
+        lpSD->nTexHeight = it->second->nTexHeight;
+        continue;
+      }
+    }
     if (!IsBlankName(lpSD->szFileName)) {
       if (DDCreateSurfaceFromFile(lpSD, lpSD->szFileName, dt.bColorKey, g_DD.nBpp, lpSD->nMemory,
                                   dt.nMemoryType, lpSD->lpShareSD, 0, lpSD->nMirrorWidth,

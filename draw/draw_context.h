@@ -76,6 +76,9 @@ struct DTCONDATA {
   int nSurfaceSerial = 0;
   int nFontSerial = 0;
   std::string strTextureError;
+  // Destination pixels the software path has walked, in total: the work a
+  // stretched blit costs, which tests and benchmarks watch.
+  int64_t nSoftwarePixels = 0;
 };
 
 // The DirectDraw context record; it exists in DirectDraw mode.

@@ -45,6 +45,30 @@ void CentreBox(const DDSURFACEDATA* lpWindowSD, int nWidth, int nHeight, int& x,
   if (y == kCentred) y = (nSheetHeight >> 1) - (nHeight >> 1);
 }
 
+// The characters of the first nBytes bytes of a line, a lead byte and the
+// trail byte after it counting once (a lead byte whose trail was cut off
+// counts alone). Letters of one byte, by far the most, take the short way.
+int CountLineChars(const char* p, int nBytes) {
+  int n = 0, i = 0;
+  while (i < nBytes) {
+    if (i + 8 <= nBytes) {
+      uint64_t qw;
+      std::memcpy(&qw, p + i, 8);
+      if ((qw & 0x8080808080808080u) == 0) {  // eight letters of one byte
+        i += 8;
+        n += 8;
+        continue;
+      }
+    }
+    const unsigned char ch = static_cast<unsigned char>(p[i]);
+    const bool bPair = ch >= 0x80 && i + 1 < nBytes && IsSjisLeadByte(ch) &&
+                       IsSjisTrailByte(static_cast<unsigned char>(p[i + 1]));
+    i += bPair ? 2 : 1;
+    ++n;
+  }
+  return n;
+}
+
 bool IsFullWidthSpace(const char* p) {
   return static_cast<unsigned char>(p[0]) == 0x81 && static_cast<unsigned char>(p[1]) == 0x40;
 }
@@ -66,9 +90,7 @@ void ForEachLine(const char* szText, FN fn) {
 
 int TextLineLength(const char* szText) {
   if (!szText) return 0;
-  const char* p = szText;
-  while (*p && *p != '\n') ++p;
-  return static_cast<int>(p - szText);
+  return static_cast<int>(std::strcspn(szText, "\n"));
 }
 
 void Font::GetTextSize(const char* szText, int* lpWidth, int* lpHeight) const {
@@ -76,11 +98,7 @@ void Font::GetTextSize(const char* szText, int* lpWidth, int* lpHeight) const {
   if (szText) {
     ForEachLine(szText, [&](const char* p, int n) {
       // A measured line holds at most 511 bytes.
-      char szLine[kMeasuredLineBytes + 1];
-      const int nBytes = n < kMeasuredLineBytes ? n : kMeasuredLineBytes;
-      std::memcpy(szLine, p, size_t(nBytes));
-      szLine[nBytes] = 0;
-      nWidest = std::max(nWidest, CountChars(szLine));
+      nWidest = std::max(nWidest, CountLineChars(p, std::min(n, kMeasuredLineBytes)));
       ++nLines;
     });
   }

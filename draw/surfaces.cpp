@@ -57,6 +57,21 @@ bool HasVertexBuffer(DTDATA& dt, bool bWithCode) {
   return true;
 }
 
+int64_t LoadedRoom() { return kMostLoadedPixels - plat::gfx::LoadedImagePixels(); }
+
+void ReportNoRoom(const char* szFileName) {
+  ReportRepeatF("bitmap %s not loaded: the pictures loaded would hold more than %lld pixels",
+                szFileName, static_cast<long long>(kMostLoadedPixels));
+}
+
+// The file's bitmap for a surface that will hold at most nRoom pixels of it.
+bool ReadBitmapWithin(const char* szFileName, int64_t nRoom, plat::gfx::cBitmap& bitmap) {
+  bool bOverRoom = false;
+  if (plat::gfx::LoadBitmapFileWithin(szFileName, nRoom, bitmap, bOverRoom)) return true;
+  if (bOverRoom) ReportNoRoom(szFileName);
+  return false;
+}
+
 void TakeLevelZero(DTDATA& dt) {
   dt.lpSurface = dt.lpTexture;
   const plat::gfx::cImage& tex = *dt.lpTexture;
@@ -171,12 +186,13 @@ bool CreateSurfaceDD(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bColorKey
 int CreateFromFileDD(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey, int nBpp,
                      int nMemory, int bPalIndex, int nMirrorWidth, int nMirrorHeight) {
   plat::gfx::cBitmap bitmap;
-  if (!plat::gfx::LoadBitmapFile(szFileName, bitmap)) {
+  if (!ReadBitmapWithin(szFileName, LoadedRoom(), bitmap)) {
     DebugLog(szFileName);
     return LOADIMAGE_ERR;
   }
   if (!DDCreateSurface(lpSD, bitmap.GetWidth(), bitmap.GetHeight(), bColorKey, nMemory, 0, 0, 0))
     return CREATESURFACE_ERR;
+  lpSD->lpDDS->lpDDSurface->CountAsLoaded();
   if (!CopyBitmap(lpSD, szFileName, nBpp, bPalIndex, nMirrorWidth, nMirrorHeight))
     return LOADIMAGE_ERR;
   lpSD->nMirrorWidth = nMirrorWidth;
@@ -207,8 +223,11 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey
       if (!HasVertexBuffer(dt, true)) return CREATESURFACE_ERR;
     }
   }
+  // A record that shares another's texture holds no pixels of its own; a
+  // texture restored takes the place of the one it had.
+  const int64_t nRoom = lpShareSD || bRestore ? plat::gfx::kMaxBitmapPixels : LoadedRoom();
   plat::gfx::cBitmap bitmap;
-  if (!plat::gfx::LoadBitmapFile(szFileName, bitmap)) {
+  if (!ReadBitmapWithin(szFileName, nRoom, bitmap)) {
     if (*szFileName) ReportFDebug("LoadImage Err %s", szFileName);
     return LOADIMAGE_ERR;
   }
@@ -218,6 +237,13 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey
   } else {
     int nTexWidth = bitmap.GetWidth(), nTexHeight = bitmap.GetHeight();
     DDAdjustTextureSize(&nTexWidth, &nTexHeight);
+    // The texture rounded up to the device's sizes may not fit where the
+    // picture did.
+    if (int64_t{nTexWidth} * nTexHeight > nRoom) {
+      ReportNoRoom(szFileName);
+      ReportFDebug("LoadImage Err %s", szFileName);
+      return LOADIMAGE_ERR;
+    }
     if (!DDCheckTextureSize(nTexWidth, nTexHeight))
       ReportFDebug("上記の理由でテクスチャの描画が失敗する可能性があります。(%s)", szFileName);
     const RGBTRIPLE& key = g_DD.nBpp == 16 ? con.rgbTransmit16 : con.rgbTransmit;
@@ -252,6 +278,7 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey
       }
     }
     TakeLevelZero(dt);
+    dt.lpTexture->CountAsLoaded();
     lpSD->nWidth = bitmap.GetWidth();
     lpSD->nHeight = bitmap.GetHeight();
     lpSD->nTexWidth = dt.Desc.nWidth;
@@ -378,6 +405,50 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* szFileName, int bCo
                             return CreateFromFileDD(lpSD, szFileName, bColorKey, nBpp, nMemory,
                                                     bPalIndex, nMirrorWidth, nMirrorHeight);
                           });
+}
+
+bool DDShareSurfacePixels(DDSURFACEDATA* lpSD, const DDSURFACEDATA* lpFromSD) {
+  if (!lpSD || !lpFromSD || lpSD == lpFromSD) return false;
+  if (g_DD.lpDTCon) {
+    const DTDATA* pFrom = lpFromSD->lpDT.get();
+    if (!g_DD.lpDevice || !pFrom || lpFromSD->lpShareSD || !pFrom->lpTexture) return false;
+    DDReleaseSurface(lpSD);
+    lpSD->lpDT = std::make_unique<DTDATA>();
+    DTDATA& dt = *lpSD->lpDT;
+    dt.nSerial = g_DD.lpDTCon->nSurfaceSerial++;
+    if (!HasVertexBuffer(dt, true)) {
+      lpSD->lpDT.reset();
+      return false;
+    }
+    dt.lpSurface = pFrom->lpSurface;
+    dt.lpSystemSurface = pFrom->lpSystemSurface;
+    dt.lpTexture = pFrom->lpTexture;
+    dt.Desc = pFrom->Desc;
+    dt.nMemoryType = pFrom->nMemoryType;
+    dt.bColorKey = pFrom->bColorKey;
+    dt.bRenderTarget = pFrom->bRenderTarget;
+    dt.lpPalIndex = pFrom->lpPalIndex;
+    AddToTextureList(lpSD);
+  } else {
+    const DDSURFACEDD* pFrom = lpFromSD->lpDDS.get();
+    if (!pFrom || !pFrom->lpDDSurface) return false;
+    DDReleaseSurface(lpSD);
+    lpSD->lpDDS = std::make_unique<DDSURFACEDD>();
+    lpSD->lpDDS->lpDDSurface = pFrom->lpDDSurface;
+    lpSD->lpDDS->lpPalIndex = pFrom->lpPalIndex;
+  }
+  DDSetSurfaceName(lpSD->szName, lpFromSD->szName);
+  DDSetSurfaceName(lpSD->szFileName, lpFromSD->szFileName);
+  lpSD->nWidth = lpFromSD->nWidth;
+  lpSD->nHeight = lpFromSD->nHeight;
+  lpSD->nTexWidth = lpFromSD->nTexWidth;
+  lpSD->nTexHeight = lpFromSD->nTexHeight;
+  lpSD->nMemory = lpFromSD->nMemory;
+  lpSD->nMirrorWidth = lpFromSD->nMirrorWidth;
+  lpSD->nMirrorHeight = lpFromSD->nMirrorHeight;
+  lpSD->lpShareSD = nullptr;
+  lpSD->bLost = lpFromSD->bLost;
+  return true;
 }
 
 void DDResolveSurface(DDSURFACEDATA** lplpSD) {

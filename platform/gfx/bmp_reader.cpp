@@ -100,7 +100,8 @@ uint32_t cBitmap::GetArgb(int x, int y) const {
 
 namespace {
 
-bool ReadInto(const uint8_t* pData, size_t nSize, cBitmap& b, std::string* pWhy) {
+bool ReadInto(const uint8_t* pData, size_t nSize, int64_t nRoom, cBitmap& b, bool& bOverRoom,
+              std::string* pWhy) {
   cByteReader r(pData, nSize);
   if (nSize < 26 || !r.Match("BM", 2)) return Fail(pWhy, "not a bitmap file");
   r.Seek(10);
@@ -143,6 +144,10 @@ bool ReadInto(const uint8_t* pData, size_t nSize, cBitmap& b, std::string* pWhy)
     return Fail(pWhy, "bad size");
   if (bTopDown) nHeight = -nHeight;
   if (nWidth * nHeight > kMaxBitmapPixels) return Fail(pWhy, "picture too large");
+  if (nWidth * nHeight > nRoom) {
+    bOverRoom = true;
+    return Fail(pWhy, "no room left for its pixels");
+  }
 
   const bool bRle = dwCompression == BI_RLE8 || dwCompression == BI_RLE4;
   if (dwCompression == BI_RLE8 && nBitCount != 8) return Fail(pWhy, "RLE8 needs 8 bits");
@@ -245,21 +250,35 @@ bool ReadInto(const uint8_t* pData, size_t nSize, cBitmap& b, std::string* pWhy)
   return true;
 }
 
-}  // namespace
-
-bool ReadBitmap(const uint8_t* pData, size_t nSize, cBitmap& bitmap, std::string* pWhy) {
+bool ReadWithin(const uint8_t* pData, size_t nSize, int64_t nRoom, cBitmap& bitmap, bool& bOverRoom,
+                std::string* pWhy) {
   bitmap = cBitmap();
-  if (ReadInto(pData, nSize, bitmap, pWhy)) return true;
+  bOverRoom = false;
+  if (ReadInto(pData, nSize, nRoom, bitmap, bOverRoom, pWhy)) return true;
   bitmap = cBitmap();  // a refused file leaves nothing half-read behind
   return false;
 }
 
+}  // namespace
+
+bool ReadBitmap(const uint8_t* pData, size_t nSize, cBitmap& bitmap, std::string* pWhy) {
+  bool bOverRoom = false;
+  return ReadWithin(pData, nSize, kMaxBitmapPixels, bitmap, bOverRoom, pWhy);
+}
+
 bool LoadBitmapFile(const std::string& strPath, cBitmap& bitmap, std::string* pWhy) {
+  bool bOverRoom = false;
+  return LoadBitmapFileWithin(strPath, kMaxBitmapPixels, bitmap, bOverRoom, pWhy);
+}
+
+bool LoadBitmapFileWithin(const std::string& strPath, int64_t nRoom, cBitmap& bitmap,
+                          bool& bOverRoom, std::string* pWhy) {
   bitmap = cBitmap();
+  bOverRoom = false;
   std::vector<uint8_t> data;
   switch (plat::fs::ReadFileBounded(strPath, data, kMaxFileBytes)) {
     case plat::fs::eReadResult::Read:
-      return ReadBitmap(data.data(), data.size(), bitmap, pWhy);
+      return ReadWithin(data.data(), data.size(), nRoom, bitmap, bOverRoom, pWhy);
     case plat::fs::eReadResult::CannotOpen:
       return Fail(pWhy, "cannot open");
     case plat::fs::eReadResult::NotAFile:

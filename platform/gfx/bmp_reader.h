@@ -54,5 +54,10 @@ class cBitmap {
 bool ReadBitmap(const uint8_t* pData, size_t nSize, cBitmap& bitmap, std::string* pWhy = nullptr);
 // Reads a bitmap file through the program's path resolver.
 bool LoadBitmapFile(const std::string& strPath, cBitmap& bitmap, std::string* pWhy = nullptr);
+// The same for a picture that may have at most nRoom pixels: a larger one
+// is refused from its header, before its pixels are read, with bOverRoom
+// set (clear for every other outcome).
+bool LoadBitmapFileWithin(const std::string& strPath, int64_t nRoom, cBitmap& bitmap,
+                          bool& bOverRoom, std::string* pWhy = nullptr);
 
 }  // namespace plat::gfx

@@ -2,6 +2,7 @@
 #include "platform/gfx/image.h"
 
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,17 @@
 #include "platform/present/presenter.h"
 
 namespace plat::gfx {
+
+namespace {
+
+// Images are made and dropped on the drawing threads; nothing needs to be
+// built or destroyed for the count, so images that outlive the program's
+// other objects at exit still find it.
+constinit std::atomic<int64_t> nLoadedPixels{0};
+
+}  // namespace
+
+int64_t LoadedImagePixels() { return nLoadedPixels.load(std::memory_order_relaxed); }
 
 cPalette::cPalette() { m_Entries.fill({}); }
 
@@ -49,6 +61,16 @@ cImage::cImage(int nWidth, int nHeight, ePixelFormat format, ePool pool, bool bR
   // made; the pages come when they are written.
   m_pBits.reset(static_cast<uint8_t*>(std::calloc(m_nBytes > 0 ? m_nBytes : 1, 1)));
   if (!m_pBits) throw std::bad_alloc();
+}
+
+cImage::~cImage() {
+  if (m_bCounted) nLoadedPixels.fetch_sub(int64_t{m_nWidth} * m_nHeight, std::memory_order_relaxed);
+}
+
+void cImage::CountAsLoaded() {
+  if (m_bCounted) return;
+  m_bCounted = true;
+  nLoadedPixels.fetch_add(int64_t{m_nWidth} * m_nHeight, std::memory_order_relaxed);
 }
 
 void cImage::WriteUntouchedFill() const {

@@ -59,6 +59,7 @@ class cImage {
  public:
   // Contents start zeroed. Rows are padded to 4 bytes.
   cImage(int nWidth, int nHeight, ePixelFormat format, ePool pool, bool bRenderTarget);
+  ~cImage();
   cImage(const cImage&) = delete;
   cImage& operator=(const cImage&) = delete;
 
@@ -119,6 +120,10 @@ class cImage {
   void SetPalette(std::shared_ptr<cPalette> pPalette) { m_pPalette = std::move(pPalette); }
   const std::shared_ptr<cPalette>& GetPalette() const { return m_pPalette; }
 
+  // Counts the image's pixels among those of pictures read from files
+  // (LoadedImagePixels) until the image goes; a second call does nothing.
+  void CountAsLoaded();
+
   // Fill the whole image with one raw value (engine-internal helper).
   void FillRaw(uint32_t v);
   // Exchange pixel storage with an image of the same size and format (flip).
@@ -136,6 +141,7 @@ class cImage {
   bool m_bLost = false;
   bool m_bOrphaned = false;
   bool m_bHasKey = false;
+  bool m_bCounted = false;
   uint32_t m_dwKey = 0;
   std::shared_ptr<cPalette> m_pPalette;
   // The pixels come zeroed from calloc, whose large blocks are pages the
@@ -158,6 +164,10 @@ class cImage {
 };
 
 using cImagePtr = std::shared_ptr<cImage>;
+
+// The pixels held by the images that count as pictures read from files,
+// however many records share each of them.
+int64_t LoadedImagePixels();
 
 // The largest image the devices make: 2^27 pixels (512 MiB at 32 bits), no
 // side over 65536. Anything larger is refused before memory is asked for.

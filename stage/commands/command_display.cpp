@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <iterator>
 
 #include "base/logs.h"
@@ -35,6 +36,20 @@ bool CheckEntry(const char* szCommand, int32_t nIndex, size_t nCount) {
   ReportRepeatF("%s: entry %d is not in the database's list of %zu; nothing is shown", szCommand,
                 nIndex, nCount);
   return false;
+}
+
+// The surface of a picture shown already from the same file, loaded into
+// the same memory, or null: pictures of one file share its pixels.
+DDSURFACEDATA* FindLoadedPicture(const char* szFileName, int nMemory) {
+  auto itImage = g_PictureImages.begin();
+  for (DDSURFACEDATA& sd : g_PictureSurfaces) {
+    if (itImage == g_PictureImages.end()) break;
+    const DDIMAGEDATA& image = *itImage++;
+    if ((sd.lpDT || sd.lpDDS) && image.nMemory == nMemory &&
+        std::strcmp(image.szFileName, szFileName) == 0)
+      return &sd;
+  }
+  return nullptr;
 }
 
 int32_t Clamp32(int64_t n) {
@@ -179,21 +194,27 @@ int CmdPicture(const CMDCONTEXT& ctx) {
     if (nPicture == 0) return 0;
   }
   if (!CheckEntry("ピクチャーの表示", nPicture, Database.m_vecPicture.size())) return 0;
+  if (play.Screen().m_PictureList.size() >= kMostPictures) {
+    ReportRepeatF("picture %d not shown: %zu pictures are shown already", nPicture, kMostPictures);
+    return 0;
+  }
   const cEdPicture& entry = Database.m_vecPicture[static_cast<size_t>(nPicture)];
   const int32_t nPercent = CmdParam(cmd, 7);
+  DDIMAGEDATA wanted;
+  DDSetSurfaceName(wanted.szFileName, entry.m_strFile.c_str());
+  wanted.bColorKey = 1;
+  wanted.nMemory = wanted.nMemoryType =
+      DDIsDirect3D() && nPercent != 100 && SYSTEMINI.nDDVideoStretch == 0;
+  DDSURFACEDATA* pLoaded = FindLoadedPicture(wanted.szFileName, wanted.nMemory);
   auto itSurface = g_PictureSurfaces.begin();
   std::advance(itSurface, std::min(nAt, g_PictureSurfaces.size()));
   DDSURFACEDATA& surface = *g_PictureSurfaces.emplace(itSurface);
   auto itImage = g_PictureImages.begin();
   std::advance(itImage, std::min(nAt, g_PictureImages.size()));
-  DDIMAGEDATA& image = *g_PictureImages.emplace(itImage);
-  DDSetSurfaceName(image.szFileName, entry.m_strFile.c_str());
-  image.bColorKey = 1;
-  image.nMemory = image.nMemoryType =
-      DDIsDirect3D() && nPercent != 100 && SYSTEMINI.nDDVideoStretch == 0;
+  const DDIMAGEDATA& image = *g_PictureImages.insert(itImage, wanted);
   // Without a drawing context (the play run headless) there is nothing to
   // load into: the picture keeps its place in the lists, unseen.
-  if (g_DD.lpImageTable &&
+  if (g_DD.lpImageTable && !(pLoaded && DDShareSurfacePixels(&surface, pLoaded)) &&
       DDCreateSurfaceFromFile(&surface, image.szFileName, 1, g_DD.nBpp, image.nMemory,
                               image.nMemoryType, nullptr, 0, 0, 0, 0) != 0) {
     ErrorBoxF("%s 読み込み失敗！", entry.m_strFile.c_str());

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/logs.h"
 #include "base/window_requests.h"
 #include "flow/flow_cmd.h"
 #include "scenes/message_surfaces.h"
 #include "sound/system_sounds.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/text_obj.h"
+#include "stage/objects/text_room.h"
 
 namespace {
 
@@ -41,6 +43,16 @@ constexpr int32_t kRisingFrames = 30;
 
 int32_t Wrap32(int64_t n) { return static_cast<int32_t>(static_cast<uint32_t>(n)); }
 
+// A message past the room for texts shows nothing and does not wait.
+cTextObj* NotShown() {
+  ReportRepeatF(
+      "message not shown: the texts on the screen would pass %zu texts, %lld pixels or %lld "
+      "bytes of writing",
+      cTextRoom::kMostTexts, static_cast<long long>(cTextRoom::kMostPixels),
+      static_cast<long long>(cTextRoom::kMostBytes));
+  return nullptr;
+}
+
 }  // namespace
 
 cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, int32_t bMessageShown,
@@ -63,14 +75,29 @@ cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, in
     if (itPlace != play.Screen().m_TextList.end()) play.Screen().m_TextList.erase(itPlace);
     return nullptr;
   }
+  // The text with the ID goes whether the new one takes its place or its
+  // position: what it holds is free for the new one. Writing that cannot
+  // fit even before it is measured (kept as given, and as shown: once more
+  // unless escapes are expanded) is turned away before any work on it.
+  const cTextRoom& room = play.Screen().m_TextRoom;
+  const bool bReplaces = itPlace != play.Screen().m_TextList.end();
+  const int64_t nFreedPixels = bReplaces ? itPlace->RoomPixels() : 0;
+  const int64_t nFreedBytes = bReplaces ? itPlace->RoomBytes() : 0;
+  const int64_t nGiven = static_cast<int64_t>(cmd.m_strText.size());
+  if ((!bReplaces && play.Screen().m_TextList.size() >= cTextRoom::kMostTexts) ||
+      !room.Fits(0, P(MSG_EXPAND) ? nGiven : 2 * nGiven, nFreedPixels, nFreedBytes))
+    return NotShown();
+  std::string strText = cmd.m_strText;
+  if (P(MSG_EXPAND)) ExpandTextVars(&play, strText);
+  int32_t w = 0, h = 0;
+  MeasureText(strText, &w, &h);
+  w = std::min(w, kMaxTextSurface);
+  h = std::min(h, kMaxTextSurface);
+  if (!room.Fits(int64_t{w} * h, static_cast<int64_t>(strText.size() + cmd.m_strText.size()),
+                 nFreedPixels, nFreedBytes))
+    return NotShown();
   bool bInPlace = false;
-  if (itPlace != play.Screen().m_TextList.end()) {
-    std::string strText = cmd.m_strText;
-    if (P(MSG_EXPAND)) ExpandTextVars(&play, strText);
-    int32_t w = 0, h = 0;
-    MeasureText(strText, &w, &h);
-    w = std::min(w, kMaxTextSurface);
-    h = std::min(h, kMaxTextSurface);
+  if (bReplaces) {
     if (w == itPlace->m_nWidth && h == itPlace->m_nHeight)
       bInPlace = true;
     else

@@ -10,6 +10,7 @@
 #include "database/effect_run.h"
 #include "stage/objects/screen_objects.h"
 #include "stage/objects/scroll_axis.h"
+#include "stage/objects/text_room.h"
 
 class cPlayScreen {
  public:
@@ -19,6 +20,8 @@ class cPlayScreen {
 
   cScrollAxis m_ScrollX;
   cScrollAxis m_ScrollY;
+  // Before the texts: they give back what they hold as they go.
+  cTextRoom m_TextRoom;
   std::list<cTextObj> m_TextList;
   std::list<cEffectObj> m_EffectList;
   std::list<cPictureObj> m_PictureList;

@@ -8,6 +8,7 @@
 #include "platform/msg/messages.h"
 #include "scenes/message_surfaces.h"
 #include "stage/objects/play_state.h"
+#include "stage/objects/text_room.h"
 
 namespace {
 
@@ -20,7 +21,26 @@ int32_t MarginCells(const cScrollAxis* pAxis) { return pAxis ? pAxis->m_nMarginC
 
 }  // namespace
 
-cTextObj::~cTextObj() { ReleaseSurface(); }
+cTextObj::~cTextObj() {
+  ReleaseSurface();
+  HoldRoom(nullptr);
+}
+
+int64_t cTextObj::RoomPixels() const {
+  return m_nKind == TEXTKIND_TEXT ? int64_t{m_nWidth} * m_nHeight : 0;
+}
+
+int64_t cTextObj::RoomBytes() const {
+  return m_nKind == TEXTKIND_TEXT ? static_cast<int64_t>(m_strText.size() + m_strSource.size()) : 0;
+}
+
+void cTextObj::HoldRoom(cTextRoom* pRoom) {
+  if (m_pRoom) m_pRoom->Give(m_nHeldPixels, m_nHeldBytes);
+  m_pRoom = pRoom;
+  m_nHeldPixels = pRoom ? RoomPixels() : 0;
+  m_nHeldBytes = pRoom ? RoomBytes() : 0;
+  if (m_pRoom) m_pRoom->Take(m_nHeldPixels, m_nHeldBytes);
+}
 
 void cTextObj::Setup(cPlayState& play, int32_t nKind, const char* szText, int32_t nValueA,
                      int32_t nValueB, int32_t nValueC, int32_t nPosMode, int32_t nColumn,
@@ -68,6 +88,7 @@ void cTextObj::Setup(cPlayState& play, int32_t nKind, const char* szText, int32_
   m_dGrowIn = 0;
   m_bLatched = 0;
 
+  HoldRoom(&play.Screen().m_TextRoom);
   if (m_nKind != TEXTKIND_TEXT) {
     ReleaseSurface();
     return;
@@ -189,6 +210,7 @@ void cTextObj::Rewrite(const std::string& strText) {
   m_strText = strText;
   const int32_t nOldWidth = m_nWidth, nOldHeight = m_nHeight;
   Measure();
+  HoldRoom(m_pRoom);
   if (!m_pSurface)
     NewSurface();
   else if (m_nWidth != nOldWidth || m_nHeight != nOldHeight)

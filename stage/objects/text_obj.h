@@ -10,6 +10,7 @@
 #include <string>
 
 class cPlayState;
+class cTextRoom;
 struct DDSURFACEDATA;
 struct DDIMAGEDATA;
 
@@ -127,7 +128,18 @@ class cTextObj {
   // Ended while the screen was still: hidden until play draws again.
   int32_t m_bEnded = 0;
 
+  // What the text holds of the screen's room for texts: its writing's
+  // surface at its measured size, and its writing as shown and as given.
+  int64_t RoomPixels() const;
+  int64_t RoomBytes() const;
+
  private:
   // Measures the shown text into the size, cut to the largest surface.
   void Measure();
+  // The room's count made to match what the text now holds.
+  void HoldRoom(cTextRoom* pRoom);
+
+  cTextRoom* m_pRoom = nullptr;
+  int64_t m_nHeldPixels = 0;
+  int64_t m_nHeldBytes = 0;
 };

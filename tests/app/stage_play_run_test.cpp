@@ -166,9 +166,12 @@ TEST_F(StagePlayRun, RunningOutOfMemoryInPlayEndsTheRunWithStatus1) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under the limit";
 #else
-  // An 8192 x 8192 bitmap in a few bytes: its run-length pixels end at once.
+  // An 8000 x 6000 bitmap in a few bytes, its run-length pixels ending at
+  // once: within what the pictures may hold together, beyond the memory
+  // the run is given.
   plat::gfx::test::cBmpBuilder bomb;
-  bomb.nWidth = bomb.nHeight = 8192;
+  bomb.nWidth = 8000;
+  bomb.nHeight = 6000;
   bomb.nBitCount = 8;
   bomb.dwCompression = 1;
   bomb.colorTable.assign(256, 0);
@@ -200,8 +203,8 @@ TEST_F(StagePlayRun, RunningOutOfMemoryInPlayEndsTheRunWithStatus1) {
     stage.m_vecCharas.At(stage.FindPlayer()).m_vecFlows.push_back(flow);
     ASSERT_TRUE(stage.Save("data\\stg4\\bomb.stg4_783"));
   }
-  // Far more than the game needs, far less than the picture does.
-  const std::string strLimit = "--as=" + std::to_string(512u << 20);
+  // Twice what the game needs, less than the picture does.
+  const std::string strLimit = "--as=" + std::to_string(256u << 20);
   auto RunLimited = [&](const std::string& strFile) {
     return RunProcess({"/usr/bin/prlimit", strLimit, "--", ProgramPath(), "--headless", "--no-wait",
                        "--frames", "300", "--project", m_Project.Path(), strFile},

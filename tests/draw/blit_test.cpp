@@ -187,6 +187,53 @@ TEST_P(cBlitTest, StretchedAndMirroredTexelMapping) {
   }
 }
 
+// A system-memory texture is stretched by the software path; one stretched
+// far past the screen walks only the pixels that land on it, and each still
+// shows the texel of its place in the whole stretch: column k of w reads
+// source column trunc(k x sw / w), as the path has always mapped it.
+TEST_P(cBlitTest, StretchFarPastTheScreenWalksOnlyTheScreen) {
+  if (!IsD3D()) GTEST_SKIP() << "the software path draws Direct3D's system-memory textures";
+  DDSURFACEDATA sprite;
+  ASSERT_EQ(DDCreateSurfaceFromFile(&sprite, m_strSprite.c_str(), 1, Bpp(), 1, DTMEMORYTYPE_SYSTEM,
+                                    nullptr, 0, 0, 0, 0),
+            0);
+  // Each column's colour as the same path shows it unstretched.
+  DDBlt(&BackBuffer, 0, 0, 8, 4, &sprite, 0, 0, 0);
+  std::vector<uint32_t> shown(8);
+  for (int c = 0; c < 8; ++c) shown[size_t(c)] = ReadRgb(&BackBuffer, c, 1);
+  struct ROW {
+    int x, y, w, h;                    // the destination
+    int sx, sw;                        // the source columns (negative width: mirrored)
+    int nLeft, nTop, nRight, nBottom;  // what of the screen it covers
+  };
+  const ROW rows[] = {
+      {-2000, -1500, 6400, 4800, 0, 8, 0, 0, 640, 480},
+      {600, 470, 100000, 20000, 0, 8, 600, 470, 640, 480},
+      {-30000, 100, 60000, 50, 8, -8, 0, 100, 640, 150},
+      {-700, 0, 650, 480, 0, 8, 0, 0, 0, 0},  // wholly off the screen
+  };
+  for (const ROW& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.w << " x " << r.h << " at " << r.x << "," << r.y);
+    DDFillSurface(&BackBuffer, kBackgroundEntry);
+    g_DD.lpDTCon->nSoftwarePixels = 0;
+    DDBltStretch(&BackBuffer, r.x, r.y, r.w, r.h, &sprite, r.sx, 0, r.sw, 4, 1);
+    EXPECT_EQ(g_DD.lpDTCon->nSoftwarePixels, int64_t{r.nRight - r.nLeft} * (r.nBottom - r.nTop));
+    const std::vector<uint32_t> screen = ReadRgbArea(&BackBuffer, 0, 0, 640, 480);
+    for (int y = r.nTop; y < r.nBottom; y += 7) {
+      for (int x = r.nLeft; x < r.nRight; x += 13) {
+        const int k = x - r.x, j = y - r.y;
+        const int i = int(k * (double(r.sw) / r.w));
+        const int nCol = r.sw > 0 ? r.sx + i : r.sx + i - 1;
+        const int nRow = int(j * (4.0 / r.h));
+        const uint32_t dwExpected =
+            nRow == 0 && nCol < 2 ? BackgroundRgb() : shown[size_t(nCol)];  // the key shows through
+        ASSERT_EQ(screen[size_t(y) * 640 + size_t(x)], dwExpected) << x << "," << y;
+      }
+    }
+  }
+  DDReleaseSurface(&sprite);
+}
+
 TEST_P(cBlitTest, TintedThroughTheBlitColour) {
   const DDBLTCOLOR tint{0xFF808080u, 4};
   DDBltColor(&BackBuffer, 10, 10, 8, 4, &m_Sprite, 0, 0, 1, &tint);

@@ -192,6 +192,43 @@ TEST_P(cRestoreTest, TexturesComeBackInListOrderAndAFailureSkipsOnlyItsOwn) {
   EXPECT_EQ(DDRestoreSurface(), 1);
 }
 
+// Records that share a picture's pixels draw it after a loss as before,
+// and still share one load of it.
+TEST_P(cRestoreTest, SharedPicturesComeBackSharingOneLoad) {
+  DDSURFACEDATA again, systemAgain;
+  ASSERT_TRUE(DDShareSurfacePixels(&again, &m_Table[PICTURE]));
+  ASSERT_TRUE(DDShareSurfacePixels(&systemAgain, &m_Table[SYSTEM_PICTURE]));
+  auto Pixels = [this](DDSURFACEDATA& sd) {
+    return IsD3D() ? sd.lpDT->lpTexture.get() : sd.lpDDS->lpDDSurface.get();
+  };
+  EXPECT_EQ(Pixels(again), Pixels(m_Table[PICTURE]));
+  const int64_t nHeld = plat::gfx::LoadedImagePixels();
+  DDFillSurface(&BackBuffer, 7);
+  DDBlt(&BackBuffer, 10, 10, 24, 16, &again, 0, 0, 1);
+  DDBlt(&BackBuffer, 40, 10, 24, 16, &systemAgain, 0, 0, 0);
+  const std::vector<uint32_t> before = Frame();
+  LoseAtPresent();
+  if (IsD3D()) {
+    g_DD.lpDevice->MakeResettable();
+    EXPECT_EQ(DDRestoreSurface(), 1);
+  } else {
+    EXPECT_TRUE(DDRestore());
+  }
+  EXPECT_EQ(Pixels(again), Pixels(m_Table[PICTURE]));
+  EXPECT_EQ(Pixels(systemAgain), Pixels(m_Table[SYSTEM_PICTURE]));
+  EXPECT_EQ(plat::gfx::LoadedImagePixels(), nHeld);
+  DDFillSurface(&BackBuffer, 7);
+  DDBlt(&BackBuffer, 10, 10, 24, 16, &again, 0, 0, 1);
+  DDBlt(&BackBuffer, 40, 10, 24, 16, &systemAgain, 0, 0, 0);
+  EXPECT_EQ(Frame(), before);
+  // The pixels go with the last record that holds them.
+  DDReleaseSurface(&m_Table[PICTURE]);
+  EXPECT_EQ(plat::gfx::LoadedImagePixels(), nHeld);
+  DDReleaseSurface(&again);
+  EXPECT_LT(plat::gfx::LoadedImagePixels(), nHeld);
+  DDReleaseSurface(&systemAgain);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, cRestoreTest, testing::ValuesIn(kModes), ModeName);
 
 }  // namespace

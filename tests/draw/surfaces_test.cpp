@@ -338,6 +338,95 @@ TEST_F(cSurfaceTest, BadBitmapFilesFailTheLoadWithItsLines) {
   }
 }
 
+// An 8-bit RLE bitmap of w x h whose pixel data ends at once: 1,080 bytes
+// however large it says it is.
+std::vector<uint8_t> RleBomb(int w, int h) {
+  std::vector<uint8_t> v = EncodeBmp(SolidBmp(1, 1, 0));
+  v.resize(14 + 40);
+  auto Put32At = [&v](size_t at, uint32_t n) {
+    for (int i = 0; i < 4; ++i) v[at + size_t(i)] = uint8_t(n >> (8 * i));
+  };
+  Put32At(10, 14 + 40 + 1024);  // the pixels after a full colour table
+  Put32At(18, uint32_t(w));
+  Put32At(22, uint32_t(h));
+  v[28] = 8;
+  Put32At(30, 1);  // RLE8
+  v.resize(v.size() + 1024, 0);
+  v.push_back(0);
+  v.push_back(1);  // end of bitmap
+  return v;
+}
+
+// The pictures loaded from files share one budget of pixels, whatever each
+// one's size: a load that would pass it fails as an unreadable file does,
+// before the file's pixels are read, and the report log says why. Pictures
+// loaded earlier stand in as pixels no one touches.
+TEST_F(cSurfaceTest, PicturesFromFilesHoldAtMostTheirBudgetOfPixelsTogether) {
+  const std::string strTile = WriteBmp("tile.bmp", SolidBmp(64, 64, 0x102030));
+  const std::string strDot = WriteBmp("dot.bmp", SolidBmp(1, 1, 0x102030));
+  const std::string strBomb = TempDir() + "/bomb.bmp";
+  {
+    const std::vector<uint8_t> bomb = RleBomb(8192, 8192);
+    ASSERT_EQ(bomb.size(), 1080u);
+    std::FILE* f = std::fopen(strBomb.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bomb.data(), 1, bomb.size(), f);
+    std::fclose(f);
+  }
+  const int64_t nHeldBefore = plat::gfx::LoadedImagePixels();
+  for (const DRAWMODE& mode : {kModes[0], kModes[5]}) {
+    SCOPED_TRACE(mode.szName);
+    ResetPlatform();
+    ASSERT_TRUE(InitMode(mode));
+    // Room for two 64 x 64 tiles is left.
+    const int64_t nFill = kMostLoadedPixels - 2 * 4096 - plat::gfx::LoadedImagePixels();
+    plat::gfx::cImage earlier(8192, int(nFill / 8192), plat::gfx::ePixelFormat::P8,
+                              plat::gfx::ePool::System, false);
+    plat::gfx::cImage earlierRest(int(nFill % 8192), 1, plat::gfx::ePixelFormat::P8,
+                                  plat::gfx::ePool::System, false);
+    earlier.CountAsLoaded();
+    earlierRest.CountAsLoaded();
+    ASSERT_EQ(plat::gfx::LoadedImagePixels(), kMostLoadedPixels - 2 * 4096);
+    DDSURFACEDATA first, second, more, bomb;
+    const auto Load = [&mode](DDSURFACEDATA& sd, const std::string& strPath) {
+      return DDCreateSurfaceFromFile(&sd, strPath.c_str(), 1, mode.nBpp, 0, 0, nullptr, 0, 0, 0, 0);
+    };
+    EXPECT_EQ(Load(first, strTile), 0);
+    EXPECT_EQ(Load(second, strTile), 0);
+    EXPECT_EQ(plat::gfx::LoadedImagePixels(), kMostLoadedPixels);
+    EXPECT_EQ(Load(more, strDot), LOADIMAGE_ERR);
+    EXPECT_EQ(Load(bomb, strBomb), LOADIMAGE_ERR);
+    EXPECT_EQ(plat::gfx::LoadedImagePixels(), kMostLoadedPixels);
+    const std::string strLine =
+        "bitmap " + strDot +
+        " not loaded: the pictures loaded would hold more than 67108864 pixels";
+    EXPECT_NE(ReportLog().find(strLine), std::string::npos) << ReportLog();
+    // A picture that goes gives its pixels back.
+    DDReleaseSurface(&first);
+    EXPECT_EQ(Load(more, strDot), 0);
+    EXPECT_EQ(plat::gfx::LoadedImagePixels(), kMostLoadedPixels - 4096 + 1);
+    DDReleaseSurface(&second);
+    DDReleaseSurface(&more);
+    ShutDown();
+  }
+  EXPECT_EQ(plat::gfx::LoadedImagePixels(), nHeldBefore);
+}
+
+// Direct3D counts a texture at the size the device rounds it up to.
+TEST_F(cSurfaceTest, TexturesCountAtTheirDevicesSize) {
+  StartD3D(true, false);
+  const int64_t nBefore = plat::gfx::LoadedImagePixels();
+  const std::string strPath = WriteBmp("odd.bmp", SolidBmp(33, 5, 0x102030));
+  DDSURFACEDATA sd, shared;
+  ASSERT_EQ(DDCreateSurfaceFromFile(&sd, strPath.c_str(), 1, 32, 0, 0, nullptr, 0, 0, 0, 0), 0);
+  EXPECT_EQ(plat::gfx::LoadedImagePixels() - nBefore, 64 * 8);
+  // A record drawing through another's texture holds nothing of its own.
+  ASSERT_EQ(DDCreateSurfaceFromFile(&shared, strPath.c_str(), 1, 32, 0, 0, &sd, 0, 0, 0, 0), 0);
+  EXPECT_EQ(plat::gfx::LoadedImagePixels() - nBefore, 64 * 8);
+  DDReleaseSurface(&sd);
+  EXPECT_EQ(plat::gfx::LoadedImagePixels(), nBefore);
+}
+
 TEST_F(cSurfaceTest, RestoreThatRunsShortOfVideoMemoryStillMakesTheTexture) {
   StartD3D(false, false);
   DDSURFACEDATA sys, rt;

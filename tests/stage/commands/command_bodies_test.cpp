@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "database/post_load_tables.h"
+#include "draw/built_in_tables.h"
 #include "files/world_map.h"
 #include "flow/command_catalogue.h"
 #include "flow/cond_list.h"
@@ -21,6 +22,8 @@
 #include "stage/objects/flow_state.h"
 #include "stage/objects/player_obj.h"
 #include "stage/play_fixture.h"
+#include "support/default_game.h"
+#include "support/draw_setup.h"
 
 namespace {
 
@@ -435,6 +438,54 @@ TEST_F(Commands, PicturesTakeThePlaceOfTheirIDAndGoByIDOrAll) {
     // Each picture keeps its surface and record beside it.
     EXPECT_EQ(g_PictureSurfaces.size(), shown.size());
     EXPECT_EQ(g_PictureImages.size(), shown.size());
+  }
+  EXPECT_EQ(TakeCloses(), 0);
+}
+
+// Pictures of one file share what it was loaded into: showing it again
+// reads nothing more, and its pixels stay until the last picture showing
+// them goes. In Direct3D a stretched picture is kept in system memory, so
+// it is a load of its own.
+TEST_F(Commands, PicturesOfOneFileShareOneLoadOfIt) {
+  Database.m_vecPicture.resize(3);
+  Database.m_vecPicture[1].m_strFile = (DefaultGameFolder() / "bmp" / "Mark.bmp").string();
+  Database.m_vecPicture[2].m_strFile = (DefaultGameFolder() / "bmp" / "Item.bmp").string();
+  const int64_t kMark = 320 * 240, kItem = 128 * 480;
+  StartWith({}, {});
+  cGameObj& chara = TheChara();
+  for (int bDirect3D : {0, 1}) {
+    SCOPED_TRACE(bDirect3D ? "Direct3D" : "DirectDraw");
+    cHeadlessDrawing drawing(bDirect3D, 32);
+    // Pictures load where the play has its table of built-in bitmaps.
+    g_DD.lpImageTable = g_ImageTable;
+    const int64_t nBefore = plat::gfx::LoadedImagePixels();
+    auto Show = [&](int32_t nPicture, int32_t nPercent) {
+      cFlowCmd cmd =
+          BodyCmd(CMD_PICTURE, {nPicture, 0, 0, 0, 0, 0, 0, nPercent, 1, 0, 0, 0, 0, 0, 0});
+      Run(chara, cmd);
+    };
+    auto Held = [&] { return plat::gfx::LoadedImagePixels() - nBefore; };
+    for (int i = 0; i < 5; ++i) Show(1, 100);
+    EXPECT_EQ(Held(), kMark);
+    Show(2, 100);
+    Show(1, 150);
+    EXPECT_EQ(Held(), (bDirect3D ? 2 : 1) * kMark + kItem);
+    ASSERT_EQ(g_PictureSurfaces.size(), 7u);
+    for (const DDSURFACEDATA& sd : g_PictureSurfaces) EXPECT_TRUE(sd.lpDT || sd.lpDDS);
+    EXPECT_EQ(g_PictureSurfaces.front().nWidth, 320);
+    EXPECT_EQ(g_PictureSurfaces.back().nHeight, 240);
+    // The first five go one by one: their load goes with the last of them
+    // (in DirectDraw the stretched one still shows it).
+    for (int i = 0; i < 4; ++i) RemovePictureAt(State(), 0);
+    EXPECT_EQ(Held(), (bDirect3D ? 2 : 1) * kMark + kItem);
+    RemovePictureAt(State(), 0);
+    EXPECT_EQ(Held(), kMark + kItem);
+    RemovePictureAt(State(), 0);
+    EXPECT_EQ(Held(), kMark);
+    RemovePictureAt(State(), 0);
+    EXPECT_EQ(Held(), 0);
+    EXPECT_TRUE(g_PictureSurfaces.empty());
+    g_DD.lpImageTable = nullptr;
   }
   EXPECT_EQ(TakeCloses(), 0);
 }

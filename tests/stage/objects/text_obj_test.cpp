@@ -23,6 +23,7 @@
 #include "stage/draw/object_paint.h"
 #include "stage/objects/message_texts.h"
 #include "stage/objects/stage_surfaces.h"
+#include "stage/objects/text_room.h"
 #include "stage/play_fixture.h"
 #include "support/box_glyphs.h"
 #include "support/draw_setup.h"
@@ -315,6 +316,20 @@ TEST_F(TextDrawing, SizeIsTheFontsCellsWithAMargin) {
     EXPECT_EQ(w, c.w) << c.szText;
     EXPECT_EQ(h, c.h) << c.szText;
   }
+  // A line is measured in its first 511 bytes: a character cut in two there
+  // counts once, as one of a single byte does.
+  const struct {
+    std::string strLine;
+    int32_t w;
+  } lines[] = {{std::string(509, 'A') + "日", 510 * 16 + 2},
+               {std::string(510, 'A') + "日", 511 * 16 + 2},
+               {std::string(600, 'A') + "\n日本", 511 * 16 + 2},
+               {"日" + std::string(520, 'A'), 510 * 16 + 2}};
+  for (const auto& l : lines) {
+    int32_t w = 0, h = 0;
+    MeasureText(l.strLine, &w, &h);
+    EXPECT_EQ(w, l.w) << l.strLine.size();
+  }
   // A text longer than the largest surface is cut there.
   cTextObj text;
   const std::string strLong(300, 'A');
@@ -527,6 +542,65 @@ TEST_F(MessageCommand, TextsByIdAreReplacedInPlaceOrErased) {
   EXPECT_EQ(Show(Message("R", 0)), nullptr);
   EXPECT_EQ(Texts().size(), 3u);
   State().Wait().m_bCloseRequest = 0;
+  EXPECT_EQ(TakeCloses(), 0);
+}
+
+// The texts on the screen hold at most their room together: their count,
+// their surfaces' pixels at their measured sizes and their writing's bytes.
+// A message past it shows nothing and does not wait, and what a text gives
+// back as it goes (erased, or replaced by its ID) is room again.
+TEST_F(MessageCommand, TextsHoldAtMostTheirRoomTogether) {
+  const cTextRoom& room = State().Screen().m_TextRoom;
+  auto Matches = [&] {
+    int64_t nPixels = 0, nBytes = 0;
+    for (const cTextObj& t : State().Screen().m_TextList) {
+      nPixels += int64_t{t.m_nWidth} * t.m_nHeight;
+      nBytes += static_cast<int64_t>(t.m_strText.size() + t.m_strSource.size());
+    }
+    return nPixels == room.Pixels() && nBytes == room.Bytes();
+  };
+  auto NotShownLines = [&] {
+    const std::string strLog = m_Dir.Read("Report_Game.txt");
+    size_t n = 0;
+    for (size_t at = strLog.find("message not shown"); at != std::string::npos;
+         at = strLog.find("message not shown", at + 1))
+      ++n;
+    return n;
+  };
+  // 255 letters on 227 lines: 4082 x 3634 pixels, most of the room.
+  std::string strLarge;
+  for (int i = 0; i < 227; ++i) strLarge += std::string(255, 'W') + "\n";
+  strLarge.pop_back();
+  ASSERT_NE(Show(Message(strLarge.c_str(), 1)), nullptr);
+  EXPECT_EQ(room.Pixels(), int64_t{4082} * 3634);
+  EXPECT_TRUE(Matches());
+  // A second does not fit, nor waits.
+  cFlowCmd waiting = Message(strLarge.c_str(), 2);
+  waiting.m_vecParams[8] = 1;
+  int bWait = 0;
+  EXPECT_EQ(ShowMessage(State(), ThePlayerObj(), waiting, 0, bWait), nullptr);
+  EXPECT_EQ(bWait, 0);
+  EXPECT_EQ(NotShownLines(), 1u);
+  // In the place of the first it fits: the first gives its room back.
+  strLarge.back() = 'X';
+  EXPECT_NE(Show(Message(strLarge.c_str(), 1)), nullptr);
+  EXPECT_EQ(State().Screen().m_TextList.size(), 1u);
+  EXPECT_TRUE(Matches());
+  EXPECT_EQ(Show(Message("", 1, 1)), nullptr);  // erased
+  EXPECT_EQ(room.Pixels(), 0);
+  EXPECT_EQ(room.Bytes(), 0);
+  // Writing larger than the room is turned away before it is measured.
+  const std::string strHuge(static_cast<size_t>(cTextRoom::kMostBytes) + 1, 'W');
+  EXPECT_EQ(Show(Message(strHuge.c_str(), 0)), nullptr);
+  // As many texts as the room takes, and not one more.
+  for (size_t i = 0; i < cTextRoom::kMostTexts; ++i) ASSERT_NE(Show(Message("A", 0)), nullptr);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Show(Message("A", 0)), nullptr);
+  EXPECT_EQ(State().Screen().m_TextList.size(), cTextRoom::kMostTexts);
+  EXPECT_TRUE(Matches());
+  RemoveText(State(), &State().Screen().m_TextList.front());
+  EXPECT_NE(Show(Message("A", 0)), nullptr);
+  // Repeats are counted, not written.
+  EXPECT_EQ(NotShownLines(), static_cast<size_t>(kReportRepeatsShown));
   EXPECT_EQ(TakeCloses(), 0);
 }
 

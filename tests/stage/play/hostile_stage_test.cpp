@@ -1,10 +1,12 @@
 // Stages whose data asks for work without bound: flows of the stage's start
 // that start each other, loops unrolled again for every copy of a
-// character, a code line of nested calls, and blocks off the grid; and
-// stages whose loops an author may make, which unroll whole beside them.
-// Each is set up and played for some frames: the work a frame or the
-// set-up does stays within the play's bounds, and the report log stays
-// small; a stage that does not fit is refused.
+// character, a code line of nested calls, blocks off the grid, texts and
+// pictures shown until the stage ends, and a picture stretched far past the
+// screen; and stages whose loops an author may make, which unroll whole
+// beside them. Each is set up and played for some frames: the work a frame
+// or the set-up does and what the play holds stay within the play's
+// bounds, and the report log stays small; a stage that does not fit is
+// refused.
 //
 // The same stages, at a size the fuzzer takes, are seeds of the play fuzz
 // target in tests/data/fuzz/play: BRIMVALE_RECORD_FUZZ_SEEDS=1 writes them
@@ -13,18 +15,25 @@
 // <name>-<size>.stg4_783.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/exit_status.h"
 #include "base/logs.h"
+#include "draw/built_in_tables.h"
+#include "stage/commands/command_display.h"
 #include "stage/objects/flow_bounds.h"
+#include "stage/objects/text_room.h"
 #include "stage/play_fixture.h"
+#include "support/default_game.h"
+#include "support/draw_setup.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -48,6 +57,49 @@ size_t CountOf(const std::string& strText, const std::string& strPart) {
        at = strText.find(strPart, at + 1))
     ++n;
   return n;
+}
+
+// A play drawn into pixels (Direct3D, 32 bits) as the program draws it,
+// the pictures of the built-in table left out, and picture 1 of the
+// database the game's title picture (640 x 480).
+class cDrawnPlay {
+ public:
+  cDrawnPlay() : m_SavedPictures(Database.m_vecPicture) {
+    std::copy(std::begin(g_ImageTable), std::end(g_ImageTable), m_SavedTable);
+    for (DDIMAGEDATA& d : g_ImageTable) d.bOptional = 1;
+    g_DD.lpImageTable = g_ImageTable;
+    g_DD.nSurfaceNum = kBuiltInSurfaceCount;
+    Database.m_vecPicture.resize(2);
+    Database.m_vecPicture[1].m_strFile = (DefaultGameFolder() / "bmp" / "Title.bmp").string();
+  }
+  ~cDrawnPlay() {
+    for (DDSURFACEDATA& sd : g_SurfaceTable) DDReleaseSurface(&sd);
+    g_DD.lpImageTable = nullptr;
+    g_DD.nSurfaceNum = 0;
+    std::copy(std::begin(m_SavedTable), std::end(m_SavedTable), g_ImageTable);
+    Database.m_vecPicture = m_SavedPictures;
+  }
+  cDrawnPlay(const cDrawnPlay&) = delete;
+  cDrawnPlay& operator=(const cDrawnPlay&) = delete;
+
+ private:
+  cHeadlessDrawing m_Drawing{1, 32};
+  DDIMAGEDATA m_SavedTable[kBuiltInSurfaceCount];
+  cSafeVector<cEdPicture> m_SavedPictures;
+};
+
+// What the texts on the screen hold, counted from the texts themselves.
+struct TEXTSHELD {
+  int64_t nPixels = 0;
+  int64_t nBytes = 0;
+};
+TEXTSHELD TextsHeld(const cPlayState& play) {
+  TEXTSHELD held;
+  for (const cTextObj& t : play.Screen().m_TextList) {
+    held.nPixels += int64_t{t.m_nWidth} * t.m_nHeight;
+    held.nBytes += static_cast<int64_t>(t.m_strText.size() + t.m_strSource.size());
+  }
+  return held;
 }
 
 // The stages are built as the play stage, each of size n, on a 20 x 15
@@ -131,6 +183,33 @@ class HostileStages : public cPlayFixture {
     cmds.push_back(Command(CMD_WAIT, {}));
     g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(0, std::move(cmds)));
   }
+  // What a flow piles up on the screen, and a picture stretched far past
+  // it. The player's flow of every step shows nAtOnce messages at once,
+  // each of n KB of writing in lines of 255 letters, until the stage ends.
+  static void MessagesUntilStageEnd(int n, int nAtOnce) {
+    HostileBase();
+    cFlowCmd message =
+        Command(CMD_MESSAGE, {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1);
+    for (int i = 0; i < 4 * n; ++i) message.m_strText += std::string(255, 'W') + "\n";
+    g_Stage.m_vecCharas.front().m_vecFlows.push_back(
+        HostileFlow(0, std::vector<cFlowCmd>(static_cast<size_t>(nAtOnce), message)));
+  }
+  // The same with n pictures (picture 1 of the database).
+  static void PicturesUntilStageEnd(int n) {
+    HostileBase();
+    const cFlowCmd picture =
+        Command(CMD_PICTURE, {1, 0, 0, 0, 0, 0, 1, 100, 1, 0, 0, 0, 0, 0, 0}, 1);
+    g_Stage.m_vecCharas.front().m_vecFlows.push_back(
+        HostileFlow(0, std::vector<cFlowCmd>(static_cast<size_t>(n), picture)));
+  }
+  // Picture 1 shown once, at n per cent of its size, until the stage ends.
+  static void StretchedPicture(int n) {
+    HostileBase();
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = 32767;
+    g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(
+        0, {Command(CMD_PICTURE, {1, 0, 0, 0, 0, 0, 1, n, 1, 0, 0, 0, 0, 0, 0}), wait}));
+  }
   // n blocks placed far below the stage.
   static void BlocksOffTheGrid(int n) {
     HostileBase();
@@ -153,6 +232,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     // The stage does not fit: its set-up is refused as one that ran out of
     // memory, and the run ends as failed.
     bool bRefused = false;
+    bool bDrawn = false;  // played with a drawing context, into pixels
   };
   // Every start of the flow operation takes at least 1 of the room; the
   // event that starts each flow of the stage's start once (or the one of
@@ -177,6 +257,15 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       EXPECT_EQ(c.m_Def.m_vecFlows[0].m_vecCmds.size(), 5u * static_cast<size_t>(999 - i)) << i;
       EXPECT_EQ(c.m_vecFlowStates.At(0).m_vecCmds.size(), 5u * static_cast<size_t>(999 - i)) << i;
     }
+  };
+  auto TextsWithinTheirRoom = [this] {
+    const TEXTSHELD held = TextsHeld(State());
+    EXPECT_LE(held.nPixels, cTextRoom::kMostPixels);
+    EXPECT_LE(held.nBytes, cTextRoom::kMostBytes);
+    EXPECT_EQ(held.nPixels, State().Screen().m_TextRoom.Pixels());
+    EXPECT_EQ(held.nBytes, State().Screen().m_TextRoom.Bytes());
+    EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "message not shown"),
+              static_cast<size_t>(kReportRepeatsShown));
   };
   const CASE kCases[] = {
       {"starts-each-other", StartsEachOther, 8, 8, StartsAfterSetUp, StartsPerFrame},
@@ -219,6 +308,26 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
        },
        nullptr},
       {"box-every-frame", BoxEveryFrame, 20, 20, nullptr, nullptr},
+      // A flow's texts and pictures until the stage ends: what the screen
+      // holds stays within its bounds, and the report log says so once.
+      {"messages-until-stage-end", [](int n) { MessagesUntilStageEnd(n, 30); }, 64, 1, nullptr,
+       TextsWithinTheirRoom},
+      {"a-message-a-step", [](int n) { MessagesUntilStageEnd(n, 1); }, 64, 16, nullptr,
+       TextsWithinTheirRoom},
+      {"pictures-until-stage-end", PicturesUntilStageEnd, 128, 30, nullptr,
+       [this] {
+         EXPECT_LE(State().Screen().m_PictureList.size(), kMostPictures);
+         EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "pictures are shown already"),
+                   static_cast<size_t>(kReportRepeatsShown));
+       }},
+      // Drawn: every frame walks the screen once, not the picture.
+      {"stretched-picture", StretchedPicture, 10000, 10000,
+       [] { g_DD.lpDTCon->nSoftwarePixels = 0; },
+       [] {
+         EXPECT_EQ(g_DD.lpDTCon->nSoftwarePixels, 640 * 480);
+         g_DD.lpDTCon->nSoftwarePixels = 0;
+       },
+       false, true},
   };
   // The sizes each stage is played at headless, to be measured.
   const std::map<std::string, std::vector<int>> kMeasured = {
@@ -231,6 +340,10 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       {"nested-calls", {64000, 128000, 256000}},
       {"blocks-off-the-grid", {1000000}},
       {"box-every-frame", {20}},
+      {"messages-until-stage-end", {64}},
+      {"a-message-a-step", {64}},
+      {"pictures-until-stage-end", {30}},
+      {"stretched-picture", {1000, 10000}},
   };
   const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_HOSTILE_STAGES");
@@ -265,6 +378,8 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     }
     ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
     testing::internal::CaptureStderr();
+    std::optional<cDrawnPlay> drawn;
+    if (c.bDrawn) drawn.emplace();
     c.build(c.nSize);
     if (c.bRefused) {
       Start();
@@ -287,6 +402,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     }
     delete m_pScene;
     m_pScene = nullptr;
+    drawn.reset();
     EXPECT_LT(m_Dir.Read("Report_Game.txt").size(), 100u * 1024u);
     // So does the transcript of the boxes nobody is there to answer.
     const std::string strTranscript = testing::internal::GetCapturedStderr();
