@@ -1,19 +1,67 @@
 // The fuzz input of the whole play on a fixed set of damaged stages, so every
 // build runs it (the fuzzer itself needs clang): the demo stage, as a stage
 // and as the stage of a replay, each damaged the same way on every run, is
-// played for a few hundred frames; nothing may crash, hang or run without
-// bound, and the values that reach the engine are tried with it.
+// played for a few dozen frames; nothing may crash, hang or run without
+// bound, and the values that reach the engine are tried with it. A play
+// leaves nothing behind that the next input would find.
 #include "tools/fuzz/play_fuzz_input.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <new>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include "stage/play_fixture.h"
 #include "support/default_game.h"
 #include "support/fuzz_corpus.h"
 #include "support/test_paths.h"
+
+namespace {
+
+std::atomic<bool> g_bCountingPlayBlocks{false};
+std::atomic<long> g_nPlayBlocksHeld{0};
+
+}  // namespace
+
+// The heap blocks taken less those given back while counting is on, as the
+// fuzzer counts them to suspect a leak: the sanitizer's allocator reports
+// to hooks, and elsewhere this test program's allocation functions count.
+// They pair malloc with free on purpose; the compiler cannot tell.
+#ifdef __SANITIZE_ADDRESS__
+namespace {
+void CountPlayBlockTaken(const volatile void*, size_t) {
+  if (g_bCountingPlayBlocks.load(std::memory_order_relaxed)) ++g_nPlayBlocksHeld;
+}
+void CountPlayBlockGiven(const volatile void* p) {
+  if (p && g_bCountingPlayBlocks.load(std::memory_order_relaxed)) --g_nPlayBlocksHeld;
+}
+const bool g_bPlayBlockHooks =
+    __sanitizer_install_malloc_and_free_hooks(CountPlayBlockTaken, CountPlayBlockGiven) != 0;
+}  // namespace
+#else
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  if (g_bCountingPlayBlocks.load(std::memory_order_relaxed)) ++g_nPlayBlocksHeld;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept {
+  if (p && g_bCountingPlayBlocks.load(std::memory_order_relaxed)) --g_nPlayBlocksHeld;
+  std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -25,16 +73,13 @@ Bytes Prefixed(uint8_t byKind, const Bytes& file) {
   return out;
 }
 
-}  // namespace
+Bytes DemoStageBytes() {
+  return ReadTestFile((DefaultGameFolder() / "data" / "stg4" / "demo.stg4_783").string());
+}
 
-TEST(PlayFuzzInput, DamagedStagesAndReplaysPlayWithoutHarm) {
-  const Bytes stage =
-      ReadTestFile((DefaultGameFolder() / "data" / "stg4" / "demo.stg4_783").string());
-  ASSERT_FALSE(stage.empty());
-  // A replay of the demo with a short key log: the stage's records, the log
-  // and a new play record.
-  cStageData demo;
-  ASSERT_TRUE(demo.LoadFromBytes(stage.data(), stage.size()));
+// A replay of the demo with a short key log: the stage's records, the log
+// and a new play record.
+Bytes DemoReplayBytes(cStageData& demo) {
   cKeyLog log;
   for (int i = 0; i < 120; ++i) log.AddKey(static_cast<int16_t>(i / 20 % 2 ? 0x4 : 0x10), 0);
   cDataWriter w;
@@ -43,16 +88,58 @@ TEST(PlayFuzzInput, DamagedStagesAndReplaysPlayWithoutHarm) {
   log.Write(w);
   cPlayData play;
   play.Write(w);
+  return w.Data();
+}
+
+}  // namespace
+
+TEST(PlayFuzzInput, DamagedStagesAndReplaysPlayWithoutHarm) {
+  const Bytes stage = DemoStageBytes();
+  ASSERT_FALSE(stage.empty());
+  cStageData demo;
+  ASSERT_TRUE(demo.LoadFromBytes(stage.data(), stage.size()));
   // A hit-test level and an attack-test count far outside their settings
   // must not make a frame or the set-up run without bound.
   cStageData wild = demo;
   wild.m_nHitLevel = 1000000;
   wild.m_nAttackTests = 0x7FFFFFFF;
-  const std::vector<Bytes> seeds = {Prefixed(0, stage), Prefixed(1, w.Data()),
+  const std::vector<Bytes> seeds = {Prefixed(0, stage), Prefixed(1, DemoReplayBytes(demo)),
                                     Prefixed(0, wild.SaveToBytes())};
   const FUZZRUN run = RunFuzzCorpus("play", seeds, play_fuzz::FuzzPlayInput, 24);
   EXPECT_EQ(run.nSeedsAccepted, 3);
   EXPECT_GT(run.nAccepted, 3);
+}
+
+// The fuzzer takes an input after which the heap holds more than before
+// for a leak, and then plays it again and searches the whole heap, which
+// costs many inputs' time: every play of an input after its first (the
+// first may set up what the program keeps for good) ends with the heap as
+// it began, drawn or not, and whether or not its play waited.
+TEST(PlayFuzzInput, APlayLeavesTheHeapAsItFoundIt) {
+  const Bytes stage = DemoStageBytes();
+  cStageData demo;
+  ASSERT_TRUE(demo.LoadFromBytes(stage.data(), stage.size()));
+  const struct {
+    const char* szName;
+    Bytes bytes;
+  } kInputs[] = {
+      {"stage", Prefixed(0, stage)},
+      {"replay", Prefixed(play_fuzz::kReplayInput, DemoReplayBytes(demo))},
+      {"drawn stage", Prefixed(play_fuzz::kDrawingInput, stage)},
+      {"waiting play", ReadTestData("fuzz/play/message-waiting-for-a-press")},
+  };
+#ifdef __SANITIZE_ADDRESS__
+  ASSERT_TRUE(g_bPlayBlockHooks);
+#endif
+  for (const auto& input : kInputs) {
+    SCOPED_TRACE(input.szName);
+    ASSERT_TRUE(play_fuzz::PlayInput(input.bytes.data(), input.bytes.size()).bPlayed);
+    g_nPlayBlocksHeld = 0;
+    g_bCountingPlayBlocks = true;
+    for (int i = 0; i < 3; ++i) play_fuzz::PlayInput(input.bytes.data(), input.bytes.size());
+    g_bCountingPlayBlocks = false;
+    EXPECT_EQ(g_nPlayBlocksHeld.load(), 0);
+  }
 }
 
 namespace {
