@@ -13,10 +13,6 @@
 #include <fstream>
 #include <new>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/allocator_interface.h>
-#endif
-
 #include "stage/play_fixture.h"
 #include "support/default_game.h"
 #include "support/fuzz_corpus.h"
@@ -34,6 +30,9 @@ std::atomic<long> g_nPlayBlocksHeld{0};
 // to hooks, and elsewhere this test program's allocation functions count.
 // They pair malloc with free on purpose; the compiler cannot tell.
 #ifdef __SANITIZE_ADDRESS__
+// The sanitizer's runtime has it; the compiler's headers do not declare it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*pfnMalloc)(const volatile void*, size_t), void (*pfnFree)(const volatile void*));
 namespace {
 void CountPlayBlockTaken(const volatile void*, size_t) {
   if (g_bCountingPlayBlocks.load(std::memory_order_relaxed)) ++g_nPlayBlocksHeld;
