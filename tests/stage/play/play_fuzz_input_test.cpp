@@ -8,59 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
-#include <new>
 
 #include "stage/play_fixture.h"
+#include "support/counted_allocations.h"
 #include "support/default_game.h"
 #include "support/fuzz_corpus.h"
 #include "support/test_paths.h"
-
-namespace {
-
-std::atomic<bool> g_bCountingPlayBlocks{false};
-std::atomic<long> g_nPlayBlocksHeld{0};
-
-}  // namespace
-
-// The heap blocks taken less those given back while counting is on, as the
-// fuzzer counts them to suspect a leak: the sanitizer's allocator reports
-// to hooks, and elsewhere this test program's allocation functions count.
-// They pair malloc with free on purpose; the compiler cannot tell.
-#ifdef __SANITIZE_ADDRESS__
-// The sanitizer's runtime has it; the compiler's headers do not declare it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*pfnMalloc)(const volatile void*, size_t), void (*pfnFree)(const volatile void*));
-namespace {
-void CountPlayBlockTaken(const volatile void*, size_t) {
-  if (g_bCountingPlayBlocks.load(std::memory_order_relaxed)) ++g_nPlayBlocksHeld;
-}
-void CountPlayBlockGiven(const volatile void* p) {
-  if (p && g_bCountingPlayBlocks.load(std::memory_order_relaxed)) --g_nPlayBlocksHeld;
-}
-const bool g_bPlayBlockHooks =
-    __sanitizer_install_malloc_and_free_hooks(CountPlayBlockTaken, CountPlayBlockGiven) != 0;
-}  // namespace
-#else
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (g_bCountingPlayBlocks.load(std::memory_order_relaxed)) ++g_nPlayBlocksHeld;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept {
-  if (p && g_bCountingPlayBlocks.load(std::memory_order_relaxed)) --g_nPlayBlocksHeld;
-  std::free(p);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -128,16 +83,15 @@ TEST(PlayFuzzInput, APlayLeavesTheHeapAsItFoundIt) {
       {"waiting play", ReadTestData("fuzz/play/message-waiting-for-a-press")},
   };
 #ifdef __SANITIZE_ADDRESS__
-  ASSERT_TRUE(g_bPlayBlockHooks);
+  ASSERT_TRUE(counted_allocations::g_bHooked);
 #endif
   for (const auto& input : kInputs) {
     SCOPED_TRACE(input.szName);
     ASSERT_TRUE(play_fuzz::PlayInput(input.bytes.data(), input.bytes.size()).bPlayed);
-    g_nPlayBlocksHeld = 0;
-    g_bCountingPlayBlocks = true;
+    counted_allocations::Start();
     for (int i = 0; i < 3; ++i) play_fuzz::PlayInput(input.bytes.data(), input.bytes.size());
-    g_bCountingPlayBlocks = false;
-    EXPECT_EQ(g_nPlayBlocksHeld.load(), 0);
+    counted_allocations::Stop();
+    EXPECT_EQ(counted_allocations::g_nTaken.load(), counted_allocations::g_nGiven.load());
   }
 }
 
