@@ -290,3 +290,11 @@ void OutOfMemoryClose(const std::string& strWhile) {
   if (!HasRunFailed()) ReportRunFailure(strWhat, szText);
   PostFatalClose();
 }
+
+void FailedBitmapClose() {
+  // Marked before the close is posted: the status must not hang on what
+  // the game thread still does before the close lands.
+  if (!HasRunFailed())
+    ReportRunFailure("cannot load a bitmap the game needs", GetLastErrorBoxText());
+  PostFatalClose();
+}

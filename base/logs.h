@@ -45,6 +45,10 @@ int DebugErrorBoxF(const char* szFormat, ...) __attribute__((format(printf, 1, 2
 // the report log and standard error say "out of memory", followed by
 // " while <strWhile>" when the caller knows what it was doing.
 void OutOfMemoryClose(const std::string& strWhile = std::string());
+// A bitmap the game cannot go on without did not load, and the drawing
+// library's box has named it: a close, and the run ends as failed with the
+// box's text on standard error.
+void FailedBitmapClose();
 
 // A box over a full-screen device must be shown by the drawing library, which
 // sits above the logs: it installs its box here once its device is ready, and

@@ -2,6 +2,7 @@
 #include "scenes/menu_surfaces.h"
 
 #include "base/global_order.h"
+#include "base/logs.h"
 #include "base/program_state.h"
 #include "draw/blit.h"
 #include "draw/built_in_tables.h"
@@ -18,7 +19,7 @@ bool LoadMenuPictures(const int* lpEntries, int nCount) {
   // nothing to load into.
   if (!g_DD.lpImageTable) return true;
   if (DDLoadSurfaces(g_SurfaceTable, lpEntries, nCount)) return true;
-  PostFatalClose();
+  FailedBitmapClose();
   return false;
 }
 

@@ -117,8 +117,10 @@ int cPlayScene::Init() {
   m_State.End().m_RankValue.assign(kRankTables, 0);
   const bool bFromPlay = g_SceneManager.m_nPrevScene == SCENE_PLAY;
   if (!bFromPlay) {
+    // Without them nothing is set up to play: the scene gives up, and its
+    // phases never run.
     if (!LoadPlayBitmaps()) {
-      plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
+      FailedBitmapClose();
       return 0;
     }
     BuildShotSheets();
@@ -129,7 +131,7 @@ int cPlayScene::Init() {
     // The life a replay's run took is in its record already.
     if (!PlaysOnItsStartRecord(IsReplay())) TakeLife();
   } else if (!LoadBackgroundBitmaps()) {
-    plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
+    FailedBitmapClose();
   }
   SetStage(bFromPlay ? 1 : 0, 1);
   g_Cursor.Reset();

@@ -186,6 +186,7 @@ TEST_P(MenuScreens, BadFilesAreReportedNotFollowed) {
     std::string strKeys;
     int nFrames;
     const char* szReport;  // what the report or a box must say, or ""
+    int nExitCode = 0;
   };
   const auto WriteMap = [](const std::string& strDir, const std::function<void(cWorldMap&)>& edit) {
     cCurrentFolder in(strDir);
@@ -201,12 +202,13 @@ TEST_P(MenuScreens, BadFilesAreReportedNotFollowed) {
          std::filesystem::resize_file(std::filesystem::path(d) / "user_data/story/Story02.dat", 40);
        },
        TitleChoice(1) + Tap(55, "Down") + Tap(60, "Z"), 100, ""},
-      // A title picture that is not there: its message, and the game closes.
+      // A title picture that is not there: its message, and the game closes
+      // as failed.
       {"missing title picture",
        [](const std::string& d) {
          std::filesystem::remove(std::filesystem::path(d) / "bmp/Title.bmp");
        },
-       "", 100, "bmp\\Title.bmp"},
+       "", 100, "bmp\\Title.bmp", 1},
       // A new story that starts on a stage that must be played and whose
       // file is missing: its message, and the game closes.
       {"must-play stage missing",
@@ -272,7 +274,7 @@ TEST_P(MenuScreens, BadFilesAreReportedNotFollowed) {
     c.damage(m_Project.Path());
     const cProcessResult r = RunMenus(c.strKeys, c.nFrames, m_Runtime / "bad.png");
     ASSERT_TRUE(r.bExited) << c.szName;
-    EXPECT_EQ(r.nExitCode, 0) << c.szName << ": " << r.strErr;
+    EXPECT_EQ(r.nExitCode, c.nExitCode) << c.szName << ": " << r.strErr;
     const std::string strReport = m_Project.Read("Report_Game.txt");
     EXPECT_EQ(strReport.find("err V"), std::string::npos) << c.szName;
     // The game's boxes of a run without a window are written out as they
