@@ -11,11 +11,17 @@ CHARALIST::iterator RemoveFromHitGroup(cPlayState& play, CHARALIST::iterator it)
   c.ReleaseRefs();
   play.BlockCharas().OnListChanged();
   std::list<cGameObj*>& group = play.Objects().m_CharaGroups.At(c.m_nGroup);
-  for (auto g = group.begin(); g != group.end(); ++g) {
-    if (*g == &c) {
-      play.Hits().OnCharaLeavesGroup(g);
-      group.erase(g);
-      break;
+  if (c.m_bInGroup) {
+    play.Hits().OnCharaLeavesGroup(c.m_itGroup);
+    group.erase(c.m_itGroup);
+    c.m_bInGroup = false;
+  } else {
+    for (auto g = group.begin(); g != group.end(); ++g) {
+      if (*g == &c) {
+        play.Hits().OnCharaLeavesGroup(g);
+        group.erase(g);
+        break;
+      }
     }
   }
   play.Objects().m_CharaWalks.OnErase(it);

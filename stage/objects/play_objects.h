@@ -40,6 +40,13 @@ class cPlayObjects {
   CHARALIST m_CharaList;
   ITEMLIST m_ItemList;
   SHOTLIST m_ShotList;
+  // Puts a character (or the player) at the end of its hit group's list.
+  void JoinHitGroup(cGameObj& chara) {
+    std::list<cGameObj*>& group = m_CharaGroups.At(chara.m_nGroup);
+    chara.m_itGroup = group.insert(group.end(), &chara);
+    chara.m_bInGroup = true;
+  }
+
   // Characters (the player among them) and shots of each hit group.
   cSafeVector<std::list<cGameObj*>> m_CharaGroups;
   cSafeVector<std::list<cShotObj*>> m_ShotGroups;

@@ -108,6 +108,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   DebugLogF("In SetStage bLoadStage = %d", bLoadStage);
   m_State.Clock().m_nFrames = 0;
   m_State.Work().m_FlowBounds.NewStage();
+  m_State.Work().m_Gifts.NewStage();
   // The players take their input records from the state's.
   m_State.TakeInput(g_Input);
 
@@ -238,9 +239,8 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   DebugLogF("C");
   DebugLogF("D");
 
-  m_State.Objects().m_CharaGroups.At(player.m_nGroup).push_back(&player);
-  for (cCharaObj& c : m_State.Objects().m_CharaList)
-    m_State.Objects().m_CharaGroups.At(c.m_nGroup).push_back(&c);
+  m_State.Objects().JoinHitGroup(player);
+  for (cCharaObj& c : m_State.Objects().m_CharaList) m_State.Objects().JoinHitGroup(c);
 
   m_State.Objects().m_bRemoveCharaOut = RuleHasSide(m_State.Stage().m_aRules[RULE_CHARAS]) ? 1 : 0;
   m_State.Objects().m_bRemoveBlockCharaOut =

@@ -20,7 +20,12 @@
 #include <vector>
 
 #include "base/logs.h"
+#include "flow/command_catalogue.h"
+#include "flow/ed_shot.h"
+#include "stage/combat/shot_volley.h"
 #include "stage/objects/flow_bounds.h"
+#include "stage/objects/gift_bounds.h"
+#include "stage/objects/placement.h"
 #include "stage/play_fixture.h"
 #include "support/test_paths.h"
 
@@ -94,6 +99,102 @@ class HostileStages : public cPlayFixture {
     HostileBase();
     for (int i = 0; i < n; ++i) Block(static_cast<int16_t>(i % 20), 30000);
   }
+
+  // Growth: what a stage multiplies from a few definitions (gifts, summons,
+  // flows that start each other).
+  static cFlowCmd GiftCommand(eCmdKind eKind, std::vector<int32_t> params) {
+    cFlowCmd cmd = Command(eKind, std::move(params));
+    cmd.m_cCmdSet = 1;
+    cmd.m_cKind = ItemCmdKind(eKind);
+    return cmd;
+  }
+  // A summon of copies of the stage palette's entry 1, laid out as an
+  // explosion from the summoner's centre.
+  static cFlowCmd SummonCommand(eCmdKind eKind, int8_t cCount, uint8_t cParallel = 0) {
+    cFlowCmd cmd = Command(eKind, {}, cParallel);
+    cmd.m_pShot = std::make_unique<cEdShot>();
+    cmd.m_pShot->m_cFormation = FORMATION_EXPLOSION;
+    cmd.m_pShot->m_cShotCount = cCount;
+    cmd.m_pShot->m_cSummonPalette = 1;
+    cmd.m_pShot->m_sSummonIndex = 1;
+    return cmd;
+  }
+  // The stage palette's item 1 gives itself n times and counts its lists
+  // run in the player's v1; one lies where the player stands.
+  static void GivesItself(int n) {
+    HostileBase();
+    cEdItem gift;
+    gift.m_sGraphic = 3;
+    cFlowCmd count = GiftCommand(CMD_CODE, {});
+    count.m_strText = "v1 = v1 + 1";
+    gift.m_vecCmds.push_back(count);
+    for (int i = 0; i < n; ++i) gift.m_vecCmds.push_back(GiftCommand(CMD_GET_ITEM, {1, 1}));
+    g_Stage.m_vecPalItems.resize(2);
+    g_Stage.m_vecPalItems[1] = gift;
+    Item(3, 13).m_vecCmds = gift.m_vecCmds;
+  }
+  // A turret beside the player that summons its own palette entry at every
+  // step, placed n times with 255 more copies; a summoned one lives for
+  // nLife tenths of a second (0: for ever).
+  static void SummonsItself(int n, int16_t sLife = 0) {
+    HostileBase();
+    cEdChara turret;
+    turret.m_cOperator = 1;
+    turret.m_nCarriedItem = -1;
+    turret.m_nMaxHP = 10;
+    turret.m_cFlying = 1;
+    cFlowCmd summon = SummonCommand(CMD_SUMMON_CHARA, 1);
+    summon.m_pShot->m_cLifeOn = sLife > 0;
+    summon.m_pShot->m_sLife = sLife;
+    turret.m_vecFlows.push_back(HostileFlow(0, {summon}));
+    g_Stage.m_vecPalCharas.resize(2);
+    g_Stage.m_vecPalCharas[1] = turret;
+    for (int i = 0; i < n; ++i) {
+      turret.m_sColumn = static_cast<int16_t>(4 + i % 16);
+      turret.m_sRow = 13;
+      turret.m_cExtraCopies = n > 1 ? 255 : 0;
+      g_Stage.m_vecCharas.push_back(turret);
+    }
+  }
+  // The player's flow of the stage's every step: n parallel summons of 127
+  // items that cannot be taken.
+  static void SummonsItems(int n) {
+    HostileBase();
+    cEdItem item;
+    item.m_sGraphic = 3;
+    item.m_cPickRule = 2;
+    g_Stage.m_vecPalItems.resize(2);
+    g_Stage.m_vecPalItems[1] = item;
+    std::vector<cFlowCmd> cmds;
+    for (int i = 0; i < n; ++i) cmds.push_back(SummonCommand(CMD_SUMMON_ITEM, 127, 1));
+    cmds.push_back(Command(CMD_WAIT, {}));
+    g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(0, std::move(cmds)));
+  }
+  // One character's n flows of every step, each starting all the others.
+  static void StartEachOtherEveryStep(int n) {
+    HostileBase();
+    cEdChara& chara = Chara(8, 13);
+    for (int i = 0; i < n; ++i)
+      chara.m_vecFlows.push_back(HostileFlow(0, {Command(CMD_FLOW_OP, {0, 1, 0, 0})}));
+  }
+  // How many times the report log was asked for a line that contains
+  // strCause (the lines written and those counted), as it stands after the
+  // counts were written.
+  int64_t TimesReported(const std::string& strCause) {
+    FlushReportRepeats();
+    const std::string strLog = m_Dir.Read("Report_Game.txt");
+    int64_t n = 0;
+    for (size_t at = strLog.find(strCause); at != std::string::npos;
+         at = strLog.find(strCause, at + 1)) {
+      const size_t nEnd = strLog.find('\n', at);
+      const std::string strLine = strLog.substr(at, nEnd - at);
+      long long nMore = 0;
+      const size_t nAnd = strLine.find("(and ");
+      if (nAnd != std::string::npos) nMore = std::atoll(strLine.c_str() + nAnd + 5);
+      n += 1 + nMore;
+    }
+    return n;
+  }
 };
 
 TEST_F(HostileStages, SetUpAndFramesStayBounded) {
@@ -155,12 +256,49 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          EXPECT_EQ(CountOf(strLog, "(and 99996 more like it)"), 1u) << strLog;
        },
        nullptr},
+      // Growth. Two gifts an item make 2^17 - 1 lists without a bound on
+      // their work; each gift of the item takes 4 of the round's room.
+      {"gives-itself", GivesItself, 2, 4, nullptr,
+       [this] {
+         const int32_t nLists = ThePlayerObj().m_vecCharaVar.At(1);
+         EXPECT_GT(nLists, cGiftBounds::kMaxDepth);
+         EXPECT_LE(nLists, cGiftBounds::kGiftWork / 4 + 1);
+       }},
+      // 31 x 256 placed turrets: the first frame's summons fill the stage
+      // to its bound, and no more come.
+      {"summons-itself", [](int n) { SummonsItself(n); }, 31, 1, nullptr,
+       [this] {
+         EXPECT_EQ(State().Objects().m_CharaList.size(), kMostCharasAlive);
+         EXPECT_GE(TimesReported("summon left out at"), 1);
+       }},
+      // A thousand summoned and a thousand gone in every frame: the
+      // player's list of those that point at it (every character, and the
+      // player itself) stays the list of them.
+      {"summons-itself-briefly", [](int n) { SummonsItself(n, 1); }, 4, 1, nullptr,
+       [this] {
+         EXPECT_LE(State().Objects().m_CharaList.size(), kMostCharasAlive);
+         EXPECT_EQ(ThePlayerObj().m_vecRefBy.size(), State().Objects().m_CharaList.size() + 1);
+       }},
+      {"summons-items", SummonsItems, 30, 30, nullptr,
+       [this] { EXPECT_LE(State().Objects().m_ItemList.size(), kMostItemsAlive); }},
+      // A start left out ends the operation's walk: once the frame's room
+      // is gone, each of the n flows is refused once, not n - 1 times.
+      {"start-each-other-every-step", StartEachOtherEveryStep, 1000, 100, nullptr,
+       [this, nFrames = 0]() mutable {
+         ++nFrames;
+         EXPECT_LE(TimesReported("this start is left out"), 1000 * nFrames);
+       }},
   };
   // The sizes each stage is played at headless, to be measured.
   const std::map<std::string, std::vector<int>> kMeasured = {
       {"starts-each-other", {6, 8}},      {"starts-each-other-at-the-highest-level", {8}},
       {"loops-per-copy", {1, 16}},        {"nested-calls", {64000, 128000, 256000}},
       {"blocks-off-the-grid", {1000000}},
+      {"gives-itself", {3, 4}},
+      {"summons-itself", {1}},
+      {"summons-itself-briefly", {1}},
+      {"summons-items", {30}},
+      {"start-each-other-every-step", {100, 1000, 4000}},
   };
   const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_HOSTILE_STAGES");
