@@ -38,6 +38,9 @@ void RemoveChara(cPlayState& play, cCharaObj& chara) {
 }
 
 ITEMLIST::iterator RemoveItem(cPlayState& play, ITEMLIST::iterator it) {
+  // An item that goes is touched no more: the players forget it, or items
+  // that come and go would leave their ids behind without end.
+  for (cPlayerObj& player : play.Objects().m_Players) player.ForgetTouch(it->m_nId);
   play.Objects().m_ItemWalks.OnErase(it);
   return play.Objects().m_ItemList.erase(it);
 }

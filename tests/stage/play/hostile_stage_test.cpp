@@ -157,16 +157,20 @@ class HostileStages : public cPlayFixture {
     }
   }
   // The player's flow of the stage's every step: n parallel summons of 127
-  // items that cannot be taken.
-  static void SummonsItems(int n) {
+  // items around it, of pickup rule cRule (2: they cannot be taken; 1: once
+  // a touch), each living sLife tenths of a second (0: for ever).
+  static void SummonsItems(int n, uint8_t cRule = 2, int16_t sLife = 0) {
     HostileBase();
     cEdItem item;
     item.m_sGraphic = 3;
-    item.m_cPickRule = 2;
+    item.m_cPickRule = cRule;
     g_Stage.m_vecPalItems.resize(2);
     g_Stage.m_vecPalItems[1] = item;
+    cFlowCmd summon = SummonCommand(CMD_SUMMON_ITEM, 127, 1);
+    summon.m_pShot->m_cLifeOn = sLife > 0;
+    summon.m_pShot->m_sLife = sLife;
     std::vector<cFlowCmd> cmds;
-    for (int i = 0; i < n; ++i) cmds.push_back(SummonCommand(CMD_SUMMON_ITEM, 127, 1));
+    for (int i = 0; i < n; ++i) cmds.push_back(summon);
     cmds.push_back(Command(CMD_WAIT, {}));
     g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(0, std::move(cmds)));
   }
@@ -220,6 +224,10 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     const int64_t n = FlowStarts(State().Objects().m_CharaList.front());
     EXPECT_LE(n - nStarts, cFlowBounds::kStartWork + 9);
     nStarts = n;
+  };
+  auto TouchesKept = [this] {
+    EXPECT_LE(State().Objects().m_ItemList.size(), kMostItemsAlive);
+    EXPECT_LE(ThePlayerObj().m_lstTouching.size(), State().Objects().m_ItemList.size());
   };
   const CASE kCases[] = {
       {"starts-each-other", StartsEachOther, 8, 8, StartsAfterSetUp, StartsPerFrame},
@@ -279,8 +287,13 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          EXPECT_LE(State().Objects().m_CharaList.size(), kMostCharasAlive);
          EXPECT_EQ(ThePlayerObj().m_vecRefBy.size(), State().Objects().m_CharaList.size() + 1);
        }},
-      {"summons-items", SummonsItems, 30, 30, nullptr,
+      {"summons-items", [](int n) { SummonsItems(n); }, 30, 30, nullptr,
        [this] { EXPECT_LE(State().Objects().m_ItemList.size(), kMostItemsAlive); }},
+      // Items taken once a touch, all over the player: it remembers the
+      // touches of the items there are, not of every item there was.
+      {"summons-touch-items", [](int n) { SummonsItems(n, 1); }, 30, 30, nullptr, TouchesKept},
+      {"summons-touch-items-briefly", [](int n) { SummonsItems(n, 1, 1); }, 30, 30, nullptr,
+       TouchesKept},
       // A start left out ends the operation's walk: once the frame's room
       // is gone, each of the n flows is refused once, not n - 1 times.
       {"start-each-other-every-step", StartEachOtherEveryStep, 1000, 100, nullptr,
@@ -298,6 +311,8 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       {"summons-itself", {1}},
       {"summons-itself-briefly", {1}},
       {"summons-items", {30}},
+      {"summons-touch-items", {30}},
+      {"summons-touch-items-briefly", {30}},
       {"start-each-other-every-step", {100, 1000, 4000}},
   };
   const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
