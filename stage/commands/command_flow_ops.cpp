@@ -264,9 +264,8 @@ int CmdGetItem(const CMDCONTEXT& ctx) {
     return 0;
   }
   cEdItem& item = pPalette->At(CmdParam(cmd, 1));
-  if (gifts.m_nLists > 0 &&
-      !gifts.TakeGift(ctx.m_Play.Clock().m_nFrames,
-                      1 + static_cast<int64_t>(item.m_vecCmds.size()))) {
+  if (gifts.m_nLists > 0 && !gifts.TakeGift(ctx.m_Play.Clock().m_nFrames,
+                                            1 + static_cast<int64_t>(item.m_vecCmds.size()))) {
     ReportRepeatF(
         "アイテムの取得: the items given by items in this frame (or set-up) took all its room; "
         "this one is left out");

@@ -2,14 +2,14 @@
 // walks (forwards and backwards) as a plain vector of them in the order
 // they came would, each pair once; short lists and long ones with their
 // index and holes alike.
+#include "stage/objects/back_refs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
-
-#include "stage/objects/back_refs.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ using BACKREFLIST = cBackRefs<BACKREFPAIR, &BACKREFPAIR::p, &BACKREFPAIR::n>;
 
 // The list as a vector walked forwards, and backwards.
 std::vector<BACKREFPAIR> Forwards(const BACKREFLIST& list) { return {list.begin(), list.end()}; }
-std::vector<BACKREFPAIR> Backwards(const BACKREFLIST& list) {
-  return {list.rbegin(), list.rend()};
-}
+std::vector<BACKREFPAIR> Backwards(const BACKREFLIST& list) { return {list.rbegin(), list.rend()}; }
 
 TEST(BackRefs, WalkAsTheVectorOfTheirPairsInOrder) {
   // Pools of 8 and of 300 objects: lists that stay short, and lists that

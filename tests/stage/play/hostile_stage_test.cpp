@@ -1,8 +1,10 @@
 // Stages whose data asks for work without bound: flows of the stage's start
 // that start each other, loops unrolled again for every copy of a
-// character, a code line of nested calls, and blocks off the grid. Each is
-// set up and played for some frames: the work a frame or the set-up does
-// stays within the play's bounds, and the report log stays small.
+// character, a code line of nested calls, and blocks off the grid; items
+// that give themselves, characters and items summoned at every step, and
+// flows of every step that start each other. Each is set up and played for
+// some frames: the work a frame or the set-up does stays within the play's
+// bounds, and the report log stays small.
 //
 // The same stages, at a size the fuzzer takes, are seeds of the play fuzz
 // target in tests/data/fuzz/play: BRIMVALE_RECORD_FUZZ_SEEDS=1 writes them
@@ -205,8 +207,10 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
   struct CASE {
     const char* szName;
     std::function<void(int)> build;
-    int nSize;      // the size that hung the play or ran it out of memory, or near it
-    int nSeedSize;  // as a fuzz seed (at most 64 KB)
+    int nSize;  // the size that hung the play or ran it out of memory, or near it
+    // As a fuzz seed (at most 64 KB); 0: none (a variant of a seed, as
+    // costly to play).
+    int nSeedSize;
     // What the case checks once the play is set up, and after each frame.
     std::function<void()> afterSetUp;
     std::function<void()> afterFrame;
@@ -282,7 +286,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       // A thousand summoned and a thousand gone in every frame: the
       // player's list of those that point at it (every character, and the
       // player itself) stays the list of them.
-      {"summons-itself-briefly", [](int n) { SummonsItself(n, 1); }, 4, 1, nullptr,
+      {"summons-itself-briefly", [](int n) { SummonsItself(n, 1); }, 4, 0, nullptr,
        [this] {
          EXPECT_LE(State().Objects().m_CharaList.size(), kMostCharasAlive);
          EXPECT_EQ(ThePlayerObj().m_vecRefBy.size(), State().Objects().m_CharaList.size() + 1);
@@ -292,7 +296,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       // Items taken once a touch, all over the player: it remembers the
       // touches of the items there are, not of every item there was.
       {"summons-touch-items", [](int n) { SummonsItems(n, 1); }, 30, 30, nullptr, TouchesKept},
-      {"summons-touch-items-briefly", [](int n) { SummonsItems(n, 1, 1); }, 30, 30, nullptr,
+      {"summons-touch-items-briefly", [](int n) { SummonsItems(n, 1, 1); }, 30, 0, nullptr,
        TouchesKept},
       // A start left out ends the operation's walk: once the frame's room
       // is gone, each of the n flows is refused once, not n - 1 times.
@@ -304,8 +308,10 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
   };
   // The sizes each stage is played at headless, to be measured.
   const std::map<std::string, std::vector<int>> kMeasured = {
-      {"starts-each-other", {6, 8}},      {"starts-each-other-at-the-highest-level", {8}},
-      {"loops-per-copy", {1, 16}},        {"nested-calls", {64000, 128000, 256000}},
+      {"starts-each-other", {6, 8}},
+      {"starts-each-other-at-the-highest-level", {8}},
+      {"loops-per-copy", {1, 16}},
+      {"nested-calls", {64000, 128000, 256000}},
       {"blocks-off-the-grid", {1000000}},
       {"gives-itself", {3, 4}},
       {"summons-itself", {1}},
@@ -319,7 +325,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_HOSTILE_STAGES");
   for (const CASE& c : kCases) {
     SCOPED_TRACE(c.szName);
-    if (szRecord && *szRecord) {
+    if (szRecord && *szRecord && c.nSeedSize > 0) {
       c.build(c.nSeedSize);
       const std::vector<uint8_t> bytes = g_Stage.SaveToBytes();
       std::ofstream out(TestDataDir() + "/fuzz/play/hostile-" + c.szName, std::ios::binary);
