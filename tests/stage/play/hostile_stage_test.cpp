@@ -183,6 +183,17 @@ class HostileStages : public cPlayFixture {
     for (int i = 0; i < n; ++i)
       chara.m_vecFlows.push_back(HostileFlow(0, {Command(CMD_FLOW_OP, {0, 1, 0, 0})}));
   }
+  // The stage is cleared half a second in, and the play leaves it without
+  // results: a seed that reaches its bound soon and is not played on there
+  // for hundreds of frames (the fuzz target's tests play every seed).
+  static void EndsSoon() {
+    g_Stage.m_bNoResult = 1;
+    g_Stage.m_bClearCaption = 0;
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = 5;
+    g_Stage.m_vecCharas.front().m_vecFlows.push_back(
+        HostileFlow(0, {wait, Command(CMD_STAGE_CLEAR, {3, 0, 0, 0, 0, 0, 0, 0, 0})}));
+  }
   // How many times the report log was asked for a line that contains
   // strCause (the lines written and those counted), as it stands after the
   // counts were written.
@@ -214,6 +225,8 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     // What the case checks once the play is set up, and after each frame.
     std::function<void()> afterSetUp;
     std::function<void()> afterFrame;
+    // The seed's stage, when it is not build's of nSeedSize.
+    std::function<void()> buildSeed = nullptr;
   };
   // Every start of the flow operation takes at least 1 of the room; the
   // event that starts each flow of the stage's start once (or the one of
@@ -282,6 +295,10 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
        [this] {
          EXPECT_EQ(State().Objects().m_CharaList.size(), kMostCharasAlive);
          EXPECT_GE(TimesReported("summon left out at"), 1);
+       },
+       [] {
+         SummonsItself(1);
+         EndsSoon();
        }},
       // A thousand summoned and a thousand gone in every frame: the
       // player's list of those that point at it (every character, and the
@@ -292,10 +309,18 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          EXPECT_EQ(ThePlayerObj().m_vecRefBy.size(), State().Objects().m_CharaList.size() + 1);
        }},
       {"summons-items", [](int n) { SummonsItems(n); }, 30, 30, nullptr,
-       [this] { EXPECT_LE(State().Objects().m_ItemList.size(), kMostItemsAlive); }},
+       [this] { EXPECT_LE(State().Objects().m_ItemList.size(), kMostItemsAlive); },
+       [] {
+         SummonsItems(30);
+         EndsSoon();
+       }},
       // Items taken once a touch, all over the player: it remembers the
       // touches of the items there are, not of every item there was.
-      {"summons-touch-items", [](int n) { SummonsItems(n, 1); }, 30, 30, nullptr, TouchesKept},
+      {"summons-touch-items", [](int n) { SummonsItems(n, 1); }, 30, 30, nullptr, TouchesKept,
+       [] {
+         SummonsItems(30, 1);
+         EndsSoon();
+       }},
       {"summons-touch-items-briefly", [](int n) { SummonsItems(n, 1, 1); }, 30, 0, nullptr,
        TouchesKept},
       // A start left out ends the operation's walk: once the frame's room
@@ -326,7 +351,10 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
   for (const CASE& c : kCases) {
     SCOPED_TRACE(c.szName);
     if (szRecord && *szRecord && c.nSeedSize > 0) {
-      c.build(c.nSeedSize);
+      if (c.buildSeed)
+        c.buildSeed();
+      else
+        c.build(c.nSeedSize);
       const std::vector<uint8_t> bytes = g_Stage.SaveToBytes();
       std::ofstream out(TestDataDir() + "/fuzz/play/hostile-" + c.szName, std::ios::binary);
       out.put('\0');  // a stage, not a replay
