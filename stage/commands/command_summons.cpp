@@ -2,7 +2,8 @@
 // item its shot part names, laid out as a volley would be, once every tenth
 // of a second. A frame lets only so many characters be summoned, so that
 // characters summoning characters without end cannot swamp the stage, and
-// the stage holds only so many summoned characters and items at once.
+// none is made while the stage holds as many characters (items) as summons
+// may bring.
 #include "base/logs.h"
 #include "base/window_requests.h"
 #include "files/stage_data.h"
