@@ -2,8 +2,8 @@
 // item its shot part names, laid out as a volley would be, once every tenth
 // of a second. A frame lets only so many characters be summoned, so that
 // characters summoning characters without end cannot swamp the stage, and
-// none is made while the stage holds as many characters (items) as summons
-// may bring.
+// none is made while the stage holds as many summoned characters (items)
+// beyond those it placed as it may.
 #include "base/logs.h"
 #include "base/window_requests.h"
 #include "files/stage_data.h"
@@ -41,8 +41,8 @@ int RunSummon(const CMDCONTEXT& ctx, FIRESUMMON pfnFire, HASROOM pfnHasRoom) {
 
 // A block takes a cell of the grid, which is there already.
 bool AlwaysRoom(cPlayState&) { return true; }
-bool HasCharaRoom(cPlayState& play) { return HasRoomForChara(play.Objects().m_CharaList); }
-bool HasItemRoom(cPlayState& play) { return HasRoomForItem(play.Objects().m_ItemList); }
+bool HasCharaRoom(cPlayState& play) { return HasRoomForChara(play, play.Objects().m_CharaList); }
+bool HasItemRoom(cPlayState& play) { return HasRoomForItem(play, play.Objects().m_ItemList); }
 
 }  // namespace
 

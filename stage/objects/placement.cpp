@@ -37,15 +37,17 @@ int32_t Lifetime(const cPlayState& play, const SUMMONRULES& rules) {
 
 }  // namespace
 
-bool HasRoomForChara(const CHARALIST& list) {
-  if (list.size() < kMostCharasAlive) return true;
-  ReportRepeatF("summon left out at %zu characters on the stage", kMostCharasAlive);
+bool HasRoomForChara(const cPlayState& play, const CHARALIST& list) {
+  if (list.size() < play.Objects().m_nPlacedCharas + kMostCharasSummoned) return true;
+  ReportRepeatF("summon left out: %zu characters summoned beyond those placed are on the stage",
+                kMostCharasSummoned);
   return false;
 }
 
-bool HasRoomForItem(const ITEMLIST& list) {
-  if (list.size() < kMostItemsAlive) return true;
-  ReportRepeatF("summon left out at %zu items on the stage", kMostItemsAlive);
+bool HasRoomForItem(const cPlayState& play, const ITEMLIST& list) {
+  if (list.size() < play.Objects().m_nPlacedItems + kMostItemsSummoned) return true;
+  ReportRepeatF("summon left out: %zu items summoned beyond those placed are on the stage",
+                kMostItemsSummoned);
   return false;
 }
 
@@ -93,7 +95,7 @@ void SummonChara(cPlayState& play, CHARALIST& list, double x, double y, int32_t 
                  int32_t nGroup, const SUMMONRULES& rules, const cEdChara& def, int32_t& nSerial,
                  cGameObj* pParent) {
   for (int i = 0; i <= def.m_cExtraCopies; ++i) {
-    if (!HasRoomForChara(list)) return;
+    if (!HasRoomForChara(play, list)) return;
     cEdChara rec = def;
     rec.m_cMoveMirror = static_cast<uint8_t>(nFacing);
     rec.m_cFaction = static_cast<uint8_t>(nGroup);
@@ -131,7 +133,7 @@ void SummonChara(cPlayState& play, CHARALIST& list, double x, double y, int32_t 
 
 void SummonItem(cPlayState& play, ITEMLIST& list, double x, double y, const SUMMONRULES& rules,
                 const cEdItem& def, int32_t& nSerial) {
-  if (!HasRoomForItem(list)) return;
+  if (!HasRoomForItem(play, list)) return;
   cItemObj& item = list.emplace_back();
   item.SetUp(play, nSerial, def, 0);
   // Where a placed item would stand in a cell at this pixel.

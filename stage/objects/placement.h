@@ -30,18 +30,19 @@ struct SUMMONRULES {
   int8_t cKey = 0;          // the flow key passed with that credit
 };
 
-// The most characters (the player not counted) and items on the stage at
-// once that summons may bring: a summon past them is left out, and the
-// report log counts it. Far above a stage an author makes; characters that
-// summon themselves, or many items summoned at every step, would otherwise
-// grow the lists, and the work of every frame, without end. Placed objects
-// are the stage's own and never left out.
-constexpr size_t kMostCharasAlive = 8192;
-constexpr size_t kMostItemsAlive = 8192;
-// Whether a list holds fewer than those; when not, the report log counts
-// the summon left out.
-bool HasRoomForChara(const CHARALIST& list);
-bool HasRoomForItem(const ITEMLIST& list);
+// How many characters (the player not counted) and items summons may bring
+// the stage beyond those its set-up placed, alive at once: a summon past
+// them is left out, and the report log counts it. Far above a stage an
+// author makes; characters that summon themselves, or many items summoned
+// at every step, would otherwise grow the lists, and the work of every
+// frame, without end. What the stage placed is its own and never counts
+// against a summon.
+constexpr size_t kMostCharasSummoned = 4096;
+constexpr size_t kMostItemsSummoned = 8192;
+// Whether a list holds fewer than the play placed and those; when not, the
+// report log counts the summon left out.
+bool HasRoomForChara(const cPlayState& play, const CHARALIST& list);
+bool HasRoomForItem(const cPlayState& play, const ITEMLIST& list);
 
 // Copies 0..copy count of a placed character on its cell (nColumn, nRow,
 // the margin not counted), carrying pItem (or none). A copy outside the

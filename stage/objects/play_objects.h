@@ -6,6 +6,7 @@
 // and the summons' bookkeeping.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 
@@ -57,6 +58,10 @@ class cPlayObjects {
   cWalkRegistry<cShotObj> m_ShotWalks;
   int32_t m_nCharaSerial = 0;
   int32_t m_nItemSerial = 0;
+  // The characters and items the set-up placed, which summons come on top
+  // of.
+  size_t m_nPlacedCharas = 0;
+  size_t m_nPlacedItems = 0;
   int32_t m_nShotSerial = 0;
   int32_t m_nPlayerCount = 0;
   // The stage's rules for objects that leave the screen.

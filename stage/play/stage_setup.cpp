@@ -234,6 +234,8 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
     PlaceItem(m_State, m_State.Objects().m_ItemList, place.m_sColumn, place.m_sRow,
               m_State.Objects().m_nItemSerial, place);
   }
+  m_State.Objects().m_nPlacedCharas = m_State.Objects().m_CharaList.size();
+  m_State.Objects().m_nPlacedItems = m_State.Objects().m_ItemList.size();
   DebugLogF("11");
   DebugLogF("12");
   DebugLogF("C");

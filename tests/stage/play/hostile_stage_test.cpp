@@ -243,7 +243,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     nStarts = n;
   };
   auto TouchesKept = [this] {
-    EXPECT_LE(State().Objects().m_ItemList.size(), kMostItemsAlive);
+    EXPECT_LE(State().Objects().m_ItemList.size(), kMostItemsSummoned);
     EXPECT_LE(ThePlayerObj().m_lstTouching.size(), State().Objects().m_ItemList.size());
   };
   const CASE kCases[] = {
@@ -289,12 +289,16 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          EXPECT_GT(nLists, cGiftBounds::kMaxDepth);
          EXPECT_LE(nLists, cGiftBounds::kGiftWork / 4 + 1);
        }},
-      // 31 x 256 placed turrets: the first frame's summons fill the stage
-      // to its bound, and no more come.
-      {"summons-itself", [](int n) { SummonsItself(n); }, 31, 1, nullptr,
-       [this] {
-         EXPECT_EQ(State().Objects().m_CharaList.size(), kMostCharasAlive);
-         EXPECT_GE(TimesReported("summon left out at"), 1);
+      // 4 x 256 placed turrets: their summons, a thousand a frame, fill the
+      // stage to its bound in five frames, and no more come.
+      {"summons-itself", [](int n) { SummonsItself(n); }, 4, 1,
+       [this] { EXPECT_EQ(State().Objects().m_nPlacedCharas, 4u * 256u); },
+       [this, nFrames = 0]() mutable {
+         const size_t nBound = 4 * 256 + kMostCharasSummoned;
+         EXPECT_LE(State().Objects().m_CharaList.size(), nBound);
+         if (++nFrames < 10) return;
+         EXPECT_EQ(State().Objects().m_CharaList.size(), nBound);
+         EXPECT_GE(TimesReported("summon left out"), 1);
        },
        [] {
          SummonsItself(1);
@@ -305,11 +309,11 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       // player itself) stays the list of them.
       {"summons-itself-briefly", [](int n) { SummonsItself(n, 1); }, 4, 0, nullptr,
        [this] {
-         EXPECT_LE(State().Objects().m_CharaList.size(), kMostCharasAlive);
+         EXPECT_LE(State().Objects().m_CharaList.size(), 4 * 256 + kMostCharasSummoned);
          EXPECT_EQ(ThePlayerObj().m_vecRefBy.size(), State().Objects().m_CharaList.size() + 1);
        }},
       {"summons-items", [](int n) { SummonsItems(n); }, 30, 30, nullptr,
-       [this] { EXPECT_LE(State().Objects().m_ItemList.size(), kMostItemsAlive); },
+       [this] { EXPECT_LE(State().Objects().m_ItemList.size(), kMostItemsSummoned); },
        [] {
          SummonsItems(30);
          EndsSoon();
