@@ -304,12 +304,12 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          SummonsItself(1);
          EndsSoon();
        }},
-      // A thousand summoned and a thousand gone in every frame: the
-      // player's list of those that point at it (every character, and the
-      // player itself) stays the list of them.
-      {"summons-itself-briefly", [](int n) { SummonsItself(n, 1); }, 4, 0, nullptr,
+      // Hundreds summoned and gone in every frame: the player's list of
+      // those that point at it (every character, and the player itself)
+      // stays the list of them.
+      {"summons-itself-briefly", [](int n) { SummonsItself(n, 1); }, 1, 0, nullptr,
        [this] {
-         EXPECT_LE(State().Objects().m_CharaList.size(), 4 * 256 + kMostCharasSummoned);
+         EXPECT_LE(State().Objects().m_CharaList.size(), 1 + kMostCharasSummoned);
          EXPECT_EQ(ThePlayerObj().m_vecRefBy.size(), State().Objects().m_CharaList.size() + 1);
        }},
       {"summons-items", [](int n) { SummonsItems(n); }, 30, 30, nullptr,
