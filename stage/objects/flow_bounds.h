@@ -50,12 +50,21 @@ class cFlowBounds {
     return cUnrollCharge(m_pHeldUnrolled, nCmds);
   }
   // Takes the room for a start of nWork in round nFrame; false when the
-  // round has no room left for it.
+  // round has no room left for it, and then none for any other start of the
+  // round.
   bool TakeStart(int32_t nFrame, int64_t nWork) {
     EnterRound(nFrame);
-    if (nWork > m_nStartWork) return false;
+    if (nWork > m_nStartWork) {
+      m_nStartWork = 0;
+      return false;
+    }
     m_nStartWork -= nWork;
     return true;
+  }
+  // Whether round nFrame has room for a start at all.
+  bool MayStartIn(int32_t nFrame) {
+    EnterRound(nFrame);
+    return m_nStartWork > 0;
   }
   // Starts under way, one inside the other.
   int m_nStartDepth = 0;

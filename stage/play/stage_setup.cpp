@@ -121,6 +121,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   DebugLogF("In SetStage bLoadStage = %d", bLoadStage);
   m_State.Clock().m_nFrames = 0;
   m_State.Work().m_FlowBounds.NewStage();
+  m_State.Work().m_Gifts.NewStage();
   // The players take their input records from the state's.
   m_State.TakeInput(g_Input);
 
@@ -247,14 +248,15 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
     PlaceItem(m_State, m_State.Objects().m_ItemList, place.m_sColumn, place.m_sRow,
               m_State.Objects().m_nItemSerial, place);
   }
+  m_State.Objects().m_nPlacedCharas = m_State.Objects().m_CharaList.size();
+  m_State.Objects().m_nPlacedItems = m_State.Objects().m_ItemList.size();
   DebugLogF("11");
   DebugLogF("12");
   DebugLogF("C");
   DebugLogF("D");
 
-  m_State.Objects().m_CharaGroups.At(player.m_nGroup).push_back(&player);
-  for (cCharaObj& c : m_State.Objects().m_CharaList)
-    m_State.Objects().m_CharaGroups.At(c.m_nGroup).push_back(&c);
+  m_State.Objects().JoinHitGroup(player);
+  for (cCharaObj& c : m_State.Objects().m_CharaList) m_State.Objects().JoinHitGroup(c);
 
   m_State.Objects().m_bRemoveCharaOut = RuleHasSide(m_State.Stage().m_aRules[RULE_CHARAS]) ? 1 : 0;
   m_State.Objects().m_bRemoveBlockCharaOut =
