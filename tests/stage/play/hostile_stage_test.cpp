@@ -156,6 +156,24 @@ class HostileStages : public cPlayFixture {
     player.m_vecFlows.push_back(std::move(looped));
     player.m_vecFlows.push_back(HostileFlow(21, {Command(CMD_FLOW_OP, {0, 2, 1, 0}, 1)}));
   }
+  // The player's flow of the stage's start, a loop of n times 100 commands
+  // that run at once, started again by the flow operation at every step:
+  // more than a round's room of starts, so each round gives it the room
+  // whole once.
+  static void StartFlowRunsWhole(int n) {
+    HostileBase();
+    cEdChara& player = g_Stage.m_vecCharas.front();
+    cFlowCmd count = Command(CMD_CODE, {}, 1);
+    count.m_strText = "v1 = v1 + 1";
+    cFlowCmd other = Command(CMD_CODE, {}, 1);
+    other.m_strText = "v2 = 1";
+    std::vector<cFlowCmd> cmds{Command(CMD_LOOP, {n, 100}), count};
+    for (int i = 1; i < 100; ++i) cmds.push_back(other);
+    cFlow looped = HostileFlow(21, std::move(cmds));
+    looped.m_cId = 1;
+    player.m_vecFlows.push_back(std::move(looped));
+    player.m_vecFlows.push_back(HostileFlow(0, {Command(CMD_FLOW_OP, {0, 2, 1, 0})}));
+  }
   // 40 characters, character i with a flow of a loop of n - i times 5
   // waits, placed in that order or (bReversed) the other way round.
   static void FortyPatterns(int n, bool bReversed) {
@@ -418,6 +436,14 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       // of 40 characters gets its whole pattern.
       {"loop-runs-whole", LoopRunsWhole, 999, 999, nullptr,
        [this] { EXPECT_EQ(ThePlayerObj().m_vecCharaVar.At(1), 999); }},
+      // A flow of the stage's start longer than a round's room of starts is
+      // started whole, once a round, never cut.
+      {"start-flow-runs-whole", StartFlowRunsWhole, 999, 999, nullptr,
+       [this] {
+         const int32_t nRuns = ThePlayerObj().m_vecCharaVar.At(1);
+         EXPECT_EQ(nRuns % 999, 0);
+         EXPECT_GE(nRuns, 2 * 999);
+       }},
       {"forty-patterns", [](int n) { FortyPatterns(n, false); }, 999, 100, EachPatternWhole,
        nullptr},
       {"forty-patterns-reversed", [](int n) { FortyPatterns(n, true); }, 999, 100, EachPatternWhole,
@@ -515,6 +541,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       {"starts-each-other-at-the-highest-level", {8}},
       {"loops-per-copy", {1, 16}},
       {"loop-runs-whole", {999}},
+      {"start-flow-runs-whole", {999}},
       {"forty-patterns", {999}},
       {"forty-patterns-reversed", {999}},
       {"nested-calls", {64000, 128000, 256000}},
