@@ -161,7 +161,14 @@ int cPlayScene::FadeOut() {
   // again.
   g_PlayData.m_bChain = 0;
   const std::string strFile = m_State.Stage().m_strPath;
-  if (!StartStageFile(strFile, 0)) plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
+  if (!StartStageFile(strFile, 0)) {
+    // A close that came while the file loaded ended the load: nothing
+    // was refused.
+    if (plat::IsQuitting())
+      PostFatalClose();
+    else
+      FailedClose("cannot play " + strFile + " again");
+  }
   g_SceneManager.m_nFrameRate = 60;
   FinishSceneFadeOut(SCENE_PLAY);
   m_nPhase = -1;
