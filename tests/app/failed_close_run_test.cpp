@@ -88,9 +88,9 @@ TEST_F(FailedCloseRun, AnErrorThatClosesTheGameEndsTheRunWithStatus1) {
   // The chooser's answers come back as the game spells its paths.
   const struct {
     const char* szName;
-    int nTitleRow;        // -1: szFile named on the command line
-    const char* szFile;   // chosen in the chooser, or named on the command line
-    const char* szLine;   // the line on standard error (CP932)
+    int nTitleRow;       // -1: szFile named on the command line
+    const char* szFile;  // chosen in the chooser, or named on the command line
+    const char* szLine;  // the line on standard error (CP932)
   } cases[] = {
       {"a damaged stage chosen for free play", kFree, "data/stg4/cut.stg4_783",
        "cannot play data\\stg4\\cut.stg4_783: "
@@ -114,9 +114,9 @@ TEST_F(FailedCloseRun, AnErrorThatClosesTheGameEndsTheRunWithStatus1) {
     const std::string strKeys = m_Project / "run.keys";
     std::ofstream(strKeys, std::ios::binary)
         << (c.nTitleRow >= 0 ? ChooseTitleEntry(c.nTitleRow) : cKeyScript()).Text();
-    std::vector<std::string> argv = {ProgramPath(), "--headless", "--no-wait",     "--frames",
-                                     "400",         "--project",  m_Project.Path(), "--keys",
-                                     strKeys};
+    std::vector<std::string> argv = {ProgramPath(),    "--headless", "--no-wait",
+                                     "--frames",       "400",        "--project",
+                                     m_Project.Path(), "--keys",     strKeys};
     std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + m_Runtime.Path()};
     if (c.nTitleRow >= 0)
       env.push_back(std::string("BRIMVALE_DIALOG_ANSWERS=") + c.szFile);
