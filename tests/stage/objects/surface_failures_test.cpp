@@ -53,7 +53,9 @@ TEST(SurfaceFailures, ASurfaceThatCannotBeMadeEndsTheRunAsFailed) {
          Font font;
          font.Create("", 8, 16, 8, 16, 0, nullptr, 0, 0, nullptr, 0);
        }},
-      {"a texture in system memory", 1, {eFaultPoint::CreateSystemImage},
+      {"a texture in system memory",
+       1,
+       {eFaultPoint::CreateSystemImage},
        [] {
          DDSURFACEDATA sd;
          EXPECT_FALSE(DDCreateSurface(&sd, 8, 8, 0, 1, DTMEMORYTYPE_SYSTEM, 0, 0));
