@@ -3,7 +3,6 @@
 
 #include "base/global_order.h"
 #include "base/logs.h"
-#include "base/program_state.h"
 #include "draw/blit.h"
 #include "draw/built_in_tables.h"
 #include "draw/draw_context.h"
@@ -38,7 +37,7 @@ DDSURFACEDATA* CreateMenuSurface(int nWidth, int nHeight, int bColorKey) {
   // no surface to make.
   if (!g_DD.bInitialized) return nullptr;
   if (!DDPushSurface(g_MenuSurfaces, g_MenuImages, nWidth, nHeight, bColorKey, 0, 0, 0)) {
-    PostFatalClose();
+    FailedClose("cannot make a surface a menu draws on", "");
     return nullptr;
   }
   return &g_MenuSurfaces.back();

@@ -10,7 +10,6 @@
 #include "files/stage_data.h"
 #include "input/input.h"
 #include "platform/input/keyboard.h"
-#include "platform/msg/messages.h"
 #include "scenes/menu_cursor.h"
 #include "scenes/menu_surfaces.h"
 #include "scenes/ranking.h"
@@ -161,7 +160,7 @@ int cPlayScene::FadeOut() {
   // again.
   g_PlayData.m_bChain = 0;
   const std::string strFile = m_State.Stage().m_strPath;
-  if (!StartStageFile(strFile, 0)) plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
+  if (!StartStageFile(strFile, 0)) CloseAfterRefusedStart("cannot play " + strFile + " again");
   g_SceneManager.m_nFrameRate = 60;
   FinishSceneFadeOut(SCENE_PLAY);
   m_nPhase = -1;

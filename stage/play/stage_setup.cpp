@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "base/exit_status.h"
 #include "base/frame_timing.h"
 #include "base/logs.h"
 #include "base/out_of_memory.h"
@@ -59,8 +58,7 @@ void ReportSetUpOutOfMemory(const std::string& strWhile) {
   ReportF("%s", strWhat.c_str());
   const char* szText = "メモリ不足により、ステージの初期設定に失敗しました！";
   ErrorBoxF("%s", szText);
-  ReportRunFailure(strWhat, szText);
-  PostFatalClose();
+  FailedClose(strWhat, szText);
 }
 
 constexpr const char* kSettingUp = "setting up the stage";
@@ -136,7 +134,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
       // settings part goes nowhere (the copy of the loaded stage has it).
       cStageData settings;
       if (!g_KeyLog.LoadReplay(m_State.Stage().m_strPath, m_State.Stage(), settings, g_PlayData))
-        PostFatalClose();
+        FailedClose("cannot play " + m_State.Stage().m_strPath + " again");
     }
     RestoreStageSettings(m_State.Stage(), g_StageCopy);
   }

@@ -268,11 +268,12 @@ TEST_F(StagePlayRun, ABitmapTheGameNeedsThatDoesNotLoadEndsTheRunWith1) {
               std::vector<std::string>{"brimvale: cannot load a bitmap the game needs: " + strBox})
         << c.szBitmap << c.bBomb;
     EXPECT_FALSE(ReportHasFaults()) << Report();
-    if (c.bBomb)
+    if (c.bBomb) {
       EXPECT_NE(Report().find("bitmap bmp\\Block.bmp not loaded: the pictures loaded would hold "
                               "more than 67108864 pixels"),
                 std::string::npos)
           << Report();
+    }
     std::filesystem::copy_file(DefaultGameFolder() / "bmp" / c.szBitmap, strBmp + c.szBitmap,
                                std::filesystem::copy_options::overwrite_existing);
   }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_status.h"
 #include "base/frame_timing.h"
 #include "base/logs.h"
 #include "base/program_state.h"
@@ -94,6 +95,9 @@ class cPlayFixture : public ::testing::Test {
     g_SceneManager.m_nNextScene = SCENE_PLAY;
     bCommandLineStage = 0;
     bTestPlay = 0;
+    // A play an earlier test ended as failed (on purpose or on the way)
+    // leaves no mark on this one's status.
+    ResetRunFailure();
     plat::SetTestClock(4321);
     plat::ReleaseAllKeys();
     ResetFrameTiming();

@@ -171,6 +171,47 @@ TEST_F(PlayPhases, TheTitleEntryOfAFileNamedAtStartClosesTheProgram) {
   EXPECT_EQ(TakeCloses(), 1);
 }
 
+// Free play starts its stage file again as the play fades out; a file gone
+// by then cannot be played, and the run ends as failed. A close asked for
+// meanwhile is no failure.
+TEST_F(PlayPhases, AFreeStageFileThatCannotBeLoadedAgainEndsTheRunAsFailed) {
+  g_SceneManager.m_nGameMode = GAMEMODE_FREE;
+  for (const bool bClosing : {false, true}) {
+    SCOPED_TRACE(bClosing ? "while closing" : "in play");
+    delete m_pScene;
+    m_pScene = nullptr;
+    FramesToPlay();
+    ResetRunFailure();
+    TakeCloses();
+    State().Stage().m_strPath = m_Dir / "gone.stg4_783";
+    Scene().m_nPhase = PLAYPHASE_FADEOUT;
+    Scene().m_nSubStep = 0;
+    plat::SetQuitting(bClosing);
+    for (int n = 0; Scene().m_nPhase == PLAYPHASE_FADEOUT && n < 100; ++n) Scene().Run();
+    plat::SetQuitting(false);
+    EXPECT_EQ(Scene().m_nPhase, -1);
+    EXPECT_EQ(HasRunFailed(), !bClosing);
+    EXPECT_EQ(TakeCloses(), 1);
+  }
+  ResetRunFailure();
+}
+
+// Every start of a replayed stage reads its file again; a file gone by
+// then ends the run as failed.
+TEST_F(PlayPhases, AReplayThatCannotBeReadAgainAsItsStageStartsEndsTheRunAsFailed) {
+  g_SceneManager.m_nGameMode = GAMEMODE_REPLAY;
+  g_KeyLog.Reset();
+  for (int i = 0; i < 10; ++i) g_KeyLog.AddKey(0, 0);
+  FramesToPlay();
+  ResetRunFailure();
+  TakeCloses();
+  State().Stage().m_strPath = m_Dir / "gone.rpl4_783";
+  Scene().SetStage(1, 0);
+  EXPECT_TRUE(HasRunFailed());
+  EXPECT_EQ(TakeCloses(), 1);
+  ResetRunFailure();
+}
+
 TEST_F(PlayPhases, StageEndClosesByItselfOrOnAButton) {
   struct Case {
     int bNoResult, bCaption, bButton;
