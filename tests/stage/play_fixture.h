@@ -129,6 +129,10 @@ class cPlayFixture : public ::testing::Test {
   // per frame), without start captions; the view's extent is the stage's.
   static void MakeStage(int32_t w, int32_t h, int32_t nLevel) {
     g_Stage.Reset();
+    // A stage's reset keeps its texts, as an editor's new stage does; a
+    // test's stage starts without those of the stage a test before it
+    // loaded.
+    g_Stage.m_vecTexts.clear();
     g_Stage.m_nWidth = w;
     g_Stage.m_nHeight = h;
     auto Extent = [](int32_t n) {
