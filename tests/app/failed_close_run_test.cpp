@@ -17,6 +17,7 @@
 #include "records/record.h"
 #include "support/default_game.h"
 #include "support/default_game_keys.h"
+#include "support/picture_stage.h"
 #include "support/run_process.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
@@ -64,25 +65,9 @@ TEST_F(FailedCloseRun, AnErrorThatClosesTheGameEndsTheRunWithStatus1) {
   m_Project.Write("user_data/rpl4/junk.rpl4_783", "");
   {
     cCurrentFolder in(m_Project.Path());
-    cDatabase db;
-    db.SetDefault();
-    db.m_vecPicture.resize(2);
-    db.m_vecPicture.At(1).m_strFile = "bmp\\missing.bmp";
-    std::unique_ptr<cDataWriter> w = DataFileOpenWrite();
-    WriteRecordVector(db.m_vecPicture, *w);
-    ASSERT_TRUE(DataFileCommit(GetDatabaseFilePath(DBFILE_PICTURE), *w));
+    WritePictureOneAs("bmp\\missing.bmp");
   }
-  SaveDemoAs("picture", [](cStageData& stage) {
-    cFlow flow;
-    flow.m_cTrigger = TRIGGER_ALWAYS;
-    cFlowCmd picture;
-    picture.m_cKind = CMD_PICTURE;
-    picture.m_vecParams.assign(15, 0);
-    picture.m_vecParams[0] = 1;
-    picture.m_vecParams[7] = 100;
-    flow.m_vecCmds.push_back(picture);
-    stage.m_vecCharas.At(stage.FindPlayer()).m_vecFlows.push_back(flow);
-  });
+  SaveDemoAs("picture", ShowPictureOneEveryStep);
 
   const int kFree = 3, kReplay = 4;  // the title's rows
   // The chooser's answers come back as the game spells its paths.

@@ -17,6 +17,7 @@
 #include "platform/text/cp932.h"
 #include "records/record.h"
 #include "support/default_game.h"
+#include "support/picture_stage.h"
 #include "support/run_process.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
@@ -186,22 +187,8 @@ TEST_F(StagePlayRun, RunningOutOfMemoryInPlayEndsTheRunWithStatus1) {
   cStageData stage = DemoStage();
   {
     cCurrentFolder in(m_Project.Path());
-    cDatabase db;
-    db.SetDefault();
-    db.m_vecPicture.resize(2);
-    db.m_vecPicture.At(1).m_strFile = "bmp\\bomb.bmp";
-    std::unique_ptr<cDataWriter> w = DataFileOpenWrite();
-    WriteRecordVector(db.m_vecPicture, *w);
-    ASSERT_TRUE(DataFileCommit(GetDatabaseFilePath(DBFILE_PICTURE), *w));
-    cFlow flow;
-    flow.m_cTrigger = TRIGGER_ALWAYS;
-    cFlowCmd picture;
-    picture.m_cKind = CMD_PICTURE;
-    picture.m_vecParams.assign(15, 0);
-    picture.m_vecParams[0] = 1;
-    picture.m_vecParams[7] = 100;
-    flow.m_vecCmds.push_back(picture);
-    stage.m_vecCharas.At(stage.FindPlayer()).m_vecFlows.push_back(flow);
+    WritePictureOneAs("bmp\\bomb.bmp");
+    ShowPictureOneEveryStep(stage);
     ASSERT_TRUE(stage.Save("data\\stg4\\bomb.stg4_783"));
   }
   // Twice what the game needs, less than the picture does.
