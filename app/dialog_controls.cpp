@@ -5,7 +5,6 @@
 
 #include "app/dialog.h"
 #include "base/logs.h"
-#include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "platform/input/keyboard.h"
 #include "platform/ui/dialog_box.h"
@@ -238,8 +237,12 @@ void cCtrlBinding::Set(uint16_t nId, std::string* pstrText, int n, int bCharMode
 namespace {
 
 void ReportMissingControl(uint16_t nId) {
-  DebugErrorBoxF("コントロールID 【%u】 が見つかりません！", static_cast<unsigned>(nId));
-  PostFatalClose();
+  std::string strText;
+  FormatString(strText, "コントロールID 【%u】 が見つかりません！", static_cast<unsigned>(nId));
+  // The box is the debug log's alone; whoever started the program hears
+  // of it all the same.
+  DebugErrorBoxF("%s", strText.c_str());
+  FailedClose("a dialog control the game needs is missing", strText);
 }
 
 }  // namespace

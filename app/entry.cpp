@@ -274,8 +274,12 @@ unsigned GameLoop(void*) {
       plat::WaitFromMarkFor(mark, kInactiveWaitMs);
       continue;
     }
-    if (IsFrameLimitReached() || !g_SceneManager.Frame()) {
+    if (IsFrameLimitReached()) {
       plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
+      return 1;
+    }
+    if (!g_SceneManager.Frame()) {
+      FailedClose(kLostSurfacesNotRestored, "");
       return 1;
     }
     CountFrameRun();

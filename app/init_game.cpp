@@ -132,7 +132,7 @@ void ReportStartFileRefused(const std::string& strName) {
         ": it is neither a stage file (its name ending in .stg4_ and three digits) nor a "
         "replay file (.rpl4_)";
   ReportF("%s%s%s", strReason.c_str(), strBox.empty() ? "" : ": ", strBox.c_str());
-  if (!HasRunFailed()) ReportRunFailure(strReason, strBox);
+  ReportFirstRunFailure(strReason, strBox);
 }
 
 }  // namespace

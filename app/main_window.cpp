@@ -227,7 +227,11 @@ void cMainWindow::ServeFileRequest(uint32_t message, uintptr_t wParam) {
     bChosen =
         OpenFileDialog(m_hWnd, strPath, "data\\stg4\\", szTitle,
                        {"StageFile ( *.stg4_*;*.rpl4_* )", "*.stg4_*;*.rpl4_*"}, "stg4_*;rpl4_*");
-    if (bChosen && !StartStageFile(strPath, 0)) plat::PostMessage(m_hWnd, plat::WM_CLOSE, 0, 0);
+    if (bChosen) {
+      // The loaders say why in a box; a name too long to load has none.
+      ClearLastErrorBoxText();
+      if (!StartStageFile(strPath, 0)) CloseAfterRefusedStart("cannot play " + strPath);
+    }
   }
   DDDialogMode(0);
   bFileRequestResult = bChosen;

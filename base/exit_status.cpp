@@ -34,6 +34,13 @@ void ReportRunFailure(const std::string& strReason, const std::string& strOwnTex
   WriteLine("brimvale: ", strReason, strOwnText);
 }
 
+bool ReportFirstRunFailure(const std::string& strReason, const std::string& strOwnText) {
+  // Two threads failing at once still give one line.
+  if (g_bFailed.exchange(true)) return false;
+  WriteLine("brimvale: ", strReason, strOwnText);
+  return true;
+}
+
 void ReportRunWarning(const std::string& strReason, const std::string& strOwnText) {
   WriteLine("brimvale: warning: ", strReason, strOwnText);
 }

@@ -15,6 +15,10 @@ constexpr int kExitFailed = 1;
 // Both are CP932 (English reasons are plain ASCII); the line is written in
 // UTF-8, with the text's line breaks turned into spaces so it stays one line.
 void ReportRunFailure(const std::string& strReason, const std::string& strOwnText = "");
+// The same, unless a failure was reported already: the first cause is the
+// one worth telling, and what it set off says nothing new. True when this
+// one was written.
+bool ReportFirstRunFailure(const std::string& strReason, const std::string& strOwnText = "");
 
 // Something worth knowing that did not make the run fail: "brimvale:
 // warning: <reason>", with ": <text>" as above. The exit status stays.

@@ -287,6 +287,16 @@ void OutOfMemoryClose(const std::string& strWhile) {
   ReportF("%s", strWhat.c_str());
   const char* szText = "メモリが不足しています！";
   ErrorBox(szText);
-  if (!HasRunFailed()) ReportRunFailure(strWhat, szText);
+  FailedClose(strWhat, szText);
+}
+
+void FailedClose(const std::string& strReason, const std::string& strOwnText) {
+  // Marked before the close is posted: the status must not hang on what
+  // the game thread still does before the close lands.
+  ReportFirstRunFailure(strReason, strOwnText);
   PostFatalClose();
 }
+
+void FailedClose(const std::string& strReason) { FailedClose(strReason, GetLastErrorBoxText()); }
+
+void FailedBitmapClose() { FailedClose("cannot load a bitmap the game needs"); }

@@ -45,6 +45,17 @@ int DebugErrorBoxF(const char* szFormat, ...) __attribute__((format(printf, 1, 2
 // the report log and standard error say "out of memory", followed by
 // " while <strWhile>" when the caller knows what it was doing.
 void OutOfMemoryClose(const std::string& strWhile = std::string());
+// The game cannot go on after an error of its own: unless a failure was
+// reported already, the run is marked failed with strReason and the
+// program's own text for it (standard error's one line), and then the close
+// is posted. The box and the report log are the caller's.
+void FailedClose(const std::string& strReason, const std::string& strOwnText);
+// The same after an error box that said why: its text follows the reason.
+void FailedClose(const std::string& strReason);
+// A bitmap the game cannot go on without did not load, and the drawing
+// library's box has named it: a close, and the run ends as failed with the
+// box's text on standard error.
+void FailedBitmapClose();
 
 // A box over a full-screen device must be shown by the drawing library, which
 // sits above the logs: it installs its box here once its device is ready, and

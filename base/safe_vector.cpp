@@ -3,9 +3,7 @@
 
 #include <string>
 
-#include "base/exit_status.h"
 #include "base/logs.h"
-#include "base/program_state.h"
 #include "base/text_helpers.h"
 
 void ReportBadIndex(char chKind, int nIndex, int nCount, int nElemSize) {
@@ -19,6 +17,5 @@ void ReportBadIndex(char chKind, int nIndex, int nCount, int nElemSize) {
   // lands: a few lines, then a count.
   ReportRepeatF(szFormat, nIndex, nCount, nElemSize);
   // The game ends on it: whoever started it hears why, once.
-  if (!HasRunFailed()) ReportRunFailure("the game read past the end of a list (" + strMes + ")");
-  PostFatalClose();
+  FailedClose("the game read past the end of a list (" + strMes + ")", "");
 }

@@ -13,7 +13,6 @@
 #include "draw/draw_context.h"
 #include "draw/surfaces.h"
 #include "platform/gfx/pixel_rules.h"
-#include "platform/msg/messages.h"
 
 std::vector<Font*>& g_FontList = *new std::vector<Font*>;
 
@@ -184,7 +183,7 @@ void Font::Create(const char* szFace, int nWidth, int nHeight, int nPitch, int n
     if (!m_WorkSD.lpDDS || !m_WorkSD.lpDDS->lpDDSurface) {
       if (!g_DD.lpDDCon || !DDCreateSurface(&m_WorkSD, nWorkWidth, nWorkHeight, 1, 0, 0, 0, 0)) {
         DebugLog("DDCreateSurface Font::Work");
-        plat::PostMessage(g_DD.hWnd, plat::WM_CLOSE, 0, 0);
+        FailedClose("cannot make the work surface of a font", "");
         return;
       }
     }

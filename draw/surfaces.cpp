@@ -42,7 +42,7 @@ void AddToTextureList(DDSURFACEDATA* lpSD) {
 void FatalTextureError() {
   const std::string& strText = g_DD.lpDTCon->strTextureError;
   if (!strText.empty()) ErrorBoxF("%s", strText.c_str());
-  plat::PostMessage(g_DD.hWnd, plat::WM_CLOSE, 0, 0);
+  FailedClose("cannot make a texture in system memory", strText);
 }
 
 bool HasVertexBuffer(DTDATA& dt, bool bWithCode) {

@@ -126,7 +126,7 @@ int ServeOpenReplayRequest() {
     return 0;
   MakeRelativePathStr(strPath);
   if (!g_KeyLog.LoadReplay(strPath, g_Stage, g_StageCopy, g_PlayData)) {
-    PostFatalClose();
+    FailedClose("cannot play " + strPath);
     return 1;
   }
   // Every restart of the replayed stage reads it from this file again.

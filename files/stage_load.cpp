@@ -97,7 +97,7 @@ int LoadPlayStage(const std::string& strPath, int bNewest, cStageData* pTarget,
 
   if (g_bTrailerDamaged.load()) {
     ErrorBoxF("ステージファイル %s が破損しています！", g_Stage.m_strPath.c_str());
-    PostFatalClose();
+    FailedClose("cannot play " + g_Stage.m_strPath);
     return 0;
   }
   if (!g_Stage.m_bLoaded) {
@@ -106,7 +106,7 @@ int LoadPlayStage(const std::string& strPath, int bNewest, cStageData* pTarget,
   }
   if (!g_Stage.HasPlayer()) {
     ErrorBoxF("主人公が配置されていないのでプレイできません！");
-    PostFatalClose();
+    FailedClose("cannot play " + g_Stage.m_strPath);
     return 0;
   }
   if (pTarget) CopyStageSettings(*pTarget, g_Stage);

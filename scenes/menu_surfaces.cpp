@@ -2,7 +2,7 @@
 #include "scenes/menu_surfaces.h"
 
 #include "base/global_order.h"
-#include "base/program_state.h"
+#include "base/logs.h"
 #include "draw/blit.h"
 #include "draw/built_in_tables.h"
 #include "draw/draw_context.h"
@@ -18,7 +18,7 @@ bool LoadMenuPictures(const int* lpEntries, int nCount) {
   // nothing to load into.
   if (!g_DD.lpImageTable) return true;
   if (DDLoadSurfaces(g_SurfaceTable, lpEntries, nCount)) return true;
-  PostFatalClose();
+  FailedBitmapClose();
   return false;
 }
 
@@ -37,7 +37,7 @@ DDSURFACEDATA* CreateMenuSurface(int nWidth, int nHeight, int bColorKey) {
   // no surface to make.
   if (!g_DD.bInitialized) return nullptr;
   if (!DDPushSurface(g_MenuSurfaces, g_MenuImages, nWidth, nHeight, bColorKey, 0, 0, 0)) {
-    PostFatalClose();
+    FailedClose("cannot make a surface a menu draws on", "");
     return nullptr;
   }
   return &g_MenuSurfaces.back();

@@ -13,7 +13,7 @@ bool cScene::BeginFrame(bool bMenuFilters, int nButtonMask) {
   }
   if (m_nPhase == -1) {
     try {
-      Init();
+      if (!Init()) m_bFailed = 1;
     } catch (const char* szText) {
       DebugLogFClose(g_hMainWnd.load(), "%s", szText);
       m_bFailed = 1;

@@ -32,7 +32,8 @@ class cScene {
   cScene() = default;
   virtual ~cScene() = default;
   virtual int Run() { return 0; }
-  virtual int Init() { return 0; }
+  // 0 when the set-up gave up (it has reported why and asked to close).
+  virtual int Init() { return 1; }
   virtual int FadeIn() { return 0; }
   virtual int FadeOut() { return 0; }
   // What the frame driver hands to and asks of the play scene: the measured
@@ -47,8 +48,8 @@ class cScene {
 
   int32_t m_nPhase = -1;  // -1 until Init has run
   int32_t m_nSubStep = 0;
-  // Set when Init threw: a half set-up scene never runs its phases; the
-  // close request posted with the failure ends the program.
+  // Set when Init threw or gave up: a half set-up scene never runs its
+  // phases; the close request posted with the failure ends the program.
   int32_t m_bFailed = 0;
 
  protected:

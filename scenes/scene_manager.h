@@ -20,6 +20,9 @@ struct cFrameStats {
   void AddFrameTime(uint32_t dwMs);
 };
 
+// Why the run ends when the screen's lost surfaces cannot be had back.
+inline constexpr const char* kLostSurfacesNotRestored = "cannot restore the lost drawing surfaces";
+
 class cSceneManager {
  public:
   // Owned scenes, null when not built. The options scene's place comes
@@ -58,7 +61,8 @@ class cSceneManager {
   // Shows the frame, and writes the pictures asked of it.
   void Present();
   // DirectDraw: when the screen's surfaces were lost, the library's and the
-  // program's collections restored; false when that failed.
+  // program's collections restored; false when that failed (the caller
+  // closes the program as failed, saying kLostSurfacesNotRestored).
   bool CheckLostSurface();
   // Each record of a collection restored in order; false at the first that
   // fails. A vector or a list of records (or of pointers to them).

@@ -1,5 +1,6 @@
 #include "scenes/stage_start.h"
 
+#include "base/logs.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "files/key_log.h"
@@ -9,6 +10,7 @@
 #include "files/stage_load.h"
 #include "files/system_data.h"
 #include "files/world_map.h"
+#include "platform/msg/messages.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
 
@@ -41,6 +43,13 @@ int StartStageFile(const std::string& strPath, int bNewest, const std::atomic<in
   MakeRelativePathStr(strStage);
   g_PlayData.SetCurStage(strStage, 0, 0, 0);
   return 1;
+}
+
+void CloseAfterRefusedStart(const std::string& strReason) {
+  if (plat::IsQuitting())
+    PostFatalClose();
+  else
+    FailedClose(strReason);
 }
 
 void PlayStageFileAtOnce() {

@@ -13,6 +13,11 @@
 int StartStageFile(const std::string& strPath, int bNewest,
                    const std::atomic<int>* pStartUpClose = nullptr);
 
+// StartStageFile refused a file chosen in play (in the chooser, or the same
+// file again): the program closes, as a failed run saying strReason and the
+// loader's box, unless the load ended because a close came meanwhile.
+void CloseAfterRefusedStart(const std::string& strReason);
+
 // The scene manager goes to the play scene at once, for the file
 // StartStageFile loaded at start-up: free play (or the replay), with
 // rankings.

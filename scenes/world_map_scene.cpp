@@ -6,7 +6,6 @@
 
 #include "base/logs.h"
 #include "base/number_text.h"
-#include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/window_requests.h"
 #include "draw/blit.h"
@@ -322,7 +321,7 @@ int cWorldMapScene::FadeIn() {
     } else {
       // A story that cannot go on without this stage ends here.
       ShowStageLoadError(m_pStage->m_strStageFile);
-      PostFatalClose();
+      FailedClose("the story cannot go on without a stage it must play");
     }
   }
   return 1;

@@ -50,7 +50,7 @@ int CheckItemPickup(cPlayState& play, cPlayerObj& player) {
     if (cRule == PICK_EVERY_TOUCH) {
       // Once per touch: standing on it gives it once.
       if (!player.IsNewTouch(item.m_nId)) continue;
-      player.m_lstTouching.push_back(item.m_nId);
+      player.m_lstTouching.insert(item.m_nId);
     }
     const int r = GiveItem(play, &item, player, nullptr);
     if (cRule == PICK_ONCE && !walk.Left()) RemoveItem(play, walk.It());

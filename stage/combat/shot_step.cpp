@@ -189,7 +189,12 @@ int Step(cPlayState& play, cShotObj& shot) {
 }
 
 int StepSword(cPlayState& play, cShotObj& shot) {
-  cGameObj* pOwner = FindObjEntry(play, shot.m_nOwnerId);
+  // The owner's link, kept while it lives (its release clears it), finds it
+  // without a walk over the characters: swords in flight are as many as the
+  // characters that swing them.
+  cGameObj* pOwner = shot.m_pShooter && shot.m_pShooter->m_nId == shot.m_nOwnerId
+                         ? shot.m_pShooter
+                         : FindObjEntry(play, shot.m_nOwnerId);
   if (!pOwner) return 1;
   cGameObj& owner = *pOwner;
   shot.m_nFacing = owner.m_nFacing;

@@ -80,8 +80,10 @@ int RunFlows(cPlayState& play, cGameObj& chara, int bDeathOnly) {
   return 0;
 }
 
-int RunItemCommands(cPlayState& play, cPlayerObj& player, CMD_VECTOR& vecCmds,
-                    const cGameObj* pCurrentObj) {
+namespace {
+
+int RunItemList(cPlayState& play, cPlayerObj& player, CMD_VECTOR& vecCmds,
+                const cGameObj* pCurrentObj) {
   play.Work().m_bItemMessage = 0;
   for (cFlowCmd& cmd : vecCmds) {
     if (cmd.m_cKind != ItemCmdKind(CMD_ARRANGE)) {
@@ -93,4 +95,16 @@ int RunItemCommands(cPlayState& play, cPlayerObj& player, CMD_VECTOR& vecCmds,
     if (r != 0) return r;
   }
   return player.m_nHP <= 0 ? 2 : 0;
+}
+
+}  // namespace
+
+int RunItemCommands(cPlayState& play, cPlayerObj& player, CMD_VECTOR& vecCmds,
+                    const cGameObj* pCurrentObj) {
+  // Gifts made while it runs are bounded as items' gifts (CmdGetItem).
+  int& nLists = play.Work().m_Gifts.m_nLists;
+  ++nLists;
+  const int r = RunItemList(play, player, vecCmds, pCurrentObj);
+  --nLists;
+  return r;
 }

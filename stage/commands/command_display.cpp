@@ -11,7 +11,6 @@
 #include <iterator>
 
 #include "base/logs.h"
-#include "base/program_state.h"
 #include "database/database.h"
 #include "database/post_load_tables.h"
 #include "draw/draw_context.h"
@@ -219,7 +218,7 @@ int CmdPicture(const CMDCONTEXT& ctx) {
                               image.nMemoryType, nullptr, 0, 0, 0, 0) != 0) {
     ErrorBoxF("%s 読み込み失敗！", entry.m_strFile.c_str());
     DebugLogF("%s 読み込み失敗！", entry.m_strFile.c_str());
-    PostFatalClose();
+    FailedClose("cannot load a picture the stage shows");
     // The lists stay parallel: the records made for it go again.
     DDEraseSurfaceList(g_PictureSurfaces, g_PictureImages, &surface);
     return 0;

@@ -4,6 +4,7 @@
 // that runs an item's commands on the player.
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
 
 #include "base/logs.h"
@@ -35,10 +36,6 @@ enum : int32_t {
   FLOWOP_HALT = 5,
 };
 enum : int32_t { FLOWSCOPE_THIS = 0, FLOWSCOPE_OTHERS = 1, FLOWSCOPE_BY_ID = 2 };
-
-// An item whose commands give the player items (itself among them) runs
-// their lists inside its own; lists nested deeper are left out.
-constexpr int kMaxNestedItems = 16;
 
 void RemoveRunAnims(cGameObj& chara, int32_t nSerial) {
   chara.m_AnimList.remove_if([nSerial](const cAnimPlay& a) { return a.m_nSerial == nSerial; });
@@ -75,11 +72,13 @@ bool MayStart(const cFlowState& run, cPlayState& play) {
 
 // One operation on a run of character X, whose flows the caller holds.
 // The started flow is the executing character's to run: its group, and
-// the commands of a flow of the stage's start, are that character's.
-void OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t nOp) {
+// the commands of a flow of the stage's start, are that character's. false
+// when a start was left out: no other start of the operation may be made
+// (its depth is the same, and the round's room is gone).
+bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t nOp) {
   switch (nOp) {
     case FLOWOP_START: {
-      if (!MayStart(run, ctx.m_Play)) break;
+      if (!MayStart(run, ctx.m_Play)) return false;
       Stop(run, x);
       RemoveRunAnims(x, run.m_nSerial);
       int& nDepth = ctx.m_Play.Work().m_FlowBounds.m_nStartDepth;
@@ -123,6 +122,14 @@ void OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t n
     default:
       break;
   }
+  return true;
+}
+
+// Whether run lies in chara's runs.
+bool IsRunOf(const cGameObj& chara, const cFlowState* pRun) {
+  const std::less<const cFlowState*> before;
+  const cFlowState* pFirst = chara.m_vecFlowStates.data();
+  return pRun && !before(pRun, pFirst) && before(pRun, pFirst + chara.m_vecFlowStates.size());
 }
 
 }  // namespace
@@ -149,19 +156,26 @@ int CmdFlowOp(const CMDCONTEXT& ctx) {
   // depth) waits for the scan, and every run stays where it is under it.
   cGameObj& x = nScope == FLOWSCOPE_BY_ID ? *pObject : chara;
   const cFlowHold hold(x);
+  if (nScope == FLOWSCOPE_THIS) {
+    // The current run, when it is the executing character's, without a
+    // walk: flows that each act on themselves cost one run each.
+    if (IsRunOf(x, ctx.m_pRun) && !ctx.m_pRun->m_nErased) OperateOnRun(ctx, x, *ctx.m_pRun, nOp);
+    return 0;
+  }
   for (size_t i = 0; i < x.m_vecFlowStates.size(); ++i) {
     cFlowState& run = x.m_vecFlowStates[i];
     if (run.m_nErased) continue;
     bool bActs;
-    if (nScope == FLOWSCOPE_THIS) {
-      bActs = &run == ctx.m_pRun;
-    } else if (nScope == FLOWSCOPE_OTHERS) {
+    if (nScope == FLOWSCOPE_OTHERS) {
       bActs = &run != ctx.m_pRun;
     } else {
       const int32_t nFlowId = run.m_pFlow ? run.m_pFlow->m_cId : 0;
       bActs = nFlowId != 0 && nFlowId == nId;
     }
-    if (bActs) OperateOnRun(ctx, x, run, nOp);
+    // Once a start is left out the rest of the walk would only be refused:
+    // flows that each start all the others cost their starts, not the
+    // square of their number.
+    if (bActs && !OperateOnRun(ctx, x, run, nOp)) break;
   }
   return 0;
 }
@@ -240,18 +254,27 @@ int CmdGetItem(const CMDCONTEXT& ctx) {
       return 0;  // no palette is named: no item, and the step goes on
   }
   if (ctx.m_Play.Objects().m_Players.empty()) return 0;
-  static int s_nDepth = 0;
-  if (s_nDepth >= kMaxNestedItems) {
+  // An item whose commands give the player items (itself among them) runs
+  // their lists inside its own.
+  cGiftBounds& gifts = ctx.m_Play.Work().m_Gifts;
+  if (gifts.m_nDepth >= cGiftBounds::kMaxDepth) {
     ReportRepeatF(
         "アイテムの取得: items that give each other were given %d deep; this one is left out",
-        s_nDepth);
+        gifts.m_nDepth);
     return 0;
   }
   cEdItem& item = pPalette->At(CmdParam(cmd, 1));
-  ++s_nDepth;
+  if (gifts.m_nLists > 0 && !gifts.TakeGift(ctx.m_Play.Clock().m_nFrames,
+                                            1 + static_cast<int64_t>(item.m_vecCmds.size()))) {
+    ReportRepeatF(
+        "アイテムの取得: the items given by items in this frame (or set-up) took all its room; "
+        "this one is left out");
+    return 0;
+  }
+  ++gifts.m_nDepth;
   const int r = ctx.m_Play.Objects().m_Players[0].RunItemCommands(ctx.m_Play, item.m_vecCmds,
                                                                   ctx.m_pCurrentObj);
-  --s_nDepth;
+  --gifts.m_nDepth;
   ctx.m_Play.Clock().m_nStepResult = r;
   return 0;
 }

@@ -1,7 +1,9 @@
 // The summon commands: while one lasts it places the block, character or
 // item its shot part names, laid out as a volley would be, once every tenth
 // of a second. A frame lets only so many characters be summoned, so that
-// characters summoning characters without end cannot swamp the stage.
+// characters summoning characters without end cannot swamp the stage, and
+// none is made while the stage holds as many summoned characters (items)
+// beyond those it placed as it may.
 #include "base/logs.h"
 #include "base/window_requests.h"
 #include "files/stage_data.h"
@@ -10,6 +12,7 @@
 #include "stage/commands/command_bodies.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/game_obj.h"
+#include "stage/objects/placement.h"
 #include "stage/objects/play_state.h"
 
 namespace {
@@ -21,12 +24,14 @@ void PlayCmdSound(const CMDCONTEXT& ctx) {
 }
 
 using FIRESUMMON = void (*)(cPlayState&, cGameObj&, const cFlowState*, const cEdShot&);
+using HASROOM = bool (*)(cPlayState&);
 
-// Acts when the instance's counter stands at 0, then counts it on, back to
-// 0 after a tenth of a second; an item's command acts at once.
-int RunSummon(const CMDCONTEXT& ctx, FIRESUMMON pfnFire) {
+// Acts when the instance's counter stands at 0 and the stage has room for
+// what it summons, then counts it on, back to 0 after a tenth of a second;
+// an item's command acts at once.
+int RunSummon(const CMDCONTEXT& ctx, FIRESUMMON pfnFire, HASROOM pfnHasRoom) {
   cCmdState* pInst = ctx.m_pInst;
-  if (!pInst || pInst->m_nCount == 0) {
+  if ((!pInst || pInst->m_nCount == 0) && pfnHasRoom(ctx.m_Play)) {
     PlayCmdSound(ctx);
     if (ctx.m_Cmd.m_pShot) pfnFire(ctx.m_Play, ctx.m_Chara, ctx.m_pRun, *ctx.m_Cmd.m_pShot);
   }
@@ -34,9 +39,14 @@ int RunSummon(const CMDCONTEXT& ctx, FIRESUMMON pfnFire) {
   return 0;
 }
 
+// A block takes a cell of the grid, which is there already.
+bool AlwaysRoom(cPlayState&) { return true; }
+bool HasCharaRoom(cPlayState& play) { return HasRoomForChara(play, play.Objects().m_CharaList); }
+bool HasItemRoom(cPlayState& play) { return HasRoomForItem(play, play.Objects().m_ItemList); }
+
 }  // namespace
 
-int CmdSummonBlock(const CMDCONTEXT& ctx) { return RunSummon(ctx, FireBlockSummon); }
+int CmdSummonBlock(const CMDCONTEXT& ctx) { return RunSummon(ctx, FireBlockSummon, AlwaysRoom); }
 
 int CmdSummonChara(const CMDCONTEXT& ctx) {
   // Characters that summon characters double every tenth of a second; past
@@ -58,7 +68,7 @@ int CmdSummonChara(const CMDCONTEXT& ctx) {
       ctx.m_pInst->m_nCount = 0;
     return 0;
   }
-  return RunSummon(ctx, FireCharaSummon);
+  return RunSummon(ctx, FireCharaSummon, HasCharaRoom);
 }
 
-int CmdSummonItem(const CMDCONTEXT& ctx) { return RunSummon(ctx, FireItemSummon); }
+int CmdSummonItem(const CMDCONTEXT& ctx) { return RunSummon(ctx, FireItemSummon, HasItemRoom); }

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/exit_status.h"
 #include "base/logs.h"
-#include "base/program_state.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
 #include "flow/command_catalogue.h"
@@ -124,8 +122,7 @@ cUnrollCharge ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds) {
           : "the loops of a command list do not end within " +
                 std::to_string(cFlowBounds::kUnrollSteps) + " steps of unrolling in one frame";
   ReportRepeatF("%s", strWhy.c_str());
-  if (!HasRunFailed()) ReportRunFailure(strWhy);
-  PostFatalClose();
+  FailedClose(strWhy, "");
   return {};
 }
 

@@ -50,12 +50,24 @@ class cFlowBounds {
     return cUnrollCharge(m_pHeldUnrolled, nCmds);
   }
   // Takes the room for a start of nWork in round nFrame; false when the
-  // round has no room left for it.
+  // round has no room left for it, and then none for any other start of the
+  // round. A start larger than the whole room (a long flow of the stage's
+  // start, as an author's loops may make it) takes a round's room whole when
+  // it is the round's first, so it is never cut, and it is still once a
+  // round at most.
   bool TakeStart(int32_t nFrame, int64_t nWork) {
     EnterRound(nFrame);
-    if (nWork > m_nStartWork) return false;
-    m_nStartWork -= nWork;
+    if (nWork > m_nStartWork && m_nStartWork < kStartWork) {
+      m_nStartWork = 0;
+      return false;
+    }
+    m_nStartWork = std::max<int64_t>(m_nStartWork - nWork, 0);
     return true;
+  }
+  // Whether round nFrame has room for a start at all.
+  bool MayStartIn(int32_t nFrame) {
+    EnterRound(nFrame);
+    return m_nStartWork > 0;
   }
   // Starts under way, one inside the other.
   int m_nStartDepth = 0;

@@ -1,8 +1,8 @@
 // What the flow engine works with across the stage: the stage variables
 // ("S" of the expression language), the group signals of an update step,
-// the bounds on loops and flow starts, the game thread's random numbers with
-// their seed, whether an item's message has just shown, and the code lines
-// compiled so far.
+// the bounds on loops, flow starts and items' gifts, the game thread's random
+// numbers with their seed, whether an item's message has just shown, and the
+// code lines compiled so far.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "base/safe_vector.h"
 #include "stage/objects/code_line_cache.h"
 #include "stage/objects/flow_bounds.h"
+#include "stage/objects/gift_bounds.h"
 #include "stage/objects/rand_gen.h"
 
 constexpr int kStageVars = 1000;
@@ -26,6 +27,8 @@ class cFlowWork {
   cSafeVector<uint8_t> m_GroupFlags;  // group signals of this update step
   // The loops unrolled and the flows started in a frame or the set-up.
   cFlowBounds m_FlowBounds;
+  // The items given inside items' commands.
+  cGiftBounds m_Gifts;
   // The game thread's random numbers; seeded at every stage set-up.
   cRandGen m_Rand;
   int32_t m_nSeed = 0;

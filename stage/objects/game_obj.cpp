@@ -187,18 +187,10 @@ void cGameObj::SetBodyForHitRange(int nRange, const BODYSIZES& sizes) {
   }
 }
 
-void cGameObj::AddRefBy(cGameObj* pChara, int32_t nSlot) {
-  const OBJREF ref{pChara, nSlot};
-  for (const OBJREF& r : m_vecRefBy)
-    if (IsSamePairRef(r, ref)) return;
-  m_vecRefBy.push_back(ref);
-}
+void cGameObj::AddRefBy(cGameObj* pChara, int32_t nSlot) { m_vecRefBy.Add(OBJREF{pChara, nSlot}); }
 
 void cGameObj::RemoveRefBy(cGameObj* pChara, int32_t nSlot) {
-  const OBJREF ref{pChara, nSlot};
-  auto it = std::find_if(m_vecRefBy.begin(), m_vecRefBy.end(),
-                         [&](const OBJREF& r) { return IsSamePairRef(r, ref); });
-  if (it != m_vecRefBy.end()) m_vecRefBy.erase(it);
+  m_vecRefBy.Remove(OBJREF{pChara, nSlot});
 }
 
 void cGameObj::SetParent(cPlayState& play, cGameObj* pParent) {
@@ -216,13 +208,7 @@ int cGameObj::SetTarget(int32_t nSlot, cGameObj* pTarget, int bReplace) {
   if (nSlot < 0 || static_cast<size_t>(nSlot) >= m_vecTargets.size()) return 0;
   cGameObj*& slot = m_vecTargets[static_cast<size_t>(nSlot)];
   if (bReplace || pTarget) {
-    if (slot) {
-      auto& refs = slot->m_vecRefBy;
-      const OBJREF ref{this, nSlot};
-      refs.erase(std::remove_if(refs.begin(), refs.end(),
-                                [&](const OBJREF& r) { return IsSamePairRef(r, ref); }),
-                 refs.end());
-    }
+    if (slot) slot->RemoveRefBy(this, nSlot);
     slot = nullptr;
   }
   if (pTarget) {

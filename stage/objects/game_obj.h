@@ -14,6 +14,7 @@
 #include "database/effect_run.h"
 #include "palette/ed_chara.h"
 #include "stage/objects/anim_play.h"
+#include "stage/objects/back_refs.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/obj_root.h"
 
@@ -32,6 +33,7 @@ inline bool IsSamePairRef(const OBJREF& a, const OBJREF& b) {
   return a.pChara == b.pChara && a.nSlot == b.nSlot;
 }
 constexpr int32_t REF_PARENT = 4;
+using OBJREFS = cBackRefs<OBJREF, &OBJREF::pChara, &OBJREF::nSlot>;
 
 // A shot that points at a character: as its owner (0) or its shooter (4).
 struct SHOTREF {
@@ -210,7 +212,7 @@ class cGameObj : public cObjRoot {
   int32_t m_nIsTrialCopy = 0;
   std::vector<cGameObj*> m_vecTargets;  // target slots 1..4
   cGameObj* m_pParent = nullptr;
-  std::vector<OBJREF> m_vecRefBy;
+  OBJREFS m_vecRefBy;
   std::vector<SHOTREF> m_vecRefBy2;
   int32_t m_nParentCredit = 0;
   int8_t m_cParentKey = 0;
@@ -275,6 +277,11 @@ class cGameObj : public cObjRoot {
   int32_t m_nSightRange = 0;
   HITBOX m_BodyBox;
   HITBOX m_ShotBox;
+  // Where it stands in the list of its hit group while it is in one (the
+  // play's objects put it there), so that leaving takes no walk over the
+  // group. A copy is in no group.
+  std::list<cGameObj*>::iterator m_itGroup;
+  bool m_bInGroup = false;
   // The two words of the derived class (the computer's characters: in range
   // and acting this step; the player: its input record's number and the
   // steps its jump key has been held) are members of those classes.

@@ -11,11 +11,17 @@ CHARALIST::iterator RemoveFromHitGroup(cPlayState& play, CHARALIST::iterator it)
   c.ReleaseRefs();
   play.BlockCharas().OnListChanged();
   std::list<cGameObj*>& group = play.Objects().m_CharaGroups.At(c.m_nGroup);
-  for (auto g = group.begin(); g != group.end(); ++g) {
-    if (*g == &c) {
-      play.Hits().OnCharaLeavesGroup(g);
-      group.erase(g);
-      break;
+  if (c.m_bInGroup) {
+    play.Hits().OnCharaLeavesGroup(c.m_itGroup);
+    group.erase(c.m_itGroup);
+    c.m_bInGroup = false;
+  } else {
+    for (auto g = group.begin(); g != group.end(); ++g) {
+      if (*g == &c) {
+        play.Hits().OnCharaLeavesGroup(g);
+        group.erase(g);
+        break;
+      }
     }
   }
   play.Objects().m_CharaWalks.OnErase(it);
@@ -32,6 +38,9 @@ void RemoveChara(cPlayState& play, cCharaObj& chara) {
 }
 
 ITEMLIST::iterator RemoveItem(cPlayState& play, ITEMLIST::iterator it) {
+  // An item that goes is touched no more: the players forget it, or items
+  // that come and go would leave their ids behind without end.
+  for (cPlayerObj& player : play.Objects().m_Players) player.ForgetTouch(it->m_nId);
   play.Objects().m_ItemWalks.OnErase(it);
   return play.Objects().m_ItemList.erase(it);
 }

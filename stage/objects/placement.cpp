@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/logs.h"
 #include "base/trunc_int.h"
 #include "files/stage_data.h"
 #include "files/system_data.h"
@@ -35,6 +36,20 @@ int32_t Lifetime(const cPlayState& play, const SUMMONRULES& rules) {
 }
 
 }  // namespace
+
+bool HasRoomForChara(const cPlayState& play, const CHARALIST& list) {
+  if (list.size() < play.Objects().m_nPlacedCharas + kMostCharasSummoned) return true;
+  ReportRepeatF("summon left out: %zu characters summoned beyond those placed are on the stage",
+                kMostCharasSummoned);
+  return false;
+}
+
+bool HasRoomForItem(const cPlayState& play, const ITEMLIST& list) {
+  if (list.size() < play.Objects().m_nPlacedItems + kMostItemsSummoned) return true;
+  ReportRepeatF("summon left out: %zu items summoned beyond those placed are on the stage",
+                kMostItemsSummoned);
+  return false;
+}
 
 void PlaceChara(cPlayState& play, CHARALIST& list, int32_t nColumn, int32_t nRow, int32_t& nSerial,
                 const cEdChara& placement, const cItemObj* pItem) {
@@ -80,6 +95,7 @@ void SummonChara(cPlayState& play, CHARALIST& list, double x, double y, int32_t 
                  int32_t nGroup, const SUMMONRULES& rules, const cEdChara& def, int32_t& nSerial,
                  cGameObj* pParent) {
   for (int i = 0; i <= def.m_cExtraCopies; ++i) {
+    if (!HasRoomForChara(play, list)) return;
     cEdChara rec = def;
     rec.m_cMoveMirror = static_cast<uint8_t>(nFacing);
     rec.m_cFaction = static_cast<uint8_t>(nGroup);
@@ -109,7 +125,7 @@ void SummonChara(cPlayState& play, CHARALIST& list, double x, double y, int32_t 
     if (rules.bLifetime) c.m_nLife = Lifetime(play, rules);
     c.m_nParentCredit = rules.nCredit;
     c.m_cParentKey = rules.cKey;
-    play.Objects().m_CharaGroups.At(c.m_nGroup).push_back(&c);
+    play.Objects().JoinHitGroup(c);
     c.UpdateScreenRect(play);
     ++nSerial;
   }
@@ -117,6 +133,7 @@ void SummonChara(cPlayState& play, CHARALIST& list, double x, double y, int32_t 
 
 void SummonItem(cPlayState& play, ITEMLIST& list, double x, double y, const SUMMONRULES& rules,
                 const cEdItem& def, int32_t& nSerial) {
+  if (!HasRoomForItem(play, list)) return;
   cItemObj& item = list.emplace_back();
   item.SetUp(play, nSerial, def, 0);
   // Where a placed item would stand in a cell at this pixel.

@@ -5,6 +5,7 @@
 // grid without trapping the player or a character.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "stage/objects/list_walk.h"
@@ -29,6 +30,20 @@ struct SUMMONRULES {
   int8_t cKey = 0;          // the flow key passed with that credit
 };
 
+// How many characters (the player not counted) and items summons may bring
+// the stage beyond those its set-up placed, alive at once: a summon past
+// them is left out, and the report log counts it. Far above a stage an
+// author makes; characters that summon themselves, or many items summoned
+// at every step, would otherwise grow the lists, and the work of every
+// frame, without end. What the stage placed is its own and never counts
+// against a summon.
+constexpr size_t kMostCharasSummoned = 4096;
+constexpr size_t kMostItemsSummoned = 8192;
+// Whether a list holds fewer than the play placed and those; when not, the
+// report log counts the summon left out.
+bool HasRoomForChara(const cPlayState& play, const CHARALIST& list);
+bool HasRoomForItem(const cPlayState& play, const ITEMLIST& list);
+
 // Copies 0..copy count of a placed character on its cell (nColumn, nRow,
 // the margin not counted), carrying pItem (or none). A copy outside the
 // stage is dropped and takes no serial.
@@ -38,7 +53,8 @@ void PlaceItem(cPlayState& play, ITEMLIST& list, int32_t nColumn, int32_t nRow, 
                const cEdItem& placement);
 
 // Summons at the stage pixel (x, y) (a 32 x 32 box's top left). A summoned
-// character whose place is blocked leaves again at once.
+// character whose place is blocked leaves again at once; a list at its
+// bound takes no more.
 void SummonChara(cPlayState& play, CHARALIST& list, double x, double y, int32_t nFacing,
                  int32_t nGroup, const SUMMONRULES& rules, const cEdChara& def, int32_t& nSerial,
                  cGameObj* pParent);

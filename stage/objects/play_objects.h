@@ -6,6 +6,7 @@
 // and the summons' bookkeeping.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 
@@ -40,6 +41,13 @@ class cPlayObjects {
   CHARALIST m_CharaList;
   ITEMLIST m_ItemList;
   SHOTLIST m_ShotList;
+  // Puts a character (or the player) at the end of its hit group's list.
+  void JoinHitGroup(cGameObj& chara) {
+    std::list<cGameObj*>& group = m_CharaGroups.At(chara.m_nGroup);
+    chara.m_itGroup = group.insert(group.end(), &chara);
+    chara.m_bInGroup = true;
+  }
+
   // Characters (the player among them) and shots of each hit group.
   cSafeVector<std::list<cGameObj*>> m_CharaGroups;
   cSafeVector<std::list<cShotObj*>> m_ShotGroups;
@@ -50,6 +58,10 @@ class cPlayObjects {
   cWalkRegistry<cShotObj> m_ShotWalks;
   int32_t m_nCharaSerial = 0;
   int32_t m_nItemSerial = 0;
+  // The characters and items the set-up placed, which summons come on top
+  // of.
+  size_t m_nPlacedCharas = 0;
+  size_t m_nPlacedItems = 0;
   int32_t m_nShotSerial = 0;
   int32_t m_nPlayerCount = 0;
   // The stage's rules for objects that leave the screen.

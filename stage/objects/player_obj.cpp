@@ -215,11 +215,9 @@ int cPlayerObj::MoveY(cPlayState& play) {
   return r;
 }
 
-int cPlayerObj::IsNewTouch(int32_t nItemId) const {
-  return std::find(m_lstTouching.begin(), m_lstTouching.end(), nItemId) == m_lstTouching.end();
-}
+int cPlayerObj::IsNewTouch(int32_t nItemId) const { return m_lstTouching.count(nItemId) == 0; }
 
-void cPlayerObj::ForgetTouch(int32_t nItemId) { m_lstTouching.remove(nItemId); }
+void cPlayerObj::ForgetTouch(int32_t nItemId) { m_lstTouching.erase(nItemId); }
 
 int cPlayerObj::RunItemCommands(cPlayState& play, CMD_VECTOR& vecCmds,
                                 const cGameObj* pCurrentObj) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <list>
+#include <unordered_set>
 #include <vector>
 
 #include "base/safe_vector.h"
@@ -69,7 +70,9 @@ class cPlayerObj : public cGameObj {
   int32_t m_nNoJump = 0;
   double m_dTileAccelBase = 0;
   int32_t m_nJumpChecked = 0;
-  std::list<int32_t> m_lstTouching;
+  // The ids of the touch items it overlaps now: asked of every item of the
+  // stage at every step, so a set rather than a walk.
+  std::unordered_set<int32_t> m_lstTouching;
   int32_t m_nTileKind = 0;
   double m_dTileValue = 0;
   int32_t m_nTileSteps = 0;

@@ -3,9 +3,8 @@
 
 #include <algorithm>
 
-#include "base/program_state.h"
+#include "base/logs.h"
 #include "base/trunc_int.h"
-#include "platform/msg/messages.h"
 #include "scenes/message_surfaces.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/text_room.h"
@@ -117,7 +116,7 @@ void cTextObj::MakeSurface(int32_t n) {
   const int w = std::clamp(m_nWidth, 1, kMaxTextSurface);
   const int h = std::clamp(m_nHeight, 1, kMaxTextSurface);
   if (!MakeMessageSurface(n, w, h, m_pSurface, m_pImage))
-    plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
+    FailedClose("cannot make the surface of a text the stage shows", "");
 }
 
 void cTextObj::Render(DDSURFACEDATA* pSD) {

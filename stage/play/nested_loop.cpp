@@ -93,8 +93,7 @@ cNestedFrames::eTurn cNestedFrames::CheckMessages() {
 
 void cNestedFrames::BeginFrame(cSafeVector<cInput>& inputs) {
   WaitFrameTiming();
-  if (!g_SceneManager.CheckLostSurface())
-    plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
+  if (!g_SceneManager.CheckLostSurface()) FailedClose(kLostSurfacesNotRestored, "");
   g_SceneManager.PollInput(inputs);
 }
 

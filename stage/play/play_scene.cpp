@@ -10,7 +10,6 @@
 #include "files/stage_data.h"
 #include "input/input.h"
 #include "platform/input/keyboard.h"
-#include "platform/msg/messages.h"
 #include "scenes/menu_cursor.h"
 #include "scenes/menu_surfaces.h"
 #include "scenes/ranking.h"
@@ -117,8 +116,10 @@ int cPlayScene::Init() {
   m_State.End().m_RankValue.assign(kRankTables, 0);
   const bool bFromPlay = g_SceneManager.m_nPrevScene == SCENE_PLAY;
   if (!bFromPlay) {
+    // Without them nothing is set up to play: the scene gives up, and its
+    // phases never run.
     if (!LoadPlayBitmaps()) {
-      plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
+      FailedBitmapClose();
       return 0;
     }
     BuildShotSheets();
@@ -129,7 +130,7 @@ int cPlayScene::Init() {
     // The life a replay's run took is in its record already.
     if (!PlaysOnItsStartRecord(IsReplay())) TakeLife();
   } else if (!LoadBackgroundBitmaps()) {
-    plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
+    FailedBitmapClose();
   }
   SetStage(bFromPlay ? 1 : 0, 1);
   g_Cursor.Reset();
@@ -159,7 +160,7 @@ int cPlayScene::FadeOut() {
   // again.
   g_PlayData.m_bChain = 0;
   const std::string strFile = m_State.Stage().m_strPath;
-  if (!StartStageFile(strFile, 0)) plat::PostMessage(g_hMainWnd.load(), plat::WM_CLOSE, 0, 0);
+  if (!StartStageFile(strFile, 0)) CloseAfterRefusedStart("cannot play " + strFile + " again");
   g_SceneManager.m_nFrameRate = 60;
   FinishSceneFadeOut(SCENE_PLAY);
   m_nPhase = -1;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "base/exit_status.h"
 #include "base/frame_timing.h"
 #include "base/logs.h"
 #include "base/out_of_memory.h"
@@ -59,8 +58,7 @@ void ReportSetUpOutOfMemory(const std::string& strWhile) {
   ReportF("%s", strWhat.c_str());
   const char* szText = "メモリ不足により、ステージの初期設定に失敗しました！";
   ErrorBoxF("%s", szText);
-  ReportRunFailure(strWhat, szText);
-  PostFatalClose();
+  FailedClose(strWhat, szText);
 }
 
 constexpr const char* kSettingUp = "setting up the stage";
@@ -121,6 +119,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   DebugLogF("In SetStage bLoadStage = %d", bLoadStage);
   m_State.Clock().m_nFrames = 0;
   m_State.Work().m_FlowBounds.NewStage();
+  m_State.Work().m_Gifts.NewStage();
   // The players take their input records from the state's.
   m_State.TakeInput(g_Input);
 
@@ -135,7 +134,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
       // settings part goes nowhere (the copy of the loaded stage has it).
       cStageData settings;
       if (!g_KeyLog.LoadReplay(m_State.Stage().m_strPath, m_State.Stage(), settings, g_PlayData))
-        PostFatalClose();
+        FailedClose("cannot play " + m_State.Stage().m_strPath + " again");
     }
     RestoreStageSettings(m_State.Stage(), g_StageCopy);
   }
@@ -247,14 +246,15 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
     PlaceItem(m_State, m_State.Objects().m_ItemList, place.m_sColumn, place.m_sRow,
               m_State.Objects().m_nItemSerial, place);
   }
+  m_State.Objects().m_nPlacedCharas = m_State.Objects().m_CharaList.size();
+  m_State.Objects().m_nPlacedItems = m_State.Objects().m_ItemList.size();
   DebugLogF("11");
   DebugLogF("12");
   DebugLogF("C");
   DebugLogF("D");
 
-  m_State.Objects().m_CharaGroups.At(player.m_nGroup).push_back(&player);
-  for (cCharaObj& c : m_State.Objects().m_CharaList)
-    m_State.Objects().m_CharaGroups.At(c.m_nGroup).push_back(&c);
+  m_State.Objects().JoinHitGroup(player);
+  for (cCharaObj& c : m_State.Objects().m_CharaList) m_State.Objects().JoinHitGroup(c);
 
   m_State.Objects().m_bRemoveCharaOut = RuleHasSide(m_State.Stage().m_aRules[RULE_CHARAS]) ? 1 : 0;
   m_State.Objects().m_bRemoveBlockCharaOut =

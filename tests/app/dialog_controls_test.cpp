@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "base/exit_status.h"
 #include "base/program_state.h"
 #include "platform/input/keyboard.h"
 #include "tests/app/dialog_harness.h"
@@ -226,7 +227,8 @@ TEST_F(DialogControls, BackspaceRefusesToJoinOntoAFullLine) {
   }
 }
 
-TEST_F(DialogControls, AMissingCheckBoxAsksToCloseAndGivesNothing) {
+TEST_F(DialogControls, AMissingCheckBoxClosesTheRunAsFailedAndGivesNothing) {
+  ResetRunFailure();
   cSafeVector<CHECKENTRY> v(1);
   v.At(0).nId = 1004;
   EXPECT_EQ(FindCheckCtrl(v, 1004), &v.At(0).ctrl);
@@ -238,6 +240,9 @@ TEST_F(DialogControls, AMissingCheckBoxAsksToCloseAndGivesNothing) {
   ASSERT_TRUE(plat::PeekMessage(msg, true));
   EXPECT_EQ(msg.hWnd, hMain);
   EXPECT_EQ(msg.message, plat::WM_CLOSE);
+  // Its box shows only with the debug log on; the status tells all the same.
+  EXPECT_TRUE(HasRunFailed());
+  ResetRunFailure();
   g_hMainWnd = nullptr;
   plat::DestroyWnd(hMain);
 }

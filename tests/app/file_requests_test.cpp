@@ -6,6 +6,7 @@
 
 #include "app/file_dialog_screen.h"
 #include "app/main_window.h"
+#include "base/exit_status.h"
 #include "base/program_state.h"
 #include "base/window_requests.h"
 #include "draw/built_in_tables.h"
@@ -73,6 +74,7 @@ TEST(FileRequests, AChosenFileAnswersOneACancelZero) {
   dir.Write("data/stg4/a.stg4_783", "a");
   dir.Write("user_data/rpl4/r.rpl4_783", "r");
   plat::fs::ForgetListings();
+  ResetRunFailure();
   plat::WndHandle hWnd = plat::CreateWnd(MainWndProc, &g_MainWindow);
   g_MainWindow.m_hWnd = hWnd;
   g_hMainWnd = hWnd;
@@ -100,7 +102,10 @@ TEST(FileRequests, AChosenFileAnswersOneACancelZero) {
     EXPECT_EQ(bFileRequestDone.load(), 1);
   }
   plat::SetScriptedDialogAnswers({});
-  // The files here are no stages: their starts fail and ask to close.
+  // The files here are no stages: their starts fail and close the run as
+  // failed.
+  EXPECT_TRUE(HasRunFailed());
+  ResetRunFailure();
   plat::MSG msg;
   while (plat::PeekMessage(msg, true)) {
   }

@@ -15,6 +15,7 @@
 
 #include "files/options.h"
 #include "files/play_data.h"
+#include "platform/text/cp932.h"
 #include "support/keyed_run.h"
 #include "support/menu_project.h"
 #include "support/png_decode.h"
@@ -186,6 +187,8 @@ TEST_P(MenuScreens, BadFilesAreReportedNotFollowed) {
     std::string strKeys;
     int nFrames;
     const char* szReport;  // what the report or a box must say, or ""
+    int nExitCode = 0;
+    std::string strErrLine = "";  // the run's one line on standard error when it failed
   };
   const auto WriteMap = [](const std::string& strDir, const std::function<void(cWorldMap&)>& edit) {
     cCurrentFolder in(strDir);
@@ -201,14 +204,17 @@ TEST_P(MenuScreens, BadFilesAreReportedNotFollowed) {
          std::filesystem::resize_file(std::filesystem::path(d) / "user_data/story/Story02.dat", 40);
        },
        TitleChoice(1) + Tap(55, "Down") + Tap(60, "Z"), 100, ""},
-      // A title picture that is not there: its message, and the game closes.
+      // A title picture that is not there: its message, and the game closes
+      // as failed.
       {"missing title picture",
        [](const std::string& d) {
          std::filesystem::remove(std::filesystem::path(d) / "bmp/Title.bmp");
        },
-       "", 100, "bmp\\Title.bmp"},
+       "", 100, "bmp\\Title.bmp", 1,
+       "brimvale: cannot load a bitmap the game needs: " +
+           plat::Cp932ToUtf8("bmp\\Title.bmp の読み込みに失敗！")},
       // A new story that starts on a stage that must be played and whose
-      // file is missing: its message, and the game closes.
+      // file is missing: its message, and the game closes as failed.
       {"must-play stage missing",
        [&](const std::string& d) {
          WriteMap(d, [](cWorldMap& map) {
@@ -218,7 +224,9 @@ TEST_P(MenuScreens, BadFilesAreReportedNotFollowed) {
            map.m_vecPoints.back().m_vecStages[0].m_bPass = 0;
          });
        },
-       kToMap, 140, "missing.stg4"},
+       kToMap, 140, "missing.stg4", 1,
+       "brimvale: the story cannot go on without a stage it must play: " +
+           plat::Cp932ToUtf8("ステージファイル data\\stg4\\missing.stg4 が読み込めません！")},
       // Entries naming stage and variable numbers past every list, and a
       // map without points: walked over like any other.
       {"numbers past the lists",
@@ -272,7 +280,10 @@ TEST_P(MenuScreens, BadFilesAreReportedNotFollowed) {
     c.damage(m_Project.Path());
     const cProcessResult r = RunMenus(c.strKeys, c.nFrames, m_Runtime / "bad.png");
     ASSERT_TRUE(r.bExited) << c.szName;
-    EXPECT_EQ(r.nExitCode, 0) << c.szName << ": " << r.strErr;
+    EXPECT_EQ(r.nExitCode, c.nExitCode) << c.szName << ": " << r.strErr;
+    const std::vector<std::string> errLines =
+        c.strErrLine.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.strErrLine};
+    EXPECT_EQ(OwnErrorLines(r.strErr), errLines) << c.szName;
     const std::string strReport = m_Project.Read("Report_Game.txt");
     EXPECT_EQ(strReport.find("err V"), std::string::npos) << c.szName;
     // The game's boxes of a run without a window are written out as they

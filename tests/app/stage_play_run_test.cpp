@@ -3,6 +3,7 @@
 // replay without a player is refused with the program's own words.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "platform/text/cp932.h"
 #include "records/record.h"
 #include "support/default_game.h"
+#include "support/picture_stage.h"
 #include "support/run_process.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
@@ -185,22 +187,8 @@ TEST_F(StagePlayRun, RunningOutOfMemoryInPlayEndsTheRunWithStatus1) {
   cStageData stage = DemoStage();
   {
     cCurrentFolder in(m_Project.Path());
-    cDatabase db;
-    db.SetDefault();
-    db.m_vecPicture.resize(2);
-    db.m_vecPicture.At(1).m_strFile = "bmp\\bomb.bmp";
-    std::unique_ptr<cDataWriter> w = DataFileOpenWrite();
-    WriteRecordVector(db.m_vecPicture, *w);
-    ASSERT_TRUE(DataFileCommit(GetDatabaseFilePath(DBFILE_PICTURE), *w));
-    cFlow flow;
-    flow.m_cTrigger = TRIGGER_ALWAYS;
-    cFlowCmd picture;
-    picture.m_cKind = CMD_PICTURE;
-    picture.m_vecParams.assign(15, 0);
-    picture.m_vecParams[0] = 1;
-    picture.m_vecParams[7] = 100;
-    flow.m_vecCmds.push_back(picture);
-    stage.m_vecCharas.At(stage.FindPlayer()).m_vecFlows.push_back(flow);
+    WritePictureOneAs("bmp\\bomb.bmp");
+    ShowPictureOneEveryStep(stage);
     ASSERT_TRUE(stage.Save("data\\stg4\\bomb.stg4_783"));
   }
   // Twice what the game needs, less than the picture does.
@@ -223,6 +211,59 @@ TEST_F(StagePlayRun, RunningOutOfMemoryInPlayEndsTheRunWithStatus1) {
                                      plat::Cp932ToUtf8("メモリが不足しています！")});
   EXPECT_NE(Report().find(strWhat + "\n"), std::string::npos) << Report();
 #endif
+}
+
+// A bitmap the game cannot go on without that does not load, in the play
+// (missing, or refused: the pictures loaded would hold too many pixels) or
+// in the title: its box, then the run ends with 1 and says why on standard
+// error, whatever the game thread did before the close landed; a play that
+// could not set up runs none of its phases (no bad index in the log).
+TEST_F(StagePlayRun, ABitmapTheGameNeedsThatDoesNotLoadEndsTheRunWith1) {
+  // 8192 x 8192 in 1,080 bytes, its run-length pixels ending at once.
+  plat::gfx::test::cBmpBuilder bomb;
+  bomb.nWidth = bomb.nHeight = 8192;
+  bomb.nBitCount = 8;
+  bomb.dwCompression = 1;
+  bomb.colorTable.assign(256, 0);
+  bomb.pixels = {0, 1};
+  const std::vector<uint8_t> bytes = bomb.Build();
+  const struct {
+    const char* szBitmap;
+    bool bBomb;           // else the file is missing
+    const char* szStart;  // "" for the title
+  } cases[] = {
+      {"Block.bmp", false, "data/stg4/demo.stg4_783"},
+      {"Block.bmp", true, "data/stg4/demo.stg4_783"},
+      {"Title.bmp", false, ""},
+  };
+  const std::string strBmp = m_Project.Path() + "/bmp/";
+  for (const auto& c : cases) {
+    std::filesystem::remove(strBmp + c.szBitmap);
+    if (c.bBomb)
+      std::ofstream(strBmp + c.szBitmap, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::vector<std::string> args = {ProgramPath(), "--headless", "--no-wait",     "--frames",
+                                     "300",         "--project",  m_Project.Path()};
+    if (*c.szStart) args.push_back(c.szStart);
+    const cProcessResult r =
+        RunProcess(args, {"XDG_RUNTIME_DIR=" + m_Runtime.Path()}, m_Project.Path(), 60);
+    ASSERT_TRUE(r.bExited) << c.szBitmap;
+    EXPECT_EQ(r.nExitCode, 1) << c.szBitmap << c.bBomb;
+    const std::string strBox =
+        plat::Cp932ToUtf8(std::string("bmp\\") + c.szBitmap + " の読み込みに失敗！");
+    EXPECT_EQ(OwnErrorLines(r.strErr),
+              std::vector<std::string>{"brimvale: cannot load a bitmap the game needs: " + strBox})
+        << c.szBitmap << c.bBomb;
+    EXPECT_FALSE(ReportHasFaults()) << Report();
+    if (c.bBomb) {
+      EXPECT_NE(Report().find("bitmap bmp\\Block.bmp not loaded: the pictures loaded would hold "
+                              "more than 67108864 pixels"),
+                std::string::npos)
+          << Report();
+    }
+    std::filesystem::copy_file(DefaultGameFolder() / "bmp" / c.szBitmap, strBmp + c.szBitmap,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
 }
 
 }  // namespace

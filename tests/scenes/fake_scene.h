@@ -16,6 +16,7 @@ std::vector<std::string> g_Events;
 struct FAKEBEHAVIOUR {
   bool bThrowInConstructor = false;
   bool bThrowInInit = false;
+  bool bGiveUpInInit = false;      // Init returns 0, as a set-up that gave up
   int nLeaveTo = -1;               // the middle phase leaves for this id
   int nMsPerFrame = 0;             // the middle phase's work time on the test clock
   std::function<void()> fnMiddle;  // what else the middle phase does
@@ -35,7 +36,7 @@ class cFakeScene : public cPhasedScene<cFakeScene, 3> {
   int Init() override {
     Log("Init");
     if (g_Behaviour[m_nId].bThrowInInit) throw "cannot set up";
-    return 1;
+    return g_Behaviour[m_nId].bGiveUpInInit ? 0 : 1;
   }
   int FadeIn() override {
     Log("FadeIn");

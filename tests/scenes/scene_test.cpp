@@ -63,15 +63,21 @@ TEST_F(SceneManagerTest, SceneRunsInitThenItsPhasesAndHandsOverAtTheEndOfItsFade
   EXPECT_EQ(g_SceneManager.GetScene(3)->m_nPhase, -1);
 }
 
-TEST_F(SceneManagerTest, ThrowingInitMarksTheSceneFailedAndNoPhaseRuns) {
+// An Init that threw, or that gave up (it has asked for the close itself).
+TEST_F(SceneManagerTest, FailedInitMarksTheSceneFailedAndNoPhaseRuns) {
   SetSceneFactory(BuildFakeScene);
-  g_Behaviour[5].bThrowInInit = true;
-  g_SceneManager.ChangeScene(5);
-  cScene* pScene = g_SceneManager.GetScene(5);
-  for (int f = 0; f < 3; ++f) pScene->Run();
-  EXPECT_EQ(pScene->m_bFailed, 1);
-  EXPECT_EQ(pScene->m_nPhase, 0);
-  EXPECT_EQ(g_Events, (std::vector<std::string>{"Init 5"}));
+  for (const bool bThrow : {true, false}) {
+    g_SceneManager.DeleteAllScenes();
+    g_Events.clear();
+    g_Behaviour[5].bThrowInInit = bThrow;
+    g_Behaviour[5].bGiveUpInInit = !bThrow;
+    g_SceneManager.ChangeScene(5);
+    cScene* pScene = g_SceneManager.GetScene(5);
+    for (int f = 0; f < 3; ++f) pScene->Run();
+    EXPECT_EQ(pScene->m_bFailed, 1) << bThrow;
+    EXPECT_EQ(pScene->m_nPhase, 0) << bThrow;
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"Init 5"})) << bThrow;
+  }
 }
 
 TEST_F(SceneManagerTest, ThrowingConstructorIsNotRetriedWhileItsIdStaysCurrent) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_status.h"
 #include "base/frame_timing.h"
 #include "base/logs.h"
 #include "base/program_state.h"
@@ -94,6 +95,9 @@ class cPlayFixture : public ::testing::Test {
     g_SceneManager.m_nNextScene = SCENE_PLAY;
     bCommandLineStage = 0;
     bTestPlay = 0;
+    // A play an earlier test ended as failed (on purpose or on the way)
+    // leaves no mark on this one's status.
+    ResetRunFailure();
     plat::SetTestClock(4321);
     plat::ReleaseAllKeys();
     ResetFrameTiming();
@@ -125,6 +129,10 @@ class cPlayFixture : public ::testing::Test {
   // per frame), without start captions; the view's extent is the stage's.
   static void MakeStage(int32_t w, int32_t h, int32_t nLevel) {
     g_Stage.Reset();
+    // A stage's reset keeps its texts, as an editor's new stage does; a
+    // test's stage starts without those of the stage a test before it
+    // loaded.
+    g_Stage.m_vecTexts.clear();
     g_Stage.m_nWidth = w;
     g_Stage.m_nHeight = h;
     auto Extent = [](int32_t n) {

@@ -177,14 +177,16 @@ inline cProcessResult RunProcess(const std::vector<std::string>& argv,
 }
 
 // The lines of the program's standard error that are its own, without the
-// transcript of the boxes a run without a window answered by itself.
+// transcript of the boxes and file choosers a run without a window answered
+// by itself.
 inline std::vector<std::string> OwnErrorLines(const std::string& strErr) {
   std::vector<std::string> out;
   for (size_t nPos = 0; nPos < strErr.size();) {
     size_t nEnd = strErr.find('\n', nPos);
     if (nEnd == std::string::npos) nEnd = strErr.size();
     std::string strLine = strErr.substr(nPos, nEnd - nPos);
-    if (strLine.rfind("brimvale box [", 0) != 0) out.push_back(strLine);
+    if (strLine.rfind("brimvale box [", 0) != 0 && strLine.rfind("brimvale chooser [", 0) != 0)
+      out.push_back(strLine);
     nPos = nEnd + 1;
   }
   return out;

@@ -19,6 +19,7 @@
 #include "stage/draw/object_paint.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_state.h"
+#include "stage/objects/object_removal.h"
 #include "stage/objects/shot_obj.h"
 #include "stage/play_fixture.h"
 #include "stage/play_state_hash.h"
@@ -412,6 +413,19 @@ TEST_F(Shots, SwordFramesFollowTheOwnerAndEndWithIt) {
   ASSERT_NE(pSecond, nullptr);
   pSecond->m_nOwnerId = 12345;
   EXPECT_EQ(StepShot(*pSecond), 1);
+  // So does a character taken off the stage, and one that follows it is
+  // found by its id in the list.
+  cCharaObj& c = CharaAt(1000, 400);
+  cShotObj* pThird = FireOne(State(), c, SHOTKIND_SWORD, def, launch);
+  ASSERT_NE(pThird, nullptr);
+  EXPECT_EQ(StepShot(*pThird), 0);
+  RemoveChara(State(), c);
+  EXPECT_EQ(pThird->m_pShooter, nullptr);
+  EXPECT_EQ(StepShot(*pThird), 1);
+  cCharaObj& d = CharaAt(1000, 400);
+  d.m_nId = 901;
+  pThird->m_nOwnerId = 901;
+  EXPECT_EQ(StepShot(*pThird), 0);
   Database.m_vecSwordType.clear();
 }
 

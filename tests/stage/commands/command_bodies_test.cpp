@@ -20,6 +20,7 @@
 #include "stage/commands/flow_engine.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_state.h"
+#include "stage/objects/gift_bounds.h"
 #include "stage/objects/player_obj.h"
 #include "stage/play_fixture.h"
 #include "support/default_game.h"
@@ -143,6 +144,23 @@ TEST_F(Commands, FlowOperationsActOnTheRunsTheyName) {
     std::erase(strLeft, 'E');
     EXPECT_EQ(chara.m_vecFlowStates.size(), strLeft.size());
   }
+}
+
+TEST_F(Commands, AFlowOperationOnThisFlowActsOnTheExecutingCharactersOwnRunOnly) {
+  // Commands of another's run (a flow of the stage's start that this
+  // character started runs them for it) name no run of this character.
+  StartWith({LongFlow(1)}, {LongFlow(1)});
+  cGameObj& chara = TheChara();
+  cGameObj& player = ThePlayerObj();
+  ::Start(chara.m_vecFlowStates[0], chara, State());
+  ::Start(player.m_vecFlowStates[0], player, State());
+  cFlowCmd end = BodyCmd(CMD_FLOW_OP, {1, 0, 0, 0});
+  Run(chara, end, &player.m_vecFlowStates[0]);
+  Run(chara, end, nullptr);
+  EXPECT_EQ(chara.m_vecFlowStates[0].m_nRunning, 1);
+  EXPECT_EQ(player.m_vecFlowStates[0].m_nRunning, 1);
+  Run(chara, end, &chara.m_vecFlowStates[0]);
+  EXPECT_EQ(chara.m_vecFlowStates[0].m_nRunning, 0);
 }
 
 TEST_F(Commands, AFlowOperationHeldByConditionsThatFailDoesNothing) {
@@ -594,6 +612,50 @@ TEST_F(Commands, ItemCommandsRunTheBodiesOfTheirKinds) {
     EXPECT_EQ(player.RunItemCommands(State(), cmds, nullptr), c.nWant);
     EXPECT_TRUE(c.check());
   }
+}
+
+TEST_F(Commands, ItemsGiveItemsInOrderWithinTheFramesRoom) {
+  // Item 2 gives 3 and 4, item 3 gives 4, each first writing its number
+  // into the player's v2; item 5 gives itself twice, counting its lists in
+  // v1.
+  auto ItemCmd = [](eCmdKind eKind, std::vector<int32_t> params, const char* szText = "") {
+    cFlowCmd cmd = BodyCmd(eKind, std::move(params));
+    cmd.m_cCmdSet = 1;
+    cmd.m_cKind = ItemCmdKind(eKind);
+    cmd.m_strText = szText;
+    return cmd;
+  };
+  g_Stage.m_vecPalItems.resize(6);
+  g_Stage.m_vecPalItems[2].m_vecCmds = {ItemCmd(CMD_CODE, {}, "v2 = v2 * 10 + 2"),
+                                        ItemCmd(CMD_GET_ITEM, {1, 3}),
+                                        ItemCmd(CMD_GET_ITEM, {1, 4})};
+  g_Stage.m_vecPalItems[3].m_vecCmds = {ItemCmd(CMD_CODE, {}, "v2 = v2 * 10 + 3"),
+                                        ItemCmd(CMD_GET_ITEM, {1, 4})};
+  g_Stage.m_vecPalItems[4].m_vecCmds = {ItemCmd(CMD_CODE, {}, "v2 = v2 * 10 + 4")};
+  g_Stage.m_vecPalItems[5].m_vecCmds = {ItemCmd(CMD_CODE, {}, "v1 = v1 + 1"),
+                                        ItemCmd(CMD_GET_ITEM, {1, 5}),
+                                        ItemCmd(CMD_GET_ITEM, {1, 5})};
+  StartWith({}, {});
+  cSafeVector<int32_t>& vars = ThePlayerObj().m_vecCharaVar;
+  cFlowCmd give2 = BodyCmd(CMD_GET_ITEM, {1, 2});
+  cFlowCmd give5 = BodyCmd(CMD_GET_ITEM, {1, 5});
+  Run(TheChara(), give2);
+  EXPECT_EQ(vars.At(2), 2344);
+  // Item 5's tree takes what item 2's gifts (3, 2 and 2) left of the
+  // frame's room, 4 a gift; the list a flow's gift runs first is not
+  // counted.
+  Run(TheChara(), give5);
+  EXPECT_EQ(vars.At(1), (cGiftBounds::kGiftWork - 7) / 4 + 1);
+  // The rest of the frame gives no more from items; a flow's gift still
+  // runs its item's own list.
+  vars.At(2) = 0;
+  Run(TheChara(), give2);
+  EXPECT_EQ(vars.At(2), 2);
+  // The next frame has its room again.
+  ++State().Clock().m_nFrames;
+  vars.At(2) = 0;
+  Run(TheChara(), give2);
+  EXPECT_EQ(vars.At(2), 2344);
 }
 
 TEST_F(Commands, ItemsThatGiveThemselvesAreBounded) {

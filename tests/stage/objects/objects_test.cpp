@@ -369,8 +369,8 @@ TEST_F(Objects, MissingDefinitionsAreReportedNotFollowed) {
 TEST_F(Objects, TouchItemsAreRememberedUntilLeft) {
   cPlayerObj& p = State().Objects().m_Players[0];
   EXPECT_EQ(p.IsNewTouch(4), 1);
-  p.m_lstTouching.push_back(4);
-  p.m_lstTouching.push_back(4);
+  p.m_lstTouching.insert(4);
+  p.m_lstTouching.insert(4);
   EXPECT_EQ(p.IsNewTouch(4), 0);
   p.ForgetTouch(4);
   EXPECT_EQ(p.IsNewTouch(4), 1);

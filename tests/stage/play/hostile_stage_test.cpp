@@ -2,11 +2,12 @@
 // that start each other, loops unrolled again for every copy of a
 // character, a code line of nested calls, blocks off the grid, texts and
 // pictures shown until the stage ends, and a picture stretched far past the
-// screen; and stages whose loops an author may make, which unroll whole
-// beside them. Each is set up and played for some frames: the work a frame
-// or the set-up does and what the play holds stay within the play's
-// bounds, and the report log stays small; a stage that does not fit is
-// refused.
+// screen; items that give themselves, characters and items summoned at
+// every step, and flows of every step that start each other; and stages
+// whose loops an author may make, which unroll whole beside them. Each is
+// set up and played for some frames: the work a frame or the set-up does
+// and what the play holds stay within the play's bounds, and the report
+// log stays small; a stage that does not fit is refused.
 //
 // The same stages, at a size the fuzzer takes, are seeds of the play fuzz
 // target in tests/data/fuzz/play: BRIMVALE_RECORD_FUZZ_SEEDS=1 writes them
@@ -28,8 +29,13 @@
 #include "base/exit_status.h"
 #include "base/logs.h"
 #include "draw/built_in_tables.h"
+#include "flow/command_catalogue.h"
+#include "flow/ed_shot.h"
+#include "stage/combat/shot_volley.h"
 #include "stage/commands/command_display.h"
 #include "stage/objects/flow_bounds.h"
+#include "stage/objects/gift_bounds.h"
+#include "stage/objects/placement.h"
 #include "stage/objects/text_room.h"
 #include "stage/play_fixture.h"
 #include "support/default_game.h"
@@ -150,6 +156,24 @@ class HostileStages : public cPlayFixture {
     player.m_vecFlows.push_back(std::move(looped));
     player.m_vecFlows.push_back(HostileFlow(21, {Command(CMD_FLOW_OP, {0, 2, 1, 0}, 1)}));
   }
+  // The player's flow of the stage's start, a loop of n times 100 commands
+  // that run at once, started again by the flow operation at every step:
+  // more than a round's room of starts, so each round gives it the room
+  // whole once.
+  static void StartFlowRunsWhole(int n) {
+    HostileBase();
+    cEdChara& player = g_Stage.m_vecCharas.front();
+    cFlowCmd count = Command(CMD_CODE, {}, 1);
+    count.m_strText = "v1 = v1 + 1";
+    cFlowCmd other = Command(CMD_CODE, {}, 1);
+    other.m_strText = "v2 = 1";
+    std::vector<cFlowCmd> cmds{Command(CMD_LOOP, {n, 100}), count};
+    for (int i = 1; i < 100; ++i) cmds.push_back(other);
+    cFlow looped = HostileFlow(21, std::move(cmds));
+    looped.m_cId = 1;
+    player.m_vecFlows.push_back(std::move(looped));
+    player.m_vecFlows.push_back(HostileFlow(0, {Command(CMD_FLOW_OP, {0, 2, 1, 0})}));
+  }
   // 40 characters, character i with a flow of a loop of n - i times 5
   // waits, placed in that order or (bReversed) the other way round.
   static void FortyPatterns(int n, bool bReversed) {
@@ -215,6 +239,117 @@ class HostileStages : public cPlayFixture {
     HostileBase();
     for (int i = 0; i < n; ++i) Block(static_cast<int16_t>(i % 20), 30000);
   }
+
+  // Growth: what a stage multiplies from a few definitions (gifts, summons,
+  // flows that start each other).
+  static cFlowCmd GiftCommand(eCmdKind eKind, std::vector<int32_t> params) {
+    cFlowCmd cmd = Command(eKind, std::move(params));
+    cmd.m_cCmdSet = 1;
+    cmd.m_cKind = ItemCmdKind(eKind);
+    return cmd;
+  }
+  // A summon of copies of the stage palette's entry 1, laid out as an
+  // explosion from the summoner's centre.
+  static cFlowCmd SummonCommand(eCmdKind eKind, int8_t cCount, uint8_t cParallel = 0) {
+    cFlowCmd cmd = Command(eKind, {}, cParallel);
+    cmd.m_pShot = std::make_unique<cEdShot>();
+    cmd.m_pShot->m_cFormation = FORMATION_EXPLOSION;
+    cmd.m_pShot->m_cShotCount = cCount;
+    cmd.m_pShot->m_cSummonPalette = 1;
+    cmd.m_pShot->m_sSummonIndex = 1;
+    return cmd;
+  }
+  // The stage palette's item 1 gives itself n times and counts its lists
+  // run in the player's v1; one lies where the player stands.
+  static void GivesItself(int n) {
+    HostileBase();
+    cEdItem gift;
+    gift.m_sGraphic = 3;
+    cFlowCmd count = GiftCommand(CMD_CODE, {});
+    count.m_strText = "v1 = v1 + 1";
+    gift.m_vecCmds.push_back(count);
+    for (int i = 0; i < n; ++i) gift.m_vecCmds.push_back(GiftCommand(CMD_GET_ITEM, {1, 1}));
+    g_Stage.m_vecPalItems.resize(2);
+    g_Stage.m_vecPalItems[1] = gift;
+    Item(3, 13).m_vecCmds = gift.m_vecCmds;
+  }
+  // A turret beside the player that summons its own palette entry at every
+  // step, placed n times with 255 more copies; a summoned one lives for
+  // nLife tenths of a second (0: for ever).
+  static void SummonsItself(int n, int16_t sLife = 0) {
+    HostileBase();
+    cEdChara turret;
+    turret.m_cOperator = 1;
+    turret.m_nCarriedItem = -1;
+    turret.m_nMaxHP = 10;
+    turret.m_cFlying = 1;
+    cFlowCmd summon = SummonCommand(CMD_SUMMON_CHARA, 1);
+    summon.m_pShot->m_cLifeOn = sLife > 0;
+    summon.m_pShot->m_sLife = sLife;
+    turret.m_vecFlows.push_back(HostileFlow(0, {summon}));
+    g_Stage.m_vecPalCharas.resize(2);
+    g_Stage.m_vecPalCharas[1] = turret;
+    for (int i = 0; i < n; ++i) {
+      turret.m_sColumn = static_cast<int16_t>(4 + i % 16);
+      turret.m_sRow = 13;
+      turret.m_cExtraCopies = n > 1 ? 255 : 0;
+      g_Stage.m_vecCharas.push_back(turret);
+    }
+  }
+  // The player's flow of the stage's every step: n parallel summons of 127
+  // items around it, of pickup rule cRule (2: they cannot be taken; 1: once
+  // a touch), each living sLife tenths of a second (0: for ever).
+  static void SummonsItems(int n, uint8_t cRule = 2, int16_t sLife = 0) {
+    HostileBase();
+    cEdItem item;
+    item.m_sGraphic = 3;
+    item.m_cPickRule = cRule;
+    g_Stage.m_vecPalItems.resize(2);
+    g_Stage.m_vecPalItems[1] = item;
+    cFlowCmd summon = SummonCommand(CMD_SUMMON_ITEM, 127, 1);
+    summon.m_pShot->m_cLifeOn = sLife > 0;
+    summon.m_pShot->m_sLife = sLife;
+    std::vector<cFlowCmd> cmds;
+    for (int i = 0; i < n; ++i) cmds.push_back(summon);
+    cmds.push_back(Command(CMD_WAIT, {}));
+    g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(0, std::move(cmds)));
+  }
+  // One character's n flows of every step, each starting all the others.
+  static void StartEachOtherEveryStep(int n) {
+    HostileBase();
+    cEdChara& chara = Chara(8, 13);
+    for (int i = 0; i < n; ++i)
+      chara.m_vecFlows.push_back(HostileFlow(0, {Command(CMD_FLOW_OP, {0, 1, 0, 0})}));
+  }
+  // The stage is cleared half a second in, and the play leaves it without
+  // results: a seed that reaches its bound soon and is not played on there
+  // for hundreds of frames (the fuzz target's tests play every seed).
+  static void EndsSoon() {
+    g_Stage.m_bNoResult = 1;
+    g_Stage.m_bClearCaption = 0;
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = 5;
+    g_Stage.m_vecCharas.front().m_vecFlows.push_back(
+        HostileFlow(0, {wait, Command(CMD_STAGE_CLEAR, {3, 0, 0, 0, 0, 0, 0, 0, 0})}));
+  }
+  // How many times the report log was asked for a line that contains
+  // strCause (the lines written and those counted), as it stands after the
+  // counts were written.
+  int64_t TimesReported(const std::string& strCause) {
+    FlushReportRepeats();
+    const std::string strLog = m_Dir.Read("Report_Game.txt");
+    int64_t n = 0;
+    for (size_t at = strLog.find(strCause); at != std::string::npos;
+         at = strLog.find(strCause, at + 1)) {
+      const size_t nEnd = strLog.find('\n', at);
+      const std::string strLine = strLog.substr(at, nEnd - at);
+      long long nMore = 0;
+      const size_t nAnd = strLine.find("(and ");
+      if (nAnd != std::string::npos) nMore = std::atoll(strLine.c_str() + nAnd + 5);
+      n += 1 + nMore;
+    }
+    return n;
+  }
 };
 
 // The longest input scripts/fuzz gives the fuzzer (-max_len).
@@ -224,8 +359,10 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
   struct CASE {
     const char* szName;
     std::function<void(int)> build;
-    int nSize;      // the size that hung the play or ran it out of memory, or near it
-    int nSeedSize;  // as a fuzz seed (at most 64 KB)
+    int nSize;  // the size that hung the play or ran it out of memory, or near it
+    // As a fuzz seed (at most 64 KB); 0: none (a variant of a seed, as
+    // costly to play).
+    int nSeedSize;
     // What the case checks once the play is set up, and after each frame.
     std::function<void()> afterSetUp;
     std::function<void()> afterFrame;
@@ -233,6 +370,8 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     // memory, and the run ends as failed.
     bool bRefused = false;
     bool bDrawn = false;  // played with a drawing context, into pixels
+    // The seed's stage, when it is not build's of nSeedSize.
+    std::function<void()> buildSeed = nullptr;
   };
   // Every start of the flow operation takes at least 1 of the room; the
   // event that starts each flow of the stage's start once (or the one of
@@ -267,6 +406,10 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "message not shown"),
               static_cast<size_t>(kReportRepeatsShown));
   };
+  auto TouchesKept = [this] {
+    EXPECT_LE(State().Objects().m_ItemList.size(), kMostItemsSummoned);
+    EXPECT_LE(ThePlayerObj().m_lstTouching.size(), State().Objects().m_ItemList.size());
+  };
   const CASE kCases[] = {
       {"starts-each-other", StartsEachOther, 8, 8, StartsAfterSetUp, StartsPerFrame},
       // At a hit-test level asking for a million steps a frame and two
@@ -293,6 +436,14 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       // of 40 characters gets its whole pattern.
       {"loop-runs-whole", LoopRunsWhole, 999, 999, nullptr,
        [this] { EXPECT_EQ(ThePlayerObj().m_vecCharaVar.At(1), 999); }},
+      // A flow of the stage's start longer than a round's room of starts is
+      // started whole, once a round, never cut.
+      {"start-flow-runs-whole", StartFlowRunsWhole, 999, 999, nullptr,
+       [this] {
+         const int32_t nRuns = ThePlayerObj().m_vecCharaVar.At(1);
+         EXPECT_EQ(nRuns % 999, 0);
+         EXPECT_GE(nRuns, 2 * 999);
+       }},
       {"forty-patterns", [](int n) { FortyPatterns(n, false); }, 999, 100, EachPatternWhole,
        nullptr},
       {"forty-patterns-reversed", [](int n) { FortyPatterns(n, true); }, 999, 100, EachPatternWhole,
@@ -328,6 +479,61 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          g_DD.lpDTCon->nSoftwarePixels = 0;
        },
        false, true},
+      // Growth. Two gifts an item make 2^17 - 1 lists without a bound on
+      // their work; each gift of the item takes 4 of the round's room.
+      {"gives-itself", GivesItself, 2, 4, nullptr,
+       [this] {
+         const int32_t nLists = ThePlayerObj().m_vecCharaVar.At(1);
+         EXPECT_GT(nLists, cGiftBounds::kMaxDepth);
+         EXPECT_LE(nLists, cGiftBounds::kGiftWork / 4 + 1);
+       }},
+      // 4 x 256 placed turrets: their summons, a thousand a frame, fill the
+      // stage to its bound in five frames, and no more come.
+      {"summons-itself", [](int n) { SummonsItself(n); }, 4, 1,
+       [this] { EXPECT_EQ(State().Objects().m_nPlacedCharas, 4u * 256u); },
+       [this, nFrames = 0]() mutable {
+         const size_t nBound = 4 * 256 + kMostCharasSummoned;
+         EXPECT_LE(State().Objects().m_CharaList.size(), nBound);
+         if (++nFrames < 10) return;
+         EXPECT_EQ(State().Objects().m_CharaList.size(), nBound);
+         EXPECT_GE(TimesReported("summon left out"), 1);
+       },
+       false, false,
+       [] {
+         SummonsItself(1);
+         EndsSoon();
+       }},
+      // Hundreds summoned and gone in every frame: the player's list of
+      // those that point at it (every character, and the player itself)
+      // stays the list of them.
+      {"summons-itself-briefly", [](int n) { SummonsItself(n, 1); }, 1, 0, nullptr,
+       [this] {
+         EXPECT_LE(State().Objects().m_CharaList.size(), 1 + kMostCharasSummoned);
+         EXPECT_EQ(ThePlayerObj().m_vecRefBy.size(), State().Objects().m_CharaList.size() + 1);
+       }},
+      {"summons-items", [](int n) { SummonsItems(n); }, 30, 30, nullptr,
+       [this] { EXPECT_LE(State().Objects().m_ItemList.size(), kMostItemsSummoned); }, false, false,
+       [] {
+         SummonsItems(30);
+         EndsSoon();
+       }},
+      // Items taken once a touch, all over the player: it remembers the
+      // touches of the items there are, not of every item there was.
+      {"summons-touch-items", [](int n) { SummonsItems(n, 1); }, 30, 30, nullptr, TouchesKept,
+       false, false,
+       [] {
+         SummonsItems(30, 1);
+         EndsSoon();
+       }},
+      {"summons-touch-items-briefly", [](int n) { SummonsItems(n, 1, 1); }, 30, 0, nullptr,
+       TouchesKept},
+      // A start left out ends the operation's walk: once the frame's room
+      // is gone, each of the n flows is refused once, not n - 1 times.
+      {"start-each-other-every-step", StartEachOtherEveryStep, 1000, 100, nullptr,
+       [this, nFrames = 0]() mutable {
+         ++nFrames;
+         EXPECT_LE(TimesReported("this start is left out"), 1000 * nFrames);
+       }},
   };
   // The sizes each stage is played at headless, to be measured.
   const std::map<std::string, std::vector<int>> kMeasured = {
@@ -335,6 +541,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       {"starts-each-other-at-the-highest-level", {8}},
       {"loops-per-copy", {1, 16}},
       {"loop-runs-whole", {999}},
+      {"start-flow-runs-whole", {999}},
       {"forty-patterns", {999}},
       {"forty-patterns-reversed", {999}},
       {"nested-calls", {64000, 128000, 256000}},
@@ -344,26 +551,39 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       {"a-message-a-step", {64}},
       {"pictures-until-stage-end", {30}},
       {"stretched-picture", {1000, 10000}},
+      {"gives-itself", {3, 4}},
+      {"summons-itself", {1}},
+      {"summons-itself-briefly", {1}},
+      {"summons-items", {30}},
+      {"summons-touch-items", {30}},
+      {"summons-touch-items-briefly", {30}},
+      {"start-each-other-every-step", {100, 1000, 4000}},
   };
   const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_HOSTILE_STAGES");
   for (const CASE& c : kCases) {
     SCOPED_TRACE(c.szName);
-    // Every row is a seed of the fuzz target, as it builds now: a row
-    // added or changed without its seed written again fails here.
-    c.build(c.nSeedSize);
-    std::vector<uint8_t> seed = {0};  // a stage, not a replay
-    const std::vector<uint8_t> stage = g_Stage.SaveToBytes();
-    seed.insert(seed.end(), stage.begin(), stage.end());
-    const std::string strSeed = TestDataDir() + "/fuzz/play/hostile-" + c.szName;
-    if (szRecord && *szRecord) {
-      std::ofstream out(strSeed, std::ios::binary);
-      out.write(reinterpret_cast<const char*>(seed.data()),
-                static_cast<std::streamsize>(seed.size()));
+    // Every row with a seed size is a seed of the fuzz target, as it
+    // builds now: a row added or changed without its seed written again
+    // fails here.
+    if (c.nSeedSize > 0) {
+      if (c.buildSeed)
+        c.buildSeed();
+      else
+        c.build(c.nSeedSize);
+      std::vector<uint8_t> seed = {0};  // a stage, not a replay
+      const std::vector<uint8_t> stage = g_Stage.SaveToBytes();
+      seed.insert(seed.end(), stage.begin(), stage.end());
+      const std::string strSeed = TestDataDir() + "/fuzz/play/hostile-" + c.szName;
+      if (szRecord && *szRecord) {
+        std::ofstream out(strSeed, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(seed.data()),
+                  static_cast<std::streamsize>(seed.size()));
+      }
+      EXPECT_LE(seed.size(), kMostFuzzInputBytes);
+      EXPECT_TRUE(ReadTestFile(strSeed) == seed)
+          << strSeed << " is not the row's stage: BRIMVALE_RECORD_FUZZ_SEEDS=1 writes it";
     }
-    EXPECT_LE(seed.size(), kMostFuzzInputBytes);
-    EXPECT_TRUE(ReadTestFile(strSeed) == seed)
-        << strSeed << " is not the row's stage: BRIMVALE_RECORD_FUZZ_SEEDS=1 writes it";
     if (szStageDir && *szStageDir) {
       for (int nSize : kMeasured.at(c.szName)) {
         c.build(nSize);

@@ -4,7 +4,14 @@
 // limit, the play time and the buttons held over from a menu.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "base/exit_status.h"
+#include "draw/built_in_tables.h"
 #include "stage/play_fixture.h"
+#include "support/draw_setup.h"
+#include "tests/platform/gfx/bmp_builder.h"
 
 namespace {
 
@@ -164,6 +171,47 @@ TEST_F(PlayPhases, TheTitleEntryOfAFileNamedAtStartClosesTheProgram) {
   EXPECT_EQ(TakeCloses(), 1);
 }
 
+// Free play starts its stage file again as the play fades out; a file gone
+// by then cannot be played, and the run ends as failed. A close asked for
+// meanwhile is no failure.
+TEST_F(PlayPhases, AFreeStageFileThatCannotBeLoadedAgainEndsTheRunAsFailed) {
+  g_SceneManager.m_nGameMode = GAMEMODE_FREE;
+  for (const bool bClosing : {false, true}) {
+    SCOPED_TRACE(bClosing ? "while closing" : "in play");
+    delete m_pScene;
+    m_pScene = nullptr;
+    FramesToPlay();
+    ResetRunFailure();
+    TakeCloses();
+    State().Stage().m_strPath = m_Dir / "gone.stg4_783";
+    Scene().m_nPhase = PLAYPHASE_FADEOUT;
+    Scene().m_nSubStep = 0;
+    plat::SetQuitting(bClosing);
+    for (int n = 0; Scene().m_nPhase == PLAYPHASE_FADEOUT && n < 100; ++n) Scene().Run();
+    plat::SetQuitting(false);
+    EXPECT_EQ(Scene().m_nPhase, -1);
+    EXPECT_EQ(HasRunFailed(), !bClosing);
+    EXPECT_EQ(TakeCloses(), 1);
+  }
+  ResetRunFailure();
+}
+
+// Every start of a replayed stage reads its file again; a file gone by
+// then ends the run as failed.
+TEST_F(PlayPhases, AReplayThatCannotBeReadAgainAsItsStageStartsEndsTheRunAsFailed) {
+  g_SceneManager.m_nGameMode = GAMEMODE_REPLAY;
+  g_KeyLog.Reset();
+  for (int i = 0; i < 10; ++i) g_KeyLog.AddKey(0, 0);
+  FramesToPlay();
+  ResetRunFailure();
+  TakeCloses();
+  State().Stage().m_strPath = m_Dir / "gone.rpl4_783";
+  Scene().SetStage(1, 0);
+  EXPECT_TRUE(HasRunFailed());
+  EXPECT_EQ(TakeCloses(), 1);
+  ResetRunFailure();
+}
+
 TEST_F(PlayPhases, StageEndClosesByItselfOrOnAButton) {
   struct Case {
     int bNoResult, bCaption, bButton;
@@ -293,6 +341,59 @@ TEST_F(PlayPhases, ACloseDuringAWaitIsPostedAgainByTheNextPlayFrame) {
   Frames(1);
   EXPECT_EQ(TakeCloses(), 1);
   EXPECT_EQ(State().Clock().m_nFrames, 0);
+}
+
+// A bitmap the play cannot start without that does not load (missing, or
+// refused unread for holding more pixels than any picture may): the set-up
+// gives up, the close is asked for and the run marked failed before the
+// close lands, and no phase runs on the half set-up scene, however many
+// frames the game thread runs meanwhile.
+TEST_F(PlayPhases, ABitmapThePlayNeedsThatDoesNotLoadStopsTheSceneBeforeItsPhases) {
+  const std::string strBomb = m_Dir / "bomb.bmp";
+  {
+    // 8192 x 8193 in a few bytes: run-length pixels that end at once.
+    plat::gfx::test::cBmpBuilder bomb;
+    bomb.nWidth = 8192;
+    bomb.nHeight = 8193;
+    bomb.nBitCount = 8;
+    bomb.dwCompression = 1;
+    bomb.colorTable.assign(256, 0);
+    bomb.pixels = {0, 1};
+    const std::vector<uint8_t> bytes = bomb.Build();
+    std::ofstream(strBomb, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  cHeadlessDrawing drawing{1, 32};
+  DDIMAGEDATA saved[kBuiltInSurfaceCount];
+  std::copy(std::begin(g_ImageTable), std::end(g_ImageTable), saved);
+  for (DDIMAGEDATA& d : g_ImageTable) d.bOptional = 1;
+  g_DD.lpSDTable = g_SurfaceTable;
+  g_DD.lpImageTable = g_ImageTable;
+  g_DD.nSurfaceNum = kBuiltInSurfaceCount;
+  const std::string cases[] = {m_Dir / "none.bmp", strBomb};
+  for (const std::string& strBlocks : cases) {
+    ResetRunFailure();
+    TakeCloses();
+    DDSetSurfaceName(g_ImageTable[2].szFileName, strBlocks.c_str());
+    g_ImageTable[2].bOptional = 0;
+    m_Probe.m_vecSteps.clear();
+    m_Probe.m_bRecord = true;
+    Start();
+    Frames(60);
+    EXPECT_EQ(Scene().m_bFailed, 1) << strBlocks;
+    EXPECT_EQ(m_Probe.m_vecSteps, std::vector<std::string>{}) << strBlocks;
+    EXPECT_GE(TakeCloses(), 1) << strBlocks;
+    EXPECT_TRUE(HasRunFailed()) << strBlocks;
+  }
+  const std::string strReport = m_Dir.Read("Report_Game.txt");
+  EXPECT_EQ(strReport.find("err V["), std::string::npos) << strReport;
+  delete m_pScene;
+  m_pScene = nullptr;
+  g_DD.lpSDTable = nullptr;
+  g_DD.lpImageTable = nullptr;
+  g_DD.nSurfaceNum = 0;
+  std::copy(std::begin(saved), std::end(saved), g_ImageTable);
+  ResetRunFailure();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 // and commit the new file with the change that explains it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +104,32 @@ class Replay : public cPlayFixture {
     m_Probe.m_fnFlows = [this](cGameObj& o) { m_pFlows->Step(State(), o); };
   }
 
+  // Starts the replay at strFile ("user_data\\rpl4\\NAME") as a player
+  // does: named on the command line, or chosen in the title's chooser.
+  static void StartReplay(const std::string& strFile, bool bCommandLine) {
+    if (bCommandLine) {
+      bCommandLineStage = 1;
+      ASSERT_EQ(StartStageFile(strFile, 1), 1);
+      PlayStageFileAtOnce();
+      return;
+    }
+    g_SceneManager.m_nGameMode = GAMEMODE_REPLAY;
+    g_SceneManager.m_nSubMode = PLAYMODE_REPLAY;
+    std::string strChosen = strFile;
+    std::replace(strChosen.begin(), strChosen.end(), '\\', '/');
+    plat::SetScriptedDialogAnswers({strChosen});
+    ASSERT_EQ(ServeOpenReplayRequest(), 1);
+  }
+  // A replay's two rounds each play the recorded run, frame by frame.
+  static void ExpectTwoRoundsOf(const std::vector<uint64_t>& replayed,
+                                const std::vector<uint64_t>& recorded) {
+    ASSERT_EQ(replayed.size(), 2 * recorded.size());
+    for (size_t f = 0; f < recorded.size(); ++f) {
+      ASSERT_EQ(replayed[f], recorded[f]) << "frame " << f;
+      ASSERT_EQ(replayed[recorded.size() + f], recorded[f]) << "second round, frame " << f;
+    }
+  }
+
   // A stage of everything that moves without a flow: platforms, a gap, a
   // spring, a moving floor, items to take once and on every touch, an item
   // block, characters that fall and wake as the camera comes, a block
@@ -191,16 +218,10 @@ TEST_F(Replay, APlayAndItsReplayAgreeFrameByFrame) {
   ASSERT_EQ(StartStageFile("user_data\\play.rpl4_783", 0), 1);
   ASSERT_EQ(g_SceneManager.m_nGameMode, GAMEMODE_REPLAY);
   plat::SetTestClock(777);  // a replay takes no seed from the clock
-  std::vector<uint64_t> replayed = Play(2 * kReplayFrames, false);
-  ASSERT_EQ(replayed.size(), static_cast<size_t>(2 * kReplayFrames));
-  for (int f = 0; f < kReplayFrames; ++f) {
-    ASSERT_EQ(replayed[f], recorded[f]) << "frame " << f;
-    ASSERT_EQ(replayed[kReplayFrames + f], recorded[f]) << "second round, frame " << f;
-  }
+  ExpectTwoRoundsOf(Play(2 * kReplayFrames, false), recorded);
   // A pause half way changes nothing the replay plays.
   ASSERT_EQ(StartStageFile("user_data\\play.rpl4_783", 0), 1);
-  replayed = Play(kReplayFrames, false, true);
-  EXPECT_EQ(replayed, recorded);
+  EXPECT_EQ(Play(kReplayFrames, false, true), recorded);
   EXPECT_EQ(TakeCloses(), 0);
 }
 
@@ -238,26 +259,13 @@ TEST_F(Replay, EitherStartPlaysTheRunFromTheRecordItBeganWith) {
     for (const bool bCommandLine : {false, true}) {
       SCOPED_TRACE(bCommandLine ? "named on the command line" : "chosen at the title");
       g_PlayData.Reset();
-      if (bCommandLine) {
-        bCommandLineStage = 1;
-        ASSERT_EQ(StartStageFile("user_data\\rpl4\\run.rpl4_783", 1), 1);
-        PlayStageFileAtOnce();
-      } else {
-        g_SceneManager.m_nGameMode = GAMEMODE_REPLAY;
-        g_SceneManager.m_nSubMode = PLAYMODE_REPLAY;
-        plat::SetScriptedDialogAnswers({"user_data/rpl4/run.rpl4_783"});
-        ASSERT_EQ(ServeOpenReplayRequest(), 1);
-      }
+      ASSERT_NO_FATAL_FAILURE(StartReplay("user_data\\rpl4\\run.rpl4_783", bCommandLine));
       plat::SetTestClock(777);
       int32_t nLivesAtStart = -1;
       const std::vector<uint64_t> replayed =
           Play(2 * kReplayFrames, false, false, [&] { nLivesAtStart = g_PlayData.m_nLives; });
       EXPECT_EQ(nLivesAtStart, run.nLives);
-      ASSERT_EQ(replayed.size(), static_cast<size_t>(2 * kReplayFrames));
-      for (int f = 0; f < kReplayFrames; ++f) {
-        ASSERT_EQ(replayed[f], recorded[f]) << "frame " << f;
-        ASSERT_EQ(replayed[kReplayFrames + f], recorded[f]) << "second round, frame " << f;
-      }
+      ExpectTwoRoundsOf(replayed, recorded);
       bCommandLineStage = 0;
     }
   }
@@ -305,23 +313,9 @@ TEST_F(Replay, ARunSentToAStartPlacePlaysBackFromWhereItBegan) {
     for (const bool bCommandLine : {false, true}) {
       SCOPED_TRACE(bCommandLine ? "named on the command line" : "chosen at the title");
       g_PlayData.Reset();
-      if (bCommandLine) {
-        bCommandLineStage = 1;
-        ASSERT_EQ(StartStageFile("user_data\\rpl4\\moved.rpl4_783", 1), 1);
-        PlayStageFileAtOnce();
-      } else {
-        g_SceneManager.m_nGameMode = GAMEMODE_REPLAY;
-        g_SceneManager.m_nSubMode = PLAYMODE_REPLAY;
-        plat::SetScriptedDialogAnswers({"user_data/rpl4/moved.rpl4_783"});
-        ASSERT_EQ(ServeOpenReplayRequest(), 1);
-      }
+      ASSERT_NO_FATAL_FAILURE(StartReplay("user_data\\rpl4\\moved.rpl4_783", bCommandLine));
       plat::SetTestClock(777);
-      const std::vector<uint64_t> replayed = Play(2 * kReplayFrames, false);
-      ASSERT_EQ(replayed.size(), static_cast<size_t>(2 * kReplayFrames));
-      for (int f = 0; f < kReplayFrames; ++f) {
-        ASSERT_EQ(replayed[f], recorded[f]) << "frame " << f;
-        ASSERT_EQ(replayed[kReplayFrames + f], recorded[f]) << "second round, frame " << f;
-      }
+      ExpectTwoRoundsOf(Play(2 * kReplayFrames, false), recorded);
       bCommandLineStage = 0;
     }
   }
@@ -353,16 +347,7 @@ TEST_F(Replay, AReplayWithoutAPlayRecordStartsAfresh) {
     g_PlayData.m_nOverrideX = 30;
     g_PlayData.m_nOverrideY = 3;
     g_PlayData.m_nPartNo = 4;
-    if (c.bCommandLine) {
-      bCommandLineStage = 1;
-      ASSERT_EQ(StartStageFile("user_data\\rpl4\\old.rpl4_172", 1), 1);
-      PlayStageFileAtOnce();
-    } else {
-      g_SceneManager.m_nGameMode = GAMEMODE_REPLAY;
-      g_SceneManager.m_nSubMode = PLAYMODE_REPLAY;
-      plat::SetScriptedDialogAnswers({"user_data/rpl4/old.rpl4_172"});
-      ASSERT_EQ(ServeOpenReplayRequest(), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(StartReplay("user_data\\rpl4\\old.rpl4_172", c.bCommandLine));
     ASSERT_EQ(g_SceneManager.m_nGameMode, GAMEMODE_REPLAY);
     Start();
     EXPECT_EQ(g_PlayData.m_nLives, g_PlayData.m_nLifeCount - c.nLivesTaken);
