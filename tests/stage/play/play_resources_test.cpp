@@ -67,7 +67,7 @@ TEST_F(PlayResources, OnlyImageBackgroundsOfTheStageNameAnEntry) {
   const std::vector<std::string> expected = {"a.bmp", "", "c.bmp", "", "", "", "", ""};
   for (int i = 0; i < kStageBackgrounds; ++i) {
     EXPECT_EQ(std::string(g_ImageTable[SURF_BACKGROUND + i].szFileName), expected[i]) << i;
-    EXPECT_EQ(g_SurfaceTable[SURF_BACKGROUND + i].nWidth, 0) << i;
+    EXPECT_EQ(g_SurfaceTable[SURF_BACKGROUND + i].lpDT, nullptr) << i;
   }
 }
 
