@@ -35,8 +35,9 @@ inline void CountGiven(const volatile void* p) {
 
 #ifdef __SANITIZE_ADDRESS__
 // The sanitizer's runtime has it; the compiler's headers do not declare it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*pfnMalloc)(const volatile void*, std::size_t), void (*pfnFree)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*pfnMalloc)(const volatile void*,
+                                                                           std::size_t),
+                                                         void (*pfnFree)(const volatile void*));
 
 namespace counted_allocations {
 inline const bool g_bHooked = __sanitizer_install_malloc_and_free_hooks(

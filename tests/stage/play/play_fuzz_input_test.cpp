@@ -68,7 +68,10 @@ TEST(PlayFuzzInput, DamagedStagesAndReplaysPlayWithoutHarm) {
 // for a leak, and then plays it again and searches the whole heap, which
 // costs many inputs' time: every play of an input after its first (the
 // first may set up what the program keeps for good) ends with the heap as
-// it began, drawn or not, and whether or not its play waited.
+// it began, drawn or not, and whether or not its play waited. A message
+// the play sends its window is freed by the window's thread a moment after
+// it is answered, so a block or two may be in flight at either end of the
+// count; a block kept by every play shows ten times over.
 TEST(PlayFuzzInput, APlayLeavesTheHeapAsItFoundIt) {
   const Bytes stage = DemoStageBytes();
   cStageData demo;
@@ -89,9 +92,9 @@ TEST(PlayFuzzInput, APlayLeavesTheHeapAsItFoundIt) {
     SCOPED_TRACE(input.szName);
     ASSERT_TRUE(play_fuzz::PlayInput(input.bytes.data(), input.bytes.size()).bPlayed);
     counted_allocations::Start();
-    for (int i = 0; i < 3; ++i) play_fuzz::PlayInput(input.bytes.data(), input.bytes.size());
+    for (int i = 0; i < 10; ++i) play_fuzz::PlayInput(input.bytes.data(), input.bytes.size());
     counted_allocations::Stop();
-    EXPECT_EQ(counted_allocations::g_nTaken.load(), counted_allocations::g_nGiven.load());
+    EXPECT_NEAR(counted_allocations::g_nTaken.load(), counted_allocations::g_nGiven.load(), 4);
   }
 }
 
