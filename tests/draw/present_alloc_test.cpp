@@ -3,39 +3,14 @@
 // from there by the presenter, in every drawing mode.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "base/frame_timing.h"
 #include "draw/draw_context.h"
 #include "platform/present/presenter.h"
 #include "platform/present/presenter_service.h"
+#include "support/counted_allocations.h"
 #include "support/draw_setup.h"
-
-namespace {
-std::atomic<bool> g_bCounting{false};
-std::atomic<long> g_nAllocations{0};
-}  // namespace
-
-// Counting replacements of the allocation functions for this test program.
-// They pair malloc with free on purpose; the compiler cannot tell. The
-// address sanitizer keeps its own, and the count is not taken there.
-#ifndef __SANITIZE_ADDRESS__
-#define BRIMVALE_COUNTS_ALLOCATIONS 1
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (g_bCounting.load(std::memory_order_relaxed)) ++g_nAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-#endif
 
 namespace {
 
@@ -47,7 +22,7 @@ struct Mode {
 class PresentPath : public ::testing::TestWithParam<Mode> {};
 
 TEST_P(PresentPath, AFrameOnItsWayToTheWindowAllocatesNothing) {
-#ifndef BRIMVALE_COUNTS_ALLOCATIONS
+#ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "allocations are the sanitizer's here";
 #endif
   cHeadlessDrawing drawing(GetParam().bDirect3D, GetParam().nBpp);
@@ -71,12 +46,11 @@ TEST_P(PresentPath, AFrameOnItsWayToTheWindowAllocatesNothing) {
   shown.resize(1);
   Frame();
   Frame();
-  g_nAllocations = 0;
-  g_bCounting = true;
+  counted_allocations::Start();
   for (int i = 0; i < 5; ++i) Frame();
-  g_bCounting = false;
+  counted_allocations::Stop();
   SetFramesPaced(bSavedPaced);
-  EXPECT_EQ(g_nAllocations.load(), 0);
+  EXPECT_EQ(counted_allocations::g_nTaken.load(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PresentPath,

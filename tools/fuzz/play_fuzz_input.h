@@ -1,13 +1,17 @@
 // One fuzz input for the whole play: the bytes after the first are a stage
 // file (first byte even) or a replay file (odd), and whatever loads is
-// played for a few dozen frames without pixels, as a headless run with a
-// frame limit plays it. So the values a file hands the engine (sizes,
-// speeds, counts, offsets, levels, key logs) are tried too, not only the
-// loaders: nothing may crash, hang or allocate without bound, and a play
-// that ends on an error of its own (a close request) ends there. The frames
-// of the loops that stop the play (a wait for a button nobody presses, the
-// ranking display) count towards the limit as they do in such a run, and
-// its close ends them the same way.
+// played for a few dozen frames, as a headless run with a frame limit plays
+// it. So the values a file hands the engine (sizes, speeds, counts,
+// offsets, levels, key logs) are tried too, not only the loaders: nothing
+// may crash, hang or allocate without bound, and a play that ends on an
+// error of its own (a close request) ends there. The frames of the loops
+// that stop the play (a wait for a button nobody presses, the ranking
+// display) count towards the limit as they do in such a run, and its close
+// ends them the same way. The drawing library leaves the pixels out, as in
+// a headless run without a screenshot, unless the first byte asks for
+// drawing (2 set in it): then each drawing goes through the library's
+// clipping and batches as with a window (there is no screen to hold pixels
+// either way).
 #pragma once
 
 #include <algorithm>
@@ -23,6 +27,7 @@
 #include "base/program_state.h"
 #include "base/thread.h"
 #include "base/window_requests.h"
+#include "draw/draw_context.h"
 #include "files/key_log.h"
 #include "files/play_data.h"
 #include "files/replay_file.h"
@@ -37,6 +42,10 @@
 #include "stage/play/play_scene.h"
 
 namespace play_fuzz {
+
+// The bits of an input's first byte.
+constexpr uint8_t kReplayInput = 1;   // a replay file, not a stage file
+constexpr uint8_t kDrawingInput = 2;  // drawn, not only played
 
 // Frames a loaded stage plays from its first frame of play on, those of its
 // waits included. A few dozen reach as far into the engine as hundreds do
@@ -56,9 +65,35 @@ constexpr int kMostLeadInFrames = 200;
 // window here. Requests are answered at once as a person who cancels would
 // answer them; a close ends a waiting loop alone (the play passes it on once
 // the wait is over), as the program's close sequence does, and otherwise
-// ends the play.
+// ends the play. One window serves every input of a process, as one serves
+// a run of the program: a window is kept until the program ends, so a new
+// one for each input would be memory that grows with the inputs, which the
+// fuzzer takes for a leak and checks at length after every input.
 class cPlayWindow {
  public:
+  static cPlayWindow& Shared() {
+    static cPlayWindow window;
+    return window;
+  }
+  // Ready for a play: whatever an earlier one left is taken, and no close
+  // is asked for.
+  void BeginPlay() {
+    Settle();
+    m_bClose = false;
+  }
+  cPlayWindow(const cPlayWindow&) = delete;
+  cPlayWindow& operator=(const cPlayWindow&) = delete;
+
+  plat::WndHandle Handle() const { return m_hWnd; }
+  bool CloseRequested() const { return m_bClose.load(); }
+  // Returns once the window has taken everything posted to it before, so
+  // a close the play asked for in a frame ends the play after that frame
+  // on every run of the input.
+  void Settle() { plat::SendMessage(m_hWnd, kSettleMessage, 0, 0); }
+
+ private:
+  static constexpr uint32_t kSettleMessage = plat::WM_APP + 0x100;
+
   cPlayWindow() {
     std::promise<void> ready;
     m_Thread = std::thread([this, &ready] {
@@ -73,18 +108,6 @@ class cPlayWindow {
     plat::PostThreadMessage(m_dwThreadId, plat::WM_QUIT, 0, 0);
     m_Thread.join();
   }
-  cPlayWindow(const cPlayWindow&) = delete;
-  cPlayWindow& operator=(const cPlayWindow&) = delete;
-
-  plat::WndHandle Handle() const { return m_hWnd; }
-  bool CloseRequested() const { return m_bClose.load(); }
-  // Returns once the window has taken everything posted to it before, so
-  // a close the play asked for in a frame ends the play after that frame
-  // on every run of the input.
-  void Settle() { plat::SendMessage(m_hWnd, kSettleMessage, 0, 0); }
-
- private:
-  static constexpr uint32_t kSettleMessage = plat::WM_APP + 0x100;
 
   void Serve() {
     for (;;) {
@@ -180,22 +203,26 @@ struct PLAYRUN {
 inline PLAYRUN PlayInput(const uint8_t* pData, size_t nSize) {
   PLAYRUN run;
   if (nSize < 1) return run;
-  const bool bReplay = (pData[0] & 1) != 0;
+  const bool bReplay = (pData[0] & kReplayInput) != 0;
+  const bool bDrawing = (pData[0] & kDrawingInput) != 0;
   if (!LoadPlay(pData + 1, nSize - 1, bReplay)) return run;
   run.bPlayed = true;
 
   // The program's state around the play, given back afterwards: the frame
-  // limit (counted from here), frames that do not wait for their time, and
-  // an active application, whose loops never idle.
+  // limit (counted from here), frames that do not wait for their time, an
+  // active application, whose loops never idle, and the drawing asked for.
   const int nLimitBefore = GetFrameLimit();
   const bool bPacedBefore = AreFramesPaced();
   const int nActiveBefore = bAppActive.load();
+  const int nSkipRasterBefore = g_DD.bSkipRaster;
   const int nShownBefore = GetFramesRun();
   SetFrameLimit(nShownBefore + kMostLeadInFrames + kPlayFrames);
   SetFramesPaced(false);
   bAppActive = 1;
+  g_DD.bSkipRaster = bDrawing ? 0 : 1;
   {
-    cPlayWindow window;
+    cPlayWindow& window = cPlayWindow::Shared();
+    window.BeginPlay();
     g_hMainWnd = window.Handle();
     g_Input.resize(1);
     g_Input.At(0) = cInput{};
@@ -233,6 +260,7 @@ inline PLAYRUN PlayInput(const uint8_t* pData, size_t nSize) {
   SetFrameLimit(nLimitBefore);
   SetFramesPaced(bPacedBefore);
   bAppActive = nActiveBefore;
+  g_DD.bSkipRaster = nSkipRasterBefore;
   g_Stage.Reset();
   g_StageCopy.Reset();
   g_KeyLog.Reset();

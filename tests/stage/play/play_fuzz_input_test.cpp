@@ -1,8 +1,9 @@
 // The fuzz input of the whole play on a fixed set of damaged stages, so every
 // build runs it (the fuzzer itself needs clang): the demo stage, as a stage
 // and as the stage of a replay, each damaged the same way on every run, is
-// played for a few hundred frames; nothing may crash, hang or run without
-// bound, and the values that reach the engine are tried with it.
+// played for a few dozen frames; nothing may crash, hang or run without
+// bound, and the values that reach the engine are tried with it. A play
+// leaves nothing behind that the next input would find.
 #include "tools/fuzz/play_fuzz_input.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 
 #include "stage/play_fixture.h"
+#include "support/counted_allocations.h"
 #include "support/default_game.h"
 #include "support/fuzz_corpus.h"
 #include "support/test_paths.h"
@@ -25,16 +27,13 @@ Bytes Prefixed(uint8_t byKind, const Bytes& file) {
   return out;
 }
 
-}  // namespace
+Bytes DemoStageBytes() {
+  return ReadTestFile((DefaultGameFolder() / "data" / "stg4" / "demo.stg4_783").string());
+}
 
-TEST(PlayFuzzInput, DamagedStagesAndReplaysPlayWithoutHarm) {
-  const Bytes stage =
-      ReadTestFile((DefaultGameFolder() / "data" / "stg4" / "demo.stg4_783").string());
-  ASSERT_FALSE(stage.empty());
-  // A replay of the demo with a short key log: the stage's records, the log
-  // and a new play record.
-  cStageData demo;
-  ASSERT_TRUE(demo.LoadFromBytes(stage.data(), stage.size()));
+// A replay of the demo with a short key log: the stage's records, the log
+// and a new play record.
+Bytes DemoReplayBytes(cStageData& demo) {
   cKeyLog log;
   for (int i = 0; i < 120; ++i) log.AddKey(static_cast<int16_t>(i / 20 % 2 ? 0x4 : 0x10), 0);
   cDataWriter w;
@@ -43,16 +42,60 @@ TEST(PlayFuzzInput, DamagedStagesAndReplaysPlayWithoutHarm) {
   log.Write(w);
   cPlayData play;
   play.Write(w);
+  return w.Data();
+}
+
+}  // namespace
+
+TEST(PlayFuzzInput, DamagedStagesAndReplaysPlayWithoutHarm) {
+  const Bytes stage = DemoStageBytes();
+  ASSERT_FALSE(stage.empty());
+  cStageData demo;
+  ASSERT_TRUE(demo.LoadFromBytes(stage.data(), stage.size()));
   // A hit-test level and an attack-test count far outside their settings
   // must not make a frame or the set-up run without bound.
   cStageData wild = demo;
   wild.m_nHitLevel = 1000000;
   wild.m_nAttackTests = 0x7FFFFFFF;
-  const std::vector<Bytes> seeds = {Prefixed(0, stage), Prefixed(1, w.Data()),
+  const std::vector<Bytes> seeds = {Prefixed(0, stage), Prefixed(1, DemoReplayBytes(demo)),
                                     Prefixed(0, wild.SaveToBytes())};
   const FUZZRUN run = RunFuzzCorpus("play", seeds, play_fuzz::FuzzPlayInput, 24);
   EXPECT_EQ(run.nSeedsAccepted, 3);
   EXPECT_GT(run.nAccepted, 3);
+}
+
+// The fuzzer takes an input after which the heap holds more than before
+// for a leak, and then plays it again and searches the whole heap, which
+// costs many inputs' time: every play of an input after its first (the
+// first may set up what the program keeps for good) ends with the heap as
+// it began, drawn or not, and whether or not its play waited. A message
+// the play sends its window is freed by the window's thread a moment after
+// it is answered, so a block or two may be in flight at either end of the
+// count; a block kept by every play shows ten times over.
+TEST(PlayFuzzInput, APlayLeavesTheHeapAsItFoundIt) {
+  const Bytes stage = DemoStageBytes();
+  cStageData demo;
+  ASSERT_TRUE(demo.LoadFromBytes(stage.data(), stage.size()));
+  const struct {
+    const char* szName;
+    Bytes bytes;
+  } kInputs[] = {
+      {"stage", Prefixed(0, stage)},
+      {"replay", Prefixed(play_fuzz::kReplayInput, DemoReplayBytes(demo))},
+      {"drawn stage", Prefixed(play_fuzz::kDrawingInput, stage)},
+      {"waiting play", ReadTestData("fuzz/play/message-waiting-for-a-press")},
+  };
+#ifdef __SANITIZE_ADDRESS__
+  ASSERT_TRUE(counted_allocations::g_bHooked);
+#endif
+  for (const auto& input : kInputs) {
+    SCOPED_TRACE(input.szName);
+    ASSERT_TRUE(play_fuzz::PlayInput(input.bytes.data(), input.bytes.size()).bPlayed);
+    counted_allocations::Start();
+    for (int i = 0; i < 10; ++i) play_fuzz::PlayInput(input.bytes.data(), input.bytes.size());
+    counted_allocations::Stop();
+    EXPECT_NEAR(counted_allocations::g_nTaken.load(), counted_allocations::g_nGiven.load(), 4);
+  }
 }
 
 namespace {
