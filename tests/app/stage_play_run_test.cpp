@@ -171,15 +171,9 @@ TEST_F(StagePlayRun, RunningOutOfMemoryInPlayEndsTheRunWithStatus1) {
   // An 8000 x 6000 bitmap in a few bytes, its run-length pixels ending at
   // once: within what the pictures may hold together, beyond the memory
   // the run is given.
-  plat::gfx::test::cBmpBuilder bomb;
-  bomb.nWidth = 8000;
-  bomb.nHeight = 6000;
-  bomb.nBitCount = 8;
-  bomb.dwCompression = 1;
-  bomb.colorTable.assign(256, 0);
-  bomb.pixels = {0, 1};
   {
-    const std::vector<uint8_t> bytes = bomb.Build();
+    const std::vector<uint8_t> bytes =
+        plat::gfx::test::cBmpBuilder::EndingAtOnce(8000, 6000).Build();
     std::ofstream out(m_Project.Path() + "/bmp/bomb.bmp", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
@@ -220,13 +214,7 @@ TEST_F(StagePlayRun, RunningOutOfMemoryInPlayEndsTheRunWithStatus1) {
 // could not set up runs none of its phases (no bad index in the log).
 TEST_F(StagePlayRun, ABitmapTheGameNeedsThatDoesNotLoadEndsTheRunWith1) {
   // 8192 x 8192 in 1,080 bytes, its run-length pixels ending at once.
-  plat::gfx::test::cBmpBuilder bomb;
-  bomb.nWidth = bomb.nHeight = 8192;
-  bomb.nBitCount = 8;
-  bomb.dwCompression = 1;
-  bomb.colorTable.assign(256, 0);
-  bomb.pixels = {0, 1};
-  const std::vector<uint8_t> bytes = bomb.Build();
+  const std::vector<uint8_t> bytes = plat::gfx::test::cBmpBuilder::EndingAtOnce(8192, 8192).Build();
   const struct {
     const char* szBitmap;
     bool bBomb;           // else the file is missing

@@ -51,6 +51,23 @@ void SetIniDigit(cTempFolder& dir, const std::string& strKey, int n) {
   dir.Write("System.ini", strIni);
 }
 
+// Closes the game's window with its close box and checks the size the run
+// left in Window.dat, read from the file's own words: loading the file here
+// would fit it to this process's desktop, which has no display.
+void CloseAndExpectSavedSize(cXWindows& x, cXWindows::XID w, cChildProcess& run, cTempFolder& dir,
+                             int nWidth, int nHeight) {
+  x.PressCloseBox(w);
+  const cProcessResult r = run.Wait(60);
+  ASSERT_TRUE(r.bExited) << r.strErr;
+  ASSERT_EQ(r.nExitCode, 0) << r.strErr;
+  const std::string strSaved = dir.Read("user_data/Window.dat");
+  ASSERT_EQ(strSaved.size(), 32u);
+  int32_t aWords[8] = {};
+  std::memcpy(aWords, strSaved.data(), sizeof aWords);
+  EXPECT_EQ(aWords[4], nWidth);
+  EXPECT_EQ(aWords[5], nHeight);
+}
+
 }  // namespace
 
 TEST(WindowRun, AStartThatCannotPlayItsFileEndsAtOnceWithItsReason) {
@@ -140,19 +157,8 @@ TEST(WindowRun, AResizableWindowComesBackAtTheSizeItWasLeftAt) {
     EXPECT_EQ(nWidth, c.nOpenWidth);
     EXPECT_EQ(nHeight, c.nOpenHeight);
     if (c.nLeftWidth) x.Resize(w, c.nLeftWidth, c.nLeftHeight);
-    x.PressCloseBox(w);
-    const cProcessResult r = run.Wait(60);
-    ASSERT_TRUE(r.bExited) << r.strErr;
-    ASSERT_EQ(r.nExitCode, 0) << r.strErr;
-
-    // The file's own words: loading it here would fit it to this process's
-    // desktop, which has no display.
-    const std::string strSaved = dir.Read("user_data/Window.dat");
-    ASSERT_EQ(strSaved.size(), 32u);
-    int32_t aWords[8] = {};
-    std::memcpy(aWords, strSaved.data(), sizeof aWords);
-    EXPECT_EQ(aWords[4], c.nLeftWidth ? c.nLeftWidth : c.nOpenWidth);
-    EXPECT_EQ(aWords[5], c.nLeftHeight ? c.nLeftHeight : c.nOpenHeight);
+    CloseAndExpectSavedSize(x, w, run, dir, c.nLeftWidth ? c.nLeftWidth : c.nOpenWidth,
+                            c.nLeftWidth ? c.nLeftHeight : c.nOpenHeight);
   }
 }
 
@@ -190,15 +196,6 @@ TEST(WindowRun, OnlyAResizableWindowTakesAnotherSize) {
     ASSERT_TRUE(x.GetSize(w, nWidth, nHeight));
     EXPECT_EQ(nWidth, c.nWidth);
     EXPECT_EQ(nHeight, c.nHeight);
-    x.PressCloseBox(w);
-    const cProcessResult r = run.Wait(60);
-    ASSERT_TRUE(r.bExited) << r.strErr;
-    ASSERT_EQ(r.nExitCode, 0) << r.strErr;
-    const std::string strSaved = dir.Read("user_data/Window.dat");
-    ASSERT_EQ(strSaved.size(), 32u);
-    int32_t aWords[8] = {};
-    std::memcpy(aWords, strSaved.data(), sizeof aWords);
-    EXPECT_EQ(aWords[4], c.nWidth);
-    EXPECT_EQ(aWords[5], c.nHeight);
+    CloseAndExpectSavedSize(x, w, run, dir, c.nWidth, c.nHeight);
   }
 }

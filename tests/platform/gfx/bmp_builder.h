@@ -22,6 +22,19 @@ class cBmpBuilder {
   int nOffBitsDelta = 0;             // lie about where the pixels start
   int nPlanes = 1;
 
+  // An 8-bit run-length bitmap of any size in a few bytes: its pixels end
+  // at once, so a reader that trusts the header sizes memory it never fills.
+  static cBmpBuilder EndingAtOnce(int nWidth, int nHeight) {
+    cBmpBuilder b;
+    b.nWidth = nWidth;
+    b.nHeight = nHeight;
+    b.nBitCount = 8;
+    b.dwCompression = 1;
+    b.colorTable.assign(256, 0);
+    b.pixels = {0, 1};
+    return b;
+  }
+
   std::vector<uint8_t> Build() const {
     std::vector<uint8_t> f;
     auto u16 = [&](uint32_t v) {

@@ -352,14 +352,8 @@ TEST_F(PlayPhases, ABitmapThePlayNeedsThatDoesNotLoadStopsTheSceneBeforeItsPhase
   const std::string strBomb = m_Dir / "bomb.bmp";
   {
     // 8192 x 8193 in a few bytes: run-length pixels that end at once.
-    plat::gfx::test::cBmpBuilder bomb;
-    bomb.nWidth = 8192;
-    bomb.nHeight = 8193;
-    bomb.nBitCount = 8;
-    bomb.dwCompression = 1;
-    bomb.colorTable.assign(256, 0);
-    bomb.pixels = {0, 1};
-    const std::vector<uint8_t> bytes = bomb.Build();
+    const std::vector<uint8_t> bytes =
+        plat::gfx::test::cBmpBuilder::EndingAtOnce(8192, 8193).Build();
     std::ofstream(strBomb, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
