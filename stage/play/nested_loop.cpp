@@ -99,6 +99,10 @@ void cNestedFrames::BeginFrame(cSafeVector<cInput>& inputs) {
 
 void cNestedFrames::Present() {
   g_SceneManager.Present();
+  CountFrame();
+}
+
+void cNestedFrames::CountFrame() {
   CountFrameRun();
   if (!m_bLimitPosted && IsFrameLimitReached()) {
     m_bLimitPosted = true;

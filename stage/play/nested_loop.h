@@ -44,6 +44,10 @@ class cNestedFrames {
   // the game loop's do: the close request of a run that reached it comes
   // from here, once.
   void Present();
+  // A turn that ends before its drawing counts as a frame of the run all
+  // the same, as the game loop's frames that end early do: a scripted run's
+  // keys and its frame limit move on through it.
+  void CountFrame();
 
  private:
   bool m_bLimitPosted = false;

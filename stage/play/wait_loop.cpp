@@ -94,7 +94,10 @@ int cPlayScene::WaitFrame(WAITDATA& wait, cSafeVector<cInput>& inputs, cNestedFr
   cInput& input = inputs.At(0);
   input.PushHistory();
   input.TriggerButtons(0);
-  if (CheckReplaySaveKey(IsReplay() ? 1 : 0)) return 0;
+  if (CheckReplaySaveKey(IsReplay() ? 1 : 0)) {
+    frames.CountFrame();
+    return 0;
+  }
   if (StepWait(wait, input)) return 1;
   Draw(0, 1, 0, 1);
   frames.Present();

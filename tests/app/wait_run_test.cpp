@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "files/stage_data.h"
+#include "flow/command_catalogue.h"
 #include "support/default_game.h"
 #include "support/run_process.h"
 #include "support/temp_folder.h"
@@ -41,6 +42,14 @@ class WaitRun : public ::testing::Test {
     gameWait.m_vecParams.assign(1, 60000);  // 100 minutes
     flows.back().m_vecCmds.At(0) = std::move(gameWait);
     EXPECT_TRUE(stage.Save("data\\stg4\\gamewait.stg4_783"));
+    // The press-waiting message half a second into play, when the run has
+    // keys in its log for a replay to be saved from.
+    cFlowCmd pause;
+    pause.m_cKind = CMD_WAIT;
+    pause.m_sTime = 30;
+    flows.back().m_vecCmds.At(0) = std::move(pause);
+    flows.back().m_vecCmds.push_back(flow.m_vecCmds.At(0));
+    EXPECT_TRUE(stage.Save("data\\stg4\\laterwait.stg4_783"));
   }
   std::vector<std::string> Args(int nFrames, const char* szStage = "wait") const {
     std::vector<std::string> args = {ProgramPath(), "--headless", "--no-wait", "--project",
@@ -70,6 +79,26 @@ TEST_F(WaitRun, TheFrameLimitIsReachedInsideAWait) {
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 0);
   EXPECT_EQ(OwnErrorLines(r.strErr), std::vector<std::string>{});
+  EXPECT_FALSE(ReportHasFaults());
+}
+
+// F1 held while a message waits asks every frame for a replay to be saved
+// (a run without a window answers the chooser with a cancel); those frames
+// count towards the run as others do, so the scripted key is let go at its
+// frame and the run ends at its limit.
+TEST_F(WaitRun, AReplaySaveKeyHeldInAWaitLetsTheScriptedRunGoOn) {
+  m_Project.Write("save.keys", "500 +F1\n520 -F1\n");
+  std::vector<std::string> args = Args(800, "laterwait");
+  args.insert(args.end() - 1, {"--keys", m_Project.Path() + "/save.keys"});
+  const cProcessResult r = RunProcess(args, Env(), m_Project.Path(), 60);
+  ASSERT_TRUE(r.bExited);
+  EXPECT_EQ(r.nExitCode, 0);
+  const std::string strAsked = "chooser [Save replay file] -> cancel";
+  size_t nAsked = 0;
+  for (size_t at = r.strErr.find(strAsked); at != std::string::npos;
+       at = r.strErr.find(strAsked, at + 1))
+    ++nAsked;
+  EXPECT_EQ(nAsked, 20u);
   EXPECT_FALSE(ReportHasFaults());
 }
 
