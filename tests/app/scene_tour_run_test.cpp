@@ -305,7 +305,7 @@ TEST_P(SceneTour, ClosingInAWaitOrOnAFailedLoadLeavesNothing) {
          t.Tap("Z", kToPlay);
          t.Hold("Right", 150);
        }},
-      // The second stage's file is gone: its box, and the program closes.
+      // The second stage's file is gone: its box, and the list stays up.
       {"a stage that cannot be loaded",
        [](cTour& t) {
          t.Choose(TITLE_CHALLENGE, 60);
