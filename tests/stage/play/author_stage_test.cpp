@@ -1,0 +1,136 @@
+// Stages an author makes on purpose, at the heaviest a game would hold:
+// copies of one enemy with long loops, a boss's summons, a trail of
+// pictures, a crowd that starts flows or plays sounds at every step. Each
+// is set up and played for some frames: it plays whole, with nothing
+// refused, left out or dropped, and the report log says nothing of a bound.
+// The hostile stages beside them (hostile_stage_test.cpp) show where the
+// bounds stop a stage that no author makes.
+//
+// BRIMVALE_WRITE_AUTHOR_STAGES=DIR writes each row's stage as a stage file
+// into DIR, as <name>.stg4_783, to be measured with the program itself.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/exit_status.h"
+#include "base/logs.h"
+#include "stage/play_fixture.h"
+
+namespace {
+
+cFlow AuthorFlow(uint8_t cTrigger, std::vector<cFlowCmd> cmds) {
+  cFlow flow;
+  flow.m_cTrigger = cTrigger;
+  for (cFlowCmd& c : cmds) flow.m_vecCmds.push_back(std::move(c));
+  return flow;
+}
+
+// What the lines of the play's bounds say, whichever bound wrote them: none
+// of them may be written while an author's stage plays.
+constexpr const char* kBoundLines[] = {
+    "left out", "not shown", "cut at", "does not fit", "the rest are not", "do not end",
+};
+
+class AuthorStages : public cPlayFixture {
+ protected:
+  // A stage of w x h cells with a floor on its last row and the player on
+  // it, at hit-test level 1.
+  static void AuthorBase(int32_t w = 20, int32_t h = 15) {
+    MakeStage(w, h, 1);
+    Floor(static_cast<int16_t>(h - 1));
+    Player(3, static_cast<int16_t>(h - 2));
+  }
+
+  // A placed character of nCopies (1 to 256) copies whose always-running
+  // flow repeats nBlock waits nRepeat times.
+  static cEdChara& LoopedEnemy(int16_t sColumn, int nCopies, int32_t nRepeat, int32_t nBlock) {
+    cEdChara& chara = Chara(sColumn, 13);
+    chara.m_cExtraCopies = static_cast<uint8_t>(nCopies - 1);
+    std::vector<cFlowCmd> cmds{Command(CMD_LOOP, {nRepeat, nBlock})};
+    for (int32_t i = 0; i < nBlock; ++i) cmds.push_back(Command(CMD_WAIT, {}));
+    chara.m_vecFlows.push_back(AuthorFlow(0, std::move(cmds)));
+    return chara;
+  }
+
+  // The lines of the report log that a bound wrote.
+  std::string BoundLines() {
+    FlushReportRepeats();
+    const std::string strLog = m_Dir.Read("Report_Game.txt");
+    std::string strFound;
+    size_t nStart = 0;
+    while (nStart < strLog.size()) {
+      size_t nEnd = strLog.find('\n', nStart);
+      if (nEnd == std::string::npos) nEnd = strLog.size();
+      const std::string strLine = strLog.substr(nStart, nEnd - nStart);
+      for (const char* szBound : kBoundLines)
+        if (strLine.find(szBound) != std::string::npos) {
+          strFound += strLine + "\n";
+          break;
+        }
+      nStart = nEnd + 1;
+    }
+    return strFound;
+  }
+};
+
+TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
+  struct CASE {
+    const char* szName;
+    std::function<void()> build;
+    int nFrames;  // play frames the test plays (the program plays more)
+    // What the case checks once the play is set up, and after each frame.
+    std::function<void()> afterSetUp = nullptr;
+    std::function<void()> afterFrame = nullptr;
+  };
+  const std::vector<CASE> kCases = {
+      // Copies of one definition and their loops.
+      {"copied-walkers",
+       [] {
+         AuthorBase();
+         LoopedEnemy(8, 256, 10, 20);
+       },
+       10,
+       [this] { EXPECT_EQ(State().Objects().m_CharaList.size(), 256u); }},
+
+      // The block grid.
+
+      // Pictures, texts and effects.
+
+      // Crowds: flow starts, summons, shots and gifts.
+
+      // Sounds and music.
+  };
+  const char* szStageDir = std::getenv("BRIMVALE_WRITE_AUTHOR_STAGES");
+  for (const CASE& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
+    c.build();
+    if (szStageDir && *szStageDir) {
+      const std::string strFile = std::string(szStageDir) + "/" + c.szName + ".stg4_783";
+      const std::vector<uint8_t> bytes = g_Stage.SaveToBytes();
+      std::ofstream out(strFile, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+      ASSERT_TRUE(out.good()) << strFile;
+    }
+    StartPlaying();
+    if (c.afterSetUp) c.afterSetUp();
+    for (int i = 0; i < c.nFrames; ++i) {
+      Frames(1);
+      if (c.afterFrame) c.afterFrame();
+    }
+    EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_PLAY);
+    EXPECT_EQ(TakeCloses(), 0);
+    EXPECT_FALSE(HasRunFailed());
+    ResetRunFailure();
+    EXPECT_EQ(BoundLines(), "");
+    delete m_pScene;
+    m_pScene = nullptr;
+  }
+}
+
+}  // namespace
