@@ -52,13 +52,17 @@ class cCmdText {
   }
 
   // The form kept with the text, null when none is. Only the code command
-  // keeps one (its compiled line), so it alone knows the type.
+  // keeps one (its compiled line), so it alone knows the type. The form
+  // follows from the text alone, so keeping one changes nothing of what the
+  // text says, and a text that many read (a command shared by every copy of
+  // its definition) keeps it for all of them.
   const void* Kept() const { return m_pKept.get(); }
-  void Keep(std::shared_ptr<const void> pForm) { m_pKept = std::move(pForm); }
+  void Keep(std::shared_ptr<const void> pForm) const { m_pKept = std::move(pForm); }
 
   friend bool operator==(const cCmdText& a, std::string_view b) { return a.m_str == b; }
 
  private:
-  std::shared_ptr<const void> m_pKept;  // first: what the code command reads at every run
+  // First: what the code command reads at every run.
+  mutable std::shared_ptr<const void> m_pKept;
   std::string m_str;
 };

@@ -32,7 +32,7 @@ int GiveItem(cPlayState& play, cItemObj* pItem, cPlayerObj& taker, const cGameOb
   if (def.m_cPopup)
     taker.ShowPickupText(play, def.m_cGraphicKind, def.m_sGraphic, def.m_sGraphicCell);
   PlayDatabaseSE(def.m_sSound);
-  return taker.RunItemCommands(play, def.m_vecCmds, pCurrentObj);
+  return taker.RunItemCommands(play, pItem->m_Cmds, pCurrentObj);
 }
 
 int CheckItemPickup(cPlayState& play, cPlayerObj& player) {

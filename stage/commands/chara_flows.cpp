@@ -1,5 +1,8 @@
 // A character's flows of one update step, for the computer's characters and
 // for the player (RunFlows), and an item's commands run on the player.
+#include <algorithm>
+#include <list>
+
 #include "files/system_data.h"
 #include "flow/command_catalogue.h"
 #include "stage/commands/flow_engine.h"
@@ -23,7 +26,7 @@ int RunFlows(cPlayState& play, cCharaObj& chara, int bDeathOnly) {
   chara.m_nDecayX = chara.m_nDecayY = 1;
   chara.m_nMovedByCmd = 0;
   if (chara.m_nCrushGrace > 0) --chara.m_nCrushGrace;
-  StartFlowAnims(chara);
+  StartFlowAnims(play, chara);
   play.Probe("Flows", &chara);
   if (StepFlowStates(play, chara, bDeathOnly, true)) return 1;
   FinishFlowStep(chara);
@@ -56,7 +59,7 @@ int RunFlows(cPlayState& play, cPlayerObj& player, int bDeathOnly) {
   player.m_nMovedByCmd = 0;
   player.m_nJumpChecked = 0;
   if (player.m_nCrushGrace > 0) --player.m_nCrushGrace;
-  StartFlowAnims(player);
+  StartFlowAnims(play, player);
   play.Probe("Flows", &player);
   if (StepFlowStates(play, player, bDeathOnly, false)) return 1;
   for (cFlowCmd& cmd : player.m_vecPendingCmds) ChangeFlows(play, player, cmd);
@@ -82,15 +85,42 @@ int RunFlows(cPlayState& play, cGameObj& chara, int bDeathOnly) {
 
 namespace {
 
-int RunItemList(cPlayState& play, cPlayerObj& player, CMD_VECTOR& vecCmds,
+// Whether a pending binding changes an item's command of kind k (a binding
+// for another kind leaves it as it is).
+bool BindsReach(const std::list<cSafeVector<int32_t>>& binds, int k) {
+  return std::any_of(binds.begin(), binds.end(), [k](const cSafeVector<int32_t>& bind) {
+    return bind.empty() || bind[0] == k;
+  });
+}
+
+// The item whose command is run, for a body that changes it.
+class cItemCmdOwner final : public cCmdOwner {
+ public:
+  cItemCmdOwner(cItemCmds& cmds, int32_t j) : m_Cmds(cmds), m_nIndex(j) {}
+  cFlowCmd& Own() override { return m_Cmds.Own(m_nIndex); }
+
+ private:
+  cItemCmds& m_Cmds;
+  int32_t m_nIndex;
+};
+
+int RunItemList(cPlayState& play, cPlayerObj& player, cItemCmds& cmds,
                 const cGameObj* pCurrentObj) {
   play.Work().m_bItemMessage = 0;
-  for (cFlowCmd& cmd : vecCmds) {
-    if (cmd.m_cKind != ItemCmdKind(CMD_ARRANGE)) {
-      ApplyCharaParamBinds(play, cmd, player);
+  for (int32_t j = 0; j < cmds.Count(); ++j) {
+    const cFlowCmd* pCmd = &cmds.At(j);
+    if (pCmd->m_cKind != ItemCmdKind(CMD_ARRANGE)) {
+      // The binding changes this item's own copy of the command.
+      if (BindsReach(player.m_lstBinds, pCmd->GetFlowKind())) {
+        cFlowCmd& own = cmds.Own(j);
+        ApplyCharaParamBinds(play, own, player);
+        pCmd = &own;
+      }
       player.m_lstBinds.clear();
     }
-    const int r = RunItemCmd(CMDCONTEXT{player, nullptr, nullptr, cmd, play, pCurrentObj});
+    cItemCmdOwner owner(cmds, j);
+    const int r =
+        RunItemCmd(CMDCONTEXT{player, nullptr, nullptr, *pCmd, play, pCurrentObj, &owner});
     if (player.m_nHP <= 0) return 2;
     if (r != 0) return r;
   }
@@ -99,12 +129,12 @@ int RunItemList(cPlayState& play, cPlayerObj& player, CMD_VECTOR& vecCmds,
 
 }  // namespace
 
-int RunItemCommands(cPlayState& play, cPlayerObj& player, CMD_VECTOR& vecCmds,
+int RunItemCommands(cPlayState& play, cPlayerObj& player, cItemCmds& cmds,
                     const cGameObj* pCurrentObj) {
   // Gifts made while it runs are bounded as items' gifts (CmdGetItem).
   int& nLists = play.Work().m_Gifts.m_nLists;
   ++nLists;
-  const int r = RunItemList(play, player, vecCmds, pCurrentObj);
+  const int r = RunItemList(play, player, cmds, pCurrentObj);
   --nLists;
   return r;
 }

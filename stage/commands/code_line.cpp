@@ -1012,7 +1012,7 @@ int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara) {
   return cCodeRun::RunCompiled(play, line, chara);
 }
 
-int RunCodeCached(cPlayState& play, cCmdText& text, cGameObj& chara) {
+int RunCodeCached(cPlayState& play, const cCmdText& text, cGameObj& chara) {
   const bool bKeepRight = g_SystemData.m_bCompat752 != 0;
   const auto* pLine = static_cast<const cCodeLine*>(text.Kept());
   if (!pLine || pLine->m_bKeepRight != bKeepRight) {

@@ -36,7 +36,7 @@ class cCodeLine {
 
  private:
   friend class cCodeRun;
-  friend int RunCodeCached(cPlayState& play, cCmdText& text, cGameObj& chara);
+  friend int RunCodeCached(cPlayState& play, const cCmdText& text, cGameObj& chara);
   struct TEXT;
   struct INSTR;
   class cCompiler;
@@ -67,4 +67,4 @@ int RunCodeLine(cPlayState& play, const cCodeLine& line, cGameObj& chara);
 // is always of the text as it stands, flow/cmd_text.h). When it keeps none,
 // or one of another operator order, the text takes the play's line of it
 // (stage/objects/code_line_cache.h), compiled then if the play has none.
-int RunCodeCached(cPlayState& play, cCmdText& text, cGameObj& chara);
+int RunCodeCached(cPlayState& play, const cCmdText& text, cGameObj& chara);

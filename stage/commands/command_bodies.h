@@ -6,8 +6,12 @@
 
 #include "stage/objects/command_context.h"
 
-#define COMMAND_KIND(n, e, name, params, setup, body, cue, ...) \
-  void setup(const CMDCONTEXT& ctx);                            \
+struct CMDPREP;
+class cCmdState;
+class cPlayState;
+
+#define COMMAND_KIND(n, e, name, params, setup, body, cue, ...)       \
+  void setup(const CMDPREP& prep, cCmdState& inst, cPlayState& play); \
   int body(const CMDCONTEXT& ctx);
 #define ITEM_COMMAND_KIND(n, e, name, params, body) int body(const CMDCONTEXT& ctx);
 #include "flow/command_kinds.def"

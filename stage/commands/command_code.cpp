@@ -8,7 +8,8 @@
 #include "stage/objects/player_obj.h"
 
 int CmdCode(const CMDCONTEXT& ctx) {
-  // The command keeps its compiled line with its text.
+  // The command keeps its compiled line with its text (every copy of the
+  // definition shares it).
   RunCodeCached(ctx.m_Play, ctx.m_Cmd.m_strText, ctx.m_Chara);
   return 0;
 }
@@ -19,6 +20,6 @@ int CmdArrange(const CMDCONTEXT& ctx) {
   if (ctx.m_Cmd.m_cCmdSet == 1)
     ctx.m_Play.Objects().Player().m_lstBinds.push_back(ctx.m_Cmd.m_vecParams);
   else if (ctx.m_pRun)
-    ctx.m_pRun->m_lstBinds.push_back(ctx.m_Cmd.m_vecParams);
+    ctx.m_pRun->Binds().push_back(ctx.m_Cmd.m_vecParams);
   return 0;
 }

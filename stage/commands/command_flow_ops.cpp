@@ -59,8 +59,8 @@ bool MayStart(const cFlowState& run, cPlayState& play) {
         bounds.m_nStartDepth);
     return false;
   }
-  const bool bInstant = run.m_pFlow && run.m_pFlow->m_cTrigger == TRIGGER_STAGE_START;
-  const int64_t nWork = 1 + (bInstant ? static_cast<int64_t>(run.m_vecCmds.size()) : 0);
+  const bool bInstant = run.m_pFlow && run.m_pFlow->Def().m_cTrigger == TRIGGER_STAGE_START;
+  const int64_t nWork = 1 + (bInstant ? static_cast<int64_t>(run.CmdCount()) : 0);
   if (!bounds.TakeStart(play.Clock().m_nFrames, nWork)) {
     ReportRepeatF(
         "フローの操作: the flows started in this frame (or set-up) took all its room; this start "
@@ -79,7 +79,7 @@ bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t n
   switch (nOp) {
     case FLOWOP_START: {
       if (!MayStart(run, ctx.m_Play)) return false;
-      Stop(run, x);
+      Stop(run, x, ctx.m_Play);
       RemoveRunAnims(x, run.m_nSerial);
       int& nDepth = ctx.m_Play.Work().m_FlowBounds.m_nStartDepth;
       ++nDepth;
@@ -89,7 +89,7 @@ bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t n
       break;
     }
     case FLOWOP_END:
-      Stop(run, x);
+      Stop(run, x, ctx.m_Play);
       RemoveRunAnims(x, run.m_nSerial);
       run.m_nBreak = 1;
       break;
@@ -115,7 +115,7 @@ bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t n
       RemoveFlow(x, static_cast<int>(&run - x.m_vecFlowStates.data()));
       break;
     case FLOWOP_HALT:
-      Halt(run, x);
+      Halt(run, x, ctx.m_Play);
       RemoveRunAnims(x, run.m_nSerial);
       run.m_nBreak = 1;
       break;
@@ -169,7 +169,7 @@ int CmdFlowOp(const CMDCONTEXT& ctx) {
     if (nScope == FLOWSCOPE_OTHERS) {
       bActs = &run != ctx.m_pRun;
     } else {
-      const int32_t nFlowId = run.m_pFlow ? run.m_pFlow->m_cId : 0;
+      const int32_t nFlowId = run.m_pFlow ? run.m_pFlow->Def().m_cId : 0;
       bActs = nFlowId != 0 && nFlowId == nId;
     }
     // Once a start is left out the rest of the walk would only be refused:
@@ -181,7 +181,7 @@ int CmdFlowOp(const CMDCONTEXT& ctx) {
 }
 
 int CmdStageClear(const CMDCONTEXT& ctx) {
-  cFlowCmd& cmd = ctx.m_Cmd;
+  const cFlowCmd& cmd = ctx.m_Cmd;
   cPlayState& play = ctx.m_Play;
   switch (CmdParam(cmd, 0)) {
     case 0:
@@ -193,16 +193,20 @@ int CmdStageClear(const CMDCONTEXT& ctx) {
       play.End().m_strNextStage.clear();
       break;
     case 2:
+      play.End().m_nNextStage = g_PlayData.m_nPartNo;
       if (cmd.m_strText.empty()) {
         ErrorBoxF("ステージファイル %s が不正です。\nステージファイルとして認識できません。", "");
+        play.End().m_strNextStage.clear();
       } else {
-        // Kept in the command itself, so that running it again gives the
-        // same name.
-        RemoveExtensionStr(cmd.m_strText.Edit());
-        cmd.m_strText += ".";
+        std::string strName = cmd.m_strText;
+        RemoveExtensionStr(strName);
+        strName += ".";
+        // Kept in the command itself (its runner's own copy of it), so
+        // that running it again gives the same name, and the player's
+        // flows taken into the next stage hold it.
+        if (ctx.m_pOwner && strName != cmd.m_strText.str()) ctx.m_pOwner->Own().m_strText = strName;
+        play.End().m_strNextStage = strName;
       }
-      play.End().m_nNextStage = g_PlayData.m_nPartNo;
-      play.End().m_strNextStage = cmd.m_strText;
       break;
     case 3:
       play.End().m_nNextStage = 0;
@@ -241,7 +245,7 @@ int CmdGameWait(const CMDCONTEXT& ctx) {
 }
 
 int CmdGetItem(const CMDCONTEXT& ctx) {
-  cFlowCmd& cmd = ctx.m_Cmd;
+  const cFlowCmd& cmd = ctx.m_Cmd;
   ITEM_VECTOR* pPalette = nullptr;
   switch (CmdParam(cmd, 0)) {
     case 0:
@@ -272,8 +276,11 @@ int CmdGetItem(const CMDCONTEXT& ctx) {
     return 0;
   }
   ++gifts.m_nDepth;
-  const int r = ctx.m_Play.Objects().m_Players[0].RunItemCommands(ctx.m_Play, item.m_vecCmds,
-                                                                  ctx.m_pCurrentObj);
+  // A palette's item runs its list where it stands (the player's bindings
+  // change the palette's commands, for every later gift of it).
+  cItemCmds cmds(item.m_vecCmds);
+  const int r =
+      ctx.m_Play.Objects().m_Players[0].RunItemCommands(ctx.m_Play, cmds, ctx.m_pCurrentObj);
   --gifts.m_nDepth;
   ctx.m_Play.Clock().m_nStepResult = r;
   return 0;

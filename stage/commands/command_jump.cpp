@@ -57,7 +57,7 @@ void Jump(cPlayState& play, cPlayerObj& player, cCmdState& state, const cFlowSta
     return pCmd->m_vecParams[i];
   };
   const int32_t nKind = Param(0);
-  const cFlow* pFlow = pRun ? pRun->m_pFlow : nullptr;
+  const cFlow* pFlow = pRun && pRun->m_pFlow ? &pRun->m_pFlow->Def() : nullptr;
   const bool bKeyConds = pFlow && !pFlow->m_vecKeys.empty();
   bool bHeld = true;
   if (nKind != 0)

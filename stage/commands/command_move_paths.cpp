@@ -63,15 +63,13 @@ void StepToTargetPoint(cPlayState& play, cGameObj& chara, cCmdState& inst, const
   inst.m_nFaceResult = FacingResultOf(inst.m_dVX);
 }
 
-void InitCircleCmd(const CMDCONTEXT& ctx) {
-  cGameObj& chara = ctx.m_Chara;
-  cCmdState& inst = *ctx.m_pInst;
+void InitCircleCmd(const CMDPREP& prep, cCmdState& inst, cPlayState& play) {
   const cEdMove* pMove = MovePart(inst);
   if (!pMove) return;
-  const int32_t n = Steps(ctx.m_Play);
-  const int16_t sClone = chara.m_sSetupWord;
+  const int32_t n = Steps(play);
+  const int16_t sClone = prep.sClone;
   int32_t nOffset = 0;
-  if (chara.m_Def.m_cMoveMirror == 1) {
+  if (prep.cMirror == 1) {
     // Mirrored for a character that starts facing right: half a turn on,
     // the other way round (the senses that follow the facing stay).
     auto Toggle = [&inst] {
@@ -100,14 +98,11 @@ void InitCircleCmd(const CMDCONTEXT& ctx) {
   }
 }
 
-void InitHomingCmd(const CMDCONTEXT& ctx) {
-  cGameObj& chara = ctx.m_Chara;
-  cCmdState& inst = *ctx.m_pInst;
+void InitHomingCmd(const CMDPREP& prep, cCmdState& inst, cPlayState& play) {
   const cEdMove* pMove = MovePart(inst);
   if (!pMove) return;
-  inst.m_nHomingDelay =
-      (pMove->m_sTime + pMove->m_sTimeInc * chara.m_sSetupWord) * Steps(ctx.m_Play);
-  if (pMove->m_cTimingMode != 0) ComputeMoveTiming(inst, *inst.m_pCmd, chara.m_sSetupWord);
+  inst.m_nHomingDelay = (pMove->m_sTime + pMove->m_sTimeInc * prep.sClone) * Steps(play);
+  if (pMove->m_cTimingMode != 0) ComputeMoveTiming(inst, *inst.m_pCmd, prep.sClone);
 }
 
 int CmdMoveCircle(const CMDCONTEXT& ctx) {

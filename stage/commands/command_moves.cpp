@@ -305,31 +305,32 @@ void ComputeMoveTiming(cCmdState& inst, const cFlowCmd& cmd, int16_t sClone) {
   }
 }
 
-void InitMoveCmdTiming(const CMDCONTEXT& ctx) {
-  cGameObj& chara = ctx.m_Chara;
-  cCmdState& inst = *ctx.m_pInst;
+void InitMoveCmdTiming(const CMDPREP& prep, cCmdState& inst, cPlayState& /*play*/) {
   const cEdMove* pMove = MovePart(inst);
-  if (pMove && pMove->m_cTimingMode != 0) ComputeMoveTiming(inst, *inst.m_pCmd, chara.m_sSetupWord);
+  if (pMove && pMove->m_cTimingMode != 0) ComputeMoveTiming(inst, *inst.m_pCmd, prep.sClone);
 }
 
-int32_t JumpTimeFromHeight(cPlayState& play, const cGameObj& chara, int32_t nHeight) {
+int32_t JumpTimeFromHeight(cPlayState& play, bool bOperated, int32_t nHeight) {
   const int32_t n = play.Stage().m_nSteps > 0 ? play.Stage().m_nSteps : 1;
-  int32_t nSteps =
-      chara.StepsToApex(play, chara.JumpSpeedFromHbl(play, static_cast<int8_t>(nHeight & 0xff)));
+  const double dHeight = static_cast<double>(static_cast<int8_t>(nHeight & 0xff)) * 16;
+  int32_t nSteps = cGameObj::StepsToApex(play, cGameObj::JumpSpeedFor(play, bOperated, dHeight));
   // Without gravity there is no top: the jump takes its least time.
   if (nSteps < 0) nSteps = 0;
   return nSteps / n / 6 + 1;
 }
 
-void InitJumpCmd(const CMDCONTEXT& ctx) {
-  cGameObj& chara = ctx.m_Chara;
-  cCmdState& inst = *ctx.m_pInst;
+void PrepareJumpTime(cPlayState& play, bool bOperated, cFlowCmd& cmd) {
+  cmd.m_sTime = static_cast<int16_t>(JumpTimeFromHeight(play, bOperated, CmdParam(cmd, 2)));
+}
+
+void InitJumpCmd(const CMDPREP& prep, cCmdState& inst, cPlayState& play) {
   if (!inst.m_pCmd) return;
   const int32_t nHeight = Param(inst.m_pCmd, 2);
-  inst.m_dSpeed = chara.JumpSpeedFromHbl(ctx.m_Play, static_cast<int8_t>(nHeight & 0xff));
-  // The command keeps the time its height needs.
-  inst.m_pCmd->m_sTime = static_cast<int16_t>(JumpTimeFromHeight(ctx.m_Play, chara, nHeight));
-  inst.m_nDuration = inst.m_pCmd->m_sTime * ctx.m_Play.Stage().m_nSteps * 6;
+  inst.m_dSpeed = cGameObj::JumpSpeedFor(
+      play, prep.bOperated, static_cast<double>(static_cast<int8_t>(nHeight & 0xff)) * 16);
+  // The command keeps the time its height needs: its flow's build wrote it
+  // there (PrepareJumpTime).
+  inst.m_nDuration = inst.m_pCmd->m_sTime * play.Stage().m_nSteps * 6;
 }
 
 int CmdMoveStraight(const CMDCONTEXT& ctx) {

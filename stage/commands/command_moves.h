@@ -30,8 +30,12 @@ void ComputeMoveTiming(cCmdState& inst, const cFlowCmd& cmd, int16_t sClone);
 void Jump(cPlayState& play, cCharaObj& chara, cCmdState& state, const cFlowState* pRun);
 void Jump(cPlayState& play, cPlayerObj& player, cCmdState& state, const cFlowState* pRun);
 void Jump(cPlayState& play, cGameObj& chara, cCmdState& state, const cFlowState* pRun);
-// Tenths of a second a jump of cHeight hbl takes to its top, plus one.
-int32_t JumpTimeFromHeight(cPlayState& play, const cGameObj& chara, int32_t nHeight);
+// Tenths of a second a jump of cHeight hbl takes to its top, plus one, for
+// a character a player operates (bOperated) or not.
+int32_t JumpTimeFromHeight(cPlayState& play, bool bOperated, int32_t nHeight);
+// A jump command keeps the time its height needs: written into it as its
+// flow is built for characters a player operates or not.
+void PrepareJumpTime(cPlayState& play, bool bOperated, cFlowCmd& cmd);
 
 // The velocity that brings a character gone past the screen's edge back in,
 // toward its move's direction.

@@ -24,7 +24,7 @@ enum : int32_t {
 
 cGameObj* Choose(const CMDCONTEXT& ctx) {
   cGameObj& self = ctx.m_Chara;
-  cSafeVector<int32_t>& p = ctx.m_Cmd.m_vecParams;
+  const cSafeVector<int32_t>& p = ctx.m_Cmd.m_vecParams;
   const int32_t nChoice = p.At(1);
   CHARAFILTER f;
   f.pSearcher = &self;
@@ -83,7 +83,7 @@ cGameObj* Choose(const CMDCONTEXT& ctx) {
 }  // namespace
 
 int CmdSetTarget(const CMDCONTEXT& ctx) {
-  cSafeVector<int32_t>& p = ctx.m_Cmd.m_vecParams;
+  const cSafeVector<int32_t>& p = ctx.m_Cmd.m_vecParams;
   cGameObj* pFound = Choose(ctx);
   const int32_t nSlot = p.At(0);
   switch (p.At(15)) {

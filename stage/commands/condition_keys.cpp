@@ -150,19 +150,20 @@ void ShiftKeyCursor(KEYCURSOR& cur, const cInput& input, int32_t nFrames) {
 }
 
 bool MatchKeySequence(cFlowState& run, const cInput& input, int32_t nTolerance, bool bFacesLeft) {
-  const std::vector<cKeyCond*>& steps = run.m_vecKeys;
+  if (!run.m_pFlow) return true;
+  const KEYCOND_VECTOR& steps = run.m_pFlow->Def().m_vecKeys;
   if (steps.empty()) return true;
-  const bool bRepeat = run.m_pFlow && run.m_pFlow->m_cKeyRepeat;
+  const bool bRepeat = run.m_pFlow->Def().m_cKeyRepeat;
   KEYCURSOR cur;
   cur.AtPresent(input);
   int32_t nLength = 0;
   const int nLast = static_cast<int>(steps.size()) - 1;
   for (int n = nLast; n >= 0; --n) {
-    const cKeyCond& step = *steps[static_cast<size_t>(n)];
+    const cKeyCond& step = steps[static_cast<size_t>(n)];
     if (n == nLast) {
       if (!MatchKeyStep(step, cur, input, bFacesLeft, nLength)) return false;
       // A repeat flow keeps firing while its last step holds.
-      if (bRepeat && run.m_nKeyMatched) return true;
+      if (bRepeat && run.m_cKeyMatched) return true;
     } else if (!MatchKeyStep(step, cur, input, bFacesLeft, nLength)) {
       if (nTolerance <= 0) return false;
       bool bFound = false;
@@ -177,7 +178,7 @@ bool MatchKeySequence(cFlowState& run, const cInput& input, int32_t nTolerance, 
         if (!g_SystemData.m_bCompat669) {
           // One moment may not satisfy two steps in a row.
           int32_t nCopy = nLength;
-          if (MatchKeyStep(*steps[static_cast<size_t>(n + 1)], cur, input, bFacesLeft, nCopy))
+          if (MatchKeyStep(steps[static_cast<size_t>(n + 1)], cur, input, bFacesLeft, nCopy))
             return false;
         }
       }
@@ -189,8 +190,8 @@ bool MatchKeySequence(cFlowState& run, const cInput& input, int32_t nTolerance, 
 }
 
 bool CheckKeyConds(cGameObj& chara, cFlowState& run, const cInput* pInput) {
-  const cFlow* pFlow = run.m_pFlow;
-  if (!pFlow || run.m_vecKeys.empty()) return true;
+  const cFlow* pFlow = run.m_pFlow ? &run.m_pFlow->Def() : nullptr;
+  if (!pFlow || pFlow->m_vecKeys.empty()) return true;
   if (!pInput) return false;
   // Relative steps read the directions mirrored while the character faces
   // left.
@@ -199,15 +200,15 @@ bool CheckKeyConds(cGameObj& chara, cFlowState& run, const cInput* pInput) {
   auto Match = [&]() { return MatchKeySequence(run, *pInput, nTolerance, bFacesLeft); };
   if (pFlow->m_cKeyRepeat) {
     const bool m = Match();
-    run.m_nKeyMatched = m ? 1 : 0;
+    run.m_cKeyMatched = m ? 1 : 0;
     return m;
   }
-  run.m_nKeyMatched = 0;
+  run.m_cKeyMatched = 0;
   if (!Match()) {
-    run.m_nKeyHeld = 0;
+    run.m_cKeyHeld = 0;
     return false;
   }
-  if (run.m_nKeyHeld) {
+  if (run.m_cKeyHeld) {
     // Still held from an earlier match: the group stays busy meanwhile.
     if (pFlow->m_cTrigger == TRIGGER_ALWAYS && pFlow->m_cGroup != 0) {
       chara.m_vecRunGroups.At(pFlow->m_cGroup) = 1;
@@ -216,7 +217,7 @@ bool CheckKeyConds(cGameObj& chara, cFlowState& run, const cInput* pInput) {
     }
     return false;
   }
-  run.m_nKeyHeld = 1;
+  run.m_cKeyHeld = 1;
   return true;
 }
 

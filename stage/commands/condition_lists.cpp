@@ -95,7 +95,7 @@ int CheckItemActive(cPlayState& play, cItemObj& item) {
 
 int CheckFlowCondition(cPlayState& play, cFlowState& state, cGameObj& chara) {
   if (!state.m_pFlow) return 1;
-  const cFlow& flow = *state.m_pFlow;
+  const cFlow& flow = state.m_pFlow->Def();
   return LatchedTest(play, flow.m_vecConds, flow.m_cCondRule, flow.m_cLatch, state.m_cCondLatch,
                      &chara);
 }

@@ -3,6 +3,8 @@
 // reaches its hold frame as the command begins, and the hold frame lasts
 // the command's time.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "database/post_load_tables.h"
 #include "files/stage_data.h"
@@ -30,8 +32,9 @@ int32_t CueStart(int32_t nStep) { return nStep; }
 
 }  // namespace
 
-void BuildFlowCues(cPlayState& play, cFlowState& state) {
-  state.m_vecCues.clear();
+std::vector<ANIMCUE> BuildFlowCues(cPlayState& play, const cPlayFlow& flow,
+                                   const std::vector<int32_t>& vecDurations) {
+  std::vector<ANIMCUE> vecCues;
   const int32_t n = play.Stage().m_nSteps > 0 ? play.Stage().m_nSteps : 1;
   int64_t T = 0;  // the step at which command c begins when nothing waits
   // An animation fits before command c when, walking back from c - 1 over
@@ -43,16 +46,19 @@ void BuildFlowCues(cPlayState& play, cFlowState& state) {
   // from each would take the square of the list's length.
   int64_t W = 0;
   int64_t nLowestW = 0;
-  for (size_t c = 0; c < state.m_vecCmds.size(); ++c) {
-    const cCmdState& inst = state.m_vecCmds[c];
-    const cFlowCmd* pCmd = inst.m_pCmd;
+  const int32_t nCount = std::min(flow.CmdCount(), static_cast<int32_t>(vecDurations.size()));
+  for (int32_t c = 0; c < nCount; ++c) {
+    const cFlowCmd* pCmd = &flow.Cmd(c);
+    const int32_t nDuration = vecDurations[static_cast<size_t>(c)];
     const int64_t nBegin = T;
     const int64_t nWalked = W;
     const int64_t nFarthest = c > 0 ? W - nLowestW : 0;
     nLowestW = c > 0 ? std::min(nLowestW, W) : W;
-    if (!pCmd || pCmd->m_cParallel != 1) W += inst.m_nDuration;
-    if (pCmd && pCmd->m_cParallel != 1) T += inst.m_nDuration;
-    if (!pCmd || pCmd->m_sAnime == 0) continue;
+    if (pCmd->m_cParallel != 1) {
+      W += nDuration;
+      T += nDuration;
+    }
+    if (pCmd->m_sAnime == 0) continue;
     if (pCmd->m_pMove && !pCmd->m_pMove->m_cOwnAnime) continue;
     // An animation number outside the table has no frames to show.
     if (pCmd->m_sAnime < 0 || static_cast<size_t>(pCmd->m_sAnime) >= g_AnimeFrameTable.size())
@@ -72,19 +78,38 @@ void BuildFlowCues(cPlayState& play, cFlowState& state) {
       cue.sSkipped = static_cast<int16_t>(nSkipped);
       cue.sLength = static_cast<int16_t>(nFrames - nSkipped);
     }
-    state.m_vecCues.push_back(cue);
+    vecCues.push_back(cue);
   }
   // In the order they start (those of one step in the order of their
   // commands), so that a step finds its own at once.
-  std::stable_sort(state.m_vecCues.begin(), state.m_vecCues.end(),
+  std::stable_sort(vecCues.begin(), vecCues.end(),
                    [](const ANIMCUE& a, const ANIMCUE& b) { return a.nStart < b.nStart; });
+  return vecCues;
 }
 
-void StartFlowAnims(cGameObj& chara) {
+const std::vector<ANIMCUE>& FlowCues(cPlayState& play, const cFlowState& run) {
+  static const std::vector<ANIMCUE> s_None;
+  if (!run.m_pFlow || !run.m_pFlow->m_bCued) return s_None;
+  const cPlayFlow& flow = *run.m_pFlow;
+  const auto it = flow.m_mapCues.find(run.m_Prep.Key());
+  if (it != flow.m_mapCues.end()) return it->second;
+  // The commands' times as their instances are prepared for this owner.
+  std::vector<int32_t> vecDurations(static_cast<size_t>(flow.CmdCount()));
+  for (int32_t c = 0; c < flow.CmdCount(); ++c) {
+    cCmdState inst;
+    PrepareCmdState(inst, flow.Cmd(c), run.m_Prep, play);
+    vecDurations[static_cast<size_t>(c)] = inst.m_nDuration;
+  }
+  std::vector<ANIMCUE> vecCues = BuildFlowCues(play, flow, vecDurations);
+  return flow.m_mapCues.emplace(run.m_Prep.Key(), std::move(vecCues)).first->second;
+}
+
+void StartFlowAnims(cPlayState& playState, cGameObj& chara) {
   for (const cFlowState& state : chara.m_vecFlowStates) {
-    if (!state.m_nRunning || state.m_nPaused) continue;
+    if (!state.m_nRunning || state.m_nPaused || !state.m_pFlow || !state.m_pFlow->m_bCued) continue;
+    const std::vector<ANIMCUE>& cues = FlowCues(playState, state);
     const auto due =
-        std::equal_range(state.m_vecCues.begin(), state.m_vecCues.end(), state.m_nStepCount,
+        std::equal_range(cues.begin(), cues.end(), state.m_nStepCount,
                          [](const auto& a, const auto& b) { return CueStart(a) < CueStart(b); });
     for (auto it = due.first; it != due.second; ++it) {
       const ANIMCUE& cue = *it;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "flow/trigger_kinds.h"
 #include "input/input.h"
 #include "stage/commands/command_bodies.h"
+#include "stage/commands/command_moves.h"
 #include "stage/commands/conditions.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/command_param.h"
@@ -22,6 +24,12 @@
 #include "stage/objects/player_obj.h"
 
 namespace {
+
+// Room for nSize entries, grown by half at least, so that many small growths
+// cost as one.
+void GrowFor(std::vector<const cFlowCmd*>& vec, size_t nSize) {
+  if (nSize > vec.capacity()) vec.reserve(std::max(nSize, vec.capacity() + vec.capacity() / 2));
+}
 
 bool IsLoopCmd(const cFlowCmd& cmd) {
   return (cmd.m_cCmdSet == 0 && cmd.m_cKind == CMD_LOOP) ||
@@ -57,19 +65,19 @@ cFlowHold::~cFlowHold() {
   }
 }
 
-int64_t ExpandLoopCmds(CMD_VECTOR& vecCmds, int64_t& nSteps, int64_t nMostAdded) {
-  if (std::none_of(vecCmds.begin(), vecCmds.end(), IsLoopCmd)) return 0;
+int64_t UnrollLoops(std::vector<const cFlowCmd*>& vecOrder, int64_t& nSteps, int64_t nMostAdded) {
+  if (std::none_of(vecOrder.begin(), vecOrder.end(),
+                   [](const cFlowCmd* p) { return IsLoopCmd(*p); }))
+    return 0;
   // The list as the unrolling stands: the commands before the first loop in
   // vecDone, the rest on a stack whose top is the next command. A loop puts
   // its block back on the stack n - 1 more times and goes, which leaves the
   // same list as inserting the copies in place and searching again from
   // there, at the cost of the copies alone.
   std::vector<const cFlowCmd*> vecDone;
-  std::vector<const cFlowCmd*> vecRest;
+  std::vector<const cFlowCmd*> vecRest(vecOrder.rbegin(), vecOrder.rend());
   std::vector<const cFlowCmd*> vecBlock;
-  vecRest.reserve(vecCmds.size());
-  for (auto it = vecCmds.rbegin(); it != vecCmds.rend(); ++it) vecRest.push_back(&*it);
-  const int64_t nOriginal = static_cast<int64_t>(vecCmds.size());
+  const int64_t nOriginal = static_cast<int64_t>(vecOrder.size());
   // Taken from the caller's steps only once the list is whole.
   int64_t nLeft = nSteps;
   while (!vecRest.empty()) {
@@ -93,37 +101,143 @@ int64_t ExpandLoopCmds(CMD_VECTOR& vecCmds, int64_t& nSteps, int64_t nMostAdded)
     const int64_t nPut = (nRepeat - 1) * nBlock;
     if (nPut > nLeft) return kUnrollTooLong;
     vecBlock.assign(vecRest.end() - nBlock, vecRest.end());
+    // Room for the copies at once, and for what the list then holds.
+    GrowFor(vecRest, vecRest.size() + static_cast<size_t>(nPut));
+    GrowFor(vecDone, vecDone.size() + vecRest.size());
     for (int64_t i = 1; i < nRepeat; ++i)
       vecRest.insert(vecRest.end(), vecBlock.begin(), vecBlock.end());
     nLeft -= nPut;
   }
   nSteps = nLeft;
-  CMD_VECTOR vecOut;
-  vecOut.reserve(vecDone.size());
-  for (const cFlowCmd* p : vecDone) vecOut.push_back(*p);
-  vecCmds.swap(vecOut);
-  return std::max<int64_t>(static_cast<int64_t>(vecCmds.size()) - nOriginal, 0);
+  // Held for as long as the list is: no more room than it takes.
+  if (vecDone.capacity() > vecDone.size() + vecDone.size() / 4) vecDone.shrink_to_fit();
+  vecOrder.swap(vecDone);
+  return std::max<int64_t>(static_cast<int64_t>(vecOrder.size()) - nOriginal, 0);
 }
 
-cUnrollCharge ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds) {
+int64_t ExpandLoopCmds(CMD_VECTOR& vecCmds, int64_t& nSteps, int64_t nMostAdded) {
+  std::vector<const cFlowCmd*> vecOrder;
+  vecOrder.reserve(vecCmds.size());
+  for (const cFlowCmd& cmd : vecCmds) vecOrder.push_back(&cmd);
+  const int64_t nAdded = UnrollLoops(vecOrder, nSteps, nMostAdded);
+  if (nAdded < 0) return nAdded;
+  CMD_VECTOR vecOut;
+  vecOut.reserve(vecOrder.size());
+  for (const cFlowCmd* p : vecOrder) vecOut.push_back(*p);
+  vecCmds.swap(vecOut);
+  return nAdded;
+}
+
+namespace {
+
+// The loops of a list did not fit: the play ends, with a line and a box that
+// name the list and its size. Played with the list cut short, or its loops
+// left out, the stage would not be the one its author made.
+void RefuseUnroll(cPlayState& play, int64_t nResult, const std::string& strWhose, int32_t nFlow,
+                  size_t nWritten, int64_t nMostAdded) {
   cFlowBounds& bounds = play.Work().m_FlowBounds;
-  if (bounds.m_bUnrollFailed) return {};
-  const int64_t nAdded =
-      ExpandLoopCmds(vecCmds, bounds.UnrollSteps(play.Clock().m_nFrames), bounds.UnrollRoom());
-  if (nAdded >= 0) return bounds.ChargeUnrolled(nAdded);
-  // Played with this list cut short, or its loops left out, the stage would
-  // not be the one its author made: the play ends instead.
   bounds.m_bUnrollFailed = true;
-  const std::string strWhy =
-      nAdded == kUnrollTooLarge
-          ? "the loops of the stage's command lists unroll to more than " +
-                std::to_string(cFlowBounds::kHeldUnrolledCmds) +
-                " added commands held at once: the stage does not fit in memory"
-          : "the loops of a command list do not end within " +
-                std::to_string(cFlowBounds::kUnrollSteps) + " steps of unrolling in one frame";
+  const std::string strList = (nFlow >= 0 ? "flow " + std::to_string(nFlow + 1) + " of "
+                                          : std::string("the commands of ")) +
+                              strWhose + " (" + std::to_string(nWritten) + " commands as written)";
+  std::string strWhy;
+  std::string strBox;
+  if (nResult == kUnrollTooLarge) {
+    strWhy = "the loops of " + strList + " unroll to more than " +
+             std::to_string(static_cast<int64_t>(nWritten) + nMostAdded) + " commands: with the " +
+             std::to_string(cFlowBounds::kHeldUnrolledCmds - nMostAdded) +
+             " that the loops of the lists held already added, more than the " +
+             std::to_string(cFlowBounds::kHeldUnrolledCmds) +
+             " added commands the play holds at once; the stage does not fit";
+    strBox = "ループを展開するとコマンドが多すぎるため、ステージを続けられません！\n" + strList;
+  } else {
+    strWhy = "the loops of " + strList + " do not end within " +
+             std::to_string(cFlowBounds::kUnrollSteps) + " steps of unrolling in one frame";
+    strBox = "ループの展開が終わらないため、ステージを続けられません！\n" + strList;
+  }
   ReportRepeatF("%s", strWhy.c_str());
-  FailedClose(strWhy, "");
-  return {};
+  ErrorBoxF("%s", strBox.c_str());
+  FailedClose(strWhy, strBox);
+}
+
+// A list's loops unrolled within the play's bounds, nAdded of the room
+// taken already by the lists built with it; what the loops added, or a
+// refusal (the list then stays in its written order).
+int64_t UnrollPlayLoops(cPlayState& play, cPlayCmds& cmds, int64_t nAdded,
+                        const std::string& strWhose, int32_t nFlow) {
+  cFlowBounds& bounds = play.Work().m_FlowBounds;
+  if (bounds.m_bUnrollFailed) return 0;
+  const int64_t nMostAdded = std::max<int64_t>(bounds.UnrollRoom() - nAdded, 0);
+  const int64_t nResult =
+      UnrollLoops(cmds.m_vecOrder, bounds.UnrollSteps(play.Clock().m_nFrames), nMostAdded);
+  if (nResult >= 0) return nResult;
+  RefuseUnroll(play, nResult, strWhose, nFlow, cmds.m_vecWritten.size(), nMostAdded);
+  return nResult;
+}
+
+std::string CharaName(const std::string& strName) {
+  return strName.empty() ? std::string("a character without a name")
+                         : "the character \"" + strName + "\"";
+}
+
+std::string ItemName(const std::string& strName) {
+  return strName.empty() ? std::string("an item without a name") : "the item \"" + strName + "\"";
+}
+
+}  // namespace
+
+std::shared_ptr<const cFlowSet> SharedFlows(cPlayState& play, FLOW_VECTOR vecFlows,
+                                            uint8_t bOperated, const std::string& strName) {
+  cFlowLibrary& library = play.Work().m_FlowLibrary;
+  std::string strKey = cFlowLibrary::FlowsKey(vecFlows, bOperated);
+  if (std::shared_ptr<const cFlowSet> pFound = library.FindFlows(strKey)) return pFound;
+  auto pSet = std::make_shared<cFlowSet>();
+  pSet->m_vecFlows.reserve(vecFlows.size());
+  int64_t nAdded = 0;
+  bool bRefused = false;
+  for (size_t f = 0; f < vecFlows.size(); ++f) {
+    cPlayFlow& flow = pSet->m_vecFlows.emplace_back(std::move(vecFlows[f]));
+    // A jump keeps in its command the time its height needs, as its
+    // instance is prepared (InitJumpCmd) for whoever operates it.
+    for (cFlowCmd& cmd : flow.m_Cmds.m_vecWritten)
+      if (cmd.m_cKind == CMD_JUMP) PrepareJumpTime(play, bOperated != 0, cmd);
+    if (bRefused) continue;
+    const int64_t nResult =
+        UnrollPlayLoops(play, flow.m_Cmds, nAdded, CharaName(strName), static_cast<int32_t>(f));
+    if (nResult < 0 || play.Work().m_FlowBounds.m_bUnrollFailed)
+      bRefused = true;
+    else
+      nAdded += nResult;
+  }
+  pSet->m_Unrolled = play.Work().m_FlowBounds.ChargeUnrolled(nAdded);
+  if (!bRefused) library.KeepFlows(std::move(strKey), pSet);
+  return pSet;
+}
+
+std::shared_ptr<const cCmdSet> SharedCmds(cPlayState& play, CMD_VECTOR vecCmds,
+                                          const std::string& strName) {
+  cFlowLibrary& library = play.Work().m_FlowLibrary;
+  std::string strKey = cFlowLibrary::CmdsKey(vecCmds);
+  if (std::shared_ptr<const cCmdSet> pFound = library.FindCmds(strKey)) return pFound;
+  auto pSet = std::make_shared<cCmdSet>();
+  pSet->m_Cmds = cPlayCmds(std::move(vecCmds));
+  const int64_t nResult = UnrollPlayLoops(play, pSet->m_Cmds, 0, ItemName(strName), -1);
+  if (nResult < 0 || play.Work().m_FlowBounds.m_bUnrollFailed) return pSet;
+  pSet->m_Unrolled = play.Work().m_FlowBounds.ChargeUnrolled(nResult);
+  library.KeepCmds(std::move(strKey), pSet);
+  return pSet;
+}
+
+FLOW_VECTOR FlowsAsTheyStand(const cGameObj& chara) {
+  FLOW_VECTOR vecFlows;
+  vecFlows.reserve(chara.m_vecFlowStates.size());
+  for (const cFlowState& run : chara.m_vecFlowStates) {
+    if (!run.m_pFlow || run.m_nErased) continue;
+    cFlow& flow = vecFlows.emplace_back(run.m_pFlow->Def());
+    flow.m_vecCmds.reserve(static_cast<size_t>(run.CmdCount()));
+    for (int32_t j = 0; j < run.CmdCount(); ++j) flow.m_vecCmds.push_back(run.Cmd(j));
+  }
+  return vecFlows;
 }
 
 void FireFlows(cPlayState& play, cGameObj& chara, int8_t cKind, cGameObj* pPartner, int8_t cKey) {
@@ -135,20 +249,21 @@ void FireFlows(cPlayState& play, cGameObj& chara, int8_t cKind, cGameObj* pPartn
   const cFlowHold hold(chara);
   for (size_t i = 0; i < chara.m_vecFlowStates.size(); ++i) {
     cFlowState& r = chara.m_vecFlowStates[i];
-    if (!r.m_pFlow || r.m_nErased || r.m_pFlow->m_cTrigger != static_cast<uint8_t>(cKind)) continue;
-    const cFlow& f = *r.m_pFlow;
+    if (!r.m_pFlow || r.m_nErased || r.m_pFlow->Def().m_cTrigger != static_cast<uint8_t>(cKind))
+      continue;
+    const cFlow& f = r.m_pFlow->Def();
     if (bEarlyOnce) {
-      if (r.m_nFiredThisFrame) continue;
-      r.m_nFiredThisFrame = 1;
+      if (r.m_cFiredThisFrame) continue;
+      r.m_cFiredThisFrame = 1;
     }
-    if (r.m_nRunning || r.m_nPaused || r.m_nHalted || r.m_nStartedThisFrame) continue;
+    if (r.m_nRunning || r.m_nPaused || r.m_nHalted || r.m_cStartedThisFrame) continue;
     if (cKind == 0 && f.m_cGroup != 0 &&
         (chara.m_vecRunGroups.At(f.m_cGroup) || chara.m_vecStartGroups.At(f.m_cGroup)))
       continue;
     if (cKey >= 1 && f.m_cId != static_cast<uint8_t>(cKey)) continue;
     if (bLateOnce) {
-      if (r.m_nFiredThisFrame) continue;
-      r.m_nFiredThisFrame = 1;
+      if (r.m_cFiredThisFrame) continue;
+      r.m_cFiredThisFrame = 1;
     }
     if (f.m_cStorePartner && pPartner) {
       const size_t nSlot = f.m_cPartnerSlot;
@@ -172,93 +287,52 @@ void FireTrigger(cPlayState& play, cGameObj& chara, int8_t cKind) {
 
 void ClearFlowFrameFlags(cGameObj& chara) {
   for (cFlowState& state : chara.m_vecFlowStates) {
-    state.m_nFiredThisFrame = 0;
-    state.m_nStartedThisFrame = 0;
+    state.m_cFiredThisFrame = 0;
+    state.m_cStartedThisFrame = 0;
   }
   std::fill(chara.m_vecStartGroups.begin(), chara.m_vecStartGroups.end(), 0);
 }
 
-namespace {
-
-// A fresh run state for flow i of a character whose clone value is sClone.
-void BuildFlowState(cFlowState& state, cFlow& flow, int32_t nIndex, cGameObj& chara,
-                    cPlayState& play) {
-  const int16_t sClone = chara.m_sSetupWord;
-  int32_t& nSerial = chara.m_nFlowSerial;
-  state = cFlowState{};
-  state.m_nIndex = nIndex;
-  state.m_nSerial = nSerial++;
-  state.m_pFlow = &flow;
-  for (cKeyCond& key : flow.m_vecKeys) state.m_vecKeys.push_back(&key);
-  const int32_t n = play.Stage().m_nSteps;
-  state.m_vecCmds.resize(flow.m_vecCmds.size());
-  for (size_t j = 0; j < flow.m_vecCmds.size(); ++j) {
-    cFlowCmd& cmd = flow.m_vecCmds[j];
-    cCmdState& inst = state.m_vecCmds[j];
-    inst.m_pCmd = &cmd;
-    // Tenths of a second, and more per clone, in update steps (wrapping as
-    // 32-bit arithmetic does).
-    const uint32_t nTenths = static_cast<uint32_t>(cmd.m_sTime) +
-                             static_cast<uint32_t>(cmd.m_sTimeInc) * static_cast<uint32_t>(sClone);
-    inst.m_nDuration = static_cast<int32_t>(nTenths * static_cast<uint32_t>(n) * 6u);
-    if (cmd.m_pMove) {
-      const cEdMove& move = *cmd.m_pMove;
-      inst.m_dSpeed = (move.m_sSpeed + move.m_sSpeedInc * sClone) * 0.1 / n;
-      if (move.m_cInertia) inst.m_dSpeedCap = move.m_sSpeedCap * 0.1 / n;
-      inst.m_cDir = static_cast<uint8_t>(move.m_cDirection);
-    }
-    InitCmdInstance(CMDCONTEXT{chara, &state, &inst, cmd, play, &chara});
+int InsertFlows(cPlayState& /*play*/, cGameObj& chara, const std::shared_ptr<const cFlowSet>& pSet,
+                bool bInsert, int nIndex) {
+  cSafeVector<cFlowState>& runs = chara.m_vecFlowStates;
+  const int nCount = pSet ? static_cast<int>(pSet->m_vecFlows.size()) : 0;
+  if (!bInsert) {
+    runs.clear();
+    chara.m_vecFlowSets.clear();
   }
-}
-
-}  // namespace
-
-int InsertFlows(cPlayState& play, cGameObj& chara, FLOW_VECTOR& vecSource, bool bInsert,
-                int nIndex) {
-  FLOW_VECTOR& flows = chara.m_Def.m_vecFlows;
-  const int nCount = static_cast<int>(vecSource.size());
-  // What the loops of flow j added, counted while its run state holds it.
-  std::vector<cUnrollCharge> vecCharges;
-  vecCharges.reserve(vecSource.size());
-  if (bInsert) {
-    // The copies unroll, not the source: that is an item's command or this
-    // character's own list, and stays as it is.
-    FLOW_VECTOR copies(vecSource);
-    for (cFlow& flow : copies) vecCharges.push_back(ExpandPlayLoopCmds(play, flow.m_vecCmds));
-    if (nIndex >= 0 && nIndex < static_cast<int>(flows.size())) {
-      flows.insert(flows.begin() + nIndex, std::make_move_iterator(copies.begin()),
-                   std::make_move_iterator(copies.end()));
-      chara.m_vecFlowStates.insert(chara.m_vecFlowStates.begin() + nIndex, copies.size(),
-                                   cFlowState{});
-    } else {
-      nIndex = static_cast<int>(chara.m_vecFlowStates.size());
-      flows.insert(flows.end(), std::make_move_iterator(copies.begin()),
-                   std::make_move_iterator(copies.end()));
-      chara.m_vecFlowStates.resize(chara.m_vecFlowStates.size() + copies.size());
-    }
+  if (nCount == 0) return 0;
+  if (std::find(chara.m_vecFlowSets.begin(), chara.m_vecFlowSets.end(), pSet) ==
+      chara.m_vecFlowSets.end())
+    chara.m_vecFlowSets.push_back(pSet);
+  if (bInsert && nIndex >= 0 && nIndex < static_cast<int>(runs.size())) {
+    runs.insert(runs.begin() + nIndex, static_cast<size_t>(nCount), cFlowState{});
   } else {
-    for (cFlow& flow : vecSource) vecCharges.push_back(ExpandPlayLoopCmds(play, flow.m_vecCmds));
-    chara.m_vecFlowStates.clear();
-    chara.m_vecFlowStates.resize(flows.size());
-    nIndex = 0;
+    nIndex = static_cast<int>(runs.size());
+    runs.resize(runs.size() + static_cast<size_t>(nCount));
   }
-  for (int j = 0; j < nCount && static_cast<size_t>(nIndex + j) < flows.size(); ++j) {
-    cFlowState& state = chara.m_vecFlowStates[nIndex + j];
-    BuildFlowState(state, flows[nIndex + j], nIndex + j, chara, play);
-    state.m_Unrolled = std::move(vecCharges[static_cast<size_t>(j)]);
+  // What the owner's commands are prepared from; no instance is made until
+  // its run reaches its command.
+  CMDPREP prep;
+  prep.sClone = chara.m_sSetupWord;
+  prep.cMirror = chara.m_Def.m_cMoveMirror;
+  prep.bOperated = chara.m_nControl == 0 ? 1 : 0;
+  for (int j = 0; j < nCount; ++j) {
+    cFlowState& state = runs[static_cast<size_t>(nIndex + j)];
+    const cPlayFlow& flow = pSet->m_vecFlows[static_cast<size_t>(j)];
+    state.m_nSerial = chara.m_nFlowSerial++;
+    state.m_pFlow = &flow;
+    state.m_Prep = prep;
     // A key already held when the flow arrives must be let go first.
-    if (bInsert) state.m_nKeyHeld = flows[nIndex + j].m_cKeyRepeat ? 0 : 1;
+    if (bInsert) state.m_cKeyHeld = flow.Def().m_cKeyRepeat ? 0 : 1;
   }
-  if (bInsert) chara.RelinkFlowStates();
-  for (int j = 0; j < nCount && static_cast<size_t>(nIndex + j) < chara.m_vecFlowStates.size(); ++j)
-    BuildFlowCues(play, chara.m_vecFlowStates[nIndex + j]);
   return nCount;
 }
 
 bool RemoveFlow(cGameObj& chara, int nIndex) {
   if (nIndex < 0 || static_cast<size_t>(nIndex) >= chara.m_vecFlowStates.size()) return false;
   cFlowState& state = chara.m_vecFlowStates[nIndex];
-  Stop(state, chara);
+  StopGoingRun(state, chara);
   RemoveFlowAnims(chara, state.m_nSerial);
   if (chara.m_nFlowHolds > 0) {
     state.m_nErased = 1;
@@ -266,9 +340,6 @@ bool RemoveFlow(cGameObj& chara, int nIndex) {
     return false;
   }
   chara.m_vecFlowStates.erase(chara.m_vecFlowStates.begin() + nIndex);
-  if (static_cast<size_t>(nIndex) < chara.m_Def.m_vecFlows.size())
-    chara.m_Def.m_vecFlows.erase(chara.m_Def.m_vecFlows.begin() + nIndex);
-  chara.RelinkFlowStates();
   return true;
 }
 
@@ -290,16 +361,16 @@ int StepFlowStates(cPlayState& play, cGameObj& chara, int bDeathOnly, bool bVani
   const cFlowHold hold(chara);
   for (size_t i = 0; i < chara.m_vecFlowStates.size(); ++i) {
     if (!chara.m_vecFlowStates[i].m_nRunning) continue;
-    const cFlow* pFlow = chara.m_vecFlowStates[i].m_pFlow;
-    if (!pFlow || pFlow->m_vecCmds.empty()) {
-      Stop(chara.m_vecFlowStates[i], chara);
+    const cPlayFlow* pFlow = chara.m_vecFlowStates[i].m_pFlow;
+    if (!pFlow || pFlow->CmdCount() == 0) {
+      Stop(chara.m_vecFlowStates[i], chara, play);
       continue;
     }
     if (chara.m_vecFlowStates[i].m_nPaused || chara.m_vecFlowStates[i].m_nHalted) continue;
-    const uint8_t cTrigger = pFlow->m_cTrigger;
+    const uint8_t cTrigger = pFlow->Def().m_cTrigger;
     if (bDeathOnly && cTrigger != TRIGGER_DEATH) continue;
     if (Step(chara.m_vecFlowStates[i], chara, play) && i < chara.m_vecFlowStates.size())
-      Stop(chara.m_vecFlowStates[i], chara);
+      Stop(chara.m_vecFlowStates[i], chara, play);
     if ((bVanishEnds && chara.m_nVanish) ||
         (!bDeathOnly && cTrigger != TRIGGER_DEATH && chara.m_nHP <= 0))
       return 1;
@@ -328,16 +399,16 @@ void FinishFlowStep(cGameObj& chara) {
 
 int RemoveFlowsByKey(cGameObj& chara, int8_t cKey) {
   if (cKey == 0) {
-    for (cFlowState& state : chara.m_vecFlowStates) Stop(state, chara);
+    for (cFlowState& state : chara.m_vecFlowStates) StopGoingRun(state, chara);
     chara.m_vecFlowStates.clear();
-    chara.m_Def.m_vecFlows.clear();
+    chara.m_vecFlowSets.clear();
     chara.m_AnimList.clear();
-    chara.RelinkFlowStates();
     return 0;
   }
   int nFirst = -1;
-  for (size_t i = 0; i < chara.m_Def.m_vecFlows.size();) {
-    const uint8_t cId = chara.m_Def.m_vecFlows[i].m_cId;
+  for (size_t i = 0; i < chara.m_vecFlowStates.size();) {
+    const cPlayFlow* pFlow = chara.m_vecFlowStates[i].m_pFlow;
+    const uint8_t cId = pFlow ? pFlow->Def().m_cId : 0;
     if (cId == 0 || cId != static_cast<uint8_t>(cKey)) {
       ++i;
       continue;
@@ -364,15 +435,21 @@ int ItemCmdChangeFlow(const CMDCONTEXT& ctx) {
   return 0;
 }
 
-void ChangeFlows(cPlayState& play, cPlayerObj& player, cFlowCmd& cmd) {
+void ChangeFlows(cPlayState& play, cPlayerObj& player, const cFlowCmd& cmd) {
   const int8_t cKey = static_cast<int8_t>(CmdParam(cmd, 1) & 0xff);
+  // The flows come from the item's command, which stays as it is: the
+  // player's list takes them built as the play builds them.
+  auto ItsFlows = [&] {
+    return SharedFlows(play, cmd.m_vecFlows, player.m_nControl == 0 ? 1 : 0,
+                       player.m_Def.m_strName);
+  };
   switch (CmdParam(cmd, 0)) {
     case 0:
-      InsertFlows(play, player, cmd.m_vecFlows, true, -1);
+      InsertFlows(play, player, ItsFlows(), true, -1);
       break;
     case 1: {
       const int nAt = RemoveFlowsByKey(player, cKey);
-      InsertFlows(play, player, cmd.m_vecFlows, true, nAt);
+      InsertFlows(play, player, ItsFlows(), true, nAt);
       break;
     }
     case 2:

@@ -2,6 +2,8 @@
 // the engine goes straight to the engine's own function.
 #include "stage/commands/flow_engine_link.h"
 
+#include <utility>
+
 #include "stage/commands/command_table.h"
 #include "stage/commands/conditions.h"
 #include "stage/commands/flow_engine.h"
@@ -19,16 +21,22 @@ class cFlowEngineLink final : public cFlowLink {
   int RunFlows(cPlayState& play, cGameObj& chara, int bDeathOnly) const override {
     return ::RunFlows(play, chara, bDeathOnly);
   }
-  int InsertFlows(cPlayState& play, cGameObj& chara, FLOW_VECTOR& vecSource, bool bInsert,
-                  int nIndex) const override {
-    return ::InsertFlows(play, chara, vecSource, bInsert, nIndex);
+  std::shared_ptr<const cFlowSet> SharedFlows(cPlayState& play, FLOW_VECTOR vecFlows,
+                                              uint8_t bOperated,
+                                              const std::string& strName) const override {
+    return ::SharedFlows(play, std::move(vecFlows), bOperated, strName);
   }
-  cUnrollCharge ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds) const override {
-    return ::ExpandPlayLoopCmds(play, vecCmds);
+  std::shared_ptr<const cCmdSet> SharedCmds(cPlayState& play, CMD_VECTOR vecCmds,
+                                            const std::string& strName) const override {
+    return ::SharedCmds(play, std::move(vecCmds), strName);
   }
-  int RunItemCommands(cPlayState& play, cPlayerObj& player, CMD_VECTOR& vecCmds,
+  int InsertFlows(cPlayState& play, cGameObj& chara, const std::shared_ptr<const cFlowSet>& pSet,
+                  bool bInsert, int nIndex) const override {
+    return ::InsertFlows(play, chara, pSet, bInsert, nIndex);
+  }
+  int RunItemCommands(cPlayState& play, cPlayerObj& player, cItemCmds& cmds,
                       const cGameObj* pCurrentObj) const override {
-    return ::RunItemCommands(play, player, vecCmds, pCurrentObj);
+    return ::RunItemCommands(play, player, cmds, pCurrentObj);
   }
   int CheckBlockCondition(cPlayState& play, int32_t nCell) const override {
     return ::CheckBlockCondition(play, nCell);

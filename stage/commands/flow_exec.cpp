@@ -9,7 +9,7 @@
 #include "stage/objects/flow_state.h"
 #include "stage/objects/play_state.h"
 
-void SetupNone(const CMDCONTEXT& /*ctx*/) {}
+void SetupNone(const CMDPREP& /*prep*/, cCmdState& /*inst*/, cPlayState& /*play*/) {}
 
 // None and wait only last their time; a loop is unrolled before it could
 // run; an item's kind 0 is nothing.
@@ -23,8 +23,8 @@ const CMDROW& GetCmdRow(const CMDTABLE& table, const cFlowCmd& cmd) {
 
 void CmdExec(const CMDCONTEXT& ctx) { GetCmdRow(ctx.m_Play.Commands(), ctx.m_Cmd).pfnBody(ctx); }
 
-void InitCmdInstance(const CMDCONTEXT& ctx) {
-  GetCmdRow(ctx.m_Play.Commands(), ctx.m_Cmd).pfnSetup(ctx);
+void InitCmdInstance(const CMDPREP& prep, cCmdState& inst, cPlayState& play) {
+  GetCmdRow(play.Commands(), *inst.m_pCmd).pfnSetup(prep, inst, play);
 }
 
 int RunItemCmd(const CMDCONTEXT& ctx) {

@@ -2,17 +2,29 @@
 // or alongside the following ones when a command is parallel), and ending,
 // halting, pausing it. One command instance's own start and step are here
 // too; the command bodies are reached through CmdExec.
+//
+// A run holds only the commands it has reached (stage/objects/
+// flow_state.h): every command before m_nDoneBelow has finished in this
+// run; a command it holds a record of is as the record says; any other has
+// not started, and its instance is made (PrepareCmdState) as the command is
+// reached, the same as the run state's build would have made it. Records
+// are tidied away only when no step or start of the run is under way, so
+// that nothing a step still uses moves under it.
 #include <algorithm>
 
 #include "base/logs.h"
+#include "files/stage_data.h"
 #include "flow/command_catalogue.h"
 #include "flow/trigger_kinds.h"
+#include "stage/commands/command_bodies.h"
 #include "stage/commands/flow_engine.h"
 #include "stage/commands/param_binds.h"
 #include "stage/objects/command_context.h"
 #include "stage/objects/command_param.h"
+#include "stage/objects/command_rows.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/game_obj.h"
+#include "stage/objects/play_state.h"
 
 namespace {
 
@@ -25,14 +37,278 @@ bool IsWaitingMessage(const cFlowCmd* pCmd) {
 
 // The group of a trigger-0 flow is busy from the stop until the end of that
 // character's flow step.
-void MarkStopped(cGameObj& chara, const cFlow* pFlow) {
-  const uint8_t cGroup = pFlow ? pFlow->m_cGroup : 0;
+void MarkStopped(cGameObj& chara, const cFlowState& run) {
+  const uint8_t cGroup = run.m_pFlow ? run.m_pFlow->Def().m_cGroup : 0;
   if (cGroup == 0) return;
   chara.m_vecStopGroups.At(cGroup) = 1;
   chara.m_nGroupRelease = 1;
 }
 
+// A command whose body does nothing and whose kind prepares nothing: only
+// its time passes, so it needs no instance. A kind past the table is not
+// one of them: its row is reported as it runs.
+bool KeepsNothing(cPlayState& play, const cFlowCmd& cmd) {
+  if (cmd.m_cKind >= CMD_KIND_COUNT) return false;
+  const CMDROW& row = play.Commands().Rows[cmd.m_cKind];
+  return row.pfnBody == &CmdNone && row.pfnSetup == &SetupNone;
+}
+
+// The steps such a command lasts, as the run state's build gave them:
+// tenths of a second, and more per clone, in update steps (wrapping as
+// 32-bit arithmetic does).
+int32_t PreparedDuration(const cFlowCmd& cmd, const CMDPREP& prep, cPlayState& play) {
+  const uint32_t nTenths =
+      static_cast<uint32_t>(cmd.m_sTime) +
+      static_cast<uint32_t>(cmd.m_sTimeInc) * static_cast<uint32_t>(prep.sClone);
+  return static_cast<int32_t>(nTenths * static_cast<uint32_t>(play.Stage().m_nSteps) * 6u);
+}
+
+bool PlaceBefore(const LIVECMD& live, int32_t j) { return live.nIndex < j; }
+
+LIVECMD* FindLive(cFlowState& run, int32_t j) {
+  if (!run.m_pRun) return nullptr;
+  std::vector<LIVECMD>& v = run.m_pRun->m_vecLive;
+  const auto it = std::lower_bound(v.begin(), v.end(), j, PlaceBefore);
+  return it != v.end() && it->nIndex == j ? &*it : nullptr;
+}
+
+LIVECMD& AddLive(cFlowState& run, int32_t j) {
+  std::vector<LIVECMD>& v = run.Run().m_vecLive;
+  const auto it = std::lower_bound(v.begin(), v.end(), j, PlaceBefore);
+  LIVECMD& live = *v.emplace(it);
+  live.nIndex = j;
+  return live;
+}
+
+bool IsDone(cFlowState& run, int32_t j) {
+  if (j < run.m_nDoneBelow) return true;
+  if (run.m_nLightAt == j) return run.m_cLightDone != 0;
+  const LIVECMD* p = FindLive(run, j);
+  return p && p->Done();
+}
+
+int32_t RemainOf(cFlowState& run, int32_t j) {
+  if (run.m_nLightAt == j) return run.m_nLightRemain;
+  const LIVECMD* p = FindLive(run, j);
+  return p ? p->Remain() : 0;
+}
+
+void SetDone(cFlowState& run, int32_t j) {
+  if (run.m_nLightAt == j) {
+    run.m_cLightDone = 1;
+    return;
+  }
+  if (LIVECMD* p = FindLive(run, j)) {
+    if (p->pInst)
+      p->pInst->m_nDone = 1;
+    else
+      p->nDone = 1;
+  }
+}
+
+// Whether a binding of the list changes a command of kind k: one for another
+// kind leaves it as it is (a binding without even a kind, only in damaged
+// data, is let through to be reported).
+bool BindsReach(const std::list<cSafeVector<int32_t>>& binds, int k) {
+  return std::any_of(binds.begin(), binds.end(), [k](const cSafeVector<int32_t>& bind) {
+    return bind.empty() || bind[0] == k;
+  });
+}
+
+// The run's pending bindings change command j, in the run's own copy of it,
+// and are gone; the command as the run has it now.
+const cFlowCmd* ApplyRunBinds(cFlowState& run, int32_t j, cGameObj& chara, cPlayState& play) {
+  if (!run.HasBinds()) return &run.Cmd(j);
+  cFlowRun& r = *run.m_pRun;
+  const cFlowCmd* pCmd = &run.Cmd(j);
+  if (BindsReach(r.m_lstBinds, pCmd->GetFlowKind())) {
+    cFlowCmd& own = r.m_Own.Own(j, run.m_pFlow->Cmd(j));
+    ApplyParamBinds(play, own, chara, &run);
+    pCmd = &own;
+  }
+  r.m_lstBinds.clear();
+  return pCmd;
+}
+
+// Whether an instance's next start finds it as it would find a fresh one.
+bool IsFresh(const cCmdState& inst, cFlowState& run, cPlayState& play) {
+  cCmdState fresh;
+  PrepareCmdState(fresh, run.m_pFlow->Cmd(inst.m_nIndex), run.m_Prep, play);
+  return inst.SameAtStart(fresh);
+}
+
+// What the run holds, tidied: a finished command goes (its instance too,
+// when fresh), and once the run has stopped, or halted, every record whose
+// next start would find it as a fresh one; a run that holds nothing more
+// holds no room for it.
+void Settle(cFlowState& run, cPlayState& play) {
+  if (run.m_nInUse > 0 || !run.m_pFlow) return;
+  if (run.m_nRunning && !run.m_nHalted) {
+    const int32_t nCount = run.CmdCount();
+    while (run.m_nDoneBelow < nCount) {
+      const int32_t j = run.m_nDoneBelow;
+      if (run.m_nLightAt == j) {
+        if (!run.m_cLightDone) break;
+        run.m_nLightAt = -1;
+      } else {
+        LIVECMD* p = FindLive(run, j);
+        if (!p || !p->Done()) break;
+        if (!p->pInst || IsFresh(*p->pInst, run, play)) {
+          std::vector<LIVECMD>& v = run.m_pRun->m_vecLive;
+          v.erase(v.begin() + (p - v.data()));
+        }
+      }
+      ++run.m_nDoneBelow;
+    }
+  } else {
+    // Its next start begins every command anew: only what a fresh instance
+    // would not be is kept.
+    run.m_nLightAt = -1;
+    run.m_nDoneBelow = 0;
+    if (run.m_pRun)
+      std::erase_if(run.m_pRun->m_vecLive, [&](const LIVECMD& live) {
+        return !live.pInst || IsFresh(*live.pInst, run, play);
+      });
+  }
+  if (run.m_pRun && run.m_pRun->IsEmpty()) run.m_pRun.reset();
+}
+
+// A step or start of a run under way.
+class cRunInUse {
+ public:
+  cRunInUse(cFlowState& run, cPlayState& play) : m_Run(run), m_Play(play) { ++run.m_nInUse; }
+  ~cRunInUse() {
+    if (--m_Run.m_nInUse == 0) Settle(m_Run, m_Play);
+  }
+  cRunInUse(const cRunInUse&) = delete;
+  cRunInUse& operator=(const cRunInUse&) = delete;
+
+ private:
+  cFlowState& m_Run;
+  cPlayState& m_Play;
+};
+
+// The run that runs a command, for a body that changes it: the run's own
+// copy, which the instance runs from then on.
+class cRunCmdOwner final : public cCmdOwner {
+ public:
+  cRunCmdOwner(cFlowState& run, cCmdState& inst) : m_Run(run), m_Inst(inst) {}
+  cFlowCmd& Own() override {
+    cFlowCmd& own = m_Run.Run().m_Own.Own(m_Inst.m_nIndex, m_Run.m_pFlow->Cmd(m_Inst.m_nIndex));
+    m_Inst.m_pCmd = &own;
+    return own;
+  }
+
+ private:
+  cFlowState& m_Run;
+  cCmdState& m_Inst;
+};
+
+// Command j is reached (or run at once in the stage's start): its instance
+// made when the run has none, then its start.
+void BeginCmd(cFlowState& run, int32_t j, cGameObj& chara, cPlayState& play) {
+  if (LIVECMD* p = FindLive(run, j); p && p->pInst) {
+    Init(*p->pInst, chara, run, play);
+    return;
+  }
+  const cFlowCmd& shared = run.m_pFlow->Cmd(j);
+  if (run.m_nLightAt != j && !FindLive(run, j) && !KeepsNothing(play, shared)) {
+    auto pInst = std::make_unique<cCmdState>();
+    PrepareCmdState(*pInst, shared, run.m_Prep, play);
+    pInst->m_nIndex = j;
+    if (run.m_pRun)
+      if (const cFlowCmd* pOwn = run.m_pRun->m_Own.Find(j)) pInst->m_pCmd = pOwn;
+    cCmdState& inst = *pInst;
+    AddLive(run, j).pInst = std::move(pInst);
+    Init(inst, chara, run, play);
+    return;
+  }
+  // Nothing but its time: its steps and whether it finished, in the run's
+  // one place for them, or beside the others.
+  const int32_t nDuration = PreparedDuration(shared, run.m_Prep, play);
+  if (run.m_nLightAt == j || (run.m_nLightAt < 0 && !FindLive(run, j))) {
+    run.m_nLightAt = j;
+    run.m_nLightRemain = nDuration;
+    run.m_cLightDone = 0;
+  } else {
+    LIVECMD* p = FindLive(run, j);
+    if (!p) p = &AddLive(run, j);
+    p->nRemain = nDuration;
+    p->nDone = 0;
+  }
+  ApplyRunBinds(run, j, chara, play);
+}
+
+// One update step of command j, which has begun.
+int StepCmd(cFlowState& run, int32_t j, cGameObj& chara, cPlayState& play) {
+  int32_t* pRemain = nullptr;
+  if (run.m_nLightAt == j) {
+    pRemain = &run.m_nLightRemain;
+  } else {
+    LIVECMD* p = FindLive(run, j);
+    if (!p) return 1;
+    if (p->pInst) {
+      // The instance stays where it is whatever the body does.
+      cCmdState& inst = *p->pInst;
+      return Step(inst, chara, run, play);
+    }
+    pRemain = &p->nRemain;
+  }
+  // Its body does nothing: only its time passes.
+  if (--*pRemain > 0) return 0;
+  *pRemain = 0;
+  return 1;
+}
+
+// Every command of the run not started: Stop and Halt.
+void ClearRemain(cFlowState& run) {
+  run.m_nLightRemain = 0;
+  if (!run.m_pRun) return;
+  for (LIVECMD& live : run.m_pRun->m_vecLive) {
+    if (live.pInst)
+      live.pInst->m_nRemain = 0;
+    else
+      live.nRemain = 0;
+  }
+}
+
 }  // namespace
+
+void PrepareCmdState(cCmdState& inst, const cFlowCmd& cmd, const CMDPREP& prep, cPlayState& play) {
+  inst.m_pCmd = &cmd;
+  const int32_t n = play.Stage().m_nSteps;
+  inst.m_nDuration = PreparedDuration(cmd, prep, play);
+  if (cmd.m_pMove) {
+    const cEdMove& move = *cmd.m_pMove;
+    inst.m_dSpeed = (move.m_sSpeed + move.m_sSpeedInc * prep.sClone) * 0.1 / n;
+    if (move.m_cInertia) inst.m_dSpeedCap = move.m_sSpeedCap * 0.1 / n;
+    inst.m_cDir = static_cast<uint8_t>(move.m_cDirection);
+  }
+  InitCmdInstance(prep, inst, play);
+}
+
+cCmdState& CmdInstance(cFlowState& run, int32_t j, cPlayState& play) {
+  LIVECMD* p = FindLive(run, j);
+  if (p && p->pInst) return *p->pInst;
+  auto pInst = std::make_unique<cCmdState>();
+  PrepareCmdState(*pInst, run.m_pFlow->Cmd(j), run.m_Prep, play);
+  pInst->m_nIndex = j;
+  pInst->m_pCmd = &run.Cmd(j);
+  // As the run stands: a command that keeps nothing may have begun already.
+  if (run.m_nLightAt == j) {
+    pInst->m_nRemain = run.m_nLightRemain;
+    pInst->m_nDone = run.m_cLightDone;
+    run.m_nLightAt = -1;
+  } else if (p) {
+    pInst->m_nRemain = p->nRemain;
+    pInst->m_nDone = p->nDone;
+  } else if (j < run.m_nDoneBelow) {
+    pInst->m_nDone = 1;
+  }
+  if (!p) p = &AddLive(run, j);
+  p->pInst = std::move(pInst);
+  return *p->pInst;
+}
 
 void Init(cCmdState& inst, cGameObj& chara, cFlowState& run, cPlayState& play) {
   inst.m_nRemain = inst.m_nDuration;
@@ -46,12 +322,22 @@ void Init(cCmdState& inst, cGameObj& chara, cFlowState& run, cPlayState& play) {
       inst.m_pCmd && inst.m_pCmd->m_cCmdSet == 0 && inst.m_pCmd->m_cKind == CMD_ARRANGE;
   // The bindings an arrangement left are for exactly this command.
   if (bArrange) return;
-  if (inst.m_pCmd) ApplyParamBinds(play, *inst.m_pCmd, chara, &run);
-  run.m_lstBinds.clear();
+  // An instance outside its run's list (a test's) has no command of the
+  // run's to change.
+  if (inst.m_nIndex >= 0 && inst.m_nIndex < run.CmdCount())
+    inst.m_pCmd = ApplyRunBinds(run, inst.m_nIndex, chara, play);
+  else if (run.m_pRun)
+    run.m_pRun->m_lstBinds.clear();
 }
 
 int Step(cCmdState& inst, cGameObj& chara, cFlowState& run, cPlayState& play) {
-  if (inst.m_pCmd) CmdExec(CMDCONTEXT{chara, &run, &inst, *inst.m_pCmd, play, &chara});
+  if (inst.m_pCmd) {
+    // An instance outside its run's list (a test's) has no command of the
+    // run's to change.
+    cRunCmdOwner owner(run, inst);
+    const bool bOwned = run.m_pFlow && inst.m_nIndex >= 0 && inst.m_nIndex < run.CmdCount();
+    CmdExec(CMDCONTEXT{chara, &run, &inst, *inst.m_pCmd, play, &chara, bOwned ? &owner : nullptr});
+  }
   if (--inst.m_nRemain > 0) return 0;
   inst.m_nRemain = 0;
   return 1;
@@ -63,98 +349,109 @@ void Start(cFlowState& run, cGameObj& chara, cPlayState& play) {
   run.m_nCurrent = 0;
   run.m_nStepCount = 0;
   run.m_nMessageShown = 0;
-  for (cCmdState& inst : run.m_vecCmds) inst.m_nDone = 0;
-  run.m_nStartedThisFrame = 1;
+  // Every command of the run not finished.
+  run.m_nDoneBelow = 0;
+  run.m_cLightDone = 0;
+  if (run.m_pRun) {
+    for (LIVECMD& live : run.m_pRun->m_vecLive) {
+      if (live.pInst)
+        live.pInst->m_nDone = 0;
+      else
+        live.nDone = 0;
+    }
+  }
+  run.m_cStartedThisFrame = 1;
   if (!run.m_pFlow) return;
-  const uint8_t cGroup = run.m_pFlow->m_cGroup;
-  if (run.m_pFlow->m_cTrigger == TRIGGER_ALWAYS && cGroup != 0) {
+  const cFlow& flow = run.m_pFlow->Def();
+  const uint8_t cGroup = flow.m_cGroup;
+  if (flow.m_cTrigger == TRIGGER_ALWAYS && cGroup != 0) {
     chara.m_vecRunGroups.At(cGroup) = 1;
     chara.m_vecStartGroups.At(cGroup) = 1;
   }
-  if (run.m_vecCmds.empty() || run.m_pFlow->m_cTrigger != TRIGGER_STAGE_START) return;
+  if (run.CmdCount() == 0 || flow.m_cTrigger != TRIGGER_STAGE_START) return;
   // Before the stage starts only what takes no time runs, all at once. The
   // caller holds the owner's flows (cFlowHold), so the commands cannot take
   // this run away under the loop; one that erased it ends the loop.
+  const cRunInUse use(run, play);
   run.m_nBreak = 0;
-  for (cCmdState& inst : run.m_vecCmds) {
-    const cFlowCmd* pCmd = inst.m_pCmd;
+  for (int32_t j = 0; j < run.CmdCount(); ++j) {
+    const cFlowCmd& cmd = run.Cmd(j);
     // The kinds before the flow operation move, turn, fire or summon.
-    if (!pCmd || pCmd->m_cKind < CMD_FLOW_OP || pCmd->m_cParallel == 0) continue;
-    Init(inst, chara, run, play);
-    if (!Step(inst, chara, run, play))
+    if (cmd.m_cKind < CMD_FLOW_OP || cmd.m_cParallel == 0) continue;
+    BeginCmd(run, j, chara, play);
+    if (!StepCmd(run, j, chara, play))
       ReportRepeatF("使用時間0なので、ここにくることはあり得ないはず！");
     if (run.m_nBreak || run.m_nErased) break;
-    inst.m_nDone = 1;
+    SetDone(run, j);
   }
-  Stop(run, chara);
+  Stop(run, chara, play);
 }
 
 int Step(cFlowState& run, cGameObj& chara, cPlayState& play) {
   run.m_nBreak = 0;
-  const int32_t nCount = static_cast<int32_t>(run.m_vecCmds.size());
+  const int32_t nCount = run.CmdCount();
   if (nCount == 0) return 1;
-  // A crowd's instances and commands do not stay in the cache from one
-  // update step to the next: when the step will reach several, they are
-  // asked for all at once, so that they arrive together rather than one by
-  // one.
-  const int32_t nAhead = std::min(run.m_nCurrent + 1, nCount);
-  if (nAhead > 1) {
-    for (int32_t i = 0; i < nAhead; ++i) __builtin_prefetch(&run.m_vecCmds[i]);
-    for (int32_t i = 0; i < nAhead; ++i) __builtin_prefetch(run.m_vecCmds[i].m_pCmd);
-  }
+  const cRunInUse use(run, play);
   // A parallel last command that still runs moves current past the end:
-  // the bound keeps the loop inside the list.
-  for (int32_t i = 0; i <= run.m_nCurrent && i < nCount; ++i) {
-    cCmdState& inst = run.m_vecCmds[i];
-    if (inst.m_nDone) continue;
-    const cFlowCmd* pCmd = inst.m_pCmd;
-    if (inst.m_nRemain == 0) {
-      Init(inst, chara, run, play);
-      if (!IsWaitingMessage(pCmd) && pCmd && pCmd->m_cParallel == 0) run.m_nMessageShown = 0;
+  // the bound keeps the loop inside the list. The commands before the
+  // first unfinished one are passed over as finished.
+  for (int32_t i = run.m_nDoneBelow; i <= run.m_nCurrent && i < nCount; ++i) {
+    if (IsDone(run, i)) continue;
+    if (RemainOf(run, i) == 0) {
+      BeginCmd(run, i, chara, play);
+      const cFlowCmd& cmd = run.Cmd(i);
+      if (!IsWaitingMessage(&cmd) && cmd.m_cParallel == 0) run.m_nMessageShown = 0;
     }
     const uint32_t nStarts = run.m_nStarts;
-    if (pCmd && pCmd->m_cParallel == 1) {
-      const int nFinished = Step(inst, chara, run, play);
+    if (run.Cmd(i).m_cParallel == 1) {
+      const int nFinished = StepCmd(run, i, chara, play);
       // Started again by this command: the run goes on from its first
       // command in the next step, the last command ending nothing.
       if (run.m_nStarts != nStarts) return 0;
       if (nFinished) {
-        inst.m_nDone = 1;
+        SetDone(run, i);
         if (i == nCount - 1) return 1;
       }
       if (i == run.m_nCurrent) ++run.m_nCurrent;
       if (run.m_nBreak) return 0;
       continue;
     }
-    const int nFinished = Step(inst, chara, run, play);
+    const int nFinished = StepCmd(run, i, chara, play);
     if (run.m_nStarts != nStarts) return 0;
     if (!nFinished) {
       if (run.m_nBreak) return 0;
       continue;
     }
-    inst.m_nDone = 1;
-    if (IsWaitingMessage(pCmd)) run.m_nMessageShown = 1;
+    SetDone(run, i);
+    if (IsWaitingMessage(&run.Cmd(i))) run.m_nMessageShown = 1;
     if (i == nCount - 1) return 1;
     ++run.m_nCurrent;
     break;  // the next command starts in the next update step
   }
-  if (run.m_vecCmds[nCount - 1].m_nDone) return 1;
+  if (IsDone(run, nCount - 1)) return 1;
   ++run.m_nStepCount;
   return 0;
 }
 
-int Stop(cFlowState& run, cGameObj& chara) {
+int StopGoingRun(cFlowState& run, cGameObj& chara) {
   if (!run.m_nRunning) return 0;
   run.m_nRunning = 0;
-  run.m_lstBinds.clear();
-  for (cCmdState& inst : run.m_vecCmds) inst.m_nRemain = 0;
-  MarkStopped(chara, run.m_pFlow);
+  if (run.m_pRun) run.m_pRun->m_lstBinds.clear();
+  ClearRemain(run);
+  MarkStopped(chara, run);
   return 1;
 }
 
-void Halt(cFlowState& run, cGameObj& chara) {
+int Stop(cFlowState& run, cGameObj& chara, cPlayState& play) {
+  if (!StopGoingRun(run, chara)) return 0;
+  Settle(run, play);
+  return 1;
+}
+
+void Halt(cFlowState& run, cGameObj& chara, cPlayState& play) {
   run.m_nHalted = 1;
   if (!run.m_nRunning) return;
-  for (cCmdState& inst : run.m_vecCmds) inst.m_nRemain = 0;
-  MarkStopped(chara, run.m_pFlow);
+  ClearRemain(run);
+  MarkStopped(chara, run);
+  Settle(run, play);
 }

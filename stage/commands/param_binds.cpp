@@ -87,8 +87,8 @@ void ApplyParamBind(cPlayState& play, cFlowCmd& cmd, const PARAMBIND& bind, cGam
 }
 
 void ApplyParamBinds(cPlayState& play, cFlowCmd& cmd, cGameObj& chara, const cFlowState* pRun) {
-  if (!pRun) return;
-  for (const PARAMBIND& bind : pRun->m_lstBinds) ApplyParamBind(play, cmd, bind, chara);
+  if (!pRun || !pRun->m_pRun) return;
+  for (const PARAMBIND& bind : pRun->m_pRun->m_lstBinds) ApplyParamBind(play, cmd, bind, chara);
 }
 
 void ApplyCharaParamBinds(cPlayState& play, cFlowCmd& cmd, cPlayerObj& player) {

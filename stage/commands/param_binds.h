@@ -2,7 +2,9 @@
 // the command kind it is for, the bindable setting, the operation, the
 // source and the variable number) that changes one numeric setting of the
 // next command before it starts, by a variable's value, clamped into the
-// setting's range. The change is written into the command itself and stays.
+// setting's range. The change is written into the command and stays: into
+// the run's (or the item's) own copy of it, as the flow engine hands it
+// over, so that no other copy of the definition sees it.
 #pragma once
 
 #include <cstdint>

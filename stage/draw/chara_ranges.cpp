@@ -95,8 +95,8 @@ void DrawCharaRanges(cPlayState& play, DDSURFACEDATA* pTarget) {
     for (const cGameObj* p : group) {
       if (!TakesPart(p)) continue;
       for (const cFlowState& state : p->m_vecFlowStates) {
-        if (!state.m_pFlow || (state.m_pFlow->m_cLatch && p->m_cCondLatch)) continue;
-        DrawRanges(pTarget, state.m_pFlow->m_vecConds, *p, play.Screen().m_nRangeCounter);
+        if (!state.m_pFlow || (state.m_pFlow->Def().m_cLatch && p->m_cCondLatch)) continue;
+        DrawRanges(pTarget, state.m_pFlow->Def().m_vecConds, *p, play.Screen().m_nRangeCounter);
       }
     }
 }

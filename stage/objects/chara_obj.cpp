@@ -28,7 +28,8 @@ void cCharaObj::UpdateHitRectY() {
 }
 
 void cCharaObj::SetUp(cPlayState& play, int32_t nId, cEdChara& def, const cItemObj* pItem,
-                      double dCentreX, double dCentreY, int16_t sClone) {
+                      double dCentreX, double dCentreY, int16_t sClone,
+                      std::shared_ptr<const cFlowSet> pFlows) {
   if (def.m_cGiant == 0) def.m_cGiant = 1;
   ResetFlowState(play, &def, dCentreX, dCentreY, sClone);
 
@@ -77,7 +78,7 @@ void cCharaObj::SetUp(cPlayState& play, int32_t nId, cEdChara& def, const cItemO
   m_nIgnoreY = def.m_cActRange == 1 || def.m_cActRange == 3;
   m_nActivated = 0;
   m_Anim.Set(m_nFlying ? 2 : 0, 1);
-  play.Flows().InsertFlows(play, *this, m_Def.m_vecFlows, false, 0);
+  TakeFlows(play, std::move(pFlows));
 }
 
 void cCharaObj::PlaceOnCell(cPlayState& play, int32_t nColumn, int32_t nRow) {

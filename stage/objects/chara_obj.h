@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/safe_vector.h"
 #include "stage/objects/game_obj.h"
@@ -30,9 +31,11 @@ class cCharaObj : public cGameObj {
 
   // Builds the character from a definition (whose scale 0 becomes 1 in
   // it), with the item it carries (or none), the centre of its cell and
-  // its copy number.
+  // its copy number; its flows are pFlows when the definition's were built
+  // already for its copies (the definition then holds none), else the
+  // definition's own.
   void SetUp(cPlayState& play, int32_t nId, cEdChara& def, const cItemObj* pItem, double dCentreX,
-             double dCentreY, int16_t sClone);
+             double dCentreY, int16_t sClone, std::shared_ptr<const cFlowSet> pFlows = nullptr);
   void PlaceOnCell(cPlayState& play, int32_t nColumn, int32_t nRow);
   // In range this step by the activity range; raises the group signal.
   int UpdateVisibility(cPlayState& play, cSafeVector<uint8_t>& vecGroupFlags);

@@ -45,13 +45,17 @@ void cGameObj::ApplyGravity(cPlayState& play) {
 }
 
 double cGameObj::JumpSpeedFromHeight(cPlayState& play, double dHeight) const {
+  return JumpSpeedFor(play, m_nControl == 0, dHeight);
+}
+
+double cGameObj::JumpSpeedFor(cPlayState& play, bool bOperated, double dHeight) {
   const double g = play.Stage().m_dStepGravity;
   // A negative height (a spring's byte above 127, a negative jump setting)
   // would take the root of a negative number; it jumps as from height 0.
   double dRoot = g * (g + 8 * dHeight);
   if (!(dRoot >= 0)) dRoot = 0;
   double v = (-g - std::sqrt(dRoot)) / 2;
-  if (m_nControl == 0) v *= 0.99 - 0.025 * play.Stage().m_dGravity;
+  if (bOperated) v *= 0.99 - 0.025 * play.Stage().m_dGravity;
   return v;
 }
 
@@ -59,7 +63,7 @@ double cGameObj::JumpSpeedFromHbl(cPlayState& play, int8_t cHeight) const {
   return JumpSpeedFromHeight(play, static_cast<double>(cHeight) * 16);
 }
 
-int32_t cGameObj::StepsToApex(cPlayState& play, double dSpeed) const {
+int32_t cGameObj::StepsToApex(cPlayState& play, double dSpeed) {
   const double g = play.Stage().m_dStepGravity;
   // Without gravity pulling down there is no top of the jump.
   if (!(g > 0)) return std::numeric_limits<int32_t>::min();

@@ -8,6 +8,19 @@
 
 class cCmdState;
 class cFlowCmd;
+
+// The one object that runs a command, as a body that changes its command
+// reaches it: the command is shared with every copy of its definition, so
+// the change goes to this runner's own copy of it (a flow run's, an
+// item's), made from the shared one the first time.
+class cCmdOwner {
+ public:
+  virtual cFlowCmd& Own() = 0;
+
+ protected:
+  ~cCmdOwner() = default;
+};
+
 class cFlowState;
 class cGameObj;
 class cPlayState;
@@ -21,7 +34,7 @@ struct CMDCONTEXT {
   // command, which runs at once and keeps no state.
   cFlowState* m_pRun;
   cCmdState* m_pInst;
-  cFlowCmd& m_Cmd;
+  const cFlowCmd& m_Cmd;
   cPlayState& m_Play;
   // The current object: the character whose flow step (or whose event's
   // flow start) is under way while the command runs, m_Chara itself for a
@@ -29,4 +42,7 @@ struct CMDCONTEXT {
   // null for an item taken in the stage. The player's flow changes wait
   // while it is the player.
   const cGameObj* m_pCurrentObj;
+  // Where a change the body makes to its command goes; null for a command
+  // that no runner owns (a test's), which is then left as it is.
+  cCmdOwner* m_pOwner = nullptr;
 };

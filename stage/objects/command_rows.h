@@ -10,14 +10,21 @@
 #include "flow/command_catalogue.h"
 
 struct CMDCONTEXT;
+struct CMDPREP;
+class cCmdState;
+class cPlayState;
 
 // A command's lead-in animation: CUE_HOLD stretches the animation's hold
 // frame over the command's time; CUE_RUN_ON lets it run on at its own pace
 // (a sword swing and a jump time their own frames).
 enum eCmdCue : uint8_t { CUE_HOLD, CUE_RUN_ON };
 
-// Prepares an instance when its flow's run state is built.
-using CMDSETUP = void (*)(const CMDCONTEXT& ctx);
+// Prepares an instance of a command (inst.m_pCmd) for its run's owner as
+// the run state's build would have: from the command as its flow holds it,
+// the owner's preparation and the stage, nothing else, so an instance
+// prepared when the run first reaches the command is the one the build
+// would have made.
+using CMDSETUP = void (*)(const CMDPREP& prep, cCmdState& inst, cPlayState& play);
 // One update step of a flow's command, or the whole of an item's command:
 // 0, or the outcome that ends an item's list (1 the stage is over). A flow
 // has no use for the result.

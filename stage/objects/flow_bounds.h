@@ -1,9 +1,9 @@
 // How much work the flows of a play may ask for, whatever the stage's data
-// holds: the loops unrolled as characters and items take their flows and
-// command lists, and the flows that the flow operation starts in one round
-// (a play frame, or the stage's set-up; a flow of the stage's start runs
-// its commands inside its start, so such flows can start each other in a
-// tree that widens at every level). A list's loops unroll whole or not at
+// holds: the loops unrolled as the play builds the flows and command lists
+// of its definitions, and the flows that the flow operation starts in one
+// round (a play frame, or the stage's set-up; a flow of the stage's start
+// runs its commands inside its start, so such flows can start each other in
+// a tree that widens at every level). A list's loops unroll whole or not at
 // all: one that does not fit ends the play, which is never played with a
 // list cut short. A stage an author makes stays far inside these bounds.
 #pragma once
@@ -19,13 +19,14 @@ class cFlowBounds {
   // Loops: steps per round (each command put back by a loop, each loop
   // taken away), which bounds the work and the scratch memory of lists
   // whose loops make loops without end; and the commands that unrolling
-  // added to the lists the play holds at once, every character's and
-  // item's together. An added command is held with its run's instance
-  // until its holder goes, some 340 bytes: the bound keeps them under 200
-  // MB, and forty enemies that each repeat five commands 999 times hold
-  // 200,000.
+  // added to the lists the play holds at once. A definition's lists are
+  // built once and shared by every object made from it, so what counts is
+  // each distinct list once, however many copies run it: an added command
+  // is one place in the list's order, 8 bytes, and the bound keeps them
+  // under 64 MB. Forty different enemies that each repeat twenty commands
+  // 999 times add 800,000.
   static constexpr int64_t kUnrollSteps = int64_t{1} << 22;
-  static constexpr int64_t kHeldUnrolledCmds = int64_t{1} << 19;
+  static constexpr int64_t kHeldUnrolledCmds = int64_t{1} << 23;
   // Starts by the flow operation per round, each counting 1 and the
   // commands that a flow of the stage's start runs at once; and how deep
   // such starts may nest inside each other.
@@ -41,11 +42,12 @@ class cFlowBounds {
     EnterRound(nFrame);
     return m_nUnrollSteps;
   }
-  // The commands a list's loops may add to those the play holds.
+  // The commands a list's loops may add to those the lists the play holds
+  // added.
   int64_t UnrollRoom() const { return std::max<int64_t>(kHeldUnrolledCmds - *m_pHeldUnrolled, 0); }
   int64_t HeldUnrolledCmds() const { return *m_pHeldUnrolled; }
   // Counts the nCmds that a list's loops added for as long as the charge
-  // (kept by the list's holder) lives.
+  // (kept with the built list) lives.
   cUnrollCharge ChargeUnrolled(int64_t nCmds) const {
     return cUnrollCharge(m_pHeldUnrolled, nCmds);
   }

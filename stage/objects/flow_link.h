@@ -3,16 +3,18 @@
 // flow_engine.h), so the play state holds it through this interface: the
 // engine implements it, and whoever builds a play state hands it over
 // (stage/commands/flow_engine_link.h). The objects start flows on events,
-// step the flows of a character that dies, build a character's run states,
-// unroll an item's loops, run an item's commands and test block conditions
-// through it.
+// step the flows of a character that dies, have a definition's flows and an
+// item's commands built (or found built), build a character's run states,
+// run an item's commands and test block conditions through it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "flow/flow.h"
 #include "stage/objects/command_rows.h"
-#include "stage/objects/unroll_charge.h"
+#include "stage/objects/play_flows.h"
 
 class cGameObj;
 class cPlayState;
@@ -33,16 +35,26 @@ class cFlowLink {
                          int8_t cKey) const = 0;
   // A character's flows of one update step; 1 when they defeated it.
   virtual int RunFlows(cPlayState& play, cGameObj& chara, int bDeathOnly) const = 0;
-  // Run states for flows put into the character's list (or for the whole
-  // list anew); the flows put in.
-  virtual int InsertFlows(cPlayState& play, cGameObj& chara, FLOW_VECTOR& vecSource, bool bInsert,
+  // A definition's flows as the play runs them: built from vecFlows (a copy
+  // the call may take apart), or found built from flows that are the same;
+  // bOperated: a player operates the characters that run them. strName (the
+  // definition's) names the flows in the line that refuses flows whose
+  // loops do not fit (the play then ends; the flows run as written
+  // meanwhile).
+  virtual std::shared_ptr<const cFlowSet> SharedFlows(cPlayState& play, FLOW_VECTOR vecFlows,
+                                                      uint8_t bOperated,
+                                                      const std::string& strName) const = 0;
+  // The same for an item's commands.
+  virtual std::shared_ptr<const cCmdSet> SharedCmds(cPlayState& play, CMD_VECTOR vecCmds,
+                                                    const std::string& strName) const = 0;
+  // Run states for the flows of a set put into the character's list (or for
+  // the whole list anew); the flows put in.
+  virtual int InsertFlows(cPlayState& play, cGameObj& chara,
+                          const std::shared_ptr<const cFlowSet>& pSet, bool bInsert,
                           int nIndex) const = 0;
-  // A command list's loops unrolled within the play's bounds; the charge
-  // counts what they added while its holder keeps it.
-  virtual cUnrollCharge ExpandPlayLoopCmds(cPlayState& play, CMD_VECTOR& vecCmds) const = 0;
   // An item's commands run on the player: 0, 2 (the player's HP is gone) or
   // the first non-zero command result.
-  virtual int RunItemCommands(cPlayState& play, cPlayerObj& player, CMD_VECTOR& vecCmds,
+  virtual int RunItemCommands(cPlayState& play, cPlayerObj& player, cItemCmds& cmds,
                               const cGameObj* pCurrentObj) const = 0;
   // The latched condition test of a block cell, for the player.
   virtual int CheckBlockCondition(cPlayState& play, int32_t nCell) const = 0;

@@ -1,8 +1,8 @@
 // What the flow engine works with across the stage: the stage variables
 // ("S" of the expression language), the group signals of an update step,
 // the bounds on loops, flow starts and items' gifts, the game thread's random
-// numbers with their seed, whether an item's message has just shown, and the
-// code lines compiled so far.
+// numbers with their seed, whether an item's message has just shown, the
+// code lines compiled so far, and the flows and item lists built so far.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "base/safe_vector.h"
 #include "stage/objects/code_line_cache.h"
 #include "stage/objects/flow_bounds.h"
+#include "stage/objects/flow_library.h"
 #include "stage/objects/gift_bounds.h"
 #include "stage/objects/rand_gen.h"
 
@@ -36,4 +37,5 @@ class cFlowWork {
   int32_t m_bSeeded = 0;
   int32_t m_bItemMessage = 0;
   cCodeLineCache m_CodeLines;
+  cFlowLibrary m_FlowLibrary;
 };

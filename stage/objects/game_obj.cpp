@@ -47,11 +47,9 @@ void cGameObj::AssignFrom(const cGameObj& src) {
   m_cParentKey = src.m_cParentKey;
   m_Def = src.m_Def;
   m_nFlowSerial = src.m_nFlowSerial;
-  // The copied run states point into the source's flows: each is made to
-  // point into this character's own copy.
-  m_vecFlowStates.clear();
-  m_vecFlowStates.reserve(src.m_vecFlowStates.size());
-  for (const cFlowState& state : src.m_vecFlowStates) AddFlowState(state);
+  // The copied run states share the source's flows, and hold them too.
+  m_vecFlowStates = src.m_vecFlowStates;
+  m_vecFlowSets = src.m_vecFlowSets;
   m_vecRunGroups = src.m_vecRunGroups;
   m_vecStopGroups = src.m_vecStopGroups;
   m_vecStartGroups = src.m_vecStartGroups;
@@ -253,26 +251,12 @@ int cGameObj::RunFlows(cPlayState& play, int bDeathOnly) {
   return play.Flows().RunFlows(play, *this, bDeathOnly);
 }
 
-void cGameObj::AddFlowState(const cFlowState& state) {
-  m_vecFlowStates.push_back(state);
-  RelinkFlowState(m_vecFlowStates.size() - 1);
-}
-
-void cGameObj::RelinkFlowStates() {
-  for (size_t i = 0; i < m_vecFlowStates.size(); ++i) RelinkFlowState(i);
-}
-
-void cGameObj::RelinkFlowState(size_t i) {
-  FLOW_VECTOR& flows = m_Def.m_vecFlows;
-  if (i >= flows.size()) return;
-  cFlowState& state = m_vecFlowStates[i];
-  cFlow& flow = flows[i];
-  state.m_nIndex = static_cast<int32_t>(i);
-  state.m_pFlow = &flow;
-  state.m_vecKeys.clear();
-  for (cKeyCond& key : flow.m_vecKeys) state.m_vecKeys.push_back(&key);
-  for (size_t j = 0; j < state.m_vecCmds.size(); ++j)
-    state.m_vecCmds[j].m_pCmd = j < flow.m_vecCmds.size() ? &flow.m_vecCmds[j] : nullptr;
+void cGameObj::TakeFlows(cPlayState& play, std::shared_ptr<const cFlowSet> pFlows) {
+  if (!pFlows)
+    pFlows = play.Flows().SharedFlows(play, std::move(m_Def.m_vecFlows), m_nControl == 0 ? 1 : 0,
+                                      m_Def.m_strName);
+  m_Def.m_vecFlows.clear();
+  play.Flows().InsertFlows(play, *this, pFlows, false, 0);
 }
 
 void cGameObj::ResetFlowState(cPlayState& play, const cEdChara* pDef, double x, double y,

@@ -1,13 +1,15 @@
 // The character base shared by the computer's characters and the player:
-// its own copy of its definition with its flows and their run states, its
-// targets and the references other characters and shots hold to it, its
-// hit boxes, status and physics state, and the virtual operations each
-// character class supplies. The physics of one update step (gravity, jumps,
+// its own copy of its definition (without its flows), the run states of its
+// flows (which it shares with every copy of its definition), its targets
+// and the references other characters and shots hold to it, its hit boxes,
+// status and physics state, and the virtual operations each character class
+// supplies. The physics of one update step (gravity, jumps,
 // landing and ceilings, knock-back, HP and SP) are in chara_physics.cpp.
 #pragma once
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "base/safe_vector.h"
@@ -177,18 +179,17 @@ class cGameObj : public cObjRoot {
   void FireFlows(cPlayState& play, int8_t cKind, cGameObj* pPartner, int8_t cKey);
   void FireTrigger(cPlayState& play, int8_t cKind);
   int RunFlows(cPlayState& play, int bDeathOnly);
-  // A copy of another character's run state appended, pointing into this
-  // character's own flow of its place.
-  void AddFlowState(const cFlowState& state);
-  // The run states point into the character's own flows again, after a
-  // change of the list.
-  void RelinkFlowStates();
+  // Takes the flows its definition copy holds, as the play builds them (or
+  // the set pFlows built already for its definition), into run states anew.
+  void TakeFlows(cPlayState& play, std::shared_ptr<const cFlowSet> pFlows);
 
   // Physics (chara_physics.cpp).
   void ApplyGravity(cPlayState& play);
   double JumpSpeedFromHeight(cPlayState& play, double dHeight) const;
   double JumpSpeedFromHbl(cPlayState& play, int8_t cHeight) const;
-  int32_t StepsToApex(cPlayState& play, double dSpeed) const;
+  // The same for a character that a player operates (bOperated) or not.
+  static double JumpSpeedFor(cPlayState& play, bool bOperated, double dHeight);
+  static int32_t StepsToApex(cPlayState& play, double dSpeed);
   int IsOnGround(cPlayState& play);
   void LandOnBlock(cPlayState& play);
   void HitCeiling(cPlayState& play);
@@ -216,9 +217,14 @@ class cGameObj : public cObjRoot {
   std::vector<SHOTREF> m_vecRefBy2;
   int32_t m_nParentCredit = 0;
   int8_t m_cParentKey = 0;
+  // Its definition; its flows are the play's (m_vecFlowSets), so its own
+  // flow list is empty once it is set up.
   cEdChara m_Def;
   int32_t m_nFlowSerial = 0;
+  // Run state i runs flow i of its list; the flows are held by the sets
+  // they come from (its definition's, and those an item put into it).
   cSafeVector<cFlowState> m_vecFlowStates;
+  std::vector<std::shared_ptr<const cFlowSet>> m_vecFlowSets;
   cSafeVector<int8_t> m_vecRunGroups;
   cSafeVector<int8_t> m_vecStopGroups;
   cSafeVector<int8_t> m_vecStartGroups;
@@ -285,11 +291,6 @@ class cGameObj : public cObjRoot {
   // The two words of the derived class (the computer's characters: in range
   // and acting this step; the player: its input record's number and the
   // steps its jump key has been held) are members of those classes.
-
- private:
-  // Run state i points into flow i of the character's own list; a state
-  // past the end of the list is left as it is.
-  void RelinkFlowState(size_t i);
 };
 
 // The player or the character with this id (the players first), or null.

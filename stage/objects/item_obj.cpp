@@ -1,5 +1,7 @@
 #include "stage/objects/item_obj.h"
 
+#include <utility>
+
 #include "files/stage_data.h"
 #include "stage/objects/play_state.h"
 
@@ -30,7 +32,8 @@ void cItemObj::SetUp(cPlayState& play, int32_t nId, const cEdItem& def, int bHel
     m_nActive = 1;
   else
     SetScale(play, GetScale(), 1);
-  m_Unrolled = play.Flows().ExpandPlayLoopCmds(play, m_Def.m_vecCmds);
+  m_Cmds = cItemCmds(play.Flows().SharedCmds(play, std::move(m_Def.m_vecCmds), m_Def.m_strName));
+  m_Def.m_vecCmds.clear();
 }
 
 int cItemObj::SetCell(cPlayState& play, int32_t nColumn, int32_t nRow) {

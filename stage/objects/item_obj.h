@@ -1,12 +1,13 @@
 // An item lying in the stage, or the item a character carries: a stage
-// object with its own copy of its item definition.
+// object with its own copy of its item definition, whose commands it shares
+// with every item of that definition.
 #pragma once
 
 #include <cstdint>
 
 #include "palette/ed_item.h"
 #include "stage/objects/obj_root.h"
-#include "stage/objects/unroll_charge.h"
+#include "stage/objects/play_flows.h"
 
 class cPlayState;
 
@@ -24,8 +25,9 @@ class cItemObj : public cObjRoot {
 
   int32_t GetScale() const { return static_cast<int8_t>(m_Def.m_cGiant); }
 
+  // Its definition; its commands are m_Cmds, so its own list is empty once
+  // it is set up.
   cEdItem m_Def;
   int32_t m_bHeld = 0;
-  // The commands the loops of its list added, counted in the play's tally.
-  cUnrollCharge m_Unrolled;
+  cItemCmds m_Cmds;
 };

@@ -1,6 +1,8 @@
 #include "stage/objects/placement.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "base/logs.h"
 #include "base/trunc_int.h"
@@ -51,14 +53,28 @@ bool HasRoomForItem(const cPlayState& play, const ITEMLIST& list) {
   return false;
 }
 
+namespace {
+
+// The definition without its flows, and its flows as the play runs them,
+// built once for all the copies made from it.
+std::shared_ptr<const cFlowSet> TakeFlowsOut(cPlayState& play, cEdChara& def) {
+  FLOW_VECTOR vecFlows = std::move(def.m_vecFlows);
+  def.m_vecFlows.clear();
+  return play.Flows().SharedFlows(play, std::move(vecFlows), def.m_cOperator == 0 ? 1 : 0,
+                                  def.m_strName);
+}
+
+}  // namespace
+
 void PlaceChara(cPlayState& play, CHARALIST& list, int32_t nColumn, int32_t nRow, int32_t& nSerial,
                 const cEdChara& placement, const cItemObj* pItem) {
   cEdChara def = placement;
+  const std::shared_ptr<const cFlowSet> pFlows = TakeFlowsOut(play, def);
   for (int i = 0; i <= def.m_cExtraCopies; ++i) {
     // Built where it will live: a copy that stays keeps its address.
     cCharaObj& c = list.emplace_back();
     c.SetUp(play, nSerial, def, pItem, CellCentre(nColumn), CellCentre(nRow),
-            static_cast<int16_t>(i));
+            static_cast<int16_t>(i), pFlows);
     c.PlaceOnCell(play, nColumn, nRow);
     OffsetCopy(c, def, i);
     if (!c.IsInsideStage(play, 1)) {
@@ -94,14 +110,19 @@ void PlaceItem(cPlayState& play, ITEMLIST& list, int32_t nColumn, int32_t nRow, 
 void SummonChara(cPlayState& play, CHARALIST& list, double x, double y, int32_t nFacing,
                  int32_t nGroup, const SUMMONRULES& rules, const cEdChara& def, int32_t& nSerial,
                  cGameObj* pParent) {
+  if (!HasRoomForChara(play, list)) return;
+  // Its flows built once for the copies (or found built for the summons
+  // before them).
+  cEdChara base = def;
+  const std::shared_ptr<const cFlowSet> pFlows = TakeFlowsOut(play, base);
   for (int i = 0; i <= def.m_cExtraCopies; ++i) {
     if (!HasRoomForChara(play, list)) return;
-    cEdChara rec = def;
+    cEdChara rec = base;
     rec.m_cMoveMirror = static_cast<uint8_t>(nFacing);
     rec.m_cFaction = static_cast<uint8_t>(nGroup);
     if (rules.bClearScore) rec.m_nScore = 0;
     cCharaObj& c = list.emplace_back();
-    c.SetUp(play, nSerial, rec, nullptr, x + 16, y + 16, static_cast<int16_t>(i));
+    c.SetUp(play, nSerial, rec, nullptr, x + 16, y + 16, static_cast<int16_t>(i), pFlows);
     // Where a placed character would stand in a cell at this pixel.
     c.m_dX = x + c.m_nBaseDrawDX + 0.5;
     c.m_dY = y + c.m_nBaseDrawDY;

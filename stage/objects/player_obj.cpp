@@ -34,7 +34,7 @@ void cPlayerObj::SetUp(cPlayState& play, cEdChara& def, double dCentreX, double 
   m_nTileWait = 0;
   SortParts(play);
   m_lstTouching.clear();
-  play.Flows().InsertFlows(play, *this, m_Def.m_vecFlows, false, 0);
+  TakeFlows(play, nullptr);
 }
 
 void cPlayerObj::GetPlacement(cPlayState& play, int32_t& nOffX, int32_t& nOffY, int32_t& nWidth,
@@ -219,7 +219,6 @@ int cPlayerObj::IsNewTouch(int32_t nItemId) const { return m_lstTouching.count(n
 
 void cPlayerObj::ForgetTouch(int32_t nItemId) { m_lstTouching.erase(nItemId); }
 
-int cPlayerObj::RunItemCommands(cPlayState& play, CMD_VECTOR& vecCmds,
-                                const cGameObj* pCurrentObj) {
-  return play.Flows().RunItemCommands(play, *this, vecCmds, pCurrentObj);
+int cPlayerObj::RunItemCommands(cPlayState& play, cItemCmds& cmds, const cGameObj* pCurrentObj) {
+  return play.Flows().RunItemCommands(play, *this, cmds, pCurrentObj);
 }

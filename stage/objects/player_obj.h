@@ -63,7 +63,7 @@ class cPlayerObj : public cGameObj {
   // HP is gone) or the first non-zero command result. pCurrentObj: the
   // current object of the flow command that handed the item over, null for
   // an item taken in the stage.
-  int RunItemCommands(cPlayState& play, CMD_VECTOR& vecCmds, const cGameObj* pCurrentObj);
+  int RunItemCommands(cPlayState& play, cItemCmds& cmds, const cGameObj* pCurrentObj);
   void ShowPickupText(cPlayState& play, int32_t nSheet, int32_t nGraphic, int32_t nVariant);
 
   int32_t m_nJumpReady = 0;

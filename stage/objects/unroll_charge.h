@@ -1,9 +1,9 @@
 // The commands the loops of one command list added when it was unrolled,
 // counted in the tally of its play for as long as the list is held: the
-// holder (a flow's run state, an item) carries the charge, so a copy of the
-// holder counts them again and its end gives them back. The play bounds the
-// tally, which is what the unrolled lists of all its characters and items
-// take in memory, whoever holds them and however they were made.
+// built list carries the charge (stage/objects/play_flows.h), and every
+// object made from its definition shares that one list, so the tally counts
+// each distinct list once and its end gives the count back. The play bounds
+// the tally, which is what the unrolled lists it holds take in memory.
 #pragma once
 
 #include <cstdint>

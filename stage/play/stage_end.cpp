@@ -25,6 +25,7 @@
 #include "scenes/ranking.h"
 #include "scenes/scene_manager.h"
 #include "sound/system_sounds.h"
+#include "stage/commands/flow_engine.h"
 #include "stage/objects/message_texts.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/text_obj.h"
@@ -133,7 +134,10 @@ int cPlayScene::FinishStage() {
   if (m_State.Stage().m_bStoreStatus) {
     for (int i = 0; i < static_cast<int>(m_State.Objects().m_Players.size()); ++i) {
       cPlayerObj& p = m_State.Objects().m_Players.At(i);
-      play.StoreCharaStatus(i, p.m_Def, p.m_nHP, p.m_nSP, p.m_Def.m_sAppearEffect,
+      // Its flows as its runs have them now, the play's and its own.
+      cEdChara def = p.m_Def;
+      def.m_vecFlows = FlowsAsTheyStand(p);
+      play.StoreCharaStatus(i, def, p.m_nHP, p.m_nSP, p.m_Def.m_sAppearEffect,
                             p.m_Def.m_cAppearVariant, p.m_Def.m_cAppearSetting,
                             m_State.Clock().m_nTime, play.m_nLives, play.m_nBgm);
     }

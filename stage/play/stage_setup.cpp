@@ -67,6 +67,18 @@ constexpr const char* kSettingUp = "setting up the stage";
 
 void cPlayScene::PlayBgm(int nMusic, int nLoop) { ::PlayBgm(nMusic, nLoop); }
 
+bool cPlayScene::RefusedForItsLoops() {
+  // A list whose loops do not fit has been refused with a line and a box
+  // that name it: the stage is not played, and nothing of it is kept while
+  // the close comes.
+  if (!m_State.Work().m_FlowBounds.m_bUnrollFailed) return false;
+  ClearObjects(m_State);
+  m_State.Objects().m_Players.clear();
+  m_State.Blocks().Clear();
+  m_bFailed = 1;
+  return true;
+}
+
 void cPlayScene::BuildHitStepMask() {
   const int32_t s = m_State.Stage().m_nSteps;
   const int32_t n = m_State.Stage().m_nAttackTests;
@@ -119,6 +131,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   DebugLogF("In SetStage bLoadStage = %d", bLoadStage);
   m_State.Clock().m_nFrames = 0;
   m_State.Work().m_FlowBounds.NewStage();
+  m_State.Work().m_FlowLibrary.NewStage();
   m_State.Work().m_Gifts.NewStage();
   // The players take their input records from the state's.
   m_State.TakeInput(g_Input);
@@ -248,6 +261,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   }
   m_State.Objects().m_nPlacedCharas = m_State.Objects().m_CharaList.size();
   m_State.Objects().m_nPlacedItems = m_State.Objects().m_ItemList.size();
+  if (RefusedForItsLoops()) return;
   DebugLogF("11");
   DebugLogF("12");
   DebugLogF("C");
@@ -338,8 +352,6 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   // A screen effect of the attempt before may have left the drawing on the
   // virtual back buffer; a new effect switches it on again.
   DDSetVirtualBackBuffer(0);
-  // A list whose loops do not fit has been reported: the stage is not
-  // played, as one whose set-up ran out of memory.
-  if (m_State.Work().m_FlowBounds.m_bUnrollFailed) throw std::bad_alloc();
+  if (RefusedForItsLoops()) return;
   DebugLogF("Out SetStage");
 }

@@ -32,7 +32,7 @@ class cCombatFixture : public cPlayFixture {
   static std::set<int> Fired(const cGameObj& c) {
     std::set<int> s;
     for (const cFlowState& r : c.m_vecFlowStates)
-      if (r.m_nRunning && r.m_pFlow) s.insert(r.m_pFlow->m_cTrigger);
+      if (r.m_nRunning && r.m_pFlow) s.insert(r.m_pFlow->Def().m_cTrigger);
     return s;
   }
   static void Calm(cGameObj& c) {

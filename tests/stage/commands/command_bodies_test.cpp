@@ -72,8 +72,15 @@ class Commands : public cPlayFixture {
     StartPlaying();
   }
   cGameObj& TheChara() { return State().Objects().m_CharaList.front(); }
+  // The command is its runner's own: a change the body makes is made to it.
   int Run(cGameObj& chara, cFlowCmd& cmd, cFlowState* pRun = nullptr) {
-    return g_CmdTable[cmd.m_cKind].pfnBody(CMDCONTEXT{chara, pRun, nullptr, cmd, State(), &chara});
+    struct cOwner final : cCmdOwner {
+      explicit cOwner(cFlowCmd& c) : m_Cmd(c) {}
+      cFlowCmd& Own() override { return m_Cmd; }
+      cFlowCmd& m_Cmd;
+    } owner(cmd);
+    return g_CmdTable[cmd.m_cKind].pfnBody(
+        CMDCONTEXT{chara, pRun, nullptr, cmd, State(), &chara, &owner});
   }
 
   cSafeVector<cEdEffect> m_SavedEffects;
@@ -192,8 +199,12 @@ TEST_F(Commands, FlowsThatStartEachOtherBeforeTheStageStartsAreBounded) {
   a.m_vecCmds.push_back(startB);
   b.m_vecCmds.push_back(startA);
   StartWith({}, {a, b});
+  // Made flows of the stage's start once the stage has started.
+  a.m_cTrigger = b.m_cTrigger = 21;
+  const cPlayFlow flowA(a), flowB(b);
   cGameObj& chara = TheChara();
-  chara.m_Def.m_vecFlows[0].m_cTrigger = chara.m_Def.m_vecFlows[1].m_cTrigger = 21;
+  chara.m_vecFlowStates[0].m_pFlow = &flowA;
+  chara.m_vecFlowStates[1].m_pFlow = &flowB;
   ::Start(chara.m_vecFlowStates[0], chara, State());
   EXPECT_NE(m_Dir.Read("Report_Game.txt").find("flows that start each other"), std::string::npos);
   EXPECT_EQ(TakeCloses(), 0);
@@ -609,7 +620,8 @@ TEST_F(Commands, ItemCommandsRunTheBodiesOfTheirKinds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.szName);
     CMD_VECTOR cmds = c.cmds;
-    EXPECT_EQ(player.RunItemCommands(State(), cmds, nullptr), c.nWant);
+    cItemCmds list(cmds);
+    EXPECT_EQ(player.RunItemCommands(State(), list, nullptr), c.nWant);
     EXPECT_TRUE(c.check());
   }
 }

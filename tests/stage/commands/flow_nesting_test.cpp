@@ -10,6 +10,7 @@
 #include "stage/objects/flow_state.h"
 #include "stage/objects/player_obj.h"
 #include "stage/play_fixture.h"
+#include "stage/shared_flows.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ cFlow LateStartFlow(uint8_t cId, std::vector<cFlowCmd> cmds) {
 std::string FlowIds(const cGameObj& chara) {
   std::string s;
   for (const cFlowState& r : chara.m_vecFlowStates)
-    s += r.m_pFlow ? static_cast<char>('A' + r.m_pFlow->m_cId - 1) : '?';
+    s += r.m_pFlow ? static_cast<char>('A' + r.m_pFlow->Def().m_cId - 1) : '?';
   return s;
 }
 
@@ -93,7 +94,7 @@ TEST_F(FlowNesting, AStartedFlowErasesForTheCharacterThatStartedIt) {
   EXPECT_EQ(FlowIds(Player()), "A");
   EXPECT_EQ(Player().m_vecFlowStates[0].m_nRunning, 1);
   EXPECT_EQ(FlowIds(Chara()), "B");
-  EXPECT_EQ(Chara().m_vecFlowStates[0].m_pFlow, &Chara().m_Def.m_vecFlows[0]);
+  EXPECT_TRUE(RunsHoldTheirFlows(Chara()));
   Frames(2);
   EXPECT_EQ(FlowIds(Player()), "A");
   EXPECT_EQ(TakeCloses(), 0);
@@ -170,9 +171,7 @@ TEST_F(FlowNesting, NoRunACallerStillStepsOrStartsIsFreed) {
     EXPECT_EQ(FlowIds(Player()), row.szPlayer);
     EXPECT_EQ(FlowIds(Chara()), row.szChara);
     const cGameObj* const both[] = {&Player(), &Chara()};
-    for (const cGameObj* pChara : both)
-      for (size_t i = 0; i < pChara->m_vecFlowStates.size(); ++i)
-        EXPECT_EQ(pChara->m_vecFlowStates[i].m_pFlow, &pChara->m_Def.m_vecFlows[i]);
+    for (const cGameObj* pChara : both) EXPECT_TRUE(RunsHoldTheirFlows(*pChara));
     Frames(2);
     EXPECT_EQ(TakeCloses(), 0);
   }

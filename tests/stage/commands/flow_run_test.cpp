@@ -23,6 +23,7 @@
 #include "stage/objects/move_direction.h"
 #include "stage/objects/play_state.h"
 #include "stage/play_fixture.h"
+#include "stage/shared_flows.h"
 
 namespace {
 
@@ -141,20 +142,19 @@ TEST_F(FlowRun, CommandsRunOneAfterAnotherOrAlongside) {
     cFlow flow = Flow(22, {});
     for (size_t i = 0; i < c.cmds.size(); ++i)
       flow.m_vecCmds.push_back(Cmd(1, 0, c.cmds[i].second));
+    const cPlayFlow played(flow);
     cFlowState run;
-    run.m_pFlow = &flow;
-    run.m_vecCmds.resize(flow.m_vecCmds.size());
-    for (size_t i = 0; i < c.cmds.size(); ++i) {
-      run.m_vecCmds[i].m_pCmd = &flow.m_vecCmds[i];
-      run.m_vecCmds[i].m_nDuration = c.cmds[i].first;
-    }
+    run.m_pFlow = &played;
+    for (size_t i = 0; i < c.cmds.size(); ++i)
+      CmdInstance(run, static_cast<int32_t>(i), State()).m_nDuration = c.cmds[i].first;
     ::Start(run, player, State());
     int nStep = 0;
     while (!Step(run, player, State()) && nStep < 100) ++nStep;
     EXPECT_EQ(nStep, c.nEndStep) << c.szName;
     EXPECT_EQ(run.m_nStepCount, c.nEndStep) << c.szName;
-    EXPECT_EQ(Stop(run, player), 1) << c.szName;
-    for (const cCmdState& inst : run.m_vecCmds) EXPECT_EQ(inst.m_nRemain, 0) << c.szName;
+    EXPECT_EQ(Stop(run, player, State()), 1) << c.szName;
+    for (size_t i = 0; i < c.cmds.size(); ++i)
+      EXPECT_EQ(CmdInstance(run, static_cast<int32_t>(i), State()).m_nRemain, 0) << c.szName;
   }
 }
 
@@ -215,10 +215,9 @@ TEST_F(FlowRun, KeySequencesMatchTheInputLogs) {
   for (const CASE& c : kCases) {
     cInput input;
     Feed(input, c.script);
-    cFlow flow = Flow(0, {Cmd(1)}, c.steps);
+    const cPlayFlow flow(Flow(0, {Cmd(1)}, c.steps));
     cFlowState run;
     run.m_pFlow = &flow;
-    for (cKeyCond& k : flow.m_vecKeys) run.m_vecKeys.push_back(&k);
     player.m_nFacing = c.nFacing;
     EXPECT_EQ(MatchKeySequence(run, input, c.cTolerance, c.nFacing == 0), c.bMatch) << c.szName;
   }
@@ -339,9 +338,9 @@ TEST_F(FlowRun, JumpsRiseByTheirHeight) {
     m_Probe.m_fnFlows = [&](cGameObj& o) {
       if (o.m_nControl == 0) yMin = std::min(yMin, o.m_dY);
     };
-    const cCmdState& inst = player.m_vecFlowStates[0].m_vecCmds[0];
+    const cCmdState& inst = CmdInstance(player.m_vecFlowStates[0], 0, State());
     EXPECT_EQ(inst.m_nDuration, inst.m_pCmd->m_sTime * 2 * 6);
-    EXPECT_EQ(inst.m_pCmd->m_sTime, JumpTimeFromHeight(State(), player, 4));
+    EXPECT_EQ(inst.m_pCmd->m_sTime, JumpTimeFromHeight(State(), true, 4));
     Keys(0, 1, c.nHeldFrames);
     Keys(0, 0, 120);
     EXPECT_GE(y0 - yMin, c.dMin) << c.nKind << "/" << c.nHeldFrames;
@@ -554,14 +553,9 @@ TEST(FlowCues, AnimationsStartEarlyEnoughForTheirCommand) {
   for (const CASE& c : kCases) {
     cFlow flow = Flow(22, {Cmd(1, 0, c.cFirstParallel), Cmd(c.cKind, 5)});
     flow.m_vecCmds[1].m_sAnime = 1;
-    cFlowState state;
-    state.m_vecCmds.resize(2);
-    for (size_t i = 0; i < 2; ++i) state.m_vecCmds[i].m_pCmd = &flow.m_vecCmds[i];
-    state.m_vecCmds[0].m_nDuration = c.nFirstSteps;
-    state.m_vecCmds[1].m_nDuration = 30;
-    BuildFlowCues(play, state);
-    ASSERT_EQ(state.m_vecCues.size(), 1u);
-    const ANIMCUE& cue = state.m_vecCues[0];
+    const std::vector<ANIMCUE> cues = BuildFlowCues(play, cPlayFlow(flow), {c.nFirstSteps, 30});
+    ASSERT_EQ(cues.size(), 1u);
+    const ANIMCUE& cue = cues[0];
     EXPECT_EQ(cue.nStart, c.nStart) << c.nFirstSteps;
     EXPECT_EQ(cue.sSkipped, c.nSkipped) << c.nFirstSteps;
     EXPECT_EQ(cue.sLength, c.nLength) << c.nFirstSteps;
@@ -601,12 +595,9 @@ TEST(FlowCues, OnePassGivesWhatWalkingBackGives) {
         flow.m_vecCmds.push_back(Cmd(CMD_WAIT, 0, static_cast<uint8_t>(random() % 3 == 0)));
         flow.m_vecCmds.back().m_sAnime = static_cast<int16_t>(random() % 3);
       }
-      cFlowState state;
-      state.m_vecCmds.resize(nCount);
-      for (size_t i = 0; i < nCount; ++i) {
-        state.m_vecCmds[i].m_pCmd = &flow.m_vecCmds[i];
-        state.m_vecCmds[i].m_nDuration = kDurations[random() % std::size(kDurations)];
-      }
+      std::vector<int32_t> durations(nCount);
+      for (size_t i = 0; i < nCount; ++i)
+        durations[i] = kDurations[random() % std::size(kDurations)];
       struct CUE {
         int64_t nStart, nSkipped, nLength;
         bool operator==(const CUE&) const = default;
@@ -616,12 +607,12 @@ TEST(FlowCues, OnePassGivesWhatWalkingBackGives) {
       for (size_t c = 0; c < nCount; ++c) {
         const cFlowCmd& cmd = flow.m_vecCmds[c];
         const int64_t nBegin = T;
-        if (cmd.m_cParallel != 1) T += state.m_vecCmds[c].m_nDuration;
+        if (cmd.m_cParallel != 1) T += durations[c];
         if (cmd.m_sAnime == 0) continue;
         const int64_t nFrames = kFrames[cmd.m_sAnime], nSteps = nFrames * n;
         int64_t R = nSteps;
         for (size_t k = c; k-- > 0 && R > 0;)
-          if (flow.m_vecCmds[k].m_cParallel != 1) R -= state.m_vecCmds[k].m_nDuration;
+          if (flow.m_vecCmds[k].m_cParallel != 1) R -= durations[k];
         if (R <= 0)
           expected.push_back({nBegin - nSteps, 0, nFrames});
         else
@@ -629,9 +620,8 @@ TEST(FlowCues, OnePassGivesWhatWalkingBackGives) {
       }
       std::stable_sort(expected.begin(), expected.end(),
                        [](const CUE& a, const CUE& b) { return a.nStart < b.nStart; });
-      BuildFlowCues(play, state);
       std::vector<CUE> built;
-      for (const ANIMCUE& cue : state.m_vecCues) {
+      for (const ANIMCUE& cue : BuildFlowCues(play, cPlayFlow(flow), durations)) {
         EXPECT_EQ(cue.nStart2, cue.nStart);
         built.push_back({cue.nStart, cue.sSkipped, cue.sLength});
       }
@@ -652,11 +642,7 @@ cFlow Tagged(uint8_t cId) {
   return flow;
 }
 
-std::string Ids(const cGameObj& chara) {
-  std::string s;
-  for (const cFlow& f : chara.m_Def.m_vecFlows) s += static_cast<char>('A' + f.m_cId - 1);
-  return s;
-}
+std::string Ids(const cGameObj& chara) { return FlowLetters(chara); }
 
 // "フローの変更" of an item: (operation, key) on flows A B A -> flows after;
 // the runs stay paired with their flows.
@@ -677,9 +663,7 @@ TEST_F(FlowRun, ItemsChangeThePlayersFlows) {
     change.m_vecFlows.push_back(Tagged(24));
     EXPECT_EQ(RunItemCmd(Outside(player, change)), 0);
     EXPECT_EQ(Ids(player), c.szAfter) << c.nOp << " " << c.nKey;
-    ASSERT_EQ(player.m_vecFlowStates.size(), player.m_Def.m_vecFlows.size());
-    for (size_t i = 0; i < player.m_vecFlowStates.size(); ++i)
-      EXPECT_EQ(player.m_vecFlowStates[i].m_pFlow, &player.m_Def.m_vecFlows[i]);
+    EXPECT_TRUE(RunsHoldTheirFlows(player));
     // Handed over by the player's own flow, the change waits for the end
     // of its flow step.
     RunItemCmd(Outside(player, change, &player));
@@ -725,8 +709,9 @@ TEST_F(FlowRun, AFlowThatStartsItselfRunsAgainFromItsFirstCommand) {
     cmds.push_back(std::move(start));
     cPlayerObj& player = PlayerWith({Flow(22, std::move(cmds))});
     cFlowState& run = player.m_vecFlowStates[0];
-    Stop(run, player);
-    for (size_t i = 0; i < c.cmds.size(); ++i) run.m_vecCmds[i].m_nDuration = c.cmds[i].first;
+    Stop(run, player, State());
+    for (size_t i = 0; i < c.cmds.size(); ++i)
+      CmdInstance(run, static_cast<int32_t>(i), State()).m_nDuration = c.cmds[i].first;
     ::Start(run, player, State());
     std::string strTrace;
     for (int nStep = 0; nStep < 12; ++nStep) {

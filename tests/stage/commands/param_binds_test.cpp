@@ -142,7 +142,7 @@ TEST_F(ParamBinds, ArrangementsBindTheNextCommandOfTheirFlow) {
     if (v != 0 && (seen.empty() || seen.back() != v)) seen.push_back(v);
   }
   EXPECT_EQ(seen, (std::vector<int32_t>{15, 25, 35}));
-  EXPECT_TRUE(player.m_vecFlowStates.At(0).m_lstBinds.empty());
+  EXPECT_FALSE(player.m_vecFlowStates.At(0).HasBinds());
 }
 
 // An item's arrangement binds the item's next command through the player.
@@ -168,7 +168,9 @@ TEST_F(ParamBinds, AnItemsArrangementBindsItsNextCommand) {
   op.m_vecParams.At(6) = 1;
   op.m_vecParams.At(9) = 40;
   cmds.push_back(op);
-  EXPECT_EQ(player.RunItemCommands(State(), cmds, nullptr), 0);
+  // Run where the list stands, as a palette's item given by a command is.
+  cItemCmds list(cmds);
+  EXPECT_EQ(player.RunItemCommands(State(), list, nullptr), 0);
   EXPECT_EQ(State().Work().m_StageVar.At(6), 40);
   EXPECT_EQ(cmds[1].m_vecParams.At(8), 40);
   EXPECT_TRUE(player.m_lstBinds.empty());

@@ -8,6 +8,7 @@
 #include "database/database.h"
 #include "flow/command_catalogue.h"
 #include "input/input.h"
+#include "stage/shared_flows.h"
 #include "stage/stage_fixture.h"
 
 namespace {
@@ -337,12 +338,15 @@ TEST_F(Objects, ReferencesAreReleasedWithTheCharacterThatHoldsThem) {
   ASSERT_EQ(parent.m_vecRefBy.size(), 1u);
   EXPECT_EQ(p.m_vecRefBy.size(), 2u);
 
-  // A copy's run states point at its own flows.
+  // A copy's run states share the flows of the character it copies, and
+  // hold them as long as it lives.
   def.m_vecFlows.resize(2);
   cCharaObj& withFlows = Chara(def, 600, 400);
   cCharaObj copy(withFlows);
   ASSERT_EQ(copy.m_vecFlowStates.size(), 2u);
-  EXPECT_EQ(copy.m_vecFlowStates[1].m_pFlow, &copy.m_Def.m_vecFlows[1]);
+  EXPECT_EQ(copy.m_vecFlowStates[1].m_pFlow, withFlows.m_vecFlowStates[1].m_pFlow);
+  EXPECT_TRUE(RunsHoldTheirFlows(copy));
+  EXPECT_TRUE(copy.m_Def.m_vecFlows.empty());
   copy.m_nIsTrialCopy = 1;
 
   // The parent goes: the child no longer points at it.

@@ -392,9 +392,8 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     ASSERT_EQ(State().Objects().m_CharaList.size(), 40u);
     for (const cCharaObj& c : State().Objects().m_CharaList) {
       const int i = std::stoi(c.m_Def.m_strName);
-      ASSERT_EQ(c.m_Def.m_vecFlows.size(), 1u);
-      EXPECT_EQ(c.m_Def.m_vecFlows[0].m_vecCmds.size(), 5u * static_cast<size_t>(999 - i)) << i;
-      EXPECT_EQ(c.m_vecFlowStates.At(0).m_vecCmds.size(), 5u * static_cast<size_t>(999 - i)) << i;
+      ASSERT_EQ(c.m_vecFlowStates.size(), 1u);
+      EXPECT_EQ(c.m_vecFlowStates.At(0).CmdCount(), 5 * (999 - i)) << i;
     }
   };
   auto TextsWithinTheirRoom = [this] {

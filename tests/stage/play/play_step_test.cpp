@@ -48,7 +48,7 @@ class cFakeJump {
     if (nKind != 0) {
       cKeyCond key;
       key.m_vecKeys.At(11) = 1;  // button 1 held
-      m_Flow.m_vecKeys.push_back(key);
+      m_Flow.m_Def.m_vecKeys.push_back(key);
     }
     m_State.m_pFlow = &m_Flow;
   }
@@ -78,7 +78,7 @@ class cFakeJump {
 
  private:
   cFlowCmd m_Cmd;
-  cFlow m_Flow;
+  cPlayFlow m_Flow{cFlow()};
   cFlowState m_State;
   cCmdState m_Jump;
   int32_t m_nSteps = 0;

@@ -48,7 +48,7 @@ class cScriptedFlows {
     m_Jump.m_vecParams[0] = 1;  // height by the key
     cKeyCond key;
     key.m_vecKeys.At(11) = 1;
-    m_Flow.m_vecKeys.push_back(key);
+    m_Flow.m_Def.m_vecKeys.push_back(key);
     m_State.m_pFlow = &m_Flow;
   }
   void Step(cPlayState& play, cGameObj& obj) {
@@ -63,8 +63,8 @@ class cScriptedFlows {
     const bool bDown = (input.m_wButton & 1) != 0;
     if (bDown && !m_bWasDown && !m_bRunning) {
       m_bRunning = true;
-      m_State.m_vecCmds.assign(1, cCmdState{});
-      cCmdState& cmd = m_State.m_vecCmds.At(0);
+      m_Inst = cCmdState{};
+      cCmdState& cmd = m_Inst;
       cmd.m_pCmd = &m_Jump;
       cmd.m_nDuration = 24;
       cmd.m_dSpeed = player.JumpSpeedFromHeight(play, 72);
@@ -72,14 +72,15 @@ class cScriptedFlows {
     }
     m_bWasDown = bDown;
     if (!m_bRunning) return;
-    Jump(play, player, m_State.m_vecCmds.At(0), &m_State);
-    if (m_State.m_vecCmds.At(0).m_nRemain == 0) m_bRunning = false;
+    Jump(play, player, m_Inst, &m_State);
+    if (m_Inst.m_nRemain == 0) m_bRunning = false;
   }
 
  private:
   cFlowCmd m_Jump;
-  cFlow m_Flow;
+  cPlayFlow m_Flow{cFlow()};
   cFlowState m_State;
+  cCmdState m_Inst;
   bool m_bRunning = false;
   bool m_bWasDown = false;
 };

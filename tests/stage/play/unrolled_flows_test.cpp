@@ -1,12 +1,14 @@
-// The play bounds what the loops of its lists added while those lists are
-// held, not what it ever unrolled: characters whose loops add much come and
-// go all through a play. A list that does not fit ends the play, and is
-// never played cut short.
+// The play bounds what the loops of the lists it holds added, each distinct
+// list once however many copies run it, and only while something holds it:
+// characters whose loops add much come and go all through a play. A list
+// that does not fit ends the play with a line and a box that name it, and
+// is never played cut short.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/exit_status.h"
+#include "base/logs.h"
 #include "stage/objects/flow_bounds.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/placement.h"
@@ -28,24 +30,28 @@ class UnrolledFlows : public cPlayFixture {
     flow.m_vecCmds.push_back(Command(CMD_WAIT, {}));
     return flow;
   }
-  // A character with that flow summoned at column 8 of row 13, for a tenth
-  // of a second.
-  cCharaObj& SummonRepeater(int32_t nRepeat) {
+  // A character with that flow summoned at column 8 of row 13, for nTenths
+  // tenths of a second.
+  cCharaObj& SummonRepeater(int32_t nRepeat, int32_t nTenths = 1) {
     cEdChara def;
     def.m_nMaxHP = 10;
+    def.m_strName = "repeater";
     def.m_vecFlows.push_back(RepeatedWait(nRepeat));
     SUMMONRULES rules;
     rules.bLifetime = 1;
-    rules.nLifeTenths = 1;
+    rules.nLifeTenths = nTenths;
     SummonChara(State(), State().Objects().m_CharaList, 18 * 32, 23 * 32, 0, 1, rules, def,
                 State().Objects().m_nCharaSerial, nullptr);
     EXPECT_FALSE(State().Objects().m_CharaList.empty());
     return State().Objects().m_CharaList.back();
   }
   int64_t Held() { return State().Work().m_FlowBounds.HeldUnrolledCmds(); }
+  static int32_t Cmds(const cCharaObj& c) { return c.m_vecFlowStates.At(0).CmdCount(); }
 };
 
-TEST_F(UnrolledFlows, WhatTheLoopsAddedCountsWhileItsHolderLives) {
+TEST_F(UnrolledFlows, WhatTheLoopsAddedCountsOnceWhileItIsHeld) {
+  // Three placed characters of one flow, and an item: 998 waits once, and
+  // 98 sounds for the item's two commands.
   for (int16_t c = 6; c < 9; ++c) Chara(c, 13).m_vecFlows.push_back(RepeatedWait(1000));
   cEdItem& item = Item(16, 13);
   cFlowCmd loop = Command(CMD_LOOP, {100, 1});
@@ -57,21 +63,29 @@ TEST_F(UnrolledFlows, WhatTheLoopsAddedCountsWhileItsHolderLives) {
   item.m_vecCmds.push_back(loop);
   item.m_vecCmds.push_back(sound);
   StartPlaying();
-  // 1,000 waits for the loop and its wait on each character, 100 sounds for
-  // the item's two commands.
-  const int64_t nPlaced = 3 * 998 + 98;
+  const int64_t nPlaced = 998 + 98;
   EXPECT_EQ(Held(), nPlaced);
-  // Each lives six frames: more than the bound over the play, some 140,000
-  // at most at once.
-  const int64_t nEach = 19998;
+  EXPECT_EQ(State().Work().m_FlowLibrary.Held(), 2u);
+
+  // Summons of one definition, one a frame, each living six frames: one
+  // list, however many hold it.
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(Cmds(SummonRepeater(20000)), 20000);
+    EXPECT_EQ(Held(), nPlaced + 19998);
+    Frames(1);
+  }
+  // Summons of definitions that differ: each list counts while one of its
+  // characters lives. Over the play they add more than the bound, at once
+  // the few that live.
+  const int32_t nEach = 1000000;
   int64_t nMost = 0;
-  for (int i = 0; i < 30; ++i) {
-    EXPECT_EQ(SummonRepeater(20000).m_Def.m_vecFlows.At(0).m_vecCmds.size(), 20000u);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(Cmds(SummonRepeater(nEach + i)), nEach + i);
     nMost = std::max(nMost, Held());
     Frames(1);
   }
-  EXPECT_GT(30 * nEach, cFlowBounds::kHeldUnrolledCmds);
-  EXPECT_LT(nMost, cFlowBounds::kHeldUnrolledCmds);
+  EXPECT_GT(12 * int64_t{nEach}, cFlowBounds::kHeldUnrolledCmds);
+  EXPECT_LE(nMost, nPlaced + 7 * int64_t{nEach + 12});
   EXPECT_FALSE(HasRunFailed());
   Frames(10);
   EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_PLAY);
@@ -80,23 +94,64 @@ TEST_F(UnrolledFlows, WhatTheLoopsAddedCountsWhileItsHolderLives) {
   EXPECT_EQ(Held(), 0);
 }
 
-TEST_F(UnrolledFlows, AListThatDoesNotFitEndsThePlay) {
+// Lists that held together would add more than the bound: the one that
+// does not fit ends the play, named with its size, and stays as it was
+// written (the loop and its wait) while the close comes.
+TEST_F(UnrolledFlows, AListThatDoesNotFitEndsThePlayAndSaysWhich) {
   StartPlaying();
+  const int32_t nThird = static_cast<int32_t>(cFlowBounds::kHeldUnrolledCmds / 3) + 100;
+  EXPECT_EQ(Cmds(SummonRepeater(nThird, 100)), nThird);
+  Frames(1);
+  EXPECT_EQ(Cmds(SummonRepeater(nThird + 1, 100)), nThird + 1);
+  Frames(1);
   const int32_t nFrames = State().Clock().m_nFrames;
-  // Its list stays as it was (the loop and its wait) while the close comes.
-  EXPECT_EQ(
-      SummonRepeater(cFlowBounds::kHeldUnrolledCmds + 3).m_Def.m_vecFlows.At(0).m_vecCmds.size(),
-      2u);
+  ClearLastErrorBoxText();
+  EXPECT_EQ(Cmds(SummonRepeater(nThird + 2, 100)), 2);
   EXPECT_TRUE(HasRunFailed());
   ResetRunFailure();
   EXPECT_EQ(TakeCloses(), 1);
+  // The box names the list, and is not the one of memory that ran out.
+  const std::string strBox = GetLastErrorBoxText();
+  EXPECT_NE(strBox.find("flow 1 of the character \"repeater\" (2 commands as written)"),
+            std::string::npos)
+      << strBox;
+  EXPECT_EQ(strBox.find("メモリ"), std::string::npos) << strBox;
   // Nothing more is unrolled on the way out.
-  EXPECT_EQ(SummonRepeater(3).m_Def.m_vecFlows.At(0).m_vecCmds.size(), 2u);
+  EXPECT_EQ(Cmds(SummonRepeater(3)), 2);
   Frames(3);
   EXPECT_EQ(Scene().m_bFailed, 1);
   EXPECT_EQ(State().Clock().m_nFrames, nFrames);
+  FlushReportRepeats();
   const std::string strLog = m_Dir.Read("Report_Game.txt");
-  EXPECT_NE(strLog.find("does not fit in memory"), std::string::npos) << strLog;
+  EXPECT_NE(strLog.find("unroll to more than"), std::string::npos) << strLog;
+  EXPECT_NE(strLog.find("the stage does not fit"), std::string::npos) << strLog;
+}
+
+// A stage whose placed character's loops never end within a round's steps
+// is not set up: the line and the box name its flow, never the box of
+// memory that ran out.
+TEST_F(UnrolledFlows, AStageWhoseLoopsDoNotEndIsRefusedByName) {
+  cEdChara& chara = Chara(8, 13);
+  chara.m_strName = "spinner";
+  chara.m_vecFlows.push_back(RepeatedWait(3));
+  chara.m_vecFlows.push_back(RepeatedWait(static_cast<int32_t>(cFlowBounds::kUnrollSteps) + 3));
+  ClearLastErrorBoxText();
+  Start();
+  Frames(3);
+  EXPECT_EQ(Scene().m_bFailed, 1);
+  EXPECT_TRUE(State().Objects().m_CharaList.empty());
+  EXPECT_TRUE(HasRunFailed());
+  ResetRunFailure();
+  EXPECT_GE(TakeCloses(), 1);
+  const std::string strBox = GetLastErrorBoxText();
+  EXPECT_NE(strBox.find("flow 2 of the character \"spinner\" (2 commands as written)"),
+            std::string::npos)
+      << strBox;
+  EXPECT_EQ(strBox.find("メモリ"), std::string::npos) << strBox;
+  FlushReportRepeats();
+  const std::string strLog = m_Dir.Read("Report_Game.txt");
+  EXPECT_NE(strLog.find("do not end within"), std::string::npos) << strLog;
+  EXPECT_EQ(strLog.find("out of memory"), std::string::npos) << strLog;
 }
 
 }  // namespace

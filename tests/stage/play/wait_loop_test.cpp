@@ -312,7 +312,8 @@ TEST_F(WaitLoop, AnItemsMessagesOpenOnceAList) {
       if ((nFrame == 1 || nFrame == 16) && !State().Screen().m_TextList.empty())
         growIns.push_back(State().Screen().m_TextList.back().m_bGrowIn);
     };
-    EXPECT_EQ(ThePlayerObj().RunItemCommands(State(), cmds, nullptr), 0);
+    cItemCmds list(cmds);
+    EXPECT_EQ(ThePlayerObj().RunItemCommands(State(), list, nullptr), 0);
     EXPECT_GT(GetFramesRun(), nBefore);
     EXPECT_EQ(growIns, (std::vector<int32_t>{1, 0}));
     const std::vector<int> sounds = cWindowThread::TakeSounds();
