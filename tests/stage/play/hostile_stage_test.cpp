@@ -1,6 +1,6 @@
 // Stages whose data asks for work without bound: flows of the stage's start
-// that start each other, loops unrolled again for every copy of a
-// character, a code line of nested calls, blocks off the grid, texts and
+// that start each other, loops of characters placed with many copies that
+// never end, a code line of nested calls, blocks off the grid, texts and
 // pictures shown until the stage ends, and a picture stretched far past the
 // screen; items that give themselves, characters and items summoned at
 // every step, and flows of every step that start each other; and stages
@@ -366,8 +366,8 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     // What the case checks once the play is set up, and after each frame.
     std::function<void()> afterSetUp;
     std::function<void()> afterFrame;
-    // The stage does not fit: its set-up is refused as one that ran out of
-    // memory, and the run ends as failed.
+    // The stage does not fit: its set-up is refused with a line and a box
+    // that name what does not fit, and the run ends as failed.
     bool bRefused = false;
     bool bDrawn = false;  // played with a drawing context, into pixels
     // The seed's stage, when it is not build's of nSeedSize.
@@ -425,11 +425,15 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          EXPECT_EQ(g_Stage.m_nSteps, 10);
        },
        StartsPerFrame},
-      // Ten nested loops of a thousand would be 10^30 commands: the first
-      // copy's list gives up, once.
+      // Ten nested loops of a thousand would be 10^30 commands: the list
+      // gives up, once for all the copies, and its line names it.
       {"loops-per-copy", LoopsPerCopy, 16, 1,
-       [this] { EXPECT_EQ(CountOf(m_Dir.Read("Report_Game.txt"), "the loops of"), 1u); }, nullptr,
-       true},
+       [this] {
+         const std::string strLog = m_Dir.Read("Report_Game.txt");
+         EXPECT_EQ(CountOf(strLog, "the loops of flow 1 of a character"), 1u) << strLog;
+         EXPECT_EQ(CountOf(strLog, "out of memory"), 0u) << strLog;
+       },
+       nullptr, true},
       // Legal loops unroll whole, whatever else the stage holds and in
       // whatever order: the player's block of 20 runs 999 times, and each
       // of 40 characters gets its whole pattern.
