@@ -5,9 +5,8 @@
 // play holds once set up; "per_flow" a copy's bytes per flow then (its run
 // states, and its share of the flows), and "per_started" a copy's bytes per
 // flow once every flow has started and runs its first command.
-#include <malloc.h>
-
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstddef>
 #include <cstdint>

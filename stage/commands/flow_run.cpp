@@ -65,14 +65,23 @@ int32_t PreparedDuration(const cFlowCmd& cmd, const CMDPREP& prep, cPlayState& p
 
 bool PlaceBefore(const LIVECMD& live, int32_t j) { return live.nIndex < j; }
 
+// The record of command j, in the state or in its run, or null.
 LIVECMD* FindLive(cFlowState& run, int32_t j) {
+  if (run.m_One.nIndex == j) return &run.m_One;
   if (!run.m_pRun) return nullptr;
   std::vector<LIVECMD>& v = run.m_pRun->m_vecLive;
+  // Most often the newest.
+  if (!v.empty() && v.back().nIndex == j) return &v.back();
   const auto it = std::lower_bound(v.begin(), v.end(), j, PlaceBefore);
   return it != v.end() && it->nIndex == j ? &*it : nullptr;
 }
 
+// A record for command j, which has none: the state's own when free.
 LIVECMD& AddLive(cFlowState& run, int32_t j) {
+  if (run.m_One.nIndex < 0) {
+    run.m_One.nIndex = j;
+    return run.m_One;
+  }
   std::vector<LIVECMD>& v = run.Run().m_vecLive;
   const auto it = std::lower_bound(v.begin(), v.end(), j, PlaceBefore);
   LIVECMD& live = *v.emplace(it);
@@ -80,24 +89,37 @@ LIVECMD& AddLive(cFlowState& run, int32_t j) {
   return live;
 }
 
+// The record goes, its instance back to the play's.
+void DropLive(cFlowState& run, LIVECMD& live, cPlayState& play) {
+  play.Work().m_CmdStates.Give(std::move(live.pInst));
+  if (&live == &run.m_One) {
+    run.m_One = LIVECMD{};
+    return;
+  }
+  std::vector<LIVECMD>& v = run.m_pRun->m_vecLive;
+  v.erase(v.begin() + (&live - v.data()));
+}
+
+// Every record of the run.
+template <typename FN>
+void ForEachLive(cFlowState& run, FN fn) {
+  if (run.m_One.nIndex >= 0) fn(run.m_One);
+  if (run.m_pRun)
+    for (LIVECMD& live : run.m_pRun->m_vecLive) fn(live);
+}
+
 bool IsDone(cFlowState& run, int32_t j) {
   if (j < run.m_nDoneBelow) return true;
-  if (run.m_nLightAt == j) return run.m_cLightDone != 0;
   const LIVECMD* p = FindLive(run, j);
   return p && p->Done();
 }
 
 int32_t RemainOf(cFlowState& run, int32_t j) {
-  if (run.m_nLightAt == j) return run.m_nLightRemain;
   const LIVECMD* p = FindLive(run, j);
   return p ? p->Remain() : 0;
 }
 
 void SetDone(cFlowState& run, int32_t j) {
-  if (run.m_nLightAt == j) {
-    run.m_cLightDone = 1;
-    return;
-  }
   if (LIVECMD* p = FindLive(run, j)) {
     if (p->pInst)
       p->pInst->m_nDone = 1;
@@ -132,9 +154,12 @@ const cFlowCmd* ApplyRunBinds(cFlowState& run, int32_t j, cGameObj& chara, cPlay
 
 // Whether an instance's next start finds it as it would find a fresh one.
 bool IsFresh(const cCmdState& inst, cFlowState& run, cPlayState& play) {
-  cCmdState fresh;
-  PrepareCmdState(fresh, run.m_pFlow->Cmd(inst.m_nIndex), run.m_Prep, play);
-  return inst.SameAtStart(fresh);
+  cCmdStatePool& pool = play.Work().m_CmdStates;
+  std::unique_ptr<cCmdState> pFresh = pool.Take();
+  PrepareCmdState(*pFresh, run.m_pFlow->Cmd(inst.m_nIndex), run.m_Prep, play);
+  const bool bSame = inst.SameAtStart(*pFresh);
+  pool.Give(std::move(pFresh));
+  return bSame;
 }
 
 // What the run holds, tidied: a finished command goes (its instance too,
@@ -146,29 +171,22 @@ void Settle(cFlowState& run, cPlayState& play) {
   if (run.m_nRunning && !run.m_nHalted) {
     const int32_t nCount = run.CmdCount();
     while (run.m_nDoneBelow < nCount) {
-      const int32_t j = run.m_nDoneBelow;
-      if (run.m_nLightAt == j) {
-        if (!run.m_cLightDone) break;
-        run.m_nLightAt = -1;
-      } else {
-        LIVECMD* p = FindLive(run, j);
-        if (!p || !p->Done()) break;
-        if (!p->pInst || IsFresh(*p->pInst, run, play)) {
-          std::vector<LIVECMD>& v = run.m_pRun->m_vecLive;
-          v.erase(v.begin() + (p - v.data()));
-        }
-      }
+      LIVECMD* p = FindLive(run, run.m_nDoneBelow);
+      if (!p || !p->Done()) break;
+      if (!p->pInst || IsFresh(*p->pInst, run, play)) DropLive(run, *p, play);
       ++run.m_nDoneBelow;
     }
   } else {
     // Its next start begins every command anew: only what a fresh instance
     // would not be is kept.
-    run.m_nLightAt = -1;
     run.m_nDoneBelow = 0;
-    if (run.m_pRun)
-      std::erase_if(run.m_pRun->m_vecLive, [&](const LIVECMD& live) {
-        return !live.pInst || IsFresh(*live.pInst, run, play);
-      });
+    auto Goes = [&](const LIVECMD& live) { return !live.pInst || IsFresh(*live.pInst, run, play); };
+    if (run.m_One.nIndex >= 0 && Goes(run.m_One)) DropLive(run, run.m_One, play);
+    if (run.m_pRun) {
+      for (LIVECMD& live : run.m_pRun->m_vecLive)
+        if (Goes(live)) play.Work().m_CmdStates.Give(std::move(live.pInst));
+      std::erase_if(run.m_pRun->m_vecLive, [](const LIVECMD& live) { return !live.pInst; });
+    }
   }
   if (run.m_pRun && run.m_pRun->IsEmpty()) run.m_pRun.reset();
 }
@@ -205,71 +223,59 @@ class cRunCmdOwner final : public cCmdOwner {
 };
 
 // Command j is reached (or run at once in the stage's start): its instance
-// made when the run has none, then its start.
-void BeginCmd(cFlowState& run, int32_t j, cGameObj& chara, cPlayState& play) {
-  if (LIVECMD* p = FindLive(run, j); p && p->pInst) {
+// made when the run has none (its fresh words then in *pFresh, when asked
+// for: true), then its start.
+bool BeginCmd(cFlowState& run, int32_t j, cGameObj& chara, cPlayState& play,
+              CMDKEPT* pFresh = nullptr) {
+  LIVECMD* p = FindLive(run, j);
+  if (p && p->pInst) {
     Init(*p->pInst, chara, run, play);
-    return;
+    return false;
   }
   const cFlowCmd& shared = run.m_pFlow->Cmd(j);
-  if (run.m_nLightAt != j && !FindLive(run, j) && !KeepsNothing(play, shared)) {
-    auto pInst = std::make_unique<cCmdState>();
+  if (!p && !KeepsNothing(play, shared)) {
+    std::unique_ptr<cCmdState> pInst = play.Work().m_CmdStates.Take();
     PrepareCmdState(*pInst, shared, run.m_Prep, play);
+    if (pFresh) pInst->KeptWords(*pFresh);
     pInst->m_nIndex = j;
     if (run.m_pRun)
       if (const cFlowCmd* pOwn = run.m_pRun->m_Own.Find(j)) pInst->m_pCmd = pOwn;
     cCmdState& inst = *pInst;
     AddLive(run, j).pInst = std::move(pInst);
     Init(inst, chara, run, play);
-    return;
+    return pFresh != nullptr;
   }
-  // Nothing but its time: its steps and whether it finished, in the run's
-  // one place for them, or beside the others.
-  const int32_t nDuration = PreparedDuration(shared, run.m_Prep, play);
-  if (run.m_nLightAt == j || (run.m_nLightAt < 0 && !FindLive(run, j))) {
-    run.m_nLightAt = j;
-    run.m_nLightRemain = nDuration;
-    run.m_cLightDone = 0;
-  } else {
-    LIVECMD* p = FindLive(run, j);
-    if (!p) p = &AddLive(run, j);
-    p->nRemain = nDuration;
-    p->nDone = 0;
-  }
+  // Nothing but its time: its steps and whether it finished.
+  if (!p) p = &AddLive(run, j);
+  p->nRemain = PreparedDuration(shared, run.m_Prep, play);
+  p->nDone = 0;
   ApplyRunBinds(run, j, chara, play);
+  return false;
 }
 
 // One update step of command j, which has begun.
 int StepCmd(cFlowState& run, int32_t j, cGameObj& chara, cPlayState& play) {
-  int32_t* pRemain = nullptr;
-  if (run.m_nLightAt == j) {
-    pRemain = &run.m_nLightRemain;
-  } else {
-    LIVECMD* p = FindLive(run, j);
-    if (!p) return 1;
-    if (p->pInst) {
-      // The instance stays where it is whatever the body does.
-      cCmdState& inst = *p->pInst;
-      return Step(inst, chara, run, play);
-    }
-    pRemain = &p->nRemain;
+  LIVECMD* p = FindLive(run, j);
+  if (!p) return 1;
+  if (p->pInst) {
+    // The instance stays where it is whatever the body does.
+    cCmdState& inst = *p->pInst;
+    return Step(inst, chara, run, play);
   }
   // Its body does nothing: only its time passes.
-  if (--*pRemain > 0) return 0;
-  *pRemain = 0;
+  if (--p->nRemain > 0) return 0;
+  p->nRemain = 0;
   return 1;
 }
 
 // Every command of the run not started: Stop and Halt.
 void ClearRemain(cFlowState& run) {
-  run.m_nLightRemain = 0;
-  if (!run.m_pRun) return;
-  for (LIVECMD& live : run.m_pRun->m_vecLive) {
+  ForEachLive(run, [](LIVECMD& live) {
     if (live.pInst)
       live.pInst->m_nRemain = 0;
     else
       live.nRemain = 0;
-  }
+  });
 }
 
 }  // namespace
@@ -290,22 +296,18 @@ void PrepareCmdState(cCmdState& inst, const cFlowCmd& cmd, const CMDPREP& prep, 
 cCmdState& CmdInstance(cFlowState& run, int32_t j, cPlayState& play) {
   LIVECMD* p = FindLive(run, j);
   if (p && p->pInst) return *p->pInst;
-  auto pInst = std::make_unique<cCmdState>();
+  std::unique_ptr<cCmdState> pInst = play.Work().m_CmdStates.Take();
   PrepareCmdState(*pInst, run.m_pFlow->Cmd(j), run.m_Prep, play);
   pInst->m_nIndex = j;
   pInst->m_pCmd = &run.Cmd(j);
   // As the run stands: a command that keeps nothing may have begun already.
-  if (run.m_nLightAt == j) {
-    pInst->m_nRemain = run.m_nLightRemain;
-    pInst->m_nDone = run.m_cLightDone;
-    run.m_nLightAt = -1;
-  } else if (p) {
+  if (p) {
     pInst->m_nRemain = p->nRemain;
     pInst->m_nDone = p->nDone;
-  } else if (j < run.m_nDoneBelow) {
-    pInst->m_nDone = 1;
+  } else {
+    pInst->m_nDone = j < run.m_nDoneBelow ? 1 : 0;
+    p = &AddLive(run, j);
   }
-  if (!p) p = &AddLive(run, j);
   p->pInst = std::move(pInst);
   return *p->pInst;
 }
@@ -351,15 +353,12 @@ void Start(cFlowState& run, cGameObj& chara, cPlayState& play) {
   run.m_nMessageShown = 0;
   // Every command of the run not finished.
   run.m_nDoneBelow = 0;
-  run.m_cLightDone = 0;
-  if (run.m_pRun) {
-    for (LIVECMD& live : run.m_pRun->m_vecLive) {
-      if (live.pInst)
-        live.pInst->m_nDone = 0;
-      else
-        live.nDone = 0;
-    }
-  }
+  ForEachLive(run, [](LIVECMD& live) {
+    if (live.pInst)
+      live.pInst->m_nDone = 0;
+    else
+      live.nDone = 0;
+  });
   run.m_cStartedThisFrame = 1;
   if (!run.m_pFlow) return;
   const cFlow& flow = run.m_pFlow->Def();
@@ -378,11 +377,19 @@ void Start(cFlowState& run, cGameObj& chara, cPlayState& play) {
     const cFlowCmd& cmd = run.Cmd(j);
     // The kinds before the flow operation move, turn, fire or summon.
     if (cmd.m_cKind < CMD_FLOW_OP || cmd.m_cParallel == 0) continue;
-    BeginCmd(run, j, chara, play);
+    CMDKEPT fresh;
+    const bool bNew = BeginCmd(run, j, chara, play, &fresh);
     if (!StepCmd(run, j, chara, play))
       ReportRepeatF("使用時間0なので、ここにくることはあり得ないはず！");
     if (run.m_nBreak || run.m_nErased) break;
     SetDone(run, j);
+    // The run stops once its commands have run: what its start alone holds
+    // of a command goes now, unless the instance is other than fresh.
+    if (run.m_nInUse != 1) continue;
+    if (LIVECMD* p = FindLive(run, j)) {
+      if (!p->pInst || (bNew ? p->pInst->SameAtStart(fresh) : IsFresh(*p->pInst, run, play)))
+        DropLive(run, *p, play);
+    }
   }
   Stop(run, chara, play);
 }

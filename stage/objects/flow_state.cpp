@@ -1,47 +1,79 @@
 #include "stage/objects/flow_state.h"
 
+#include <cstddef>
 #include <cstring>
+
+// The words that stay from one run of a command to the next lie together,
+// from the first to the direction, with no gap between them: compared as
+// bytes, they are compared to the bit. A word added to them must lie among
+// them; one that a start (cmd Init, flow_run.cpp) does not set again must
+// be one of them; and Clear sets every word.
+static_assert(kKeptWordBytes == offsetof(CMDWORDS, m_cDir) + sizeof(uint8_t));
+static_assert(offsetof(CMDWORDS, m_nIndex) >= kKeptWordBytes);
+static_assert(sizeof(CMDWORDS) == 168, "a new word: is it kept from run to run, and cleared?");
+
+void CMDWORDS::Clear() {
+  m_dSpeed = m_dVX = m_dVY = m_dSpeedCap = m_dPhaseX = m_dPhaseY = 0;
+  m_nDuration = m_nDX = m_nDY = m_nAngle = m_nFaceResult = m_nPrevFacing = 0;
+  m_nRadiusN = m_nStartPhase = m_nEndPhase = m_nHomingDelay = 0;
+  m_cDir = 0;
+  m_nIndex = -1;
+  m_nDone = m_nRemain = m_nCount = m_nStarted = m_nJumpDone = 0;
+  for (int32_t& n : m_anWork) n = 0;
+  m_pCmd = nullptr;
+}
+
+void cCmdState::KeptWords(CMDKEPT& kept) const {
+  std::memcpy(kept.data(), static_cast<const CMDWORDS*>(this), kKeptWordBytes);
+}
+
+bool cCmdState::SameAtStart(const CMDKEPT& fresh) const {
+  return std::memcmp(static_cast<const CMDWORDS*>(this), fresh.data(), kKeptWordBytes) == 0 &&
+         m_lstPositions.empty();
+}
+
+bool cCmdState::SameAtStart(const cCmdState& fresh) const {
+  return std::memcmp(static_cast<const CMDWORDS*>(this), static_cast<const CMDWORDS*>(&fresh),
+                     kKeptWordBytes) == 0 &&
+         m_lstPositions.empty() && fresh.m_lstPositions.empty();
+}
+
+LIVECMD::LIVECMD(const LIVECMD& src)
+    : nIndex(src.nIndex),
+      nRemain(src.nRemain),
+      nDone(src.nDone),
+      pInst(src.pInst ? std::make_unique<cCmdState>(*src.pInst) : nullptr) {}
+
+LIVECMD& LIVECMD::operator=(const LIVECMD& src) {
+  if (this != &src) *this = LIVECMD(src);
+  return *this;
+}
+
+std::unique_ptr<cCmdState> cCmdStatePool::Take() {
+  if (m_vecFree.empty()) return std::make_unique<cCmdState>();
+  std::unique_ptr<cCmdState> pInst = std::move(m_vecFree.back());
+  m_vecFree.pop_back();
+  pInst->Reset();
+  return pInst;
+}
+
+void cCmdStatePool::Give(std::unique_ptr<cCmdState> pInst) {
+  if (pInst && m_vecFree.size() < kMostKept) m_vecFree.push_back(std::move(pInst));
+}
 
 namespace {
 
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+// A copied instance runs the copy's own command, when the copy has one.
+void RunOwnCmd(LIVECMD& live, const cOwnCmds& own) {
+  if (!live.pInst) return;
+  if (const cFlowCmd* pOwn = own.Find(live.nIndex)) live.pInst->m_pCmd = pOwn;
 }
 
 }  // namespace
 
-// A word added to the instance must be compared here unless the start sets
-// it again (flow_run.cpp, cmd Init): an instance that differed in it would
-// otherwise be dropped, and its next start would not find what its body
-// left.
-static_assert(sizeof(cCmdState) == 208, "compare the new word in SameAtStart");
-
-bool cCmdState::SameAtStart(const cCmdState& fresh) const {
-  return m_nDuration == fresh.m_nDuration && m_cDir == fresh.m_cDir && m_nDX == fresh.m_nDX &&
-         m_nDY == fresh.m_nDY && SameBits(m_dSpeed, fresh.m_dSpeed) && m_nAngle == fresh.m_nAngle &&
-         SameBits(m_dVX, fresh.m_dVX) && SameBits(m_dVY, fresh.m_dVY) &&
-         m_nFaceResult == fresh.m_nFaceResult && SameBits(m_dSpeedCap, fresh.m_dSpeedCap) &&
-         m_nPrevFacing == fresh.m_nPrevFacing && m_lstPositions.empty() &&
-         fresh.m_lstPositions.empty() && m_nRadiusN == fresh.m_nRadiusN &&
-         m_nStartPhase == fresh.m_nStartPhase && m_nEndPhase == fresh.m_nEndPhase &&
-         m_nHomingDelay == fresh.m_nHomingDelay && SameBits(m_dPhaseX, fresh.m_dPhaseX) &&
-         SameBits(m_dPhaseY, fresh.m_dPhaseY);
-}
-
-cFlowRun::cFlowRun(const cFlowRun& src) : m_lstBinds(src.m_lstBinds), m_Own(src.m_Own) {
-  m_vecLive.reserve(src.m_vecLive.size());
-  for (const LIVECMD& live : src.m_vecLive) {
-    LIVECMD& copy = m_vecLive.emplace_back();
-    copy.nIndex = live.nIndex;
-    copy.nRemain = live.nRemain;
-    copy.nDone = live.nDone;
-    if (live.pInst) {
-      copy.pInst = std::make_unique<cCmdState>(*live.pInst);
-      // The copy's own command, when the run has one, is the copy's.
-      if (const cFlowCmd* pOwn = m_Own.Find(live.nIndex)) copy.pInst->m_pCmd = pOwn;
-    }
-  }
+cFlowRun::cFlowRun(const cFlowRun& src)
+    : m_vecLive(src.m_vecLive), m_lstBinds(src.m_lstBinds), m_Own(src.m_Own) {
+  for (LIVECMD& live : m_vecLive) RunOwnCmd(live, m_Own);
 }
 
 cFlowState::cFlowState(const cFlowState& src)
@@ -62,15 +94,15 @@ cFlowState::cFlowState(const cFlowState& src)
       m_nDoneBelow(src.m_nDoneBelow),
       // A copy is made between steps, never inside one.
       m_nInUse(0),
-      m_nLightAt(src.m_nLightAt),
-      m_nLightRemain(src.m_nLightRemain),
-      m_cLightDone(src.m_cLightDone),
+      m_One(src.m_One),
       m_cCondLatch(src.m_cCondLatch),
       m_cKeyMatched(src.m_cKeyMatched),
       m_cKeyHeld(src.m_cKeyHeld),
       m_cFiredThisFrame(src.m_cFiredThisFrame),
       m_cStartedThisFrame(src.m_cStartedThisFrame),
-      m_Prep(src.m_Prep) {}
+      m_Prep(src.m_Prep) {
+  if (m_pRun) RunOwnCmd(m_One, m_pRun->m_Own);
+}
 
 cFlowState& cFlowState::operator=(const cFlowState& src) {
   if (this != &src) *this = cFlowState(src);

@@ -14,6 +14,8 @@
 // instance: its steps left are all there is of it.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -29,29 +31,23 @@ struct POSITIOND {
   double dY = 0;
 };
 
-// One command of a running flow.
-class cCmdState {
- public:
-  const cFlowCmd* m_pCmd = nullptr;  // the flow's command, or the run's own copy
-  int32_t m_nIndex = -1;             // the command's place in its flow
-  int32_t m_nDone = 0;               // finished in this run
-  int32_t m_nDuration = 0;           // update steps the command lasts
-  int32_t m_nRemain = 0;             // steps left; 0 not started (or finished)
-  uint8_t m_cDir = 0;                // resolved direction, or the turning sense
+// The plain words of a command's instance: first those that stay from one
+// run of the command to the next (a start does not set them again), then
+// those a start sets.
+struct CMDWORDS {
+  double m_dSpeed = 0;  // dots per step; a jump's start speed
+  double m_dVX = 0;     // velocity this command gives
+  double m_dVY = 0;
+  double m_dSpeedCap = 0;  // of an accelerated movement
+  double m_dPhaseX = 0;    // a circle's running phases
+  double m_dPhaseY = 0;
+  int32_t m_nDuration = 0;  // update steps the command lasts
   // Movement state of the movement commands.
   int32_t m_nDX = 0;  // target offsets
   int32_t m_nDY = 0;
-  double m_dSpeed = 0;  // dots per step; a jump's start speed
   int32_t m_nAngle = 0;
-  double m_dVX = 0;  // velocity this command gives
-  double m_dVY = 0;
   int32_t m_nFaceResult = 0;  // 0 keep, 1 face left, 2 face right
-  int32_t m_nCount = 0;       // steps run
-  int32_t m_nStarted = 0;     // a jump was started
-  double m_dSpeedCap = 0;     // of an accelerated movement
   int32_t m_nPrevFacing = 0;
-  int32_t m_nJumpDone = 0;  // this jump instance may not start another jump
-  std::list<POSITIOND> m_lstPositions;
   // Prepared with the instance: a circle's radius and its start and end
   // phases (degrees), all times the update steps per frame, and a homing
   // movement's re-aiming period in steps.
@@ -59,20 +55,56 @@ class cCmdState {
   int32_t m_nStartPhase = 0;
   int32_t m_nEndPhase = 0;
   int32_t m_nHomingDelay = 0;
-  double m_dPhaseX = 0;  // a circle's running phases
-  double m_dPhaseY = 0;
-  int32_t m_anWork[11] = {};  // per-kind scratch of the other command bodies
+  uint8_t m_cDir = 0;  // resolved direction, or the turning sense
+  // What a start sets again.
+  int32_t m_nIndex = -1;             // the command's place in its flow
+  int32_t m_nDone = 0;               // finished in this run
+  int32_t m_nRemain = 0;             // steps left; 0 not started (or finished)
+  int32_t m_nCount = 0;              // steps run
+  int32_t m_nStarted = 0;            // a jump was started
+  int32_t m_nJumpDone = 0;           // this jump instance may not start another jump
+  int32_t m_anWork[11] = {};         // per-kind scratch of the other command bodies
+  const cFlowCmd* m_pCmd = nullptr;  // the flow's command, or the run's own copy
 
-  // Whether its next start finds it as it would find a fresh instance:
-  // every word that the start (cmd Init) does not set again is the same, to
-  // the bit.
+  // Every word as a default instance has it (word by word: no block
+  // operation that a processor may not forward to what reads them next).
+  void Clear();
+};
+
+// The words that stay from one run of a command to the next, from the first
+// to the direction, as bytes: what a fresh instance of it has.
+constexpr size_t kKeptWordBytes = 6 * sizeof(double) + 10 * sizeof(int32_t) + 1;
+using CMDKEPT = std::array<unsigned char, kKeptWordBytes>;
+
+// One command of a running flow.
+class cCmdState : public CMDWORDS {
+ public:
+  std::list<POSITIOND> m_lstPositions;  // a homing movement's target positions
+
+  // Fresh again, as a default one.
+  void Reset() {
+    Clear();
+    m_lstPositions.clear();
+  }
+  // The words its next start finds.
+  void KeptWords(CMDKEPT& kept) const;
+  // Whether its next start finds it as it would find a fresh instance with
+  // those words: every word that the start (cmd Init) does not set again is
+  // the same, to the bit, and it remembers no positions.
+  bool SameAtStart(const CMDKEPT& fresh) const;
   bool SameAtStart(const cCmdState& fresh) const;
 };
 
 // A command of a run that has begun in this run (or finished in it), or
 // whose instance its body left other than a fresh one.
 struct LIVECMD {
-  int32_t nIndex = 0;
+  LIVECMD() = default;
+  LIVECMD(const LIVECMD& src);
+  LIVECMD& operator=(const LIVECMD& src);
+  LIVECMD(LIVECMD&&) noexcept = default;
+  LIVECMD& operator=(LIVECMD&&) noexcept = default;
+
+  int32_t nIndex = -1;  // its command's place; -1: no command
   // A command whose body keeps nothing has no instance: its steps left and
   // whether it finished in this run.
   int32_t nRemain = 0;
@@ -81,6 +113,20 @@ struct LIVECMD {
 
   int32_t Remain() const { return pInst ? pInst->m_nRemain : nRemain; }
   int32_t Done() const { return pInst ? pInst->m_nDone : nDone; }
+};
+
+// Instances of commands no run holds any more, kept for the next command
+// that begins: a flow that runs many commands at once, again and again,
+// takes no memory from the system for each.
+class cCmdStatePool {
+ public:
+  static constexpr size_t kMostKept = 4096;
+  // A fresh instance.
+  std::unique_ptr<cCmdState> Take();
+  void Give(std::unique_ptr<cCmdState> pInst);
+
+ private:
+  std::vector<std::unique_ptr<cCmdState>> m_vecFree;
 };
 
 // What a run keeps beyond its state's words, while it has something to
@@ -94,7 +140,7 @@ class cFlowRun {
 
   bool IsEmpty() const { return m_vecLive.empty() && m_lstBinds.empty() && m_Own.empty(); }
 
-  std::vector<LIVECMD> m_vecLive;  // by place
+  std::vector<LIVECMD> m_vecLive;  // by place, beside the state's own one
   // Bindings left by an "アレンジ" command for the next command: five values
   // each (kind, setting, operation, source, variable).
   std::list<cSafeVector<int32_t>> m_lstBinds;
@@ -145,11 +191,9 @@ class cFlowState {
   // Steps and starts of this run under way, one inside another: what the
   // run holds is tidied only when none is.
   int32_t m_nInUse = 0;
-  // The one command without an instance that has begun, kept here rather
-  // than in the run (-1 none): most runs have no other.
-  int32_t m_nLightAt = -1;
-  int32_t m_nLightRemain = 0;
-  uint8_t m_cLightDone = 0;
+  // One command that has begun, kept here rather than in the run: most
+  // runs have no other at a time.
+  LIVECMD m_One;
   uint8_t m_cCondLatch = 0;  // the flow's conditions held once
   uint8_t m_cKeyMatched = 0;
   uint8_t m_cKeyHeld = 0;

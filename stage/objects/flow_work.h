@@ -2,7 +2,8 @@
 // ("S" of the expression language), the group signals of an update step,
 // the bounds on loops, flow starts and items' gifts, the game thread's random
 // numbers with their seed, whether an item's message has just shown, the
-// code lines compiled so far, and the flows and item lists built so far.
+// code lines compiled so far, the flows and item lists built so far, and the
+// instances of commands that runs have let go.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "stage/objects/code_line_cache.h"
 #include "stage/objects/flow_bounds.h"
 #include "stage/objects/flow_library.h"
+#include "stage/objects/flow_state.h"
 #include "stage/objects/gift_bounds.h"
 #include "stage/objects/rand_gen.h"
 
@@ -38,4 +40,6 @@ class cFlowWork {
   int32_t m_bItemMessage = 0;
   cCodeLineCache m_CodeLines;
   cFlowLibrary m_FlowLibrary;
+  // Instances of flows' commands between one command and the next.
+  cCmdStatePool m_CmdStates;
 };

@@ -177,7 +177,9 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          EXPECT_GE(n, nMinions);
          nMinions = n;
          // One every six frames at the least.
-         if (++nFrames == 40) EXPECT_GE(n, 5u);
+         if (++nFrames == 40) {
+           EXPECT_GE(n, 5u);
+         }
          if (n == 0) return;
          EXPECT_TRUE(ShareTheirFlows("minion"));
          EXPECT_EQ(HeldUnrolled(), 999 * 5 - 6);
@@ -211,7 +213,7 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
            for (const cFlowState& run : c.m_vecFlowStates) {
              EXPECT_EQ(run.m_nRunning, 0);
              ASSERT_FALSE(run.m_pRun);
-             ASSERT_EQ(run.m_nLightAt, -1);
+             ASSERT_EQ(run.m_One.nIndex, -1);
            }
        }},
 

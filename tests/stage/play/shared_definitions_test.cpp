@@ -76,7 +76,9 @@ class SharedDefinitions : public cPlayFixture {
     std::advance(it, n);
     return *it;
   }
-  static int32_t Bounds(const cFlowCmd& op) { return op.m_vecParams.At(8) * 100 + op.m_vecParams.At(9); }
+  static int32_t Bounds(const cFlowCmd& op) {
+    return op.m_vecParams.At(8) * 100 + op.m_vecParams.At(9);
+  }
 };
 
 TEST_F(SharedDefinitions, CopiesShareTheirListsAndKeepTheirChangesToThemselves) {
@@ -188,18 +190,18 @@ TEST_F(SharedDefinitions, ARunHoldsOnlyWhatItHasBegun) {
   cCharaObj& chara = Nth(0);
   cFlowState& run = chara.m_vecFlowStates.At(0);
   EXPECT_FALSE(run.m_pRun);
-  EXPECT_EQ(run.m_nLightAt, -1);
+  EXPECT_EQ(run.m_One.nIndex, -1);
   ::Start(run, chara, State());
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(Step(run, chara, State()), 0);
     EXPECT_FALSE(run.m_pRun);
     // Each wait lasts six steps; the next begins in the step after.
-    EXPECT_EQ(run.m_nLightAt, i % 6 == 5 ? -1 : i / 6) << i;
+    EXPECT_EQ(run.m_One.nIndex, i % 6 == 5 ? -1 : i / 6) << i;
   }
   EXPECT_EQ(run.m_nDoneBelow, 1);
   Stop(run, chara, State());
   EXPECT_FALSE(run.m_pRun);
-  EXPECT_EQ(run.m_nLightAt, -1);
+  EXPECT_EQ(run.m_One.nIndex, -1);
 }
 
 // An instance its body left other than a fresh one (a movement's velocity)
@@ -217,9 +219,10 @@ TEST_F(SharedDefinitions, AnInstanceItsBodyChangedIsKeptForItsNextStart) {
   cCharaObj& chara = Nth(0);
   RunOnce(chara);
   cFlowState& run = chara.m_vecFlowStates.At(0);
-  ASSERT_TRUE(run.m_pRun);
-  ASSERT_EQ(run.m_pRun->m_vecLive.size(), 1u);
-  const cCmdState& kept = *run.m_pRun->m_vecLive[0].pInst;
+  ASSERT_EQ(run.m_One.nIndex, 0);
+  ASSERT_TRUE(run.m_One.pInst);
+  EXPECT_FALSE(run.m_pRun);
+  const cCmdState& kept = *run.m_One.pInst;
   EXPECT_EQ(kept.m_nIndex, 0);
   EXPECT_NE(kept.m_dVX, 0);
   EXPECT_EQ(&CmdInstance(run, 0, State()), &kept);
