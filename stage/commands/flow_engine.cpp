@@ -136,7 +136,7 @@ namespace {
 void RefuseUnroll(cPlayState& play, int64_t nResult, const std::string& strWhose, int32_t nFlow,
                   size_t nWritten, int64_t nMostAdded) {
   cFlowBounds& bounds = play.Work().m_FlowBounds;
-  bounds.m_bUnrollFailed = true;
+  bounds.m_bFlowsRefused = true;
   const std::string strList = (nFlow >= 0 ? "flow " + std::to_string(nFlow + 1) + " of "
                                           : std::string("the commands of ")) +
                               strWhose + " (" + std::to_string(nWritten) + " commands as written)";
@@ -166,7 +166,7 @@ void RefuseUnroll(cPlayState& play, int64_t nResult, const std::string& strWhose
 int64_t UnrollPlayLoops(cPlayState& play, cPlayCmds& cmds, int64_t nAdded,
                         const std::string& strWhose, int32_t nFlow) {
   cFlowBounds& bounds = play.Work().m_FlowBounds;
-  if (bounds.m_bUnrollFailed) return 0;
+  if (bounds.m_bFlowsRefused) return 0;
   const int64_t nMostAdded = std::max<int64_t>(bounds.UnrollRoom() - nAdded, 0);
   const int64_t nResult =
       UnrollLoops(cmds.m_vecOrder, bounds.UnrollSteps(play.Clock().m_nFrames), nMostAdded);
@@ -182,6 +182,31 @@ std::string CharaName(const std::string& strName) {
 
 std::string ItemName(const std::string& strName) {
   return strName.empty() ? std::string("an item without a name") : "the item \"" + strName + "\"";
+}
+
+// An object's flows would take more run states than the play holds at once:
+// the play ends, with a line and a box that name its flows and their size
+// (once: the copies after it are not made). Played with flows left out, the
+// stage would not be the one its author made.
+void RefuseRuns(cPlayState& play, const cGameObj& chara, int nFlows) {
+  cFlowBounds& bounds = play.Work().m_FlowBounds;
+  bounds.m_bRunsRefused = true;
+  if (bounds.m_bFlowsRefused) return;
+  bounds.m_bFlowsRefused = true;
+  const int nCopies = chara.m_Def.m_cExtraCopies + 1;
+  std::string strList = std::to_string(nFlows) + " flows of " + CharaName(chara.m_Def.m_strName);
+  if (nCopies > 1)
+    strList +=
+        " (copy " + std::to_string(chara.m_sSetupWord + 1) + " of " + std::to_string(nCopies) + ")";
+  const std::string strWhy = "the " + strList + " do not fit: with the " +
+                             std::to_string(bounds.HeldRuns()) +
+                             " flows that the play's objects hold already, more than the " +
+                             std::to_string(cFlowBounds::kHeldRuns) +
+                             " flows the play holds at once; the stage does not fit";
+  const std::string strBox = "フローが多すぎるため、ステージを続けられません！\n" + strList;
+  ReportRepeatF("%s", strWhy.c_str());
+  ErrorBoxF("%s", strBox.c_str());
+  FailedClose(strWhy, strBox);
 }
 
 }  // namespace
@@ -204,7 +229,7 @@ std::shared_ptr<const cFlowSet> SharedFlows(cPlayState& play, FLOW_VECTOR vecFlo
     if (bRefused) continue;
     const int64_t nResult =
         UnrollPlayLoops(play, flow.m_Cmds, nAdded, CharaName(strName), static_cast<int32_t>(f));
-    if (nResult < 0 || play.Work().m_FlowBounds.m_bUnrollFailed)
+    if (nResult < 0 || play.Work().m_FlowBounds.m_bFlowsRefused)
       bRefused = true;
     else
       nAdded += nResult;
@@ -222,7 +247,7 @@ std::shared_ptr<const cCmdSet> SharedCmds(cPlayState& play, CMD_VECTOR vecCmds,
   auto pSet = std::make_shared<cCmdSet>();
   pSet->m_Cmds = cPlayCmds(std::move(vecCmds));
   const int64_t nResult = UnrollPlayLoops(play, pSet->m_Cmds, 0, ItemName(strName), -1);
-  if (nResult < 0 || play.Work().m_FlowBounds.m_bUnrollFailed) return pSet;
+  if (nResult < 0 || play.Work().m_FlowBounds.m_bFlowsRefused) return pSet;
   pSet->m_Unrolled = play.Work().m_FlowBounds.ChargeUnrolled(nResult);
   library.KeepCmds(std::move(strKey), pSet);
   return pSet;
@@ -293,15 +318,29 @@ void ClearFlowFrameFlags(cGameObj& chara) {
   std::fill(chara.m_vecStartGroups.begin(), chara.m_vecStartGroups.end(), 0);
 }
 
-int InsertFlows(cPlayState& /*play*/, cGameObj& chara, const std::shared_ptr<const cFlowSet>& pSet,
+int InsertFlows(cPlayState& play, cGameObj& chara, const std::shared_ptr<const cFlowSet>& pSet,
                 bool bInsert, int nIndex) {
   cSafeVector<cFlowState>& runs = chara.m_vecFlowStates;
   const int nCount = pSet ? static_cast<int>(pSet->m_vecFlows.size()) : 0;
   if (!bInsert) {
     runs.clear();
     chara.m_vecFlowSets.clear();
+    chara.m_RunCharge = cUnrollCharge();
   }
-  if (nCount == 0) return 0;
+  cFlowBounds& bounds = play.Work().m_FlowBounds;
+  if (nCount == 0 || bounds.m_bRunsRefused) return 0;
+  // A character's copies are made one after another, each as its flows
+  // come: the room is asked for the copies still to come too, so a stage
+  // that does not fit is refused before it takes the memory.
+  int64_t nCopiesLeft = 1;
+  if (!bInsert && chara.m_nControl != 0)
+    nCopiesLeft = std::max(chara.m_Def.m_cExtraCopies + 1 - chara.m_sSetupWord, 1);
+  const int64_t nRuns = static_cast<int64_t>(runs.size()) + nCount;
+  if (nRuns - chara.m_RunCharge.Cmds() + (nCopiesLeft - 1) * nCount > bounds.RunRoom()) {
+    RefuseRuns(play, chara, nCount);
+    return 0;
+  }
+  chara.m_RunCharge = bounds.ChargeRuns(nRuns);
   if (std::find(chara.m_vecFlowSets.begin(), chara.m_vecFlowSets.end(), pSet) ==
       chara.m_vecFlowSets.end())
     chara.m_vecFlowSets.push_back(pSet);
@@ -402,6 +441,7 @@ int RemoveFlowsByKey(cGameObj& chara, int8_t cKey) {
     for (cFlowState& state : chara.m_vecFlowStates) StopGoingRun(state, chara);
     chara.m_vecFlowStates.clear();
     chara.m_vecFlowSets.clear();
+    chara.m_RunCharge = cUnrollCharge();
     chara.m_AnimList.clear();
     return 0;
   }

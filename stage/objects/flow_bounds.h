@@ -1,11 +1,13 @@
 // How much work the flows of a play may ask for, whatever the stage's data
 // holds: the loops unrolled as the play builds the flows and command lists
-// of its definitions, and the flows that the flow operation starts in one
+// of its definitions, the run states its objects hold for their flows, and
+// the flows that the flow operation starts in one
 // round (a play frame, or the stage's set-up; a flow of the stage's start
 // runs its commands inside its start, so such flows can start each other in
 // a tree that widens at every level). A list's loops unroll whole or not at
-// all: one that does not fit ends the play, which is never played with a
-// list cut short. A stage an author makes stays far inside these bounds.
+// all, and an object gets all its flows: a list or an object that does not
+// fit ends the play, which is never played with a list cut short or a flow
+// left out. A stage an author makes stays far inside these bounds.
 #pragma once
 
 #include <algorithm>
@@ -27,6 +29,11 @@ class cFlowBounds {
   // 999 times add 800,000.
   static constexpr int64_t kUnrollSteps = int64_t{1} << 22;
   static constexpr int64_t kHeldUnrolledCmds = int64_t{1} << 23;
+  // The run states that the play's objects hold at once, one for each flow
+  // of each object: about a hundred bytes each while its flow has not
+  // begun, so the bound keeps them near 200 MB. 256 copies of a character
+  // with 5,000 flows hold 1,280,000.
+  static constexpr int64_t kHeldRuns = int64_t{1} << 21;
   // Starts by the flow operation per round, each counting 1 and the
   // commands that a flow of the stage's start runs at once; and how deep
   // such starts may nest inside each other.
@@ -51,6 +58,12 @@ class cFlowBounds {
   cUnrollCharge ChargeUnrolled(int64_t nCmds) const {
     return cUnrollCharge(m_pHeldUnrolled, nCmds);
   }
+  // The run states that objects may add to those the play holds.
+  int64_t RunRoom() const { return std::max<int64_t>(kHeldRuns - *m_pHeldRuns, 0); }
+  int64_t HeldRuns() const { return *m_pHeldRuns; }
+  // Counts an object's nRuns run states for as long as the charge (kept
+  // with the object) lives.
+  cUnrollCharge ChargeRuns(int64_t nRuns) const { return cUnrollCharge(m_pHeldRuns, nRuns); }
   // Takes the room for a start of nWork in round nFrame; false when the
   // round has no room left for it, and then none for any other start of the
   // round. A start larger than the whole room (a long flow of the stage's
@@ -73,9 +86,11 @@ class cFlowBounds {
   }
   // Starts under way, one inside the other.
   int m_nStartDepth = 0;
-  // A list's loops did not fit: the play ends, and nothing more is
-  // unrolled on its way out.
-  bool m_bUnrollFailed = false;
+  // A list's loops, or an object's flows, did not fit: the play ends, and
+  // nothing more is unrolled on its way out.
+  bool m_bFlowsRefused = false;
+  // An object's flows did not fit: no object gets flows any more.
+  bool m_bRunsRefused = false;
 
  private:
   static constexpr int64_t kNoRound = -1;
@@ -90,4 +105,5 @@ class cFlowBounds {
   int64_t m_nStartWork = 0;
   // Shared with the charges, which may outlive the play's state.
   std::shared_ptr<int64_t> m_pHeldUnrolled = std::make_shared<int64_t>(0);
+  std::shared_ptr<int64_t> m_pHeldRuns = std::make_shared<int64_t>(0);
 };

@@ -50,6 +50,7 @@ void cGameObj::AssignFrom(const cGameObj& src) {
   // The copied run states share the source's flows, and hold them too.
   m_vecFlowStates = src.m_vecFlowStates;
   m_vecFlowSets = src.m_vecFlowSets;
+  m_RunCharge = src.m_RunCharge;
   m_vecRunGroups = src.m_vecRunGroups;
   m_vecStopGroups = src.m_vecStopGroups;
   m_vecStartGroups = src.m_vecStartGroups;

@@ -19,6 +19,7 @@
 #include "stage/objects/back_refs.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/obj_root.h"
+#include "stage/objects/unroll_charge.h"
 
 class cGameObj;
 class cItemObj;
@@ -225,6 +226,8 @@ class cGameObj : public cObjRoot {
   // they come from (its definition's, and those an item put into it).
   cSafeVector<cFlowState> m_vecFlowStates;
   std::vector<std::shared_ptr<const cFlowSet>> m_vecFlowSets;
+  // Its run states, counted in the play's tally while it holds them.
+  cUnrollCharge m_RunCharge;
   cSafeVector<int8_t> m_vecRunGroups;
   cSafeVector<int8_t> m_vecStopGroups;
   cSafeVector<int8_t> m_vecStartGroups;

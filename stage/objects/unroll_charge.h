@@ -3,7 +3,8 @@
 // built list carries the charge (stage/objects/play_flows.h), and every
 // object made from its definition shares that one list, so the tally counts
 // each distinct list once and its end gives the count back. The play bounds
-// the tally, which is what the unrolled lists it holds take in memory.
+// the tally, which is what the unrolled lists it holds take in memory. An
+// object's run states are counted in a tally of their own the same way.
 #pragma once
 
 #include <cstdint>

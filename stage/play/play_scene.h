@@ -224,9 +224,10 @@ class cPlayScene : public cPhasedScene<cPlayScene, 8>, public cPlayHost {
 
   // SetStage's work, which may run out of memory.
   void SetUpStage(int bLoadStage, int nSecond);
-  // A list whose loops did not fit was refused while the stage was set up:
-  // what was built goes and the stage is not played (true).
-  bool RefusedForItsLoops();
+  // A list whose loops did not fit, or flows whose copies did not, were
+  // refused while the stage was set up: what was built goes and the stage
+  // is not played (true).
+  bool RefusedForItsFlows();
   // One update step; false when it ended the frame.
   bool RunUpdateStep(int32_t nStep);
   bool StepBlockCharas();

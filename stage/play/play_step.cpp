@@ -105,9 +105,9 @@ bool cPlayScene::UpdateFrame() {
     PassOnClose();
     return false;
   }
-  // A list whose loops did not fit ended the play (the close is on its
-  // way): no frame is played without it.
-  if (m_State.Work().m_FlowBounds.m_bUnrollFailed) {
+  // A list whose loops did not fit, or flows whose copies did not, ended
+  // the play (the close is on its way): no frame is played without them.
+  if (m_State.Work().m_FlowBounds.m_bFlowsRefused) {
     m_bFailed = 1;
     return false;
   }

@@ -67,11 +67,11 @@ constexpr const char* kSettingUp = "setting up the stage";
 
 void cPlayScene::PlayBgm(int nMusic, int nLoop) { ::PlayBgm(nMusic, nLoop); }
 
-bool cPlayScene::RefusedForItsLoops() {
-  // A list whose loops do not fit has been refused with a line and a box
-  // that name it: the stage is not played, and nothing of it is kept while
-  // the close comes.
-  if (!m_State.Work().m_FlowBounds.m_bUnrollFailed) return false;
+bool cPlayScene::RefusedForItsFlows() {
+  // A list whose loops do not fit, or flows whose copies do not, have been
+  // refused with a line and a box that name them: the stage is not played, and nothing of it is
+  // kept while the close comes.
+  if (!m_State.Work().m_FlowBounds.m_bFlowsRefused) return false;
   ClearObjects(m_State);
   m_State.Objects().m_Players.clear();
   m_State.Blocks().Clear();
@@ -261,7 +261,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   }
   m_State.Objects().m_nPlacedCharas = m_State.Objects().m_CharaList.size();
   m_State.Objects().m_nPlacedItems = m_State.Objects().m_ItemList.size();
-  if (RefusedForItsLoops()) return;
+  if (RefusedForItsFlows()) return;
   DebugLogF("11");
   DebugLogF("12");
   DebugLogF("C");
@@ -352,6 +352,6 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   // A screen effect of the attempt before may have left the drawing on the
   // virtual back buffer; a new effect switches it on again.
   DDSetVirtualBackBuffer(0);
-  if (RefusedForItsLoops()) return;
+  if (RefusedForItsFlows()) return;
   DebugLogF("Out SetStage");
 }

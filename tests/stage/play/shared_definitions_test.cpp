@@ -9,10 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "base/exit_status.h"
+#include "base/logs.h"
 #include "flow/cmd_param_info.h"
 #include "flow/command_catalogue.h"
 #include "stage/combat/item_pickup.h"
 #include "stage/commands/flow_engine.h"
+#include "stage/objects/flow_bounds.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/player_obj.h"
 #include "stage/play_fixture.h"
@@ -226,6 +229,53 @@ TEST_F(SharedDefinitions, AnInstanceItsBodyChangedIsKeptForItsNextStart) {
   EXPECT_EQ(kept.m_nIndex, 0);
   EXPECT_NE(kept.m_dVX, 0);
   EXPECT_EQ(&CmdInstance(run, 0, State()), &kept);
+}
+
+// Each copy holds a run state for every flow of its definition, counted
+// while it lives.
+TEST_F(SharedDefinitions, CopiesCountTheRunStatesOfTheirFlows) {
+  cEdChara& few = Chara(8, 13);
+  few.m_cExtraCopies = 2;
+  few.m_vecFlows.assign(4, IdleFlow({Command(CMD_WAIT, {})}));
+  Start();
+  ASSERT_EQ(State().Objects().m_CharaList.size(), 3u);
+  int64_t nPlayers = 0;
+  for (const cPlayerObj& p : State().Objects().m_Players)
+    nPlayers += static_cast<int64_t>(p.m_vecFlowStates.size());
+  EXPECT_EQ(State().Work().m_FlowBounds.HeldRuns(), 3 * 4 + nPlayers);
+  State().Objects().m_CharaList.pop_back();
+  EXPECT_EQ(State().Work().m_FlowBounds.HeldRuns(), 2 * 4 + nPlayers);
+}
+
+// Copies whose flows would take more run states than the play holds are
+// refused before any of them is made, by a line and a box that name the
+// flows and their copies, never by the box of memory that ran out.
+TEST_F(SharedDefinitions, CopiesWhoseFlowsDoNotFitAreRefusedByName) {
+  cEdChara& crowd = Chara(8, 13);
+  crowd.m_strName = "crowd";
+  crowd.m_cExtraCopies = 255;
+  const int64_t nFlows = cFlowBounds::kHeldRuns / 256 + 1;
+  crowd.m_vecFlows.assign(static_cast<size_t>(nFlows), IdleFlow({Command(CMD_WAIT, {})}));
+  ClearLastErrorBoxText();
+  Start();
+  Frames(3);
+  EXPECT_EQ(Scene().m_bFailed, 1);
+  EXPECT_TRUE(State().Objects().m_CharaList.empty());
+  EXPECT_EQ(State().Work().m_FlowBounds.HeldRuns(), 0);
+  EXPECT_TRUE(HasRunFailed());
+  ResetRunFailure();
+  EXPECT_GE(TakeCloses(), 1);
+  const std::string strBox = GetLastErrorBoxText();
+  EXPECT_NE(
+      strBox.find(std::to_string(nFlows) + " flows of the character \"crowd\" (copy 1 of 256)"),
+      std::string::npos)
+      << strBox;
+  EXPECT_EQ(strBox.find("メモリ"), std::string::npos) << strBox;
+  FlushReportRepeats();
+  const std::string strLog = m_Dir.Read("Report_Game.txt");
+  EXPECT_NE(strLog.find("flows the play holds at once; the stage does not fit"), std::string::npos)
+      << strLog;
+  EXPECT_EQ(strLog.find("out of memory"), std::string::npos) << strLog;
 }
 
 }  // namespace
