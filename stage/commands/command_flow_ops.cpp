@@ -85,18 +85,18 @@ bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t n
       ++nDepth;
       Start(run, ctx.m_Chara, ctx.m_Play);
       --nDepth;
-      run.m_nBreak = 1;
+      run.m_cBreak = 1;
       break;
     }
     case FLOWOP_END:
       Stop(run, x, ctx.m_Play);
       RemoveRunAnims(x, run.m_nSerial);
-      run.m_nBreak = 1;
+      run.m_cBreak = 1;
       break;
     case FLOWOP_PAUSE:
       run.Pause();
       SetRunAnimsPaused(x, run.m_nSerial, 1);
-      run.m_nBreak = 1;
+      run.m_cBreak = 1;
       break;
     case FLOWOP_RESUME:
       run.Resume();
@@ -108,7 +108,7 @@ bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t n
         // when they are done.
         x.m_nFlowRemoval = 1;
         run.m_nRemoval = 1;
-        run.m_nBreak = 1;
+        run.m_cBreak = 1;
         break;
       }
       // Another's flow: stopped now and gone when the scan is over.
@@ -117,7 +117,7 @@ bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t n
     case FLOWOP_HALT:
       Halt(run, x, ctx.m_Play);
       RemoveRunAnims(x, run.m_nSerial);
-      run.m_nBreak = 1;
+      run.m_cBreak = 1;
       break;
     default:
       break;

@@ -350,7 +350,7 @@ void Start(cFlowState& run, cGameObj& chara, cPlayState& play) {
   ++run.m_nStarts;
   run.m_nCurrent = 0;
   run.m_nStepCount = 0;
-  run.m_nMessageShown = 0;
+  run.m_cMessageShown = 0;
   // Every command of the run not finished.
   run.m_nDoneBelow = 0;
   ForEachLive(run, [](LIVECMD& live) {
@@ -372,7 +372,7 @@ void Start(cFlowState& run, cGameObj& chara, cPlayState& play) {
   // caller holds the owner's flows (cFlowHold), so the commands cannot take
   // this run away under the loop; one that erased it ends the loop.
   const cRunInUse use(run, play);
-  run.m_nBreak = 0;
+  run.m_cBreak = 0;
   for (int32_t j = 0; j < run.CmdCount(); ++j) {
     const cFlowCmd& cmd = run.Cmd(j);
     // The kinds before the flow operation move, turn, fire or summon.
@@ -381,7 +381,7 @@ void Start(cFlowState& run, cGameObj& chara, cPlayState& play) {
     const bool bNew = BeginCmd(run, j, chara, play, &fresh);
     if (!StepCmd(run, j, chara, play))
       ReportRepeatF("使用時間0なので、ここにくることはあり得ないはず！");
-    if (run.m_nBreak || run.m_nErased) break;
+    if (run.m_cBreak || run.m_nErased) break;
     SetDone(run, j);
     // The run stops once its commands have run: what its start alone holds
     // of a command goes now, unless the instance is other than fresh.
@@ -395,7 +395,7 @@ void Start(cFlowState& run, cGameObj& chara, cPlayState& play) {
 }
 
 int Step(cFlowState& run, cGameObj& chara, cPlayState& play) {
-  run.m_nBreak = 0;
+  run.m_cBreak = 0;
   const int32_t nCount = run.CmdCount();
   if (nCount == 0) return 1;
   const cRunInUse use(run, play);
@@ -407,7 +407,7 @@ int Step(cFlowState& run, cGameObj& chara, cPlayState& play) {
     if (RemainOf(run, i) == 0) {
       BeginCmd(run, i, chara, play);
       const cFlowCmd& cmd = run.Cmd(i);
-      if (!IsWaitingMessage(&cmd) && cmd.m_cParallel == 0) run.m_nMessageShown = 0;
+      if (!IsWaitingMessage(&cmd) && cmd.m_cParallel == 0) run.m_cMessageShown = 0;
     }
     const uint32_t nStarts = run.m_nStarts;
     if (run.Cmd(i).m_cParallel == 1) {
@@ -420,17 +420,17 @@ int Step(cFlowState& run, cGameObj& chara, cPlayState& play) {
         if (i == nCount - 1) return 1;
       }
       if (i == run.m_nCurrent) ++run.m_nCurrent;
-      if (run.m_nBreak) return 0;
+      if (run.m_cBreak) return 0;
       continue;
     }
     const int nFinished = StepCmd(run, i, chara, play);
     if (run.m_nStarts != nStarts) return 0;
     if (!nFinished) {
-      if (run.m_nBreak) return 0;
+      if (run.m_cBreak) return 0;
       continue;
     }
     SetDone(run, i);
-    if (IsWaitingMessage(&run.Cmd(i))) run.m_nMessageShown = 1;
+    if (IsWaitingMessage(&run.Cmd(i))) run.m_cMessageShown = 1;
     if (i == nCount - 1) return 1;
     ++run.m_nCurrent;
     break;  // the next command starts in the next update step

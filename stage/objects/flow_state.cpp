@@ -79,6 +79,7 @@ cFlowRun::cFlowRun(const cFlowRun& src)
 cFlowState::cFlowState(const cFlowState& src)
     : m_pFlow(src.m_pFlow),
       m_pRun(src.m_pRun ? std::make_unique<cFlowRun>(*src.m_pRun) : nullptr),
+      m_One(src.m_One),
       m_nSerial(src.m_nSerial),
       m_nRunning(src.m_nRunning),
       m_nPaused(src.m_nPaused),
@@ -88,13 +89,12 @@ cFlowState::cFlowState(const cFlowState& src)
       m_nCurrent(src.m_nCurrent),
       m_nStepCount(src.m_nStepCount),
       m_nInputDir(src.m_nInputDir),
-      m_nMessageShown(src.m_nMessageShown),
-      m_nBreak(src.m_nBreak),
       m_nStarts(src.m_nStarts),
       m_nDoneBelow(src.m_nDoneBelow),
       // A copy is made between steps, never inside one.
       m_nInUse(0),
-      m_One(src.m_One),
+      m_cMessageShown(src.m_cMessageShown),
+      m_cBreak(src.m_cBreak),
       m_cCondLatch(src.m_cCondLatch),
       m_cKeyMatched(src.m_cKeyMatched),
       m_cKeyHeld(src.m_cKeyHeld),

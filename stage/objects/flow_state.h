@@ -170,6 +170,9 @@ class cFlowState {
 
   const cPlayFlow* m_pFlow = nullptr;  // shared with the copies of its definition
   std::unique_ptr<cFlowRun> m_pRun;
+  // One command that has begun, kept here rather than in the run: most
+  // runs have no other at a time.
+  LIVECMD m_One;
   int32_t m_nSerial = 0;  // tags the animations the run starts
   int32_t m_nRunning = 0;
   int32_t m_nPaused = 0;
@@ -181,8 +184,6 @@ class cFlowState {
   int32_t m_nCurrent = 0;  // first command not yet passed
   int32_t m_nStepCount = 0;
   int32_t m_nInputDir = 0;  // input direction channel when the flow started
-  int32_t m_nMessageShown = 0;
-  int32_t m_nBreak = 0;
   // Counts the run's starts, so that a step sees one of its own commands
   // start the run again.
   uint32_t m_nStarts = 0;
@@ -191,9 +192,8 @@ class cFlowState {
   // Steps and starts of this run under way, one inside another: what the
   // run holds is tidied only when none is.
   int32_t m_nInUse = 0;
-  // One command that has begun, kept here rather than in the run: most
-  // runs have no other at a time.
-  LIVECMD m_One;
+  uint8_t m_cMessageShown = 0;
+  uint8_t m_cBreak = 0;
   uint8_t m_cCondLatch = 0;  // the flow's conditions held once
   uint8_t m_cKeyMatched = 0;
   uint8_t m_cKeyHeld = 0;
