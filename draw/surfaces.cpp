@@ -193,7 +193,7 @@ int CreateFromFileDD(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey,
   if (!DDCreateSurface(lpSD, bitmap.GetWidth(), bitmap.GetHeight(), bColorKey, nMemory, 0, 0, 0))
     return CREATESURFACE_ERR;
   lpSD->lpDDS->lpDDSurface->CountAsLoaded();
-  if (!CopyBitmap(lpSD, szFileName, nBpp, bPalIndex, nMirrorWidth, nMirrorHeight))
+  if (!CopyBitmapRead(lpSD, bitmap, szFileName, nBpp, bPalIndex, nMirrorWidth, nMirrorHeight))
     return LOADIMAGE_ERR;
   lpSD->nMirrorWidth = nMirrorWidth;
   lpSD->nMirrorHeight = nMirrorHeight;

@@ -148,7 +148,13 @@ eGfxResult cDirectDraw::ColorFill(cImage& dst, const GFXRECT* pRect, uint32_t dw
   if (dst.IsLost()) return eGfxResult::SurfaceLost;
   if (dst.IsLocked()) return eGfxResult::SurfaceBusy;
   const cImageView area = pRect ? cImageView(&dst, *pRect).ClipToImage() : cImageView(dst);
-  if (area.IsInsideImage()) FillRectRaw(area, dwValue);
+  const GFXRECT& r = area.GetRect();
+  // A fill of the whole image waits for its first drawing: a surface is
+  // filled as it is made, and a picture's pixels replace the fill at once.
+  if (r.nLeft == 0 && r.nTop == 0 && r.nRight == dst.GetWidth() && r.nBottom == dst.GetHeight())
+    dst.FillRaw(dwValue);
+  else if (area.IsInsideImage())
+    FillRectRaw(area, dwValue);
   if (&dst == m_pPrimary.get()) ShowPrimary();
   return eGfxResult::Ok;
 }
