@@ -260,13 +260,13 @@ TEST_F(StagePlayRun, ABitmapTheGameNeedsThatDoesNotLoadEndsTheRunWith1) {
 
 // The heaviest pictures an author loads on purpose: 200 character sheets of
 // 640 x 480, each its own file, and a full-screen picture the player shows
-// at every step. In DirectDraw each sheet holds two pictures (as it is and
-// mirrored), in Direct3D one; all of them load, the picture shows, and the
-// run ends as any other.
+// at every step, in DirectDraw, where each sheet holds two pictures (as it
+// is and mirrored): all of them load, the picture shows, and the run ends
+// as any other. (The library's own tests load them in every mode.)
 //
 // BRIMVALE_WRITE_SHEETS_PROJECT=DIR copies the project into DIR (which
 // must not be there yet), to be measured with the program itself.
-TEST_F(StagePlayRun, TwoHundredSheetsAndAFullScreenPictureLoadInBothDrawingModes) {
+TEST_F(StagePlayRun, TwoHundredSheetsAndAFullScreenPictureLoadInDirectDraw) {
   cStageData stage = DemoStage();
   {
     cCurrentFolder in(m_Project.Path());
@@ -275,22 +275,22 @@ TEST_F(StagePlayRun, TwoHundredSheetsAndAFullScreenPictureLoadInBothDrawingModes
     ShowPictureOneEveryStep(stage);
     ASSERT_TRUE(stage.Save("data\\stg4\\sheets.stg4_783"));
   }
+  SetDrawingMode(m_Project.Path(), false);
   if (const char* szTo = std::getenv("BRIMVALE_WRITE_SHEETS_PROJECT"); szTo && *szTo)
     std::filesystem::copy(m_Project.Path(), szTo, std::filesystem::copy_options::recursive);
-  for (const bool bDirect3D : {false, true}) {
-    SCOPED_TRACE(bDirect3D ? "Direct3D" : "DirectDraw");
-    SetDrawingMode(m_Project.Path(), bDirect3D);
-    std::filesystem::remove(m_Project.Path() + "/Report_Game.txt");
-    std::filesystem::remove(m_Project.Path() + "/EC_Game.txt");
-    const cProcessResult r = Run("data/stg4/sheets.stg4_783", 30);
-    ASSERT_TRUE(r.bExited);
-    EXPECT_EQ(r.nExitCode, 0) << r.strErr;
-    EXPECT_EQ(OwnErrorLines(r.strErr), std::vector<std::string>{});
-    EXPECT_NE(Report().find("Bpp : 32"), std::string::npos) << Report();
-    const std::string strDebug = m_Project.Read("EC_Game.txt");
-    EXPECT_EQ(strDebug.find("読み込み失敗"), std::string::npos) << plat::Cp932ToUtf8(strDebug);
-    EXPECT_EQ(Report().find("not loaded"), std::string::npos) << Report();
-  }
+  // Half a gigabyte of pixels is written as the play sets up: under the
+  // address sanitizer on a busy machine that takes its time.
+  const cProcessResult r =
+      RunProcess({ProgramPath(), "--headless", "--no-wait", "--frames", "30", "--project",
+                  m_Project.Path(), "data/stg4/sheets.stg4_783"},
+                 {"XDG_RUNTIME_DIR=" + m_Runtime.Path()}, m_Project.Path(), 600);
+  ASSERT_TRUE(r.bExited);
+  EXPECT_EQ(r.nExitCode, 0) << r.strErr;
+  EXPECT_EQ(OwnErrorLines(r.strErr), std::vector<std::string>{});
+  EXPECT_NE(Report().find("Bpp : 32"), std::string::npos) << Report();
+  EXPECT_EQ(Report().find("not loaded"), std::string::npos) << Report();
+  const std::string strDebug = m_Project.Read("EC_Game.txt");
+  EXPECT_EQ(strDebug.find("読み込み失敗"), std::string::npos) << plat::Cp932ToUtf8(strDebug);
 }
 
 }  // namespace
