@@ -56,6 +56,35 @@ class AuthorStages : public cPlayFixture {
     return chara;
   }
 
+  // Crowds. nPlaced characters, each placed with nCopies copies, each with
+  // a flow of the stage's start (ID 1) of nCmds code lines that run at once,
+  // the first counting its runs in the character's variable 1, and a flow
+  // of every step that starts it.
+  static void StartingCrowd(int nPlaced, int nCopies, int nCmds) {
+    AuthorBase();
+    cFlowCmd count = Command(CMD_CODE, {}, 1);
+    count.m_strText = "v1 = v1 + 1";
+    cFlowCmd other = Command(CMD_CODE, {}, 1);
+    other.m_strText = "v2 = v2 + 1";
+    std::vector<cFlowCmd> cmds{count};
+    for (int i = 1; i < nCmds; ++i) cmds.push_back(other);
+    cFlow started = AuthorFlow(21, std::move(cmds));
+    started.m_cId = 1;
+    for (int i = 0; i < nPlaced; ++i) {
+      cEdChara& chara = Chara(static_cast<int16_t>(4 + i % 16), 13);
+      chara.m_cExtraCopies = static_cast<uint8_t>(nCopies - 1);
+      chara.m_vecFlows.push_back(started);
+      chara.m_vecFlows.push_back(AuthorFlow(0, {Command(CMD_FLOW_OP, {0, 2, 1, 0})}));
+    }
+  }
+  // Every character but the player started its flow n times, whole.
+  void EachStarted(int32_t n) {
+    for (const cCharaObj& c : State().Objects().m_CharaList) {
+      ASSERT_EQ(c.m_vecCharaVar.At(1), n) << c.m_nId;
+      ASSERT_EQ(c.m_vecCharaVar.At(2), 249 * n) << c.m_nId;
+    }
+  }
+
   // The lines of the report log that a bound wrote.
   std::string BoundLines() {
     FlushReportRepeats();
@@ -75,6 +104,8 @@ class AuthorStages : public cPlayFixture {
     }
     return strFound;
   }
+
+  int32_t m_nStarted = 0;
 };
 
 TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
@@ -93,14 +124,23 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          AuthorBase();
          LoopedEnemy(8, 256, 10, 20);
        },
-       10,
-       [this] { EXPECT_EQ(State().Objects().m_CharaList.size(), 256u); }},
+       10, [this] { EXPECT_EQ(State().Objects().m_CharaList.size(), 256u); }},
 
       // The block grid.
 
       // Pictures, texts and effects.
 
       // Crowds: flow starts, summons, shots and gifts.
+      // A thousand copies, each starting a flow of the stage's start of 250
+      // commands at every step: the last in the list starts it as the
+      // first does.
+      {"a-crowd-starting-flows", [] { StartingCrowd(4, 250, 250); }, 10,
+       [this] {
+         ASSERT_EQ(State().Objects().m_CharaList.size(), 1000u);
+         m_nStarted = State().Objects().m_CharaList.front().m_vecCharaVar.At(1);
+         EachStarted(m_nStarted);
+       },
+       [this] { EachStarted(++m_nStarted); }},
 
       // Sounds and music.
   };

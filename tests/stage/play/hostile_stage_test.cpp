@@ -33,9 +33,9 @@
 #include "flow/ed_shot.h"
 #include "stage/combat/shot_volley.h"
 #include "stage/commands/command_display.h"
-#include "stage/objects/flow_bounds.h"
 #include "stage/objects/gift_bounds.h"
 #include "stage/objects/placement.h"
+#include "stage/objects/start_bounds.h"
 #include "stage/objects/text_room.h"
 #include "stage/play_fixture.h"
 #include "support/default_game.h"
@@ -373,18 +373,19 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     // The seed's stage, when it is not build's of nSeedSize.
     std::function<void()> buildSeed = nullptr;
   };
-  // Every start of the flow operation takes at least 1 of the room; the
-  // event that starts each flow of the stage's start once (or the one of
-  // every step once a frame) starts too.
+  // Every start of the flow operation takes at least 1 of the character's
+  // rooms (its own and the shared one); the event that starts each flow of
+  // the stage's start once (or the one of every step once a frame) starts
+  // too.
   int64_t nStarts = 0;
   auto StartsAfterSetUp = [&] {
     nStarts = FlowStarts(State().Objects().m_CharaList.front());
-    EXPECT_LE(nStarts, cFlowBounds::kStartWork + 9);
+    EXPECT_LE(nStarts, cStartBounds::kOwnWork + cStartBounds::kSharedWork + 9);
     EXPECT_GT(nStarts, 1000);
   };
   auto StartsPerFrame = [&] {
     const int64_t n = FlowStarts(State().Objects().m_CharaList.front());
-    EXPECT_LE(n - nStarts, cFlowBounds::kStartWork + 9);
+    EXPECT_LE(n - nStarts, cStartBounds::kOwnWork + cStartBounds::kSharedWork + 9);
     nStarts = n;
   };
   // Character i of the forty holds 999 - i times its 5 waits.
