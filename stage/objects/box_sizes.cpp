@@ -10,11 +10,10 @@ namespace {
 
 // Each size with a line of its own in the report log, so that one size
 // left out of range at every set-up does not hide another.
-#define BOX_SIZE_FIELD(NAME, MEMBER) \
-  BOXSIZEFIELD {                   \
-    NAME,                          \
-        "stage settings: " NAME " of %d pixels cannot be played; it is played as %d", \
-        &cStageData::MEMBER        \
+#define BOX_SIZE_FIELD(NAME, MEMBER)                                                    \
+  BOXSIZEFIELD {                                                                        \
+    NAME, "stage settings: " NAME " of %d pixels cannot be played; it is played as %d", \
+        &cStageData::MEMBER                                                             \
   }
 
 constexpr std::array<BOXSIZEFIELD, 28> kFields = {{

@@ -18,6 +18,8 @@
 
 #include "base/exit_status.h"
 #include "base/logs.h"
+#include "flow/ed_shot.h"
+#include "stage/combat/shot_volley.h"
 #include "stage/play_fixture.h"
 
 namespace {
@@ -77,6 +79,57 @@ class AuthorStages : public cPlayFixture {
       chara.m_vecFlows.push_back(AuthorFlow(0, {Command(CMD_FLOW_OP, {0, 2, 1, 0})}));
     }
   }
+  // nPlaced characters far right of the player, each placed with 256
+  // copies, whose flow of every step fires a fan of nShots slow shots that
+  // live nLife tenths of a second, then waits half a second.
+  static void FiringCrowd(int nPlaced, int8_t cShots, int16_t sLife) {
+    AuthorBase();
+    cFlowCmd shot = Command(CMD_SHOT, {});
+    shot.m_pShot = std::make_unique<cEdShot>();
+    shot.m_pShot->m_cFormation = FORMATION_FAN;
+    shot.m_pShot->m_cShotCount = cShots;
+    shot.m_pShot->m_sSpread = 60;
+    shot.m_pShot->m_sSpeed = 5;
+    shot.m_pShot->m_cPassBlocks = 1;
+    shot.m_pShot->m_cLifeOn = 1;
+    shot.m_pShot->m_sLife = sLife;
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = 5;
+    for (int i = 0; i < nPlaced; ++i) {
+      cEdChara& chara = Chara(static_cast<int16_t>(14 + i % 6), 13);
+      chara.m_cExtraCopies = 255;
+      chara.m_cFlying = 1;
+      chara.m_vecFlows.push_back(AuthorFlow(0, {shot, wait}));
+    }
+  }
+  // nPlaced characters, each placed with 250 copies, each summoning one
+  // character of the stage palette (a flier that stays where it is put)
+  // once, all in the first frame of play.
+  static void SummoningCrowd(int nPlaced) {
+    AuthorBase();
+    cEdChara minion;
+    minion.m_cOperator = 1;
+    minion.m_nCarriedItem = -1;
+    minion.m_nMaxHP = 10;
+    minion.m_cFlying = 1;
+    g_Stage.m_vecPalCharas.resize(2);
+    g_Stage.m_vecPalCharas[1] = minion;
+    cFlowCmd summon = Command(CMD_SUMMON_CHARA, {});
+    summon.m_pShot = std::make_unique<cEdShot>();
+    summon.m_pShot->m_cFormation = FORMATION_EXPLOSION;
+    summon.m_pShot->m_cShotCount = 1;
+    summon.m_pShot->m_cSummonPalette = 1;
+    summon.m_pShot->m_sSummonIndex = 1;
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = 32767;
+    for (int i = 0; i < nPlaced; ++i) {
+      cEdChara& chara = Chara(static_cast<int16_t>(4 + i % 16), 10);
+      chara.m_cExtraCopies = 249;
+      chara.m_cFlying = 1;
+      chara.m_vecFlows.push_back(AuthorFlow(0, {summon, wait}));
+    }
+  }
+
   // Every character but the player started its flow n times, whole.
   void EachStarted(int32_t n) {
     for (const cCharaObj& c : State().Objects().m_CharaList) {
@@ -141,6 +194,15 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          EachStarted(m_nStarted);
        },
        [this] { EachStarted(++m_nStarted); }},
+      // 256 copies firing fans of five shots that live four seconds, twice a
+      // second: some ten thousand shots in flight.
+      {"a-firing-crowd", [] { FiringCrowd(1, 5, 40); }, 240, nullptr,
+       [this, nFrames = 0]() mutable {
+         if (++nFrames == 240) EXPECT_GT(State().Objects().m_ShotList.size(), 9000u);
+       }},
+      // 1,500 copies, each summoning one character in the same frame.
+      {"a-summoning-crowd", [] { SummoningCrowd(6); }, 3, nullptr,
+       [this] { EXPECT_EQ(State().Objects().m_CharaList.size(), 3000u); }},
 
       // Sounds and music.
   };

@@ -314,6 +314,18 @@ class HostileStages : public cPlayFixture {
     cmds.push_back(Command(CMD_WAIT, {}));
     g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(0, std::move(cmds)));
   }
+  // A turret whose flow of every step fires 127 shots in each of n + 1
+  // clones (at most 128), shots that stand where they are fired for ever.
+  static void FiresWithoutEnd(int n) {
+    HostileBase();
+    cFlowCmd shot = Command(CMD_SHOT, {});
+    shot.m_pShot = std::make_unique<cEdShot>();
+    shot.m_pShot->m_cFormation = FORMATION_EXPLOSION;
+    shot.m_pShot->m_cShotCount = 127;
+    shot.m_pShot->m_cCopies = static_cast<int8_t>(std::min(n, 127));
+    shot.m_pShot->m_cPassBlocks = 1;
+    Chara(16, 13).m_vecFlows.push_back(HostileFlow(0, {shot}));
+  }
   // One character's n flows of every step, each starting all the others.
   static void StartEachOtherEveryStep(int n) {
     HostileBase();
@@ -535,6 +547,14 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          ++nFrames;
          EXPECT_LE(TimesReported("this start is left out"), 1000 * nFrames);
        }},
+      // Shots that never leave: the list fills to its bound in three frames
+      // and stays there.
+      {"fires-without-end", FiresWithoutEnd, 127, 127, nullptr,
+       [this] {
+         EXPECT_LE(State().Objects().m_ShotList.size(), kMostShotsInFlight);
+         EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "shot volley cut"),
+                   static_cast<size_t>(kReportRepeatsShown));
+       }},
   };
   // The sizes each stage is played at headless, to be measured.
   const std::map<std::string, std::vector<int>> kMeasured = {
@@ -559,6 +579,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       {"summons-touch-items", {30}},
       {"summons-touch-items-briefly", {30}},
       {"start-each-other-every-step", {100, 1000, 4000}},
+      {"fires-without-end", {127}},
   };
   const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_HOSTILE_STAGES");
