@@ -81,6 +81,7 @@ void BuildFlowCues(cPlayState& play, cFlowState& state) {
 }
 
 void StartFlowAnims(cGameObj& chara) {
+  DropHiddenAnims(chara.m_AnimList);
   for (const cFlowState& state : chara.m_vecFlowStates) {
     if (!state.m_nRunning || state.m_nPaused) continue;
     const auto due =
@@ -95,6 +96,7 @@ void StartFlowAnims(cGameObj& chara) {
       play.m_nCmdFrames = cue.sCmdFrames;
       play.m_nSerial = state.m_nSerial;
       play.m_nPaused = 0;
+      play.m_nCueIndex = static_cast<int32_t>(it - state.m_vecCues.begin());
       play.m_Player.m_vecAnims.assign(1, g_AnimeFrameTable[static_cast<size_t>(cue.sAnime)]);
       ANIMESEQUENCE& seq = play.m_Player.m_vecAnims[0];
       if (cue.sCmdFrames >= 2 && cue.bHold)

@@ -28,6 +28,7 @@
 #include "stage/commands/flow_engine.h"
 #include "stage/commands/stage_music.h"
 #include "stage/draw/message_release.h"
+#include "stage/objects/box_sizes.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/placement.h"
 #include "stage/objects/play_state.h"
@@ -119,6 +120,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   DebugLogF("In SetStage bLoadStage = %d", bLoadStage);
   m_State.Clock().m_nFrames = 0;
   m_State.Work().m_FlowBounds.NewStage();
+  m_State.Work().m_Starts.NewStage();
   m_State.Work().m_Gifts.NewStage();
   // The players take their input records from the state's.
   m_State.TakeInput(g_Input);
@@ -174,6 +176,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
       m_State.Objects().m_nShotSerial = 0;
 
   m_State.Stage().SetHitLevel(m_State.Stage().m_nHitLevel);
+  FitBoxSizes(m_State.Stage());
   cScrollAxis::SetUpAxes(m_State.Screen().m_ScrollX, m_State.Screen().m_ScrollY, m_State.Stage());
   if (!m_State.Blocks().Build(m_State.Stage())) {
     ReportSetUpOutOfMemory(std::string(kSettingUp) + ", making its block grid");

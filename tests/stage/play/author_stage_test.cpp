@@ -18,6 +18,8 @@
 
 #include "base/exit_status.h"
 #include "base/logs.h"
+#include "flow/ed_shot.h"
+#include "stage/combat/shot_volley.h"
 #include "stage/play_fixture.h"
 
 namespace {
@@ -56,6 +58,86 @@ class AuthorStages : public cPlayFixture {
     return chara;
   }
 
+  // Crowds. nPlaced characters, each placed with nCopies copies, each with
+  // a flow of the stage's start (ID 1) of nCmds code lines that run at once,
+  // the first counting its runs in the character's variable 1, and a flow
+  // of every step that starts it.
+  static void StartingCrowd(int nPlaced, int nCopies, int nCmds) {
+    AuthorBase();
+    cFlowCmd count = Command(CMD_CODE, {}, 1);
+    count.m_strText = "v1 = v1 + 1";
+    cFlowCmd other = Command(CMD_CODE, {}, 1);
+    other.m_strText = "v2 = v2 + 1";
+    std::vector<cFlowCmd> cmds{count};
+    for (int i = 1; i < nCmds; ++i) cmds.push_back(other);
+    cFlow started = AuthorFlow(21, std::move(cmds));
+    started.m_cId = 1;
+    for (int i = 0; i < nPlaced; ++i) {
+      cEdChara& chara = Chara(static_cast<int16_t>(4 + i % 16), 13);
+      chara.m_cExtraCopies = static_cast<uint8_t>(nCopies - 1);
+      chara.m_vecFlows.push_back(started);
+      chara.m_vecFlows.push_back(AuthorFlow(0, {Command(CMD_FLOW_OP, {0, 2, 1, 0})}));
+    }
+  }
+  // nPlaced characters far right of the player, each placed with 256
+  // copies, whose flow of every step fires a fan of nShots slow shots that
+  // live nLife tenths of a second, then waits half a second.
+  static void FiringCrowd(int nPlaced, int8_t cShots, int16_t sLife) {
+    AuthorBase();
+    cFlowCmd shot = Command(CMD_SHOT, {});
+    shot.m_pShot = std::make_unique<cEdShot>();
+    shot.m_pShot->m_cFormation = FORMATION_FAN;
+    shot.m_pShot->m_cShotCount = cShots;
+    shot.m_pShot->m_sSpread = 60;
+    shot.m_pShot->m_sSpeed = 5;
+    shot.m_pShot->m_cPassBlocks = 1;
+    shot.m_pShot->m_cLifeOn = 1;
+    shot.m_pShot->m_sLife = sLife;
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = 5;
+    for (int i = 0; i < nPlaced; ++i) {
+      cEdChara& chara = Chara(static_cast<int16_t>(14 + i % 6), 13);
+      chara.m_cExtraCopies = 255;
+      chara.m_cFlying = 1;
+      chara.m_vecFlows.push_back(AuthorFlow(0, {shot, wait}));
+    }
+  }
+  // nPlaced characters, each placed with 250 copies, each summoning one
+  // character of the stage palette (a flier that stays where it is put)
+  // once, all in the first frame of play.
+  static void SummoningCrowd(int nPlaced) {
+    AuthorBase();
+    cEdChara minion;
+    minion.m_cOperator = 1;
+    minion.m_nCarriedItem = -1;
+    minion.m_nMaxHP = 10;
+    minion.m_cFlying = 1;
+    g_Stage.m_vecPalCharas.resize(2);
+    g_Stage.m_vecPalCharas[1] = minion;
+    cFlowCmd summon = Command(CMD_SUMMON_CHARA, {});
+    summon.m_pShot = std::make_unique<cEdShot>();
+    summon.m_pShot->m_cFormation = FORMATION_EXPLOSION;
+    summon.m_pShot->m_cShotCount = 1;
+    summon.m_pShot->m_cSummonPalette = 1;
+    summon.m_pShot->m_sSummonIndex = 1;
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = 32767;
+    for (int i = 0; i < nPlaced; ++i) {
+      cEdChara& chara = Chara(static_cast<int16_t>(4 + i % 16), 10);
+      chara.m_cExtraCopies = 249;
+      chara.m_cFlying = 1;
+      chara.m_vecFlows.push_back(AuthorFlow(0, {summon, wait}));
+    }
+  }
+
+  // Every character but the player started its flow n times, whole.
+  void EachStarted(int32_t n) {
+    for (const cCharaObj& c : State().Objects().m_CharaList) {
+      ASSERT_EQ(c.m_vecCharaVar.At(1), n) << c.m_nId;
+      ASSERT_EQ(c.m_vecCharaVar.At(2), 249 * n) << c.m_nId;
+    }
+  }
+
   // The lines of the report log that a bound wrote.
   std::string BoundLines() {
     FlushReportRepeats();
@@ -75,6 +157,8 @@ class AuthorStages : public cPlayFixture {
     }
     return strFound;
   }
+
+  int32_t m_nStarted = 0;
 };
 
 TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
@@ -100,6 +184,25 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
       // Pictures, texts and effects.
 
       // Crowds: flow starts, summons, shots and gifts.
+      // A thousand copies, each starting a flow of the stage's start of 250
+      // commands at every step: the last in the list starts it as the
+      // first does.
+      {"a-crowd-starting-flows", [] { StartingCrowd(4, 250, 250); }, 10,
+       [this] {
+         ASSERT_EQ(State().Objects().m_CharaList.size(), 1000u);
+         m_nStarted = State().Objects().m_CharaList.front().m_vecCharaVar.At(1);
+         EachStarted(m_nStarted);
+       },
+       [this] { EachStarted(++m_nStarted); }},
+      // 256 copies firing fans of five shots that live four seconds, twice a
+      // second: some ten thousand shots in flight.
+      {"a-firing-crowd", [] { FiringCrowd(1, 5, 40); }, 240, nullptr,
+       [this, nFrames = 0]() mutable {
+         if (++nFrames == 240) EXPECT_GT(State().Objects().m_ShotList.size(), 9000u);
+       }},
+      // 1,500 copies, each summoning one character in the same frame.
+      {"a-summoning-crowd", [] { SummoningCrowd(6); }, 3, nullptr,
+       [this] { EXPECT_EQ(State().Objects().m_CharaList.size(), 3000u); }},
 
       // Sounds and music.
   };

@@ -33,9 +33,9 @@
 #include "flow/ed_shot.h"
 #include "stage/combat/shot_volley.h"
 #include "stage/commands/command_display.h"
-#include "stage/objects/flow_bounds.h"
 #include "stage/objects/gift_bounds.h"
 #include "stage/objects/placement.h"
+#include "stage/objects/start_bounds.h"
 #include "stage/objects/text_room.h"
 #include "stage/play_fixture.h"
 #include "support/default_game.h"
@@ -314,6 +314,18 @@ class HostileStages : public cPlayFixture {
     cmds.push_back(Command(CMD_WAIT, {}));
     g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(0, std::move(cmds)));
   }
+  // A turret whose flow of every step fires 127 shots in each of n + 1
+  // clones (at most 128), shots that stand where they are fired for ever.
+  static void FiresWithoutEnd(int n) {
+    HostileBase();
+    cFlowCmd shot = Command(CMD_SHOT, {});
+    shot.m_pShot = std::make_unique<cEdShot>();
+    shot.m_pShot->m_cFormation = FORMATION_EXPLOSION;
+    shot.m_pShot->m_cShotCount = 127;
+    shot.m_pShot->m_cCopies = static_cast<int8_t>(std::min(n, 127));
+    shot.m_pShot->m_cPassBlocks = 1;
+    Chara(16, 13).m_vecFlows.push_back(HostileFlow(0, {shot}));
+  }
   // One character's n flows of every step, each starting all the others.
   static void StartEachOtherEveryStep(int n) {
     HostileBase();
@@ -373,18 +385,19 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     // The seed's stage, when it is not build's of nSeedSize.
     std::function<void()> buildSeed = nullptr;
   };
-  // Every start of the flow operation takes at least 1 of the room; the
-  // event that starts each flow of the stage's start once (or the one of
-  // every step once a frame) starts too.
+  // Every start of the flow operation takes at least 1 of the character's
+  // rooms (its own and the shared one); the event that starts each flow of
+  // the stage's start once (or the one of every step once a frame) starts
+  // too.
   int64_t nStarts = 0;
   auto StartsAfterSetUp = [&] {
     nStarts = FlowStarts(State().Objects().m_CharaList.front());
-    EXPECT_LE(nStarts, cFlowBounds::kStartWork + 9);
+    EXPECT_LE(nStarts, cStartBounds::kOwnWork + cStartBounds::kSharedWork + 9);
     EXPECT_GT(nStarts, 1000);
   };
   auto StartsPerFrame = [&] {
     const int64_t n = FlowStarts(State().Objects().m_CharaList.front());
-    EXPECT_LE(n - nStarts, cFlowBounds::kStartWork + 9);
+    EXPECT_LE(n - nStarts, cStartBounds::kOwnWork + cStartBounds::kSharedWork + 9);
     nStarts = n;
   };
   // Character i of the forty holds 999 - i times its 5 waits.
@@ -534,6 +547,14 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          ++nFrames;
          EXPECT_LE(TimesReported("this start is left out"), 1000 * nFrames);
        }},
+      // Shots that never leave: the list fills to its bound in three frames
+      // and stays there.
+      {"fires-without-end", FiresWithoutEnd, 127, 127, nullptr,
+       [this] {
+         EXPECT_LE(State().Objects().m_ShotList.size(), kMostShotsInFlight);
+         EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "shot volley cut"),
+                   static_cast<size_t>(kReportRepeatsShown));
+       }},
   };
   // The sizes each stage is played at headless, to be measured.
   const std::map<std::string, std::vector<int>> kMeasured = {
@@ -558,6 +579,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       {"summons-touch-items", {30}},
       {"summons-touch-items-briefly", {30}},
       {"start-each-other-every-step", {100, 1000, 4000}},
+      {"fires-without-end", {127}},
   };
   const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_HOSTILE_STAGES");
