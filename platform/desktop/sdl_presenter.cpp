@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/desktop/sdl_video_drivers.h"
 #include "platform/gfx/display_config.h"
 
 namespace plat::desktop {
@@ -283,6 +284,7 @@ int RefreshRateOf(int nHz) { return nHz >= 59 && nHz <= 61 ? 60 : nHz; }
 
 bool cSdlPresenter::Open(int nClientWidth, int nClientHeight) {
   m_strOpenError.clear();
+  ChooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     m_strOpenError = NoDisplayReason(std::string("SDL: ") + SDL_GetError());
     return false;
