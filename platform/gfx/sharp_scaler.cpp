@@ -51,8 +51,8 @@ void cSharpScaler::PlanAxis(AXIS& axis, int nSrc, int nOut) {
   axis.nSrc = nSrc;
   axis.nOut = nOut;
   axis.vFirst.resize(size_t(nOut));
-  axis.vNext.resize(size_t(nOut));
   axis.vShare.resize(size_t(nOut));
+  axis.vMixed.clear();
   const int64_t src = nSrc, out = nOut;
   for (int64_t i = 0; i < out; ++i) {
     int64_t nFirst = 0, nShare = 0;
@@ -79,8 +79,10 @@ void cSharpScaler::PlanAxis(AXIS& axis, int nSrc, int nOut) {
       nShare = 0;
     }
     axis.vFirst[size_t(i)] = static_cast<int32_t>(nFirst);
-    axis.vNext[size_t(i)] = static_cast<int32_t>(std::min(nFirst + 1, src - 1));
     axis.vShare[size_t(i)] = static_cast<uint16_t>(nShare);
+    if (nShare != 0)
+      axis.vMixed.push_back(MIXED{static_cast<int32_t>(i), static_cast<int32_t>(nFirst),
+                                  static_cast<uint32_t>(nShare)});
   }
 }
 
@@ -94,9 +96,15 @@ const uint32_t* cSharpScaler::ScaledRow(const uint32_t* pSrc, int nSrcPitch, int
   uint32_t* pOut = m_vRows.data() + size_t(nSlot) * nWidth;
   const uint32_t* pIn = pSrc + size_t(nRow) * size_t(nSrcPitch);
   const int32_t* pFirst = m_Across.vFirst.data();
-  const int32_t* pNext = m_Across.vNext.data();
-  const uint16_t* pShare = m_Across.vShare.data();
-  for (size_t x = 0; x < nWidth; ++x) pOut[x] = Blend(pIn[pFirst[x]], pIn[pNext[x]], pShare[x]);
+  // Every pixel as the frame pixel it starts in, then the few that cover
+  // an edge mixed: one pass that decides nothing per pixel, and one that
+  // mixes only where it must.
+  for (size_t x = 0; x < nWidth; ++x) pOut[x] = pIn[pFirst[x]] & 0xFFFFFFu;
+  for (const MIXED& m : m_Across.vMixed) {
+    uint32_t aPair[2];
+    std::memcpy(aPair, pIn + m.nFirst, sizeof aPair);
+    pOut[m.nOut] = Blend(aPair[0], aPair[1], m.nShare);
+  }
   return pOut;
 }
 
@@ -117,7 +125,7 @@ void cSharpScaler::Scale(const uint32_t* pSrc, int nSrcWidth, int nSrcHeight, in
       std::memcpy(pRow, pFirst, size_t(nOutWidth) * sizeof(uint32_t));
       continue;
     }
-    const uint32_t* pNext = ScaledRow(pSrc, nSrcPitch, m_Down.vNext[size_t(y)], nFirstRow);
+    const uint32_t* pNext = ScaledRow(pSrc, nSrcPitch, nFirstRow + 1, nFirstRow);
     BlendRows(pFirst, pNext, nShare, pRow, nOutWidth);
   }
 }

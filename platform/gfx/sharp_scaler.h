@@ -22,15 +22,23 @@ class cSharpScaler {
              int nOutWidth, int nOutHeight, int nOutPitch);
 
  private:
-  // Per output column (or row): the first frame pixel it covers, the one
-  // after it (the same at the frame's last), and the after one's share of
-  // the output pixel in 256ths.
+  // An output column (or row) that covers an edge between frame pixels:
+  // the frame pixel before the edge, and the share of the one after it in
+  // the output pixel, in 256ths.
+  struct MIXED {
+    int32_t nOut;
+    int32_t nFirst;
+    uint32_t nShare;
+  };
+  // Per output column (or row): the first frame pixel it covers, and the
+  // share of the one after it (0 where it covers none of that one); and
+  // the columns that do cover an edge.
   struct AXIS {
     int nSrc = 0;
     int nOut = 0;
     std::vector<int32_t> vFirst;
-    std::vector<int32_t> vNext;
     std::vector<uint16_t> vShare;
+    std::vector<MIXED> vMixed;
   };
   static void PlanAxis(AXIS& axis, int nSrc, int nOut);
   // The frame's row nRow scaled across, in one of the two row slots: made
