@@ -113,16 +113,23 @@ int CountWrongPixels(SDL_Window* pWindow, const std::vector<uint32_t>& frame, in
                      int* pnMixed = nullptr) {
   SDL_Surface* pSurface = SDL_GetWindowSurface(pWindow);
   if (!pSurface) return -1;
-  // The shares of frame columns (or rows) 0 .. n - 1 in image pixel i of m.
-  const auto Shares = [](int i, int n, int m) {
-    std::vector<std::pair<int, double>> shares;
-    for (int c = i * n / m; c < n && int64_t(c) * m < int64_t(i + 1) * n; ++c) {
-      const double dLow = std::max(double(c), double(i) * n / m);
-      const double dHigh = std::min(double(c + 1), double(i + 1) * n / m);
-      shares.emplace_back(c, (dHigh - dLow) * m / n);
-    }
-    return shares;
+  // Per image column (or row) of m over n frame columns, at least as many:
+  // the first frame column it covers, and the part of it the next one
+  // covers (0 when it covers none of it).
+  struct SHARE {
+    int nFirst;
+    double dNext;
   };
+  const auto Shares = [](int n, int m) {
+    std::vector<SHARE> all(static_cast<size_t>(m));
+    for (int i = 0; i < m; ++i) {
+      const int c = i * n / m;
+      const double dEdge = double(c + 1) * m / n;  // in image pixels
+      all[size_t(i)] = SHARE{c, std::max(0.0, i + 1 - dEdge)};
+    }
+    return all;
+  };
+  const std::vector<SHARE> columns = Shares(w, place.nWidth), rows = Shares(h, place.nHeight);
   int nWrong = 0;
   for (int y = 0; y < pSurface->h; ++y) {
     for (int x = 0; x < pSurface->w; ++x) {
@@ -132,24 +139,32 @@ int CountWrongPixels(SDL_Window* pWindow, const std::vector<uint32_t>& frame, in
         if (got != 0 && nWrong++ < 3) ADD_FAILURE() << "bar pixel " << x << "," << y;
         continue;
       }
-      const auto across = Shares(px, w, place.nWidth), down = Shares(py, h, place.nHeight);
-      const bool bWhole = across.size() == 1 && down.size() == 1;
+      const SHARE across = columns[size_t(px)], down = rows[size_t(py)];
+      // The two by two frame pixels around, and their parts of the image pixel.
+      const int c0 = across.nFirst, r0 = down.nFirst;
+      const int c1 = std::min(c0 + 1, w - 1), r1 = std::min(r0 + 1, h - 1);
+      const uint32_t aPixel[4] = {
+          frame[size_t(r0) * size_t(w) + size_t(c0)], frame[size_t(r0) * size_t(w) + size_t(c1)],
+          frame[size_t(r1) * size_t(w) + size_t(c0)], frame[size_t(r1) * size_t(w) + size_t(c1)]};
+      const double aPart[4] = {(1 - across.dNext) * (1 - down.dNext),
+                               across.dNext * (1 - down.dNext), (1 - across.dNext) * down.dNext,
+                               across.dNext * down.dNext};
+      const bool bWhole = across.dNext == 0 && down.dNext == 0;
       bool bMixed = true;
-      for (const auto& [r, dRowShare] : down)
-        for (const auto& [c, dShare] : across)
-          if ((frame[size_t(r) * size_t(w) + size_t(c)] & 0xFFFFFFu) == got) bMixed = false;
+      for (int k = 0; k < 4; ++k)
+        if (aPart[k] > 0 && (aPixel[k] & 0xFFFFFFu) == got) bMixed = false;
       if (bMixed && pnMixed) ++*pnMixed;
       int nOff = 0;
-      for (int nShift : {0, 8, 16}) {
+      for (int nShift = 0; nShift <= 16; nShift += 8) {
         const int nGot = int(got >> nShift & 0xFFu);
         double dWant = 0, dLow = 255, dHigh = 0;
-        for (const auto& [r, dRowShare] : down)
-          for (const auto& [c, dShare] : across) {
-            const double v = double(frame[size_t(r) * size_t(w) + size_t(c)] >> nShift & 0xFFu);
-            dWant += dRowShare * dShare * v;
-            dLow = std::min(dLow, v);
-            dHigh = std::max(dHigh, v);
-          }
+        for (int k = 0; k < 4; ++k) {
+          if (aPart[k] <= 0) continue;
+          const double v = double(aPixel[k] >> nShift & 0xFFu);
+          dWant += aPart[k] * v;
+          dLow = std::min(dLow, v);
+          dHigh = std::max(dHigh, v);
+        }
         if (mix == eMix::kBetween && !bWhole) dWant = std::clamp(double(nGot), dLow, dHigh);
         nOff = std::max(nOff, int(std::lround(std::abs(nGot - dWant))));
       }
