@@ -6,7 +6,6 @@
 // wide and one high whose player falls out, dies and starts again every 63
 // frames: 600 frames of it, nine restarts among them, in under 2 s.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <algorithm>

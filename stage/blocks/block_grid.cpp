@@ -61,7 +61,9 @@ void cBlockGrid::Clear() {
   std::vector<const BLOCKCELL*>().swap(m_vecRead);
   std::vector<uint32_t>().swap(m_vecPageOf);
   std::vector<std::unique_ptr<PAGE>>().swap(m_vecPages);
-  std::vector<WRITTEN>().swap(m_vecWritten);
+  std::vector<uint32_t>().swap(m_vecMade);
+  std::vector<CHANGED>().swap(m_vecChanged);
+  std::vector<uint64_t>().swap(m_vecKept);
   m_vecDefs.clear();
   m_vecDefs.shrink_to_fit();
   m_vecDefs.push_back(MakeEmptyBlock());
@@ -103,30 +105,37 @@ const BLOCKCELL& cBlockGrid::BadCell(int32_t nIndex) const {
   return m_vecRead[0][0];
 }
 
-BLOCKCELL& cBlockGrid::OwnCell(uint32_t nAt) {
+BLOCKCELL& cBlockGrid::CellToWrite(uint32_t nAt) {
   const uint32_t nPage = PageOf(nAt);
+  const uint32_t nSlot = SlotOf(nAt);
   uint32_t& nHeld = m_vecPageOf[nPage];
-  if (nHeld <= static_cast<uint32_t>(m_nBuiltPages)) {
-    // Empty or as built: a copy of its own to write into. Room in the
-    // lists first, so a failed allocation leaves the grid as it was.
-    m_vecWritten.reserve(m_vecWritten.size() + 1);
+  if (nHeld == 0) {
+    // Room in the lists first, so a failed allocation leaves the grid as
+    // it was.
+    m_vecMade.reserve(m_vecMade.size() + 1);
     m_vecPages.reserve(m_vecPages.size() + 1);
-    auto pCopy = std::make_unique<PAGE>();
-    std::copy_n(m_vecRead[nPage], kPageCells, pCopy->aCells);
-    m_vecWritten.push_back({nPage, nHeld});
-    m_vecRead[nPage] = pCopy->aCells;
-    m_vecPages.push_back(std::move(pCopy));
+    m_vecPages.push_back(std::make_unique<PAGE>(EmptyPage()));
+    m_vecMade.push_back(nPage);
     nHeld = static_cast<uint32_t>(m_vecPages.size());
+    m_vecRead[nPage] = m_vecPages.back()->aCells;
+  } else if (nHeld <= static_cast<uint32_t>(m_nBuiltPages)) {
+    const size_t nBit = static_cast<size_t>(nHeld - 1) * kPageCells + nSlot;
+    uint64_t& nWord = m_vecKept[nBit >> 6];
+    const uint64_t nMask = uint64_t{1} << (nBit & 63);
+    if (!(nWord & nMask)) {
+      m_vecChanged.push_back({nAt, m_vecPages[nHeld - 1]->aCells[nSlot]});
+      nWord |= nMask;
+    }
   }
-  return m_vecPages[nHeld - 1]->aCells[SlotOf(nAt)];
+  return m_vecPages[nHeld - 1]->aCells[nSlot];
 }
 
 BLOCKCELL& cBlockGrid::WritableCell(int32_t nIndex) {
   const uint32_t nAt = static_cast<uint32_t>(nIndex);
-  if (__builtin_expect(nAt < m_nSize, 1)) return OwnCell(nAt);
+  if (__builtin_expect(nAt < m_nSize, 1)) return CellToWrite(nAt);
   ReportBadIndex('V', nIndex, Size(), static_cast<int>(sizeof(BLOCKCELL)));
   if (m_nSize == 0) return SafeFallbackElement<BLOCKCELL>();
-  return OwnCell(0);
+  return CellToWrite(0);
 }
 
 bool cBlockGrid::SamePlacedBlocks(const cStageData& stage) const {
@@ -152,11 +161,19 @@ void cBlockGrid::ReportOffGrid(const cEdBlock& placed) {
 }
 
 void cBlockGrid::Restore() {
-  for (const WRITTEN& w : m_vecWritten) {
-    m_vecPageOf[w.nPage] = w.nBefore;
-    m_vecRead[w.nPage] = w.nBefore ? m_vecPages[w.nBefore - 1]->aCells : EmptyPage().aCells;
+  for (const CHANGED& c : m_vecChanged) {
+    const uint32_t nHeld = m_vecPageOf[PageOf(c.nAt)];
+    const uint32_t nSlot = SlotOf(c.nAt);
+    m_vecPages[nHeld - 1]->aCells[nSlot] = c.built;
+    const size_t nBit = static_cast<size_t>(nHeld - 1) * kPageCells + nSlot;
+    m_vecKept[nBit >> 6] &= ~(uint64_t{1} << (nBit & 63));
   }
-  m_vecWritten.clear();
+  m_vecChanged.clear();
+  for (uint32_t nPage : m_vecMade) {
+    m_vecPageOf[nPage] = 0;
+    m_vecRead[nPage] = EmptyPage().aCells;
+  }
+  m_vecMade.clear();
   m_vecPages.erase(m_vecPages.begin() + m_nBuiltPages, m_vecPages.end());
   m_vecDefs.erase(m_vecDefs.begin() + m_nBuiltDefs, m_vecDefs.end());
   m_mapPaletteDefs.clear();
@@ -210,6 +227,7 @@ int cBlockGrid::Build(const cStageData& stage) {
       const int32_t nDef = AddDef(placed);
       m_vecPages[nHeld - 1]->aCells[SlotOf(nAt)] = MakeCell(nDef, m_vecDefs[nDef]);
     }
+    m_vecKept.assign(m_vecPages.size() * kPageCells / 64, 0);
   } catch (const std::bad_alloc&) {
     Clear();
     return 0;
@@ -237,9 +255,9 @@ void cBlockGrid::EraseBlock(int32_t nIndex) { WritableCell(nIndex) = MakeCell(0,
 void cBlockGrid::SetLatch(int32_t nIndex, uint8_t cLatch) {
   const uint32_t nAt = static_cast<uint32_t>(nIndex);
   if (nAt < m_nSize)
-    OwnCell(nAt).cLatch = cLatch;
+    CellToWrite(nAt).cLatch = cLatch;
   else if (m_nSize != 0)
-    OwnCell(0).cLatch = cLatch;
+    CellToWrite(0).cLatch = cLatch;
   else
     SafeFallbackElement<BLOCKCELL>().cLatch = cLatch;
 }
@@ -247,6 +265,7 @@ void cBlockGrid::SetLatch(int32_t nIndex, uint8_t cLatch) {
 size_t cBlockGrid::HeldBytes() const {
   return m_vecPages.size() * sizeof(PAGE) + m_vecPages.capacity() * sizeof(std::unique_ptr<PAGE>) +
          m_vecRead.capacity() * sizeof(const BLOCKCELL*) +
-         m_vecPageOf.capacity() * sizeof(uint32_t) + m_vecWritten.capacity() * sizeof(WRITTEN) +
+         m_vecPageOf.capacity() * sizeof(uint32_t) + m_vecMade.capacity() * sizeof(uint32_t) +
+         m_vecChanged.capacity() * sizeof(CHANGED) + m_vecKept.capacity() * sizeof(uint64_t) +
          m_vecDefs.capacity() * sizeof(cEdBlock);
 }

@@ -8,12 +8,13 @@
 //
 // The cells are kept in square pages. A page no block was ever put into is
 // the one shared empty page, so a stage costs what its blocks cover and not
-// its area: reading a cell never makes a page, and writing one first makes
-// its page the grid's own. The pages the placed blocks fill are kept as they
-// were built, and play writes only into copies of them; a set-up of the same
-// stage again (a restart) drops the copies and the definitions play added,
-// so nothing of an earlier attempt (latches above all) survives into the
-// next, without building the grid again.
+// its area: reading a cell never makes a page, and writing into the empty
+// page first makes that page the grid's own. The pages the placed blocks
+// fill are kept from one set-up to the next: play writes into them in
+// place, keeping each written cell's value as built, and a set-up of the
+// same stage again (a restart) puts those values back and drops the pages
+// and definitions play added. Nothing of an earlier attempt (latches above
+// all) survives into the next, and the grid is not built again.
 #pragma once
 
 #include <cstddef>
@@ -95,10 +96,12 @@ class cBlockGrid {
   // read already, is not reported again.
   void SetLatch(int32_t nIndex, uint8_t cLatch);
 
-  // Pages held: those the placed blocks filled, and the copies play wrote
-  // into since the last set-up.
+  // What the grid holds: the pages the placed blocks filled, the pages play
+  // made by writing where no block was, and the cells of built pages play
+  // wrote into, since the last set-up.
   int32_t BuiltPages() const { return m_nBuiltPages; }
-  int32_t WrittenPages() const { return static_cast<int32_t>(m_vecWritten.size()); }
+  int32_t MadePages() const { return static_cast<int32_t>(m_vecMade.size()); }
+  int32_t ChangedCells() const { return static_cast<int32_t>(m_vecChanged.size()); }
   // The memory the grid holds: its pages, its page tables and its block
   // definitions (their own allocations not counted).
   size_t HeldBytes() const;
@@ -118,8 +121,9 @@ class cBlockGrid {
     return ((nRow & (kPageSide - 1)) << kPageBits) | (nAt & (kPageSide - 1));
   }
   [[gnu::cold, gnu::noinline]] const BLOCKCELL& BadCell(int32_t nIndex) const;
-  // The cell nAt (within the grid) of the grid's own copy of its page.
-  BLOCKCELL& OwnCell(uint32_t nAt);
+  // The cell nAt (within the grid) to write into: its page made first when
+  // it is the empty one, its value as built kept when it is a built page's.
+  BLOCKCELL& CellToWrite(uint32_t nAt);
   static const PAGE& EmptyPage();
 
   // Whether the placed blocks of stage are those the built pages hold, in
@@ -132,19 +136,22 @@ class cBlockGrid {
   int32_t AddDef(const cEdBlock& def);
   static BLOCKCELL MakeCell(int32_t nDef, const cEdBlock& def);
 
-  // A page play wrote into since the set-up, and what it was before.
-  struct WRITTEN {
-    uint32_t nPage;
-    uint32_t nBefore;  // its entry in m_vecPageOf then
+  // A cell of a built page that play wrote into, and its value as built.
+  struct CHANGED {
+    uint32_t nAt;
+    BLOCKCELL built;
   };
 
   // Per page of the grid: the cells it is read from (the shared empty page
   // or a held one), and which held page it is (1 the first; 0 none).
   std::vector<const BLOCKCELL*> m_vecRead;
   std::vector<uint32_t> m_vecPageOf;
-  // The pages the placed blocks filled, then the copies play wrote into.
+  // The pages the placed blocks filled, then those play made.
   std::vector<std::unique_ptr<PAGE>> m_vecPages;
-  std::vector<WRITTEN> m_vecWritten;
+  std::vector<uint32_t> m_vecMade;  // the pages play made, by grid page
+  std::vector<CHANGED> m_vecChanged;
+  // One bit per cell of the built pages: its value as built is kept.
+  std::vector<uint64_t> m_vecKept;
   cSafeVector<cEdBlock> m_vecDefs;  // 0 the empty block
   std::map<int64_t, int32_t> m_mapPaletteDefs;
   int32_t m_nBuiltDefs = 1;  // the empty block and the placed blocks

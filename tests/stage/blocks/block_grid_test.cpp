@@ -172,7 +172,7 @@ TEST_F(BlockGrid, AWriteIntoAnEmptyPageMakesThatPageAlone) {
   def.m_cHitType = 2;
   const int32_t nCell = Cell(2000, 8000);  // column 2010 of the grid: 10 of its page
   grid.SetBlock(nCell, def, 7);
-  EXPECT_EQ(grid.WrittenPages(), 1);
+  EXPECT_EQ(grid.MadePages(), 1);
   EXPECT_EQ(grid.Cell(nCell).cHitType, 2);
   // Its neighbours in the page, and in the pages around it, are still empty;
   // the other grid sees nothing of the write.
@@ -183,10 +183,10 @@ TEST_F(BlockGrid, AWriteIntoAnEmptyPageMakesThatPageAlone) {
   EXPECT_EQ(other.Cell(nCell).cHitType, 0);
   // A second write into the page makes no other; one into another page does.
   grid.EraseBlock(nCell + 1);
-  EXPECT_EQ(grid.WrittenPages(), 1);
+  EXPECT_EQ(grid.MadePages(), 1);
   EXPECT_EQ(grid.Cell(nCell).cHitType, 2);
   grid.WritableCell(Cell(0, 0)).cLatch = 1;
-  EXPECT_EQ(grid.WrittenPages(), 2);
+  EXPECT_EQ(grid.MadePages(), 2);
   EXPECT_EQ(other.Cell(Cell(0, 0)).cLatch, 0);
   EXPECT_LT(grid.HeldBytes() - nEmpty, size_t{16} << 10);
   EXPECT_EQ(TakeCloses(), 0);
@@ -211,16 +211,19 @@ TEST_F(BlockGrid, ReadsMakeNoPage) {
   EXPECT_EQ(nHits, 3);
   EXPECT_EQ(grid.Cell(grid.Size()).nDef, grid.Cell(0).nDef);
   EXPECT_GT(TakeCloses(), 0);
-  EXPECT_EQ(grid.WrittenPages(), 0);
+  EXPECT_EQ(grid.MadePages(), 0);
+  EXPECT_EQ(grid.ChangedCells(), 0);
   EXPECT_EQ(grid.HeldBytes(), nHeld);
-  // A condition that holds sets its latch once: the one write; tested again
-  // it writes nothing more.
+  // A condition that holds sets its latch once: the one write, into its
+  // built page; tested again it writes nothing more.
   State().Work().m_StageVar.At(0) = 0;
   EXPECT_EQ(CheckBlockCondition(State(), Cell(3, 3)), 1);
   EXPECT_EQ(grid.Cell(Cell(3, 3)).cLatch, 1);
-  EXPECT_EQ(grid.WrittenPages(), 1);
+  EXPECT_EQ(grid.MadePages(), 0);
+  EXPECT_EQ(grid.ChangedCells(), 1);
   const size_t nWritten = grid.HeldBytes();
   EXPECT_EQ(CheckBlockCondition(State(), Cell(3, 3)), 1);
+  EXPECT_EQ(grid.ChangedCells(), 1);
   EXPECT_EQ(grid.HeldBytes(), nWritten);
 }
 
@@ -235,26 +238,29 @@ TEST_F(BlockGrid, ARestartPutsBackWhatPlayChangedAndKeepsTheBuiltPages) {
   const BLOCKCELL* pBuilt = &grid.Cell(Cell(5, 5));
   const int32_t nBuilt = grid.BuiltPages();
 
-  // What play changes: a latch that held, a placed block erased, a block
-  // summoned into a built page and one into an empty page, and a fault of
-  // the data written into cell 0.
+  // What play changes: a latch that held, a placed block erased and then
+  // summoned over, a block summoned into a built page and one into an empty
+  // page, and a fault of the data written into cell 0.
   EXPECT_EQ(CheckBlockCondition(State(), Cell(2, 2)), 1);
   EXPECT_EQ(grid.Cell(Cell(2, 2)).cLatch, 1);
   grid.EraseBlock(Cell(5, 5));
   cEdBlock summoned;
   summoned.m_sGraphic = 3;
   summoned.m_cHitType = 2;
+  grid.SetBlock(Cell(5, 5), summoned, 42);
   grid.SetBlock(Cell(7, 5), summoned, 42);
   grid.SetBlock(Cell(15, 12), summoned, 42);
   const int32_t nSummonedDef = grid.Cell(Cell(7, 5)).nDef;
   grid.WritableCell(-1).cHitType = 2;
   EXPECT_EQ(grid.Cell(0).cHitType, 2);
   EXPECT_GT(TakeCloses(), 0);
-  EXPECT_EQ(grid.WrittenPages(), 3);
+  EXPECT_EQ(grid.MadePages(), 1);
+  EXPECT_EQ(grid.ChangedCells(), 4);
 
   // The same stage set up again.
   Rebuild();
-  EXPECT_EQ(grid.WrittenPages(), 0);
+  EXPECT_EQ(grid.MadePages(), 0);
+  EXPECT_EQ(grid.ChangedCells(), 0);
   EXPECT_EQ(grid.BuiltPages(), nBuilt);
   EXPECT_EQ(&grid.Cell(Cell(5, 5)), pBuilt);
   ExpectSameCells(grid, fresh);
