@@ -82,7 +82,9 @@ class cBlockGrid {
     if (__builtin_expect(nAt < m_nSize, 1)) return m_vecRead[PageOf(nAt)][SlotOf(nAt)];
     return BadCell(nIndex);
   }
-  // The same cell to change: its page becomes the grid's own first.
+  // The same cell to change: a cell of the empty page gets a page of the
+  // grid's own first, a cell of a built page has its value as built kept
+  // for the next set-up.
   BLOCKCELL& WritableCell(int32_t nIndex);
   const cEdBlock& Def(const BLOCKCELL& cell) const { return m_vecDefs.At(cell.nDef); }
   const cEdBlock& DefAt(int32_t nIndex) const { return Def(Cell(nIndex)); }

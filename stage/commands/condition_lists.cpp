@@ -81,7 +81,7 @@ int CheckBlockCondition(cPlayState& play, int32_t nCell) {
   const int nHolds =
       LatchedTest(play, def.m_vecConds, def.m_cCondMode, def.m_cLatch, cLatch, Player(play));
   // Only a latch that changes is written: a test that changes nothing
-  // leaves the cell's page shared.
+  // leaves the grid as it was.
   if (cLatch != cell.cLatch) play.Blocks().SetLatch(nCell, cLatch);
   return nHolds;
 }

@@ -107,8 +107,8 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
       // The block grid.
       {"largest-grid",
        [] {
-         // The widest stage the grid takes at its greatest height, 2^26 cells
-         // with its margins, with a floor and a few blocks at its corners.
+         // The largest stage the grid takes (2^26 cells with its margins),
+         // with a floor and a few blocks far apart.
          AuthorBase(4076, 16364);
          Block(0, 0);
          Block(4075, 0);
