@@ -119,7 +119,7 @@ void DrawBlocks(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer) {
   const int32_t nScrY = TruncI32(std::floor(play.Screen().m_ScrollY.m_dPos));
   const int64_t nCol0 = nScrX / 32, nRow0 = nScrY / 32;
   const int32_t nOffX = nScrX % 32, nOffY = nScrY % 32;
-  cBlockGrid& grid = play.Blocks();
+  const cBlockGrid& grid = play.Blocks();
   DDBatchBegin(0);
   DDBatchRegister(&g_SurfaceTable[SURF_MARK]);
   for (int r = 0; r < 16; ++r) {

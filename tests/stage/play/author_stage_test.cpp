@@ -138,6 +138,15 @@ class AuthorStages : public cPlayFixture {
     }
   }
 
+  // A stage of w x h cells whose player stands on its top row over nothing:
+  // it falls out of the stage, dies and starts again, its lives never
+  // running out.
+  static void FallingPlayerStage(int32_t w, int32_t h) {
+    MakeStage(w, h, 1);
+    Player(3, 0);
+    g_PlayData.m_nLifeCount = kUnlimitedLives;
+  }
+
   // The lines of the report log that a bound wrote.
   std::string BoundLines() {
     FlushReportRepeats();
@@ -180,6 +189,21 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
        10, [this] { EXPECT_EQ(State().Objects().m_CharaList.size(), 256u); }},
 
       // The block grid.
+      {"largest-grid",
+       [] {
+         // The largest stage the grid takes (2^26 cells with its margins),
+         // with a floor and a few blocks far apart.
+         AuthorBase(4076, 16364);
+         Block(0, 0);
+         Block(4075, 0);
+         Block(2000, 8000);
+       },
+       10, [this] { EXPECT_EQ(State().Blocks().Size(), 1 << 26); }},
+      {"one-row-restarts", [] { FallingPlayerStage(2097100, 1); }, 200,
+       [this] { EXPECT_EQ(State().Blocks().Size(), 21 << 21); },
+       // The player falls out and dies, and the stage starts again (its
+       // frames counted from 0), every 63 frames.
+       [this] { EXPECT_LE(State().Clock().m_nFrames, 62); }},
 
       // Pictures, texts and effects.
 
