@@ -135,11 +135,15 @@ intptr_t cMainWindow::WndProc(plat::WndHandle hWnd, uint32_t message, uintptr_t 
     case plat::WM_RBUTTONDOWN:
       return 0;
     case WM_NAMEDLG:
+      // A waiting request is served before the notices posted to this
+      // thread: the sounds asked for before it sound before its dialog opens.
+      ServeSoundRequests(hWnd);
       ServeNameDialog(reinterpret_cast<std::string*>(lParam));
       return 0;
     case WM_OPENSTAGE:
     case WM_OPENREPLAY:
     case WM_SAVEREPLAY:
+      ServeSoundRequests(hWnd);
       ServeFileRequest(message, wParam);
       return 0;
     case WM_SOUNDREQUESTS:

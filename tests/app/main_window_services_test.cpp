@@ -26,11 +26,13 @@
 #include "files/system_ini.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/mixer.h"
+#include "platform/backend/backend.h"
 #include "platform/clock/clock.h"
 #include "platform/fs/file_system.h"
 #include "platform/gfx/display_config.h"
 #include "platform/msg/threads.h"
 #include "platform/msg/window.h"
+#include "platform/null/null_dialogs.h"
 #include "scenes/scene_manager.h"
 #include "sound/bgm.h"
 #include "sound/sound_effects.h"
@@ -365,6 +367,47 @@ TEST_F(MainWindowServices, RequestsFromAnotherThreadWaitForNothingAndPlayWhenSer
 
   Database.m_vecBgm = vSavedBgm;
   g_Bgm.Release();
+  DSRelease();
+  g_SoundList.clear();
+}
+
+// A request the window thread is sent is served before the notices posted
+// to it: the sounds asked for before a chooser still sound before it opens.
+TEST_F(MainWindowServices, SoundsAskedForBeforeAChooserSoundBeforeItOpens) {
+  struct cSpyDialogs : plat::null::cNullDialogs {
+    bool IsAttended() override { return true; }
+    bool RunFileChooser(const plat::FILECHOOSERREQUEST&, std::vector<std::string>&,
+                        plat::cModalTurn&) override {
+      nNextAtOpening = g_SoundList.At(17).nNextBuffer;
+      return false;
+    }
+    int nNextAtOpening = -1;
+  } spy;
+  plat::audio::OpenOfflineOutput(48000);
+  ASSERT_EQ(DS_Init(nullptr, 22050, 8, 1), 1);
+  g_SoundList.assign(18, DSSOUNDDATA{});
+  ASSERT_EQ(DSCreateSound(g_SoundList.At(17),
+                          (TestDataDir() + "/wave/valid/mono_pcm_16_44100.wav").c_str(), 3, 0),
+            1);
+  const plat::PLATFORMBACKEND saved = plat::GetBackend();
+  plat::PLATFORMBACKEND backend = saved;
+  backend.pDialogs = &spy;
+  plat::InstallBackend(backend);
+  std::atomic<int> nChosen{-1};
+  std::thread asker([&nChosen] {
+    PlayDatabaseSE(1);
+    PlayDatabaseSE(1);
+    nChosen = RequestFile(WM_OPENSTAGE, 0);
+  });
+  for (int i = 0; i < 5000 && nChosen.load() < 0; ++i) {
+    plat::MSG msg;
+    while (plat::PeekMessage(msg, true)) plat::DispatchMessage(msg);
+    plat::SleepMs(1);
+  }
+  asker.join();
+  plat::InstallBackend(saved);
+  EXPECT_EQ(nChosen.load(), 0);
+  EXPECT_EQ(spy.nNextAtOpening, 2);
   DSRelease();
   g_SoundList.clear();
 }
