@@ -2,7 +2,8 @@
 // window thread.
 #include "base/sound_request_queue.h"
 
-bool cSoundRequestQueue::Add(plat::WndHandle hWnd, const SOUNDREQUEST& request) {
+bool cSoundRequestQueue::Add(plat::WndHandle hWnd, const SOUNDREQUEST& request, bool* pFloodBegan) {
+  if (pFloodBegan) *pFloodBegan = false;
   std::lock_guard<std::mutex> lock(m_Lock);
   if (hWnd != m_hWnd) {
     Clear();
@@ -14,18 +15,26 @@ bool cSoundRequestQueue::Add(plat::WndHandle hWnd, const SOUNDREQUEST& request) 
     return false;
   }
   if (m_vWaiting.size() >= kOrderedRequests) {
+    SOUNDREQUEST* pJoined = nullptr;
     if (request.eWhat == SOUNDREQUEST::SOUND) {
       const auto it = m_LatestOfEntry.find(request.nEntry);
       if (it != m_LatestOfEntry.end()) {
-        ++m_vWaiting[it->second].nCount;
-        return false;
+        pJoined = &m_vWaiting[it->second];
+        ++pJoined->nCount;
       }
     } else if (m_nLatestMusic != kNone) {
       // Only the last of the music requests that wait is heard.
-      SOUNDREQUEST& music = m_vWaiting[m_nLatestMusic];
-      const int64_t nCount = music.nCount + 1;
-      music = request;
-      music.nCount = nCount;
+      pJoined = &m_vWaiting[m_nLatestMusic];
+      if (pJoined->IsLike(request)) {
+        ++pJoined->nCount;
+      } else {
+        *pJoined = request;
+        pJoined->nCount = 1;
+      }
+    }
+    if (pJoined) {
+      if (pFloodBegan) *pFloodBegan = !m_bFlooded;
+      m_bFlooded = true;
       return false;
     }
   }
@@ -63,4 +72,5 @@ void cSoundRequestQueue::Clear() {
   m_vWaiting.clear();
   m_LatestOfEntry.clear();
   m_nLatestMusic = kNone;
+  m_bFlooded = false;
 }

@@ -4,9 +4,10 @@
 // counts one more. Once kOrderedRequests records wait (the window thread
 // cannot keep up), a sound joins the latest record of its entry and a music
 // request takes the place of the latest music record, wherever they stand:
-// those requests would all sound at one moment anyway. So a flood holds at
-// most kOrderedRequests records, one more for each sound entry, and one
-// music record.
+// those requests would all sound at one moment anyway (a music request
+// unlike the one it replaces counts afresh: only the last is heard, and only
+// it is decided). So a flood holds at most kOrderedRequests records, one
+// more for each sound entry, and one music record.
 #pragma once
 
 #include <cstddef>
@@ -41,7 +42,10 @@ class cSoundRequestQueue {
   // Adds one request (its count is taken as 1) for the window hWnd. True
   // when the window must be told: nothing waited for it before. Requests
   // still waiting for another window are forgotten: that window has gone.
-  bool Add(plat::WndHandle hWnd, const SOUNDREQUEST& request);
+  // *pFloodBegan (when given) is set true when this request is the first
+  // to join an earlier record because kOrderedRequests wait, since the
+  // window last took them.
+  bool Add(plat::WndHandle hWnd, const SOUNDREQUEST& request, bool* pFloodBegan = nullptr);
   // Moves what waits for hWnd into vOut, oldest first (vOut is emptied
   // first); the next request tells the window again.
   void Take(plat::WndHandle hWnd, std::vector<SOUNDREQUEST>& vOut);
@@ -61,4 +65,5 @@ class cSoundRequestQueue {
   std::map<int32_t, size_t> m_LatestOfEntry;
   static constexpr size_t kNone = static_cast<size_t>(-1);
   size_t m_nLatestMusic = kNone;
+  bool m_bFlooded = false;
 };

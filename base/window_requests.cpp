@@ -1,6 +1,7 @@
 // The game side's requests to the window thread.
 #include "base/window_requests.h"
 
+#include "base/logs.h"
 #include "base/program_state.h"
 #include "platform/msg/window.h"
 
@@ -40,7 +41,13 @@ bool HandSoundRequest(const SOUNDREQUEST& request) {
   // Once closing has begun the window thread plays nothing more: the music
   // has been stopped for good.
   if (!bOwnThread && plat::IsQuitting()) return false;
-  const bool bTell = SoundRequests().Add(hWnd, request);
+  bool bFloodBegan = false;
+  const bool bTell = SoundRequests().Add(hWnd, request, &bFloodBegan);
+  if (bFloodBegan)
+    ReportRepeatF(
+        "sound requests: %zu wait for the window thread, which is behind; until it takes them, "
+        "later ones join the latest of their sound or the latest music",
+        cSoundRequestQueue::kOrderedRequests);
   if (bOwnThread) {
     plat::SendMessage(hWnd, WM_SOUNDREQUESTS, 0, 0);
   } else if (bTell && !plat::PostMessage(hWnd, WM_SOUNDREQUESTS, 0, 0)) {

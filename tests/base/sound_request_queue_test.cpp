@@ -83,18 +83,24 @@ TEST(SoundRequestQueue, TheWindowIsToldOnceForWhatWaitsAndOnlyItsOwn) {
 
 // Nothing takes the requests: entries that take turns, and music that
 // changes at every request, many times more than the ordered records.
-TEST(SoundRequestQueue, AFloodNobodyTakesHoldsABoundedQueueAndLosesNoRequest) {
+TEST(SoundRequestQueue, AFloodNobodyTakesHoldsABoundedQueueAndLosesNoSound) {
   cSoundRequestQueue queue;
   constexpr int kRounds = 100000;
   constexpr int kEntries = 3;
   SOUNDREQUEST sound;
   SOUNDREQUEST music = Parse("m4:0:1");
+  int nFloodNotices = 0;
   for (int i = 0; i < kRounds; ++i) {
+    bool bFloodBegan = false;
     sound.nEntry = 10 + i % kEntries;
-    queue.Add(Window(1), sound);
+    queue.Add(Window(1), sound, &bFloodBegan);
+    nFloodNotices += bFloodBegan;
     music.nMusic = 1 + i % 2;
-    queue.Add(Window(1), music);
+    queue.Add(Window(1), music, &bFloodBegan);
+    nFloodNotices += bFloodBegan;
   }
+  // The flood is told once, when it begins.
+  EXPECT_EQ(nFloodNotices, 1);
   EXPECT_LE(queue.Records(), cSoundRequestQueue::kOrderedRequests + kEntries + 1);
   std::vector<SOUNDREQUEST> v;
   queue.Take(Window(1), v);
@@ -112,13 +118,35 @@ TEST(SoundRequestQueue, AFloodNobodyTakesHoldsABoundedQueueAndLosesNoRequest) {
   EXPECT_EQ(nSounds[0], 33334);
   EXPECT_EQ(nSounds[1], 33333);
   EXPECT_EQ(nSounds[2], 33333);
-  EXPECT_EQ(nMusic, kRounds);
-  // The music that waits last is the one asked for last.
-  EXPECT_EQ(Show(v[nLastMusic]).substr(0, 6), "m4:2:1");
+  // The music that waits last is the one asked for last, counted afresh
+  // over the unlike one it replaced; every ordered one is kept.
+  EXPECT_EQ(Show(v[nLastMusic]), "m4:2:1x1");
+  EXPECT_EQ(nMusic, static_cast<int64_t>(cSoundRequestQueue::kOrderedRequests / 2));
   // The first requests kept their order.
   EXPECT_EQ(Show(v[0]), "s10x" + std::to_string(v[0].nCount));
   EXPECT_EQ(Show(v[1]).substr(0, 6), "m4:1:1");
   EXPECT_EQ(Show(v[2]).substr(0, 3), "s11");
+
+  // Once taken, the next flood is told again; like music in it is counted.
+  bool bFloodBegan = false;
+  for (size_t i = 0; i < cSoundRequestQueue::kOrderedRequests; ++i) {
+    sound.nEntry = static_cast<int32_t>(i % 2);
+    queue.Add(Window(1), sound, &bFloodBegan);
+    EXPECT_FALSE(bFloodBegan);
+  }
+  music.nMusic = 7;
+  queue.Add(Window(1), music, &bFloodBegan);
+  EXPECT_FALSE(bFloodBegan);
+  sound.nEntry = 0;
+  queue.Add(Window(1), sound, &bFloodBegan);
+  EXPECT_TRUE(bFloodBegan);
+  sound.nEntry = 1;
+  queue.Add(Window(1), sound, &bFloodBegan);
+  EXPECT_FALSE(bFloodBegan);
+  queue.Add(Window(1), music, &bFloodBegan);
+  EXPECT_FALSE(bFloodBegan);
+  queue.Take(Window(1), v);
+  EXPECT_EQ(Show(v.back()), "m4:7:1x2");
 }
 
 }  // namespace
