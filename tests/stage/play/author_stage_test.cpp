@@ -147,6 +147,17 @@ class AuthorStages : public cPlayFixture {
     g_PlayData.m_nLifeCount = kUnlimitedLives;
   }
 
+  // Four placed characters of 256 copies each (1,024 in all), on the
+  // screen, whose always-running flow gives the command at every step.
+  static void StepCrowd(const cFlowCmd& cmd) {
+    AuthorBase();
+    for (int16_t sColumn : {6, 9, 12, 15}) {
+      cEdChara& chara = Chara(sColumn, 13);
+      chara.m_cExtraCopies = 255;
+      chara.m_vecFlows.push_back(AuthorFlow(0, {cmd}));
+    }
+  }
+
   // The lines of the report log that a bound wrote.
   std::string BoundLines() {
     FlushReportRepeats();
@@ -229,6 +240,23 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
        [this] { EXPECT_EQ(State().Objects().m_CharaList.size(), 3000u); }},
 
       // Sounds and music.
+      {"footstep-crowd", [] { StepCrowd(Command(CMD_SOUND, {1})); }, 10,
+       [] { Requests() = PLAYREQUESTS{}; },
+       [] {
+         // Every character's step sound (database sound 1) reaches the window.
+         EXPECT_EQ(Requests().vecSounds, std::vector<int>(1024, 17));
+         Requests() = PLAYREQUESTS{};
+       }},
+      {"music-crowd",
+       [] {
+         StepCrowd(Command(CMD_BGM, {1, 1}));
+       },
+       10, [] { Requests() = PLAYREQUESTS{}; },
+       [] {
+         EXPECT_EQ(Requests().vecMusic, std::vector<int>(1024, 1));
+         EXPECT_EQ(g_PlayData.m_nBgm, 1);
+         Requests() = PLAYREQUESTS{};
+       }},
   };
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_AUTHOR_STAGES");
   for (const CASE& c : kCases) {
