@@ -9,11 +9,6 @@
 namespace {
 
 constexpr int32_t kMargin = 10;
-// Far beyond any stage the kit makes (a 2000 x 200 stage has 450,560
-// cells); a size from a damaged file is refused before anything is
-// allocated. It keeps every cell index, and the sums collision makes of
-// them, well inside 32 bits.
-constexpr int64_t kMaxCells = int64_t{1} << 26;
 
 int32_t BitsToWrite(uint32_t v) {
   int32_t n = 0;
@@ -179,13 +174,20 @@ void cBlockGrid::Restore() {
   m_mapPaletteDefs.clear();
 }
 
+int64_t cBlockGrid::CellsFor(const cStageData& stage) {
+  const int32_t nWidth = stage.m_nWidth < 0 ? 0 : stage.m_nWidth;
+  const int32_t nHeight = stage.m_nHeight < 0 ? 0 : stage.m_nHeight;
+  if (static_cast<int64_t>(nWidth) + 19 >= (int64_t{1} << 30)) return kMaxCells + 1;
+  return (static_cast<int64_t>(nHeight) + 2 * kMargin) << GridShift(nWidth);
+}
+
 int cBlockGrid::Build(const cStageData& stage) {
   const int32_t nWidth = stage.m_nWidth < 0 ? 0 : stage.m_nWidth;
   const int32_t nHeight = stage.m_nHeight < 0 ? 0 : stage.m_nHeight;
   const int32_t nShift = GridShift(nWidth);
   const int64_t nRows = static_cast<int64_t>(nHeight) + 2 * kMargin;
-  const int64_t nCells = nRows << nShift;
-  if (static_cast<int64_t>(nWidth) + 19 >= (int64_t{1} << 30) || nCells > kMaxCells) {
+  const int64_t nCells = CellsFor(stage);
+  if (nCells > kMaxCells) {
     Clear();
     return 0;
   }

@@ -45,6 +45,11 @@ class cBlockGrid {
   static constexpr int32_t kPageBits = 4;
   static constexpr int32_t kPageSide = 1 << kPageBits;
   static constexpr int32_t kPageCells = kPageSide * kPageSide;
+  // Far beyond any stage the kit makes (a 2000 x 200 stage has 450,560
+  // cells; the largest held, 4,076 x 16,364 blocks, fills it); a size from
+  // a damaged file is refused before anything is allocated. It keeps every
+  // cell index, and the sums collision makes of them, well inside 32 bits.
+  static constexpr int64_t kMaxCells = int64_t{1} << 26;
 
   cBlockGrid();
   ~cBlockGrid();
@@ -57,6 +62,9 @@ class cBlockGrid {
   // pages. 0 when the grid cannot be had (a size beyond any stage the kit
   // makes, or no memory); the grid is then empty.
   int Build(const cStageData& stage);
+  // The cells a stage's grid takes, its margins and the rounding of its
+  // rows counted; more than kMaxCells when it cannot be held.
+  static int64_t CellsFor(const cStageData& stage);
   void Clear();
 
   int32_t Shift() const { return m_nShift; }

@@ -233,7 +233,9 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
       // second: some ten thousand shots in flight.
       {"a-firing-crowd", [] { FiringCrowd(1, 5, 40); }, 240, nullptr,
        [this, nFrames = 0]() mutable {
-         if (++nFrames == 240) EXPECT_GT(State().Objects().m_ShotList.size(), 9000u);
+         if (++nFrames == 240) {
+           EXPECT_GT(State().Objects().m_ShotList.size(), 9000u);
+         }
        }},
       // 1,500 copies, each summoning one character in the same frame.
       {"a-summoning-crowd", [] { SummoningCrowd(6); }, 3, nullptr,
