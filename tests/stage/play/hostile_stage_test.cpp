@@ -32,9 +32,9 @@
 #include "flow/command_catalogue.h"
 #include "flow/ed_shot.h"
 #include "stage/combat/shot_volley.h"
-#include "stage/commands/command_display.h"
 #include "stage/objects/flow_bounds.h"
 #include "stage/objects/gift_bounds.h"
+#include "stage/objects/picture_room.h"
 #include "stage/objects/placement.h"
 #include "stage/objects/text_room.h"
 #include "stage/play_fixture.h"
@@ -467,8 +467,8 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
        TextsWithinTheirRoom},
       {"pictures-until-stage-end", PicturesUntilStageEnd, 128, 30, nullptr,
        [this] {
-         EXPECT_LE(State().Screen().m_PictureList.size(), kMostPictures);
-         EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "pictures are shown already"),
+         EXPECT_LE(State().Screen().m_PictureList.size(), cPictureRoom::kMostPictures);
+         EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "not shown: the pictures"),
                    static_cast<size_t>(kReportRepeatsShown));
        }},
       // Drawn: every frame walks the screen once, not the picture.
