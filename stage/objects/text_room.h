@@ -1,9 +1,12 @@
 // What the texts on the play screen hold together. A flow can show a
 // message every step until the stage ends, each of them 64 KB of writing
 // measured into a surface of thousands of pixels each way: bounded only per
-// text, the texts grew without end. Far above any game, the texts alive,
-// the pixels of their surfaces and the bytes of their writing have bounds
-// together; a message that would pass one is not shown.
+// text, the texts grew without end. Far above any game, the pixels of their
+// surfaces and the bytes of their writing have bounds together; so has
+// their count, high enough that for texts of two letters or more the
+// pixels are what limit it (a label shown at every step by mistake stacks
+// up for minutes before they do). A message that would pass one is not
+// shown, unless its flow waits on it: that one always shows, and waits.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +15,7 @@
 class cTextRoom {
  public:
   // Texts of every kind in the screen's list.
-  static constexpr size_t kMostTexts = 4096;
+  static constexpr size_t kMostTexts = 65536;
   // The writing's surfaces at their measured sizes (whatever the drawing
   // makes of them): one of the largest, or 55 screens.
   static constexpr int64_t kMostPixels = int64_t(4096) * 4096;

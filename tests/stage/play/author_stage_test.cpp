@@ -93,8 +93,7 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          AuthorBase();
          LoopedEnemy(8, 256, 10, 20);
        },
-       10,
-       [this] { EXPECT_EQ(State().Objects().m_CharaList.size(), 256u); }},
+       10, [this] { EXPECT_EQ(State().Objects().m_CharaList.size(), 256u); }},
 
       // The block grid.
 
