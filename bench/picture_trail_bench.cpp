@@ -20,8 +20,8 @@
 #include "draw_bench_library.h"
 #include "files/stage_data.h"
 #include "play_bench_scene.h"
-#include "scenes/play_surfaces.h"
 #include "stage/objects/play_state.h"
+#include "stage/objects/stage_surfaces.h"
 #include "stage/play/play_scene.h"
 
 namespace {
@@ -45,14 +45,17 @@ void BuildTrailStage() {
   CopyStageSettings(g_StageCopy, g_Stage);
 }
 
-// The pictures of the trail, each with its record sharing one load and its
-// descriptor, as the picture command leaves them: the hero walked back and
-// forth over nWidth pixels around its place at 2.5 pixels a frame.
+// The pictures of the trail, all of them drawing from one load, as the
+// picture command leaves them: the hero walked back and forth over nWidth
+// pixels around its place at 2.5 pixels a frame.
 class cTrail {
  public:
   cTrail(cPlayState& play, const DDSURFACEDATA& sheet, int nWidth) : m_Play(play) {
-    DDCreateSurface(&m_Loaded, kPictureSize, kPictureSize, 1, 0, 0, 0, 0);
-    DDBlt(&m_Loaded, 0, 0, kPictureSize, kPictureSize, const_cast<DDSURFACEDATA*>(&sheet), 40, 24,
+    DDIMAGEDATA image;
+    DDSetSurfaceName(image.szFileName, "trail.bmp");
+    m_pLoaded = &play.Screen().m_PictureLoads.Add(image);
+    DDCreateSurface(m_pLoaded, kPictureSize, kPictureSize, 1, 0, 0, 0, 0);
+    DDBlt(m_pLoaded, 0, 0, kPictureSize, kPictureSize, const_cast<DDSURFACEDATA*>(&sheet), 40, 24,
           0);
     const cGameObj& hero = play.Objects().Player();
     const double dLeft = hero.m_dX - nWidth / 2.0;
@@ -62,23 +65,18 @@ class cTrail {
       const double dLeg = static_cast<double>(nWidth);
       const double dFold = dAlong - 2 * dLeg * static_cast<int64_t>(dAlong / (2 * dLeg));
       const double x = dLeft + (dFold < dLeg ? dFold : 2 * dLeg - dFold);
-      DDShareSurfacePixels(&g_PictureSurfaces.emplace_back(), &m_Loaded);
-      g_PictureImages.emplace_back();
-      play.Screen().m_PictureList.emplace_back().Setup(play, 1, x, hero.m_dY, kPictureSize,
-                                                       kPictureSize, 0, 1, 100, 1, 0, 0, 0, 0);
+      cPictureObj& picture = play.Screen().m_PictureList.emplace_back();
+      picture.Setup(play, 1, x, hero.m_dY, kPictureSize, kPictureSize, 0, 1, 100, 1, 0, 0, 0, 0);
+      picture.UseLoad(play.Screen().m_PictureLoads, m_pLoaded);
     }
   }
-  ~cTrail() {
-    ReleasePictureSurfaces();
-    m_Play.Screen().m_PictureList.clear();
-    DDReleaseSurface(&m_Loaded);
-  }
+  ~cTrail() { ReleasePictures(m_Play); }
   cTrail(const cTrail&) = delete;
   cTrail& operator=(const cTrail&) = delete;
 
  private:
   cPlayState& m_Play;
-  DDSURFACEDATA m_Loaded;
+  DDSURFACEDATA* m_pLoaded = nullptr;
 };
 
 void TrailFrames(benchmark::State& state, int nWidth, bool bPixels) {

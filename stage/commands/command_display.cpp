@@ -24,6 +24,7 @@
 #include "stage/objects/command_param.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/game_obj.h"
+#include "stage/objects/picture_loads.h"
 #include "stage/objects/picture_room.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/stage_surfaces.h"
@@ -37,23 +38,6 @@ bool CheckEntry(const char* szCommand, int32_t nIndex, size_t nCount) {
   ReportRepeatF("%s: entry %d is not in the database's list of %zu; nothing is shown", szCommand,
                 nIndex, nCount);
   return false;
-}
-
-// The surface of a picture shown already from the same file, loaded into
-// the same memory, or null: pictures of one file share its pixels. The
-// newest is looked at first: a trail of one picture finds it at once,
-// however long the trail.
-DDSURFACEDATA* FindLoadedPicture(const char* szFileName, int nMemory) {
-  if (g_PictureSurfaces.size() != g_PictureImages.size()) return nullptr;
-  auto itImage = g_PictureImages.rbegin();
-  for (auto itSurface = g_PictureSurfaces.rbegin(); itSurface != g_PictureSurfaces.rend();
-       ++itSurface, ++itImage) {
-    DDSURFACEDATA& sd = *itSurface;
-    if ((sd.lpDT || sd.lpDDS) && itImage->nMemory == nMemory &&
-        std::strcmp(itImage->szFileName, szFileName) == 0)
-      return &sd;
-  }
-  return nullptr;
 }
 
 // A picture past the screen's room shows nothing; the report log says so
@@ -238,41 +222,31 @@ int CmdPicture(const CMDCONTEXT& ctx) {
   wanted.bColorKey = 1;
   wanted.nMemory = wanted.nMemoryType =
       DDIsDirect3D() && nPercent != 100 && SYSTEMINI.nDDVideoStretch == 0;
-  DDSURFACEDATA* pLoaded =
-      g_DD.lpImageTable ? FindLoadedPicture(wanted.szFileName, wanted.nMemory) : nullptr;
-  if (pLoaded && !bWait &&
-      !room.Fits(nShown, cPictureRoom::PixelsOf(PercentOf(pLoaded->nWidth, nPercent),
-                                                PercentOf(pLoaded->nHeight, nPercent)))) {
-    PictureNotShown(nPicture);
-    return 0;
+  // Pictures of one file share its load. Without a drawing context (the
+  // play run headless) there is nothing to load into: the picture keeps its
+  // place in the list, unseen.
+  cPictureLoads& loads = play.Screen().m_PictureLoads;
+  DDSURFACEDATA* pSurface = nullptr;
+  if (g_DD.lpImageTable) {
+    pSurface = loads.Find(wanted.szFileName, wanted.nMemory);
+    if (!pSurface) {
+      DDSURFACEDATA& made = loads.Add(wanted);
+      if (DDCreateSurfaceFromFile(&made, wanted.szFileName, 1, g_DD.nBpp, wanted.nMemory,
+                                  wanted.nMemoryType, nullptr, 0, 0, 0, 0) != 0) {
+        ErrorBoxF("%s 読み込み失敗！", entry.m_strFile.c_str());
+        DebugLogF("%s 読み込み失敗！", entry.m_strFile.c_str());
+        FailedClose("cannot load a picture the stage shows");
+        loads.DropIfUnused(&made);
+        return 0;
+      }
+      pSurface = &made;
+    }
   }
-  const auto itSurface = g_PictureSurfaces.emplace(PlaceIn(g_PictureSurfaces, nAt));
-  const auto itImage = g_PictureImages.insert(PlaceIn(g_PictureImages, nAt), wanted);
-  DDSURFACEDATA& surface = *itSurface;
-  const DDIMAGEDATA& image = *itImage;
-  // The lists stay parallel: the records made for a picture that is not
-  // shown go again.
-  auto DropRecords = [&] {
-    DDReleaseSurface(&surface);
-    g_PictureSurfaces.erase(itSurface);
-    g_PictureImages.erase(itImage);
-  };
-  // Without a drawing context (the play run headless) there is nothing to
-  // load into: the picture keeps its place in the lists, unseen.
-  if (g_DD.lpImageTable && !(pLoaded && DDShareSurfacePixels(&surface, pLoaded)) &&
-      DDCreateSurfaceFromFile(&surface, image.szFileName, 1, g_DD.nBpp, image.nMemory,
-                              image.nMemoryType, nullptr, 0, 0, 0, 0) != 0) {
-    ErrorBoxF("%s 読み込み失敗！", entry.m_strFile.c_str());
-    DebugLogF("%s 読み込み失敗！", entry.m_strFile.c_str());
-    FailedClose("cannot load a picture the stage shows");
-    DropRecords();
-    return 0;
-  }
-  const int32_t w = PercentOf(surface.nWidth, nPercent);
-  const int32_t h = PercentOf(surface.nHeight, nPercent);
+  const int32_t w = PercentOf(pSurface ? pSurface->nWidth : 0, nPercent);
+  const int32_t h = PercentOf(pSurface ? pSurface->nHeight : 0, nPercent);
   if (!bWait && !room.Fits(nShown, cPictureRoom::PixelsOf(w, h))) {
-    // Its size is known once it is loaded.
-    DropRecords();
+    // A load made for it alone goes again.
+    if (pSurface) loads.DropIfUnused(pSurface);
     PictureNotShown(nPicture);
     return 0;
   }
@@ -286,6 +260,7 @@ int CmdPicture(const CMDCONTEXT& ctx) {
       *play.Screen().m_PictureList.emplace(PlaceIn(play.Screen().m_PictureList, nAt));
   picture.Setup(play, nPicture, x, y, w, h, CmdParam(cmd, 11), CmdParam(cmd, 6), nPercent, nDisplay,
                 nFrames, bWait, bIdMode, nId);
+  picture.UseLoad(loads, pSurface);
   if (!bWait) return 0;
   if (nDisplay == SHOW_UNTIL_KEY)
     SetWaitData(play.Wait().m_Wait, WAIT_PICTURE, 1, 0, 0);
@@ -308,14 +283,7 @@ int CmdPicture(const CMDCONTEXT& ctx) {
 
 void RemovePictureAt(cPlayState& play, size_t nAt) {
   std::list<cPictureObj>& pictures = play.Screen().m_PictureList;
-  if (nAt >= pictures.size()) return;
-  pictures.erase(PlaceIn(pictures, nAt));
-  if (nAt < g_PictureSurfaces.size()) {
-    auto it = PlaceIn(g_PictureSurfaces, nAt);
-    DDReleaseSurface(&*it);
-    g_PictureSurfaces.erase(it);
-  }
-  if (nAt < g_PictureImages.size()) g_PictureImages.erase(PlaceIn(g_PictureImages, nAt));
+  if (nAt < pictures.size()) pictures.erase(PlaceIn(pictures, nAt));
 }
 
 int CmdScreenColor(const CMDCONTEXT& ctx) {

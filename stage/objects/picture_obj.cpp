@@ -1,8 +1,21 @@
 #include "stage/objects/picture_obj.h"
 
 #include "base/trunc_int.h"
+#include "stage/objects/picture_loads.h"
 #include "stage/objects/picture_room.h"
 #include "stage/objects/play_state.h"
+
+cPictureObj::~cPictureObj() {
+  HoldRoom(nullptr);
+  if (m_pLoads && m_pSurface) m_pLoads->Unuse(m_pSurface);
+}
+
+void cPictureObj::UseLoad(cPictureLoads& loads, DDSURFACEDATA* pSurface) {
+  if (m_pLoads && m_pSurface) m_pLoads->Unuse(m_pSurface);
+  m_pLoads = &loads;
+  m_pSurface = pSurface;
+  if (m_pSurface) m_pLoads->Use(m_pSurface);
+}
 
 void cPictureObj::Setup(cPlayState& play, int32_t nPicture, double x, double y, int32_t nWidth,
                         int32_t nHeight, int32_t bScreenRelative, int32_t nLayer, int32_t nPercent,

@@ -6,7 +6,9 @@
 #include <cstdint>
 
 class cPlayState;
+class cPictureLoads;
 class cPictureRoom;
+struct DDSURFACEDATA;
 
 // Display modes of a picture.
 enum : int32_t { PICTURE_TIMED = 2 };
@@ -14,8 +16,9 @@ enum : int32_t { PICTURE_TIMED = 2 };
 class cPictureObj {
  public:
   cPictureObj() = default;
-  // A picture gives back what it holds of its room when it goes.
-  ~cPictureObj() { HoldRoom(nullptr); }
+  // A picture gives back what it holds of its room, and its use of its
+  // load, when it goes.
+  ~cPictureObj();
   cPictureObj(const cPictureObj&) = delete;
   cPictureObj& operator=(const cPictureObj&) = delete;
 
@@ -23,6 +26,10 @@ class cPictureObj {
              int32_t nHeight, int32_t bScreenRelative, int32_t nLayer, int32_t nPercent,
              int32_t nDispMode, int32_t nFrames, int32_t bCountWhenStill, int32_t nCmdValue1,
              int32_t nCmdValue2);
+  // The load the picture is drawn from, used for as long as the picture
+  // lives (null: none, as in a play without a drawing context).
+  void UseLoad(cPictureLoads& loads, DDSURFACEDATA* pSurface);
+  DDSURFACEDATA* Surface() const { return m_pSurface; }
 
   int32_t m_nPicture = 0;
   double m_dX = 0;
@@ -47,4 +54,6 @@ class cPictureObj {
 
   cPictureRoom* m_pRoom = nullptr;
   int64_t m_nHeldPixels = 0;
+  cPictureLoads* m_pLoads = nullptr;
+  DDSURFACEDATA* m_pSurface = nullptr;
 };

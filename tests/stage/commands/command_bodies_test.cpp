@@ -453,17 +453,15 @@ TEST_F(Commands, PicturesTakeThePlaceOfTheirIDAndGoByIDOrAll) {
     for (const cPictureObj& p : State().Screen().m_PictureList)
       shown.emplace_back(p.m_nPicture, p.m_nCmdValue1 ? p.m_nCmdValue2 : 0);
     EXPECT_EQ(shown, step.want);
-    // Each picture keeps its surface and record beside it.
-    EXPECT_EQ(g_PictureSurfaces.size(), shown.size());
-    EXPECT_EQ(g_PictureImages.size(), shown.size());
   }
   EXPECT_EQ(TakeCloses(), 0);
 }
 
-// Pictures of one file share what it was loaded into: showing it again
-// reads nothing more, and its pixels stay until the last picture showing
-// them goes. In Direct3D a stretched picture is kept in system memory, so
-// it is a load of its own.
+// Pictures of one file share what it was loaded into, one record of the
+// run's picture surfaces: showing it again reads nothing more and makes no
+// record, and the load stays until the last picture drawn from it goes. In
+// Direct3D a stretched picture is kept in system memory, so it is a load of
+// its own.
 TEST_F(Commands, PicturesOfOneFileShareOneLoadOfIt) {
   Database.m_vecPicture.resize(3);
   Database.m_vecPicture[1].m_strFile = (DefaultGameFolder() / "bmp" / "Mark.bmp").string();
@@ -488,10 +486,15 @@ TEST_F(Commands, PicturesOfOneFileShareOneLoadOfIt) {
     Show(2, 100);
     Show(1, 150);
     EXPECT_EQ(Held(), (bDirect3D ? 2 : 1) * kMark + kItem);
-    ASSERT_EQ(g_PictureSurfaces.size(), 7u);
+    ASSERT_EQ(g_PictureSurfaces.size(), bDirect3D ? 3u : 2u);
+    ASSERT_EQ(g_PictureImages.size(), g_PictureSurfaces.size());
     for (const DDSURFACEDATA& sd : g_PictureSurfaces) EXPECT_TRUE(sd.lpDT || sd.lpDDS);
     EXPECT_EQ(g_PictureSurfaces.front().nWidth, 320);
-    EXPECT_EQ(g_PictureSurfaces.back().nHeight, 240);
+    EXPECT_EQ(g_PictureSurfaces.back().nHeight, bDirect3D ? 240 : 480);
+    // The five of the first file draw from its one record.
+    auto itPicture = State().Screen().m_PictureList.begin();
+    for (int i = 0; i < 5; ++i, ++itPicture)
+      EXPECT_EQ(itPicture->Surface(), &g_PictureSurfaces.front());
     // The first five go one by one: their load goes with the last of them
     // (in DirectDraw the stretched one still shows it).
     for (int i = 0; i < 4; ++i) RemovePictureAt(State(), 0);
