@@ -10,6 +10,7 @@
 // into DIR, as <name>.stg4_783, to be measured with the program itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 
 #include "base/exit_status.h"
 #include "base/logs.h"
+#include "database/post_load_tables.h"
 #include "stage/play_fixture.h"
 
 namespace {
@@ -54,6 +56,29 @@ class AuthorStages : public cPlayFixture {
     for (int32_t i = 0; i < nBlock; ++i) cmds.push_back(Command(CMD_WAIT, {}));
     chara.m_vecFlows.push_back(AuthorFlow(0, std::move(cmds)));
     return chara;
+  }
+
+  // The screen's objects: a flow of the player's at every step, showing
+  // cmd until the stage ends.
+  static void ShownEveryStep(cFlowCmd cmd) {
+    g_Stage.m_vecCharas.front().m_vecFlows.push_back(AuthorFlow(0, {std::move(cmd)}));
+  }
+  // Picture 1 at the player's place, at its own size, until the stage ends.
+  static cFlowCmd PictureAtThePlayer() {
+    return Command(CMD_PICTURE, {1, 2, 0, 0, 0, 0, 1, 100, 1, 0, 0, 0, 0, 0, 0});
+  }
+  // A label above the player until the stage ends, without an ID.
+  static cFlowCmd LabelAboveThePlayer() {
+    cFlowCmd label = Command(CMD_MESSAGE, {4, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    label.m_strText = "HELLO";
+    return label;
+  }
+  // A crowd of nCopies copies of one character, each starting effect 1 on
+  // itself at every step.
+  static void CrowdOfEffects(int nCopies) {
+    cEdChara& chara = Chara(8, 13);
+    chara.m_cExtraCopies = static_cast<uint8_t>(nCopies - 1);
+    chara.m_vecFlows.push_back(AuthorFlow(0, {Command(CMD_EFFECT, {1, 1, 0, 0, 0, 0, 100, 0})}));
   }
 
   // The lines of the report log that a bound wrote.
@@ -97,7 +122,51 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
 
       // The block grid.
 
-      // Pictures, texts and effects.
+      // Pictures, texts and effects. A trail of pictures left at the
+      // player's place past the 1,024 the screen once held: every one kept.
+      {"picture-trail",
+       [] {
+         AuthorBase();
+         ShownEveryStep(PictureAtThePlayer());
+       },
+       1100, nullptr,
+       [this, nShown = size_t{0}]() mutable {
+         const size_t n = State().Screen().m_PictureList.size();
+         if (nShown) {
+           EXPECT_EQ(n, nShown + 1);
+         }
+         nShown = n;
+       }},
+      // A label shown at every step until the stage ends (a slip easily
+      // made), past the 4,096 texts the screen once held: every one kept.
+      // (A sign that waits after them is a wait-loop test: a wait needs
+      // the loop's frames.)
+      {"labels-every-step",
+       [] {
+         AuthorBase();
+         ShownEveryStep(LabelAboveThePlayer());
+       },
+       4200, nullptr,
+       [this, nShown = size_t{0}]() mutable {
+         const size_t n = State().Screen().m_TextList.size();
+         if (nShown) {
+           EXPECT_EQ(n, nShown + 1);
+         }
+         nShown = n;
+       }},
+      // A crowd of 1,024 exploding at every step: an explosion of a tenth
+      // of a second from each, 5,120 alive at once.
+      {"crowd-explosions",
+       [] {
+         AuthorBase();
+         for (int i = 0; i < 4; ++i) CrowdOfEffects(256);
+         BuildEffectFrameTable(g_EffectFrameTable);
+       },
+       30, nullptr,
+       [this, nFrames = size_t{0}]() mutable {
+         nFrames = std::min<size_t>(nFrames + 1, 5);
+         EXPECT_EQ(State().Screen().m_EffectList.size(), nFrames * 1024);
+       }},
 
       // Crowds: flow starts, summons, shots and gifts.
 
