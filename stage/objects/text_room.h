@@ -7,7 +7,7 @@
 // minutes before it meets it, and for a line of seven letters or more the
 // pixels meet theirs first. A text costs more than its pixels (in Direct3D a
 // small one holds its surface, the copy that locks go through and their
-// records, some 13 KB), so the count stays where those stay within about
+// records, some 9 KB), so the count stays where those stay within about
 // 150 MB. A message that would pass a bound is not shown, unless its flow
 // waits on it: that one always shows, and waits.
 #pragma once
