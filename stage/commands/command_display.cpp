@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <iterator>
 #include <list>
 
@@ -15,7 +14,6 @@
 #include "database/database.h"
 #include "database/post_load_tables.h"
 #include "draw/draw_context.h"
-#include "draw/surface_collections.h"
 #include "draw/surfaces.h"
 #include "files/stage_data.h"
 #include "files/system_ini.h"
