@@ -1,8 +1,9 @@
 // The play screen's objects at the most a stage holds of them. A whole frame
 // of the play (the update, the drawing and the present; Direct3D 32-bit)
 // on a stage ten screens wide, the objects spread over it (most of them off
-// the screen) or gathered on one screen, and the first again with the
-// pixels left out, as a run without a window plays it:
+// the screen) or gathered on one screen (in DirectDraw 32-bit as well), and
+// the first again with the pixels left out, as a run without a window plays
+// it:
 // - a trail of pictures: a flow that leaves a small picture at the hero's
 //   place every frame until the stage ends, played for ten minutes at 60
 //   frames a second, holds 36,000 of them, all drawn from one load as
@@ -144,8 +145,9 @@ class cEffectsAtTheirBound {
 
 enum eObjects { OBJECTS_TRAIL, OBJECTS_EFFECTS };
 
-void ObjectFrames(benchmark::State& state, eObjects eKind, int nWidth, bool bPixels) {
-  drawbench::cLibrary library(1, 32);
+void ObjectFrames(benchmark::State& state, eObjects eKind, int nWidth, bool bPixels,
+                  int bDirect3D = 1) {
+  drawbench::cLibrary library(bDirect3D, 32);
   if (!library.Ok(state)) return;
   BuildWideStage();
   const bool bSavedPaced = AreFramesPaced();
@@ -183,6 +185,11 @@ void BM_PictureTrailOnOneScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureTrailOnOneScreen)->Unit(benchmark::kMillisecond);
 
+void BM_PictureTrailOnOneScreenDirectDraw(benchmark::State& state) {
+  ObjectFrames(state, OBJECTS_TRAIL, kOnOneScreen, true, 0);
+}
+BENCHMARK(BM_PictureTrailOnOneScreenDirectDraw)->Unit(benchmark::kMillisecond);
+
 void BM_PictureTrailWithoutPixels(benchmark::State& state) {
   ObjectFrames(state, OBJECTS_TRAIL, kAcrossTheStage, false);
 }
@@ -197,6 +204,11 @@ void BM_EffectsAtTheirBoundOnOneScreen(benchmark::State& state) {
   ObjectFrames(state, OBJECTS_EFFECTS, kOnOneScreen, true);
 }
 BENCHMARK(BM_EffectsAtTheirBoundOnOneScreen)->Unit(benchmark::kMillisecond);
+
+void BM_EffectsAtTheirBoundOnOneScreenDirectDraw(benchmark::State& state) {
+  ObjectFrames(state, OBJECTS_EFFECTS, kOnOneScreen, true, 0);
+}
+BENCHMARK(BM_EffectsAtTheirBoundOnOneScreenDirectDraw)->Unit(benchmark::kMillisecond);
 
 void BM_EffectsAtTheirBoundWithoutPixels(benchmark::State& state) {
   ObjectFrames(state, OBJECTS_EFFECTS, kAcrossTheStage, false);
