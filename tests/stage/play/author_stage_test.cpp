@@ -19,6 +19,8 @@
 
 #include "base/exit_status.h"
 #include "base/logs.h"
+#include "base/safe_vector.h"
+#include "database/database.h"
 #include "database/post_load_tables.h"
 #include "stage/play_fixture.h"
 
@@ -81,6 +83,30 @@ class AuthorStages : public cPlayFixture {
     chara.m_vecFlows.push_back(AuthorFlow(0, {Command(CMD_EFFECT, {1, 1, 0, 0, 0, 0, 100, 0})}));
   }
 
+  // Effect 1 lasts ten seconds, as a game's fire or aura may (bLong), or
+  // is the game's again; its frame table is built again either way.
+  void LongEffect(bool bLong) {
+    if (bLong) {
+      m_SavedEffects = Database.m_vecEffect;
+      Database.m_vecEffect.resize(std::max<size_t>(Database.m_vecEffect.size(), 2));
+      Database.m_vecEffect[1].m_vecFrame.assign(1, cEdEffectFrame());
+      Database.m_vecEffect[1].m_vecFrame[0].m_nTime = 100;
+    } else {
+      Database.m_vecEffect = m_SavedEffects;
+    }
+    BuildEffectFrameTable(g_EffectFrameTable);
+  }
+  // A crowd of nCopies copies of one character, each starting effect 1 on
+  // itself every half second.
+  static void CrowdOfEffectsEveryHalfSecond(int nCopies) {
+    cEdChara& chara = Chara(8, 13);
+    chara.m_cExtraCopies = static_cast<uint8_t>(nCopies - 1);
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = 5;
+    chara.m_vecFlows.push_back(
+        AuthorFlow(0, {Command(CMD_EFFECT, {1, 1, 0, 0, 0, 0, 100, 0}), wait}));
+  }
+
   // The lines of the report log that a bound wrote.
   std::string BoundLines() {
     FlushReportRepeats();
@@ -100,6 +126,8 @@ class AuthorStages : public cPlayFixture {
     }
     return strFound;
   }
+
+  cSafeVector<cEdEffect> m_SavedEffects;
 };
 
 TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
@@ -166,6 +194,26 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
        [this, nFrames = size_t{0}]() mutable {
          nFrames = std::min<size_t>(nFrames + 1, 5);
          EXPECT_EQ(State().Screen().m_EffectList.size(), nFrames * 1024);
+       }},
+      // The same crowd each starting an effect of ten seconds every half
+      // second: none has ended by the tenth start, 10,240 alive at once,
+      // and a game of these holds some 20,000 for as long as it plays. (The
+      // effect is the game's own again after the last frame.)
+      {"crowd-long-effects",
+       [this] {
+         AuthorBase();
+         for (int i = 0; i < 4; ++i) CrowdOfEffectsEveryHalfSecond(256);
+         LongEffect(true);
+       },
+       300, nullptr,
+       [this, nFrames = 0]() mutable {
+         // Started in the first frame and every 31 after it (a wait of 30,
+         // then the flow's start again).
+         ++nFrames;
+         EXPECT_EQ(State().Screen().m_EffectList.size(),
+                   static_cast<size_t>((nFrames - 1) / 31 + 1) * 1024u)
+             << nFrames;
+         if (nFrames == 300) LongEffect(false);
        }},
 
       // Crowds: flow starts, summons, shots and gifts.
