@@ -42,7 +42,13 @@ ePixelFormat cDirectDraw::GetScreenFormat() const {
 }
 
 void cDirectDraw::Track(const cImagePtr& p) {
-  std::erase_if(m_Made, [](const std::weak_ptr<cImage>& w) { return w.expired(); });
+  // Rid of released images once the list has doubled since: a screen of
+  // thousands of texts, each a surface, would otherwise walk the whole list
+  // for every one made.
+  if (m_Made.size() >= 2 * m_nMadeKept + 16) {
+    std::erase_if(m_Made, [](const std::weak_ptr<cImage>& w) { return w.expired(); });
+    m_nMadeKept = m_Made.size();
+  }
   m_Made.push_back(p);
 }
 

@@ -10,6 +10,7 @@
 // into DIR, as <name>.stg4_783, to be measured with the program itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,9 @@
 
 #include "base/exit_status.h"
 #include "base/logs.h"
+#include "base/safe_vector.h"
+#include "database/database.h"
+#include "database/post_load_tables.h"
 #include "flow/ed_shot.h"
 #include "stage/combat/shot_volley.h"
 #include "stage/play_fixture.h"
@@ -158,6 +162,53 @@ class AuthorStages : public cPlayFixture {
     }
   }
 
+  // The screen's objects: a flow of the player's at every step, showing
+  // cmd until the stage ends.
+  static void ShownEveryStep(cFlowCmd cmd) {
+    g_Stage.m_vecCharas.front().m_vecFlows.push_back(AuthorFlow(0, {std::move(cmd)}));
+  }
+  // Picture 1 at the player's place, at its own size, until the stage ends.
+  static cFlowCmd PictureAtThePlayer() {
+    return Command(CMD_PICTURE, {1, 2, 0, 0, 0, 0, 1, 100, 1, 0, 0, 0, 0, 0, 0});
+  }
+  // A label above the player until the stage ends, without an ID.
+  static cFlowCmd LabelAboveThePlayer() {
+    cFlowCmd label = Command(CMD_MESSAGE, {4, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    label.m_strText = "HELLO";
+    return label;
+  }
+  // A crowd of nCopies copies of one character, each starting effect 1 on
+  // itself at every step.
+  static void CrowdOfEffects(int nCopies) {
+    cEdChara& chara = Chara(8, 13);
+    chara.m_cExtraCopies = static_cast<uint8_t>(nCopies - 1);
+    chara.m_vecFlows.push_back(AuthorFlow(0, {Command(CMD_EFFECT, {1, 1, 0, 0, 0, 0, 100, 0})}));
+  }
+
+  // Effect 1 lasts ten seconds, as a game's fire or aura may (bLong), or
+  // is the game's again; its frame table is built again either way.
+  void LongEffect(bool bLong) {
+    if (bLong) {
+      m_SavedEffects = Database.m_vecEffect;
+      Database.m_vecEffect.resize(std::max<size_t>(Database.m_vecEffect.size(), 2));
+      Database.m_vecEffect[1].m_vecFrame.assign(1, cEdEffectFrame());
+      Database.m_vecEffect[1].m_vecFrame[0].m_nTime = 100;
+    } else {
+      Database.m_vecEffect = m_SavedEffects;
+    }
+    BuildEffectFrameTable(g_EffectFrameTable);
+  }
+  // A crowd of nCopies copies of one character, each starting effect 1 on
+  // itself every half second.
+  static void CrowdOfEffectsEveryHalfSecond(int nCopies) {
+    cEdChara& chara = Chara(8, 13);
+    chara.m_cExtraCopies = static_cast<uint8_t>(nCopies - 1);
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = 5;
+    chara.m_vecFlows.push_back(
+        AuthorFlow(0, {Command(CMD_EFFECT, {1, 1, 0, 0, 0, 0, 100, 0}), wait}));
+  }
+
   // The lines of the report log that a bound wrote.
   std::string BoundLines() {
     FlushReportRepeats();
@@ -179,6 +230,7 @@ class AuthorStages : public cPlayFixture {
   }
 
   int32_t m_nStarted = 0;
+  cSafeVector<cEdEffect> m_SavedEffects;
 };
 
 TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
@@ -216,7 +268,71 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
        // frames counted from 0), every 63 frames.
        [this] { EXPECT_LE(State().Clock().m_nFrames, 62); }},
 
-      // Pictures, texts and effects.
+      // Pictures, texts and effects. A trail of pictures left at the
+      // player's place past the 1,024 the screen once held: every one kept.
+      {"picture-trail",
+       [] {
+         AuthorBase();
+         ShownEveryStep(PictureAtThePlayer());
+       },
+       1100, nullptr,
+       [this, nShown = size_t{0}]() mutable {
+         const size_t n = State().Screen().m_PictureList.size();
+         if (nShown) {
+           EXPECT_EQ(n, nShown + 1);
+         }
+         nShown = n;
+       }},
+      // A label shown at every step until the stage ends (a slip easily
+      // made), past the 4,096 texts the screen once held: every one kept.
+      // (A sign that waits after them is a wait-loop test: a wait needs
+      // the loop's frames.)
+      {"labels-every-step",
+       [] {
+         AuthorBase();
+         ShownEveryStep(LabelAboveThePlayer());
+       },
+       4200, nullptr,
+       [this, nShown = size_t{0}]() mutable {
+         const size_t n = State().Screen().m_TextList.size();
+         if (nShown) {
+           EXPECT_EQ(n, nShown + 1);
+         }
+         nShown = n;
+       }},
+      // A crowd of 1,024 exploding at every step: an explosion of a tenth
+      // of a second from each, 5,120 alive at once.
+      {"crowd-explosions",
+       [] {
+         AuthorBase();
+         for (int i = 0; i < 4; ++i) CrowdOfEffects(256);
+         BuildEffectFrameTable(g_EffectFrameTable);
+       },
+       30, nullptr,
+       [this, nFrames = size_t{0}]() mutable {
+         nFrames = std::min<size_t>(nFrames + 1, 5);
+         EXPECT_EQ(State().Screen().m_EffectList.size(), nFrames * 1024);
+       }},
+      // The same crowd each starting an effect of ten seconds every half
+      // second: none has ended by the tenth start, 10,240 alive at once,
+      // and a game of these holds some 20,000 for as long as it plays. (The
+      // effect is the game's own again after the last frame.)
+      {"crowd-long-effects",
+       [this] {
+         AuthorBase();
+         for (int i = 0; i < 4; ++i) CrowdOfEffectsEveryHalfSecond(256);
+         LongEffect(true);
+       },
+       300, nullptr,
+       [this, nFrames = 0]() mutable {
+         // Started in the first frame and every 31 after it (a wait of 30,
+         // then the flow's start again).
+         ++nFrames;
+         EXPECT_EQ(State().Screen().m_EffectList.size(),
+                   static_cast<size_t>((nFrames - 1) / 31 + 1) * 1024u)
+             << nFrames;
+         if (nFrames == 300) LongEffect(false);
+       }},
 
       // Crowds: flow starts, summons, shots and gifts.
       // A thousand copies, each starting a flow of the stage's start of 250

@@ -1,9 +1,10 @@
 // Stages whose data asks for work without bound: flows of the stage's start
 // that start each other, loops unrolled again for every copy of a
 // character, a code line of nested calls, blocks off the grid, texts and
-// pictures shown until the stage ends, and a picture stretched far past the
-// screen; items that give themselves, characters and items summoned at
-// every step, and flows of every step that start each other; and stages
+// pictures shown until the stage ends, a crowd's effects of minutes started
+// at every step, and a picture stretched far past the screen; items that
+// give themselves, characters and items summoned at every step, and flows
+// of every step that start each other; and stages
 // whose loops an author may make, which unroll whole beside them. Each is
 // set up and played for some frames: the work a frame or the set-up does
 // and what the play holds stay within the play's bounds, and the report
@@ -28,12 +29,16 @@
 
 #include "base/exit_status.h"
 #include "base/logs.h"
+#include "database/post_load_tables.h"
 #include "draw/built_in_tables.h"
 #include "flow/command_catalogue.h"
 #include "flow/ed_shot.h"
 #include "stage/combat/shot_volley.h"
 #include "stage/commands/command_display.h"
+#include "stage/objects/effect_obj.h"
+#include "stage/objects/flow_bounds.h"
 #include "stage/objects/gift_bounds.h"
+#include "stage/objects/picture_room.h"
 #include "stage/objects/placement.h"
 #include "stage/objects/start_bounds.h"
 #include "stage/objects/text_room.h"
@@ -92,6 +97,27 @@ class cDrawnPlay {
   cHeadlessDrawing m_Drawing{1, 32};
   DDIMAGEDATA m_SavedTable[kBuiltInSurfaceCount];
   cSafeVector<cEdPicture> m_SavedPictures;
+};
+
+// Effect 1 of the database lasts ten minutes, as a game's long effect may
+// (its frame table built again), for as long as the object lives.
+class cLongEffect {
+ public:
+  cLongEffect() : m_Saved(Database.m_vecEffect) {
+    Database.m_vecEffect.resize(2);
+    Database.m_vecEffect[1].m_vecFrame.assign(1, cEdEffectFrame());
+    Database.m_vecEffect[1].m_vecFrame[0].m_nTime = 6000;
+    BuildEffectFrameTable(g_EffectFrameTable);
+  }
+  ~cLongEffect() {
+    Database.m_vecEffect = m_Saved;
+    BuildEffectFrameTable(g_EffectFrameTable);
+  }
+  cLongEffect(const cLongEffect&) = delete;
+  cLongEffect& operator=(const cLongEffect&) = delete;
+
+ private:
+  cSafeVector<cEdEffect> m_Saved;
 };
 
 // What the texts on the screen hold, counted from the texts themselves.
@@ -233,6 +259,17 @@ class HostileStages : public cPlayFixture {
     wait.m_sTime = 32767;
     g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(
         0, {Command(CMD_PICTURE, {1, 0, 0, 0, 0, 0, 1, n, 1, 0, 0, 0, 0, 0, 0}), wait}));
+  }
+  // n characters placed with 255 more copies each, each starting effect 1
+  // on itself ten times at once in every frame.
+  static void EffectsEveryFrame(int n) {
+    HostileBase();
+    for (int i = 0; i < n; ++i) {
+      cEdChara& chara = Chara(static_cast<int16_t>(4 + i % 16), 13);
+      chara.m_cExtraCopies = 255;
+      chara.m_vecFlows.push_back(HostileFlow(
+          0, std::vector<cFlowCmd>(10, Command(CMD_EFFECT, {1, 1, 0, 0, 0, 0, 100, 0}, 1))));
+    }
   }
   // n blocks placed far below the stage.
   static void BlocksOffTheGrid(int n) {
@@ -384,6 +421,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     bool bDrawn = false;  // played with a drawing context, into pixels
     // The seed's stage, when it is not build's of nSeedSize.
     std::function<void()> buildSeed = nullptr;
+    bool bLongEffect = false;  // played with effect 1 lasting ten minutes
   };
   // Every start of the flow operation takes at least 1 of the character's
   // rooms (its own and the shared one); the event that starts each flow of
@@ -480,10 +518,22 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
        TextsWithinTheirRoom},
       {"pictures-until-stage-end", PicturesUntilStageEnd, 128, 30, nullptr,
        [this] {
-         EXPECT_LE(State().Screen().m_PictureList.size(), kMostPictures);
-         EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "pictures are shown already"),
+         EXPECT_LE(State().Screen().m_PictureList.size(), cPictureRoom::kMostPictures);
+         EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "not shown: the pictures"),
                    static_cast<size_t>(kReportRepeatsShown));
        }},
+      // A crowd of 1,024 each starting ten effects of ten minutes in every
+      // frame: the effects alive stay at their bound from the seventh frame
+      // on, and those left out are counted.
+      {"long-effects", EffectsEveryFrame, 4, 4, nullptr,
+       [this, nFrames = 0]() mutable {
+         const size_t nAlive = State().Screen().m_EffectList.size();
+         EXPECT_LE(nAlive, kMostEffects);
+         if (++nFrames < 7) return;
+         EXPECT_EQ(nAlive, kMostEffects);
+         EXPECT_GE(TimesReported("effect 1 left out"), 1);
+       },
+       false, false, nullptr, true},
       // Drawn: every frame walks the screen once, not the picture.
       {"stretched-picture", StretchedPicture, 10000, 10000,
        [] { g_DD.lpDTCon->nSoftwarePixels = 0; },
@@ -571,6 +621,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       {"messages-until-stage-end", {64}},
       {"a-message-a-step", {64}},
       {"pictures-until-stage-end", {30}},
+      {"long-effects", {4, 8}},
       {"stretched-picture", {1000, 10000}},
       {"gives-itself", {3, 4}},
       {"summons-itself", {1}},
@@ -622,6 +673,8 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     testing::internal::CaptureStderr();
     std::optional<cDrawnPlay> drawn;
     if (c.bDrawn) drawn.emplace();
+    std::optional<cLongEffect> longEffect;
+    if (c.bLongEffect) longEffect.emplace();
     c.build(c.nSize);
     if (c.bRefused) {
       Start();
@@ -645,6 +698,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     delete m_pScene;
     m_pScene = nullptr;
     drawn.reset();
+    longEffect.reset();
     EXPECT_LT(m_Dir.Read("Report_Game.txt").size(), 100u * 1024u);
     // So does the transcript of the boxes nobody is there to answer.
     const std::string strTranscript = testing::internal::GetCapturedStderr();
