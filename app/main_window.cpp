@@ -5,8 +5,8 @@
 
 #include "app/dialog_templates.h"
 #include "app/entry.h"
-#include "app/music_request.h"
 #include "app/name_dialog.h"
+#include "app/sound_request_service.h"
 #include "app/window_frame.h"
 #include "app/window_list.h"
 #include "app/window_pos.h"
@@ -28,7 +28,6 @@
 #include "scenes/scene_manager.h"
 #include "scenes/stage_start.h"
 #include "sound/bgm.h"
-#include "sound/sound_effects.h"
 
 namespace {
 const WINDOWSTATE* g_pScriptedWindowState = nullptr;
@@ -136,20 +135,19 @@ intptr_t cMainWindow::WndProc(plat::WndHandle hWnd, uint32_t message, uintptr_t 
     case plat::WM_RBUTTONDOWN:
       return 0;
     case WM_NAMEDLG:
+      // A waiting request is served before the notices posted to this
+      // thread: the sounds asked for before it sound before its dialog opens.
+      ServeSoundRequests(hWnd);
       ServeNameDialog(reinterpret_cast<std::string*>(lParam));
       return 0;
     case WM_OPENSTAGE:
     case WM_OPENREPLAY:
     case WM_SAVEREPLAY:
+      ServeSoundRequests(hWnd);
       ServeFileRequest(message, wParam);
       return 0;
-    case WM_PLAYBGM:
-      ServeMusicRequest(static_cast<int>(wParam), static_cast<int>(lParam));
-      return 0;
-    case WM_PLAYSE:
-      // A bad entry number is reported by the checked access, which also
-      // closes the program; entry 0 plays meanwhile.
-      DSPlay(g_SoundList.At(static_cast<int>(wParam)), 0);
+    case WM_SOUNDREQUESTS:
+      ServeSoundRequests(hWnd);
       return 0;
     default:
       return 0;

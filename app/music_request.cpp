@@ -2,10 +2,8 @@
 #include "app/music_request.h"
 
 #include "database/database.h"
-#include "files/play_data.h"
 #include "files/system_data.h"
 #include "sound/bgm.h"
-#include "stage/commands/stage_music.h"
 
 MUSICORDER DecideMusic(int k, int m, const MUSICTABLES& tables, int bStageLoop) {
   MUSICORDER order;
@@ -43,15 +41,12 @@ const MUSICTABLES* ProgramMusicTables() {
 
 }  // namespace
 
-void ServeMusicRequest(int k, int m) {
-  if (k == kStageMusicTrack) {
-    // The play record says which stage music plays: a restart compares with it.
-    nStageMusic = m;
-    g_PlayData.m_nBgm = m;
-  }
+void ServeMusicRequest(int k, int m, int bLoop, int64_t nCount, bool bPlay) {
   const MUSICTABLES* pTables = ProgramMusicTables();
-  if (!pTables) return;
-  const MUSICORDER order = DecideMusic(k, m, *pTables, bStageMusicLoop.load());
+  if (!pTables || nCount <= 0) return;
+  MUSICORDER order;
+  for (int64_t i = 0; i < nCount; ++i) order = DecideMusic(k, m, *pTables, bLoop);
+  if (!bPlay) return;
   if (order.bSetTrack) g_Bgm.SetTrack(order.nTrack, order.strFile.c_str());
   if (order.eAction == MUSICORDER::STOP) g_Bgm.Stop();
   if (order.eAction == MUSICORDER::PLAY) g_Bgm.Play(0, order.nTrack, order.bLoop, 0, 1);

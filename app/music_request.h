@@ -8,8 +8,7 @@
 #include <string>
 
 #include "base/safe_vector.h"
-
-constexpr int kStageMusicTrack = 4;
+#include "base/window_requests.h"
 
 struct MUSICORDER {
   enum { NOTHING, STOP, PLAY } eAction = NOTHING;
@@ -31,6 +30,8 @@ struct MUSICTABLES {
 // music m on the stage's track with the stage's loop flag (0 stops it).
 MUSICORDER DecideMusic(int k, int m, const MUSICTABLES& tables, int bStageLoop);
 
-// Serves WM_USER+6 with the program's tables: decides, plays, and keeps m as
-// the stage's music for k 4.
-void ServeMusicRequest(int k, int m);
+// Serves nCount like music requests in a row with the program's tables
+// (each is decided, so a bad music number is reported for each); only
+// with bPlay does the music manager act on them. The music number of k 4
+// was kept as the stage's by its requester.
+void ServeMusicRequest(int k, int m, int bLoop, int64_t nCount, bool bPlay);

@@ -4,6 +4,7 @@
 #include "base/program_state.h"
 #include "files/options.h"
 #include "files/system_ini.h"
+#include "platform/present/presenter_window.h"
 #include "platform/ui/dialog_box.h"
 #include "scenes/scene_manager.h"
 
@@ -11,7 +12,10 @@ namespace {
 
 enum : uint16_t { IDC_OK = 1000, IDC_CLOSE = 1001, IDC_NAME = 1003, IDC_LABEL = 1007 };
 
-// The dialog's place on the 640 x 480 screen, and the pointer's on it.
+// The dialog's place on the 640 x 480 screen, and the pointer's on the
+// dialog.
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
 constexpr int kDialogX = 240;
 constexpr int kDialogY = 220;
 constexpr int kCursorDX = 80;
@@ -27,6 +31,10 @@ cNameDlg::cNameDlg(int nTemplateId, cWindow* pOwner, int nUser, cWindowList* pLi
   m_nReqPosX = kDialogX;
   m_nReqPosY = kDialogY;
   if (bWindowed && pOwner) {
+    // The window shows the picture at whatever size the player gave it: the
+    // dialog goes over the same point of the picture.
+    if (pOwner->m_bPresenterWindow)
+      plat::FramePointToClient(kScreenWidth, kScreenHeight, m_nReqPosX, m_nReqPosY);
     WINDOWPOINT pt;
     pOwner->GetPosition(&pt);
     m_nReqPosX += pt.x + pOwner->m_Frame.nLeft;

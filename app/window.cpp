@@ -231,9 +231,19 @@ int cWindow::UpdateMouse(int bAnywhere, int nFlags) {
   GetPosition(&pos);
   int px = x - (pos.x + m_Frame.nLeft) - m_nViewX;
   int py = y - (pos.y + m_Frame.nTop) - m_nViewY;
-  if (!bAnywhere && (px < 0 || px >= m_nViewWidth || py < 0 || py >= m_nViewHeight)) return 0;
-  m_Mouse.x = px;
-  m_Mouse.y = py;
+  int vx = px, vy = py;
+  int nViewWidth = m_nViewWidth, nViewHeight = m_nViewHeight;
+  if (m_bPresenterWindow) {
+    // The main window's view is the game's picture, which the window shows
+    // at whatever size the player gave it: the point is taken in the
+    // picture's own pixels.
+    nViewWidth = m_nGeoViewWidth;
+    nViewHeight = m_nGeoViewHeight;
+    plat::ClientPointToFrame(nViewWidth, nViewHeight, vx, vy);
+  }
+  if (!bAnywhere && (vx < 0 || vx >= nViewWidth || vy < 0 || vy >= nViewHeight)) return 0;
+  m_Mouse.x = vx;
+  m_Mouse.y = vy;
   m_nMouseScreenX = pos.x + px;
   m_nMouseScreenY = pos.y + m_Frame.nTop + m_nViewY + py;
   m_Mouse.Update(nFlags);

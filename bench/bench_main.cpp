@@ -1,6 +1,7 @@
 // Entry point of the benchmarks, on the desktop back end: the mix is
-// measured with the real synthesiser. Nothing here opens a window or a
-// sound device. The console report ends with the ratios of the
+// measured with the real synthesiser. Nothing here opens a sound device,
+// and the one window opened (bench/present_scale_bench.cpp) is SDL's dummy
+// driver's, which shows nothing. The console report ends with the ratios of the
 // side-by-side blit benchmarks; other formats are left as they are.
 #include <benchmark/benchmark.h>
 

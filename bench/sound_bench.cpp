@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_sounds.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/mixer.h"
 #include "sound/midi_player.h"
@@ -16,36 +17,6 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr int kBlock = 1024;
-
-void Put(std::vector<uint8_t>& v, std::initializer_list<int> bytes) {
-  for (int b : bytes) v.push_back(static_cast<uint8_t>(b));
-}
-
-// Ten seconds at 120 beats a minute: chords, bass, an eighth-note tune and
-// drums on four channels, about twenty notes sounding at once.
-std::vector<uint8_t> BuildPiece() {
-  std::vector<uint8_t> t;
-  Put(t, {0x00, 0xC0, 0, 0x00, 0xC1, 33, 0x00, 0xC2, 73});
-  const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-  for (int beat = 0; beat < 20; ++beat) {
-    const int* c = chords[(beat / 4) % 4];
-    Put(t, {0x00, 0x90, c[0], 80, 0x00, 0x90, c[1], 80, 0x00, 0x90, c[2], 80});
-    Put(t, {0x00, 0x91, c[0] - 24, 100, 0x00, 0x99, 36, 110, 0x00, 0x99, 42, 90});
-    Put(t, {0x00, 0x92, 72 + beat % 5, 90});
-    Put(t, {0x81, 0x70, 0x82, 72 + beat % 5, 0, 0x00, 0x92, 74 + beat % 3, 90, 0x00, 0x99, 42, 70});
-    Put(t, {0x81, 0x70, 0x82, 74 + beat % 3, 0, 0x00, 0x80, c[0], 0, 0x00, 0x80, c[1], 0, 0x00,
-            0x80, c[2], 0});
-    Put(t, {0x00, 0x81, c[0] - 24, 0});
-  }
-  Put(t, {0x00, 0xFF, 0x2F, 0x00});
-  std::vector<uint8_t> f = {'M', 'T', 'h', 'd',  0,    0,   0,   6,   0,
-                            0,   0,   1,   0x01, 0xE0, 'M', 'T', 'r', 'k'};
-  const uint32_t n = static_cast<uint32_t>(t.size());
-  Put(f, {static_cast<int>(n >> 24), static_cast<int>((n >> 16) & 0xFF),
-          static_cast<int>((n >> 8) & 0xFF), static_cast<int>(n & 0xFF)});
-  f.insert(f.end(), t.begin(), t.end());
-  return f;
-}
 
 void BM_MixTenSeconds32VoicesAndMidi(benchmark::State& state) {
   plat::audio::OpenOfflineOutput(kRate);
@@ -71,7 +42,7 @@ void BM_MixTenSeconds32VoicesAndMidi(benchmark::State& state) {
   }
 
   const std::string strPath = "/tmp/brimvale_bench_piece.mid";
-  const std::vector<uint8_t> piece = BuildPiece();
+  const std::vector<uint8_t> piece = benchsounds::BuildPiece();
   if (std::FILE* fp = std::fopen(strPath.c_str(), "wb")) {
     std::fwrite(piece.data(), 1, piece.size(), fp);
     std::fclose(fp);

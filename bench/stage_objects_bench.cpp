@@ -1,8 +1,8 @@
 // The stage objects' costs per update step: building the block grid of a
-// 2000 x 200-cell stage at set-up (a tenth of a second is the whole budget
-// of a stage start), and 300 characters tested against the grid and
-// against each other, the pairs by the plain nested loops and by the binned
-// walk that visits the same pairs.
+// 2000 x 200-cell stage at set-up, and putting it back at a restart (a
+// tenth of a second is the whole budget of a stage start), and 300 characters tested against the
+// grid and against each other, the pairs by the plain nested loops and by the binned walk that
+// visits the same pairs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,8 +17,9 @@
 
 namespace {
 
-void BM_BlockGridBuild2000x200(benchmark::State& state) {
-  cStageData stage;
+// A 2000 x 200-cell stage with 5,000 placed blocks, every tenth with a
+// condition.
+void BuildBlockStage(cStageData& stage) {
   stage.Reset();
   stage.m_nWidth = 2000;
   stage.m_nHeight = 200;
@@ -31,14 +32,41 @@ void BM_BlockGridBuild2000x200(benchmark::State& state) {
     if (i % 10 == 0) b.m_vecConds.resize(1);
     stage.m_vecBlocks.push_back(b);
   }
+}
+
+// The grid built from nothing, as the stage's first set-up builds it.
+void BM_BlockGridBuild2000x200(benchmark::State& state) {
+  cStageData stage;
+  BuildBlockStage(stage);
   cBlockGrid grid;
   for (auto _ : state) {
+    grid.Clear();
+    benchmark::DoNotOptimize(grid.Build(stage));
+    benchmark::ClobberMemory();
+  }
+  state.counters["cells"] = grid.Size();
+  state.counters["pages"] = grid.BuiltPages();
+}
+BENCHMARK(BM_BlockGridBuild2000x200)->Unit(benchmark::kMillisecond);
+
+// A set-up of the same stage again (a restart), after play wrote into a
+// hundred cells: the built pages stand, the written ones go back.
+void BM_BlockGridRestart2000x200(benchmark::State& state) {
+  cStageData stage;
+  BuildBlockStage(stage);
+  cBlockGrid grid;
+  grid.Build(stage);
+  cEdBlock summoned;
+  summoned.m_sGraphic = 2;
+  for (auto _ : state) {
+    for (int32_t i = 0; i < 100; ++i)
+      grid.SetBlock(static_cast<int32_t>(grid.CellOf(i * 20, i * 2)), summoned, 1);
     benchmark::DoNotOptimize(grid.Build(stage));
     benchmark::ClobberMemory();
   }
   state.counters["cells"] = grid.Size();
 }
-BENCHMARK(BM_BlockGridBuild2000x200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlockGridRestart2000x200)->Unit(benchmark::kMillisecond);
 
 // A 100 x 40-cell stage with a floor, platforms, and 300 computer
 // characters scattered over it.

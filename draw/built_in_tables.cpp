@@ -29,9 +29,10 @@ void Blank(int n, int nWidth, int nHeight, int bColorKey, int nMemory, int nMemo
 }
 
 // The program's fixed pictures and work surfaces. Entries that share
-// another entry's texture in Direct3D (the links below) are surfaces of
-// their own in DirectDraw: a mirrored sheet, or a system-memory copy that
-// pixel effects read quickly.
+// another entry's texture in Direct3D (the links below) are records of
+// their own in DirectDraw: a mirrored sheet holds pixels of its own, and a
+// system-memory copy that pixel effects read shares those of the entry
+// that holds the same picture.
 struct cImageTableInit {
   cImageTableInit() {
     Row(0, "bmp\\plt\\Palette.bmp", 0, 1);

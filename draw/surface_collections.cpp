@@ -20,7 +20,22 @@ DDIMAGEDATA BlankImage(int bColorKey, int nMemory, int nMemoryType, int bShare) 
   return d;
 }
 
-bool LoadEntry(DDSURFACEDATA& sd, const DDIMAGEDATA& d) {
+// In DirectDraw an entry of the share option copies another entry's
+// picture (in system memory, or mirrored as a mirrored entry is): it takes
+// the pixels of the table's entry that holds that picture, when one does.
+bool ShareHeldPicture(DDSURFACEDATA* lpTable, DDSURFACEDATA& sd, const DDIMAGEDATA& d) {
+  for (int i = 0; i < g_DD.nSurfaceNum; ++i) {
+    const DDSURFACEDATA& held = lpTable[i];
+    if (&held != &sd &&
+        DDHoldsPicture(&held, d.szFileName, d.bColorKey, d.bPalIndex, d.nMirrorWidth,
+                       d.nMirrorHeight) &&
+        DDShareSurfacePixels(&sd, &held))
+      return true;
+  }
+  return false;
+}
+
+bool LoadEntry(DDSURFACEDATA* lpTable, DDSURFACEDATA& sd, const DDIMAGEDATA& d) {
   DDReleaseSurface(&sd);
   if (std::string_view(d.szFileName) == "E") {
     if (DDCreateSurface(&sd, d.nBlankWidth, d.nBlankHeight, d.bColorKey, d.nMemory, d.nMemoryType,
@@ -30,8 +45,10 @@ bool LoadEntry(DDSURFACEDATA& sd, const DDIMAGEDATA& d) {
     OutOfMemoryClose();
     return false;
   }
-  // A sharing entry has no texture of its own: only the share source's
-  // being given counts here; the entry draws from the one start-up linked.
+  if (d.bShare && !DDIsDirect3D() && ShareHeldPicture(lpTable, sd, d)) return true;
+  // A sharing entry has no texture of its own in Direct3D: only the share
+  // source's being given counts here; the entry draws from the one start-up
+  // linked.
   DDSURFACEDATA* lpShare = d.bShare ? (sd.lpShareSD ? sd.lpShareSD : &sd) : nullptr;
   const int nCode =
       DDCreateSurfaceFromFile(&sd, d.szFileName, d.bColorKey, g_DD.nBpp, d.nMemory, d.nMemoryType,
@@ -55,7 +72,7 @@ bool DDLoadSurfaces(DDSURFACEDATA* lpTable, const int* lpEntries, int nCount) {
       DebugLogF("DDLoadSurfaces Err %d", n);
       return false;
     }
-    if (!LoadEntry(lpTable[n], g_DD.lpImageTable[n])) return false;
+    if (!LoadEntry(lpTable, lpTable[n], g_DD.lpImageTable[n])) return false;
   }
   return true;
 }

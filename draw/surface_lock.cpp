@@ -153,6 +153,13 @@ bool CopyBitmap(DDSURFACEDATA* lpSD, const char* szFileName, int nBpp, int bPalI
   if (!lpSD || !lpSD->lpDDS || !lpSD->lpDDS->lpDDSurface) return false;
   plat::gfx::cBitmap bmp;
   if (!plat::gfx::LoadBitmapFile(szFileName, bmp)) return false;
+  return CopyBitmapRead(lpSD, bmp, szFileName, nBpp, bPalIndex, nMirrorWidth, nMirrorHeight);
+}
+
+bool CopyBitmapRead(DDSURFACEDATA* lpSD, const plat::gfx::cBitmap& bmp, const char* szFileName,
+                    int nBpp, int bPalIndex, int nMirrorWidth, int nMirrorHeight) {
+  if (g_DD.lpDTCon || !szFileName || !*szFileName) return true;
+  if (!lpSD || !lpSD->lpDDS || !lpSD->lpDDS->lpDDSurface) return false;
   plat::gfx::cImage& image = *lpSD->lpDDS->lpDDSurface;
   // Every path checks the size: a file that changed size since the surface
   // was made is reported and left out, never written past the surface.

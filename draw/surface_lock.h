@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "draw/surface_data.h"
+#include "platform/gfx/bmp_reader.h"
 #include "platform/gfx/image.h"
 
 // A lock held for the length of one operation; released on every way out.
@@ -45,6 +46,9 @@ struct DDLOCKDESC {
 bool DDLock(DDSURFACEDATA* lpSD, DDLOCKDESC* lpDesc, uint8_t** lplpBits, int nBpp);
 bool CopyBitmap(DDSURFACEDATA* lpSD, const char* szFileName, int nBpp, int bPalIndex,
                 int nMirrorWidth, int nMirrorHeight);
+// The same with the file's bitmap already read.
+bool CopyBitmapRead(DDSURFACEDATA* lpSD, const plat::gfx::cBitmap& bmp, const char* szFileName,
+                    int nBpp, int bPalIndex, int nMirrorWidth, int nMirrorHeight);
 bool DDReloadSurface(DDSURFACEDATA* lpSD, int nBpp);
 int DDIsBitmapLarger(int* lpbLarger, const char* szFileName, int nWidth, int nHeight);
 int DDBuildPalIndexMap(std::vector<uint8_t>* lpMap, DDSURFACEDATA* lpSD);

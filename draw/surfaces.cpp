@@ -193,7 +193,7 @@ int CreateFromFileDD(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey,
   if (!DDCreateSurface(lpSD, bitmap.GetWidth(), bitmap.GetHeight(), bColorKey, nMemory, 0, 0, 0))
     return CREATESURFACE_ERR;
   lpSD->lpDDS->lpDDSurface->CountAsLoaded();
-  if (!CopyBitmap(lpSD, szFileName, nBpp, bPalIndex, nMirrorWidth, nMirrorHeight))
+  if (!CopyBitmapRead(lpSD, bitmap, szFileName, nBpp, bPalIndex, nMirrorWidth, nMirrorHeight))
     return LOADIMAGE_ERR;
   lpSD->nMirrorWidth = nMirrorWidth;
   lpSD->nMirrorHeight = nMirrorHeight;
@@ -449,6 +449,36 @@ bool DDShareSurfacePixels(DDSURFACEDATA* lpSD, const DDSURFACEDATA* lpFromSD) {
   lpSD->lpShareSD = nullptr;
   lpSD->bLost = lpFromSD->bLost;
   return true;
+}
+
+bool DDHoldsPicture(const DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey, int bPalIndex,
+                    int nMirrorWidth, int nMirrorHeight) {
+  if (!lpSD || !szFileName || !*szFileName) return false;
+  // A name cut short to fit the record could be another file's.
+  if (std::strlen(szFileName) >= kSurfaceNameBytes ||
+      std::strcmp(lpSD->szFileName, szFileName) != 0)
+    return false;
+  if (lpSD->nMirrorWidth != nMirrorWidth || lpSD->nMirrorHeight != nMirrorHeight) return false;
+  const bool bKeyed = bColorKey == 1;
+  const bool bPalMap = bPalIndex && g_DD.nBpp != 8;
+  const plat::gfx::cImage* pPixels = nullptr;
+  if (g_DD.lpDTCon) {
+    const DTDATA* pDT = lpSD->lpDT.get();
+    if (!pDT || lpSD->lpShareSD || (pDT->bColorKey != 0) != bKeyed ||
+        pDT->lpPalIndex.empty() == bPalMap)
+      return false;
+    pPixels = pDT->lpTexture.get();
+  } else {
+    const DDSURFACEDD* pDD = lpSD->lpDDS.get();
+    if (!pDD || !pDD->lpDDSurface || pDD->lpPalIndex.empty() == bPalMap) return false;
+    pPixels = pDD->lpDDSurface.get();
+    // The key and the colour table a load would give the picture now.
+    if (pPixels->HasColorKey() != bKeyed || (bKeyed && pPixels->GetColorKey() != g_DD.dwColorKey) ||
+        pPixels->GetPalette() != g_DD.lpDDPalette)
+      return false;
+  }
+  // Only pixels read from a file count as loaded; a lost image's are gone.
+  return pPixels && pPixels->IsCountedAsLoaded() && !pPixels->IsLost();
 }
 
 void DDResolveSurface(DDSURFACEDATA** lplpSD) {

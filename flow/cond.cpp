@@ -27,6 +27,16 @@ void cCond::RegisterFields(int32_t nVersion) {
   AddByte(&m_cShape);
 }
 
+bool cCond::Matches(const cCond& o) const {
+  return m_cKind == o.m_cKind && m_cLeftKind == o.m_cLeftKind && m_cVarScope == o.m_cVarScope &&
+         m_cObject == o.m_cObject && m_cStatus == o.m_cStatus && m_sVarNum == o.m_sVarNum &&
+         m_cRightSource == o.m_cRightSource && m_nConstant == o.m_nConstant &&
+         m_nRandLow == o.m_nRandLow && m_nRandHigh == o.m_nRandHigh &&
+         m_cRightObject == o.m_cRightObject && m_cRightStatus == o.m_cRightStatus &&
+         m_cRightVarScope == o.m_cRightVarScope && m_sRightVarNum == o.m_sRightVarNum &&
+         m_cCompare == o.m_cCompare && m_cPercent == o.m_cPercent && m_cShape == o.m_cShape;
+}
+
 void cCond::Read(cDataReader& r) {
   cRecord::Read(r);
   if (r.FileVersion() < kCurrentDataVersion) Renumber(r.FileVersion());

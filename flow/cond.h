@@ -18,6 +18,8 @@ class cCond : public cRecord {
 
   // Brings a condition stored by an older format to today's numbering.
   void Renumber(int32_t nFileVersion);
+  // Whether every member is the same as other's.
+  bool Matches(const cCond& other) const;
 
   uint8_t m_cKind = 0;      // 0 none, 1..3 variables, 4 status, 5 flag, 6 state, 7 distance
   uint8_t m_cLeftKind = 0;  // 0 a status, 1 a variable

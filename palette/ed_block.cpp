@@ -116,6 +116,15 @@ void cEdBlock::ValidateItem() {
   }
 }
 
+bool cEdBlock::Matches(const cEdBlock& o) const {
+  return EntryMatches(o) && m_sGraphic == o.m_sGraphic && m_cGraphicKind == o.m_cGraphicKind &&
+         m_sGraphicCell == o.m_sGraphicCell && m_cLayer == o.m_cLayer && m_cHidden == o.m_cHidden &&
+         m_cMarkShown == o.m_cMarkShown && m_sMark == o.m_sMark && m_cHitType == o.m_cHitType &&
+         m_cExempt == o.m_cExempt && m_cSpecial == o.m_cSpecial &&
+         m_nSpecialParam == o.m_nSpecialParam && m_cItemSrc == o.m_cItemSrc &&
+         m_sItem == o.m_sItem && m_cSummonProof == o.m_cSummonProof;
+}
+
 uint8_t cEdBlock::GetHitType(int32_t nFaction, bool bConditionsHold) const {
   if (!m_vecConds.empty() && !bConditionsHold) return 0;
   // The exemption byte reads as signed: 255 is -1 and matches no faction.

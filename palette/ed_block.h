@@ -27,6 +27,9 @@ class cEdBlock : public cPaletteEntry {
   // The hit type that applies to a mover of faction nFaction; whether the
   // block's conditions hold for its cell is the play engine's to say.
   uint8_t GetHitType(int32_t nFaction, bool bConditionsHold) const;
+  // Whether every member, the place and the conditions included, is the
+  // same as other's.
+  bool Matches(const cEdBlock& other) const;
 
   int16_t m_sGraphic = 0;      // cell of the picture; 0 = no picture
   uint8_t m_cGraphicKind = 0;  // block, chara, item, shot sheet, own bitmap

@@ -1,5 +1,7 @@
 #include "palette/palette_entry.h"
 
+#include <algorithm>
+
 void cPaletteEntry::ReadHeadTail(cDataReader& r, int32_t* pCarriedItem) {
   m_sColumn = r.I16();
   m_sRow = r.I16();
@@ -19,6 +21,14 @@ void cPaletteEntry::WriteHeadTail(cDataWriter& w, const int32_t* pCarriedItem) {
   w.U32(static_cast<uint32_t>(m_vecInherit.size()));
   w.Bytes(m_vecInherit.data(), m_vecInherit.size());
   WriteRecordVector(m_vecConds, w);
+}
+
+bool cPaletteEntry::EntryMatches(const cPaletteEntry& o) const {
+  return m_sColumn == o.m_sColumn && m_sRow == o.m_sRow && m_cInheritSrc == o.m_cInheritSrc &&
+         m_sParent == o.m_sParent && m_vecInherit == o.m_vecInherit && m_strName == o.m_strName &&
+         m_cCondMode == o.m_cCondMode && m_cLatch == o.m_cLatch &&
+         std::equal(m_vecConds.begin(), m_vecConds.end(), o.m_vecConds.begin(), o.m_vecConds.end(),
+                    [](const cCond& a, const cCond& b) { return a.Matches(b); });
 }
 
 void cPaletteEntry::ResetInheritFlags(int nGroups) { m_vecInherit.assign(nGroups, 0); }

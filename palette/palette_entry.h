@@ -28,6 +28,8 @@ class cPaletteEntry : public cRecord {
   uint8_t m_cLatch = 0;     // once held, held for the rest of the stage
 
  protected:
+  // Whether the members above are the same as other's.
+  bool EntryMatches(const cPaletteEntry& other) const;
   // The tail up to the conditions: column, row, (carried item), flags,
   // conditions. The class's own tail follows.
   void ReadHeadTail(cDataReader& r, int32_t* pCarriedItem);

@@ -21,7 +21,8 @@ extern DDIMAGEVECTOR g_SwordImages;
 // system memory); effect n at 2n - 2 and 2n - 1.
 extern DDSURFACEVECTOR g_EffectSurfaces;
 extern DDIMAGEVECTOR g_EffectImages;
-// The pictures of the run, parallel to the play scene's picture list.
+// The pictures of the run: one record for each file (and memory) loaded,
+// which every picture of that file on the play screen draws from.
 extern DDSURFACELIST g_PictureSurfaces;
 extern DDIMAGELIST g_PictureImages;
 // The run's pictures' surfaces released and both collections emptied.

@@ -129,5 +129,5 @@ void RequestSceneMusic(int nTrack) {
   const int32_t nMusic = g_SystemData.m_vSceneBgm.At(nTrack);
   if (nMusic != 0 && nMusic == g_SceneManager.m_nMusicNo) return;
   g_SceneManager.m_nMusicNo = nMusic;
-  plat::SendMessage(g_hMainWnd.load(), WM_PLAYBGM, static_cast<uintptr_t>(nTrack), 0);
+  RequestMusic(nTrack, 0, 0);
 }

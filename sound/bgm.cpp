@@ -22,8 +22,9 @@ bool GetExtensionOf(const std::string& strPath, std::string& strExt) {
 
 cBgm::~cBgm() { DeleteMidi(); }
 
-void cBgm::DeleteMidi() {
+void cBgm::DeleteMidi(const cMidiStream* pKeep) {
   for (cMidiStream*& p : m_vMidi) {
+    if (p == pKeep) continue;
     delete p;
     p = nullptr;
   }
@@ -167,13 +168,24 @@ int cBgm::MidiStop(int bPause) {
 int cBgm::MidiPlay(int nPlayer, const char* szPath, int bLoop) {
   std::lock_guard<std::recursive_mutex> lock(m_Lock);
   MidiStop(1);
-  DeleteMidi();
   std::string strExt;
-  if (!szPath || !GetExtensionOf(szPath, strExt) || strExt != "mid") return 0;
-  if (nPlayer < 0 || nPlayer >= static_cast<int>(m_vMidi.size())) return 0;
-  cMidiStream* pStream = new cMidiStream(szPath);
-  m_vMidi.At(nPlayer) = pStream;
-  if (!pStream->HasImage()) return 0;
+  const bool bPlayable = szPath && GetExtensionOf(szPath, strExt) && strExt == "mid" &&
+                         nPlayer >= 0 && nPlayer < static_cast<int>(m_vMidi.size());
+  // The piece the slot holds already starts again from its beginning: its
+  // file is not read again.
+  cMidiStream* pStream = bPlayable ? m_vMidi.At(nPlayer) : nullptr;
+  if (pStream && (!pStream->HasImage() || pStream->GetFileName() != szPath)) pStream = nullptr;
+  DeleteMidi(pStream);
+  if (pStream && !pStream->Restart()) {
+    DeleteMidi();
+    pStream = nullptr;
+  }
+  if (!bPlayable) return 0;
+  if (!pStream) {
+    pStream = new cMidiStream(szPath);
+    m_vMidi.At(nPlayer) = pStream;
+    if (!pStream->HasImage()) return 0;
+  }
   pStream->Play(0, 0, bLoop);
   return 1;
 }

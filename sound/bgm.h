@@ -30,6 +30,8 @@ class cBgm {
   void Stop();
   void Release();
   int MidiStop(int bPause);
+  // A piece the player slot holds already plays from its start again
+  // without its file being read again.
   int MidiPlay(int nPlayer, const char* szPath, int bLoop);
 
   bool IsInitialised() const { return m_bActive != 0; }
@@ -56,7 +58,8 @@ class cBgm {
   cSafeVector<int> m_vPlayerState;
 
  private:
-  void DeleteMidi();
+  // Deletes every MIDI player but pKeep.
+  void DeleteMidi(const cMidiStream* pKeep = nullptr);
 
   // Requests come from the window thread; switching the music option on or
   // off comes from the game thread.

@@ -30,7 +30,8 @@ void cMidiStream::Open() {
     m_vImage.clear();
     return;
   }
-  m_vEvents = BuildMidiEvents(m_vImage, mixer.GetRate());
+  m_nEventRate = mixer.GetRate();
+  m_vEvents = BuildMidiEvents(m_vImage, m_nEventRate);
   // Every piece starts from the synthesiser's start state, whatever the
   // piece before it left behind.
   m_pSynth->SystemReset();
@@ -64,6 +65,20 @@ void cMidiStream::Stop(int bPause) {
     // A paused piece must not leave notes hanging.
     m_pSynth->AllSoundsOff();
   }
+}
+
+bool cMidiStream::Restart() {
+  plat::audio::cMixer& mixer = plat::audio::cMixer::Get();
+  std::lock_guard<std::recursive_mutex> lock(mixer.GetLock());
+  if (!HasImage() || m_nEventRate != mixer.GetRate()) return false;
+  std::string strError;
+  if (plat::audio::cSynth::Get(&strError) != m_pSynth) return false;
+  m_pSynth->AllSoundsOff();
+  m_pSynth->SystemReset();
+  m_nPosition = 0;
+  m_nFrame = 0;
+  m_nState = STATE_STOPPED;
+  return true;
 }
 
 int cMidiStream::GetState() {

@@ -26,6 +26,11 @@ class cMidiStream : public cMidiData, public plat::audio::cMusicSource {
   void Play(int, int, int bLoop);
   // 0 stops and rewinds to the start; 1 pauses where the piece is.
   void Stop(int bPause);
+  // Back at the start, stopped, as a new player of this piece would be
+  // (nothing of what played still sounds, the synthesiser in its start
+  // state), without reading the file again. False when a new player would
+  // differ: the process's synthesiser or the mixer's rate changed since.
+  bool Restart();
 
   int GetState();
   int64_t GetFrame();
@@ -42,5 +47,6 @@ class cMidiStream : public cMidiData, public plat::audio::cMusicSource {
   int m_nState = STATE_STOPPED;
   int m_bLoop = 0;
   int64_t m_nFrame = 0;  // frames played since the start of the piece
+  int m_nEventRate = 0;  // the rate the events were timed at
   std::shared_ptr<plat::audio::cSynth> m_pSynth;
 };

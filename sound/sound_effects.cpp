@@ -123,17 +123,40 @@ int DSCreateSoundList(cSafeVector<DSSOUNDDATA>& vList, cSafeVector<DSSOUNDINFO>&
   return 1;
 }
 
-void DSPlay(DSSOUNDDATA& entry, uint32_t dwFlags) {
+void DSPlay(DSSOUNDDATA& entry, uint32_t dwFlags) { DSPlayRepeated(entry, dwFlags, 1); }
+
+void DSPlayRepeated(DSSOUNDDATA& entry, uint32_t dwFlags, int64_t nTimes) {
   std::lock_guard<std::recursive_mutex> lock(g_TableLock);
   if (!g_bReady) return;
-  if (entry.nNextBuffer < 0 || entry.nNextBuffer >= static_cast<int>(entry.vBuffers.size())) return;
-  const plat::audio::VoiceId voice = entry.vBuffers[static_cast<size_t>(entry.nNextBuffer)];
-  if (voice == plat::audio::kNoVoice) return;
-  // Restarting cuts off whatever this buffer still played: the oldest of
-  // the entry's sounds gives way.
-  plat::audio::cMixer::Get().RestartVoice(voice, (dwFlags & kDSPlayLooping) != 0);
-  ++entry.nNextBuffer;
-  if (entry.nNextBuffer >= entry.nBufferCount) entry.nNextBuffer = 0;
+  // One play; false when it does nothing (a buffer that did not load), and
+  // then no play after it does anything either, for nothing changed.
+  auto Play = [&entry, dwFlags](bool bStart) {
+    if (entry.nNextBuffer < 0 || entry.nNextBuffer >= static_cast<int>(entry.vBuffers.size()))
+      return false;
+    const plat::audio::VoiceId voice = entry.vBuffers[static_cast<size_t>(entry.nNextBuffer)];
+    if (voice == plat::audio::kNoVoice) return false;
+    // Restarting cuts off whatever this buffer still played: the oldest of
+    // the entry's sounds gives way.
+    if (bStart) plat::audio::cMixer::Get().RestartVoice(voice, (dwFlags & kDSPlayLooping) != 0);
+    ++entry.nNextBuffer;
+    if (entry.nNextBuffer >= entry.nBufferCount) entry.nNextBuffer = 0;
+    return true;
+  };
+  // The counter comes back where it was after a cycle of plays, so the last
+  // cycle's plays start every buffer that the plays before them start:
+  // those earlier plays only move the counter on. A counter outside the
+  // cycle comes into it at its first play.
+  const int64_t nCycle = std::max(entry.nBufferCount, 1);
+  if (nTimes > 0 && entry.nNextBuffer >= nCycle) {
+    if (!Play(true)) return;
+    --nTimes;
+  }
+  if (nTimes <= 0) return;
+  const int64_t nStarts = std::min(nTimes, nCycle);
+  for (int64_t i = (nTimes - nStarts) % nCycle; i > 0; --i)
+    if (!Play(false)) return;
+  for (int64_t i = 0; i < nStarts; ++i)
+    if (!Play(true)) return;
 }
 
 int DSSetVolume(DSSOUNDDATA& entry, int nBuffer, int nVolume, int bRelative) {

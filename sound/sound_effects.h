@@ -47,6 +47,10 @@ int DSCreateSoundList(cSafeVector<DSSOUNDDATA>& vList, cSafeVector<DSSOUNDINFO>&
                       int nVolume);
 int DSCreateSound(DSSOUNDDATA& entry, const char* szFile, int nCount, int nVolume);
 void DSPlay(DSSOUNDDATA& entry, uint32_t dwFlags);
+// nTimes plays of the entry at one moment, leaving it as that many DSPlay
+// calls would: the buffers they would start last, min(nTimes, buffers) of
+// them, start once each, and the next-buffer counter moves on by nTimes.
+void DSPlayRepeated(DSSOUNDDATA& entry, uint32_t dwFlags, int64_t nTimes);
 int DSSetVolume(DSSOUNDDATA& entry, int nBuffer, int nVolume, int bRelative);
 void DSRelease();
 // True between a successful DS_Init and DSRelease.

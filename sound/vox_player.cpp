@@ -21,6 +21,7 @@ int cVox::Create(int n) {
   m_nCount = n > 0 ? n : 0;
   for (int i = 0; i < m_nCount; ++i)
     m_vPlayers.push_back(std::make_unique<plat::audio::cOggStream>());
+  m_vLoadedPaths.assign(m_vPlayers.size(), std::string());
   return 1;
 }
 
@@ -34,11 +35,16 @@ int cVox::Play(int nPlayer, const char* szPath, int bLoop) {
   Stop();
   plat::audio::cOggStream* pPlayer = GetPlayer(nPlayer);
   if (!pPlayer) return 0;
-  pPlayer->Unload();
-  std::vector<uint8_t> vBytes;
-  if (!ReadSoundFile(szPath, vBytes, kMaxOggBytes) || !pPlayer->Load(std::move(vBytes))) {
-    m_nCurrent = -1;
-    return 0;
+  std::string& strLoaded = m_vLoadedPaths[static_cast<size_t>(nPlayer)];
+  if (strLoaded != szPath || !pPlayer->IsLoaded()) {
+    strLoaded.clear();
+    pPlayer->Unload();
+    std::vector<uint8_t> vBytes;
+    if (!ReadSoundFile(szPath, vBytes, kMaxOggBytes) || !pPlayer->Load(std::move(vBytes))) {
+      m_nCurrent = -1;
+      return 0;
+    }
+    strLoaded = szPath;
   }
   pPlayer->SetLoopCount(bLoop ? plat::audio::kLoopEndless : 0);
   pPlayer->Play();
@@ -53,6 +59,7 @@ void cVox::Stop() {
 
 void cVox::Release() {
   m_vPlayers.clear();
+  m_vLoadedPaths.clear();
   m_nCount = 0;
   m_nCurrent = -1;
   m_bLoaded = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/ogg_stream.h"
@@ -16,7 +17,8 @@ class cVox {
   int Create(int n);
   // Stops what plays, then loads the file on the chosen player and plays it
   // (endlessly with bLoop); 0 when the path is empty or the file is not Ogg
-  // Vorbis.
+  // Vorbis. A file the player holds already plays from its start again
+  // without being read again.
   int Play(int nPlayer, const char* szPath, int bLoop);
   void Stop();
   void Release();
@@ -26,6 +28,7 @@ class cVox {
 
  private:
   std::vector<std::unique_ptr<plat::audio::cOggStream>> m_vPlayers;
+  std::vector<std::string> m_vLoadedPaths;  // what each player holds ("" nothing)
   int m_nCount = 0;
   int m_nCurrent = -1;
   int m_bLoaded = 0;

@@ -152,6 +152,7 @@ cGtkModule* cGtkModuleLoader::Start() {
     const char* szDisplay = std::getenv("DISPLAY");
     strError = std::string("GTK cannot start on the display") +
                (szDisplay ? std::string(" ") + szDisplay : std::string());
+    m_pUnstarted = pModule;
     pModule = nullptr;
   }
   if (!pModule) {

@@ -50,6 +50,9 @@ class cGtkModuleLoader {
   bool m_bTried = false;
   bool m_bProcessPrepared = false;
   cGtkModule* m_pModule = nullptr;
+  // A module opened whose GTK could not start: kept, unused, as every
+  // module lives as long as the process.
+  cGtkModule* m_pUnstarted = nullptr;
   std::string m_strError;
 };
 

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/desktop/sdl_video_drivers.h"
 #include "platform/gfx/display_config.h"
+#include "platform/present/frame_place.h"
 
 namespace plat::desktop {
 
@@ -85,14 +87,9 @@ bool DrawsOnTheProcessor(SDL_Renderer* pRenderer) {
 
 }  // namespace
 
-// Where a frame of nWidth x nHeight goes in an output of nOutW x nOutH:
-// whole multiples only, so every source pixel stays a sharp square, and
-// centred.
-SDL_Rect cSdlPresenter::FramePlace(int nOutW, int nOutH, int nWidth, int nHeight) {
-  int nScale = std::min(nOutW / nWidth, nOutH / nHeight);
-  if (nScale < 1) nScale = 1;
-  return SDL_Rect{(nOutW - nWidth * nScale) / 2, (nOutH - nHeight * nScale) / 2, nWidth * nScale,
-                  nHeight * nScale};
+SDL_Rect cSdlPresenter::PlaceIn(int nOutW, int nOutH, int nWidth, int nHeight) {
+  const FRAMEPLACE place = PlaceFrame(nOutW, nOutH, nWidth, nHeight, IsFullScreen());
+  return SDL_Rect{place.x, place.y, place.nWidth, place.nHeight};
 }
 
 // The bars stay black until the surface or the frame's place changes: the
@@ -111,41 +108,26 @@ void cSdlPresenter::BlackenBarsOnChange(SDL_Surface* pSurface, const SDL_Rect& d
 void cSdlPresenter::WriteToSurface(const uint32_t* pPixels, int nWidth, int nHeight) {
   SDL_Surface* pSurface = SDL_GetWindowSurface(m_pWindow);
   if (!pSurface || pSurface->w <= 0 || pSurface->h <= 0) return;
-  const SDL_Rect dst = FramePlace(pSurface->w, pSurface->h, nWidth, nHeight);
+  const SDL_Rect dst = PlaceIn(pSurface->w, pSurface->h, nWidth, nHeight);
+  if (dst.w <= 0 || dst.h <= 0) return;
   const bool bLock = SDL_MUSTLOCK(pSurface);
   if (bLock && SDL_LockSurface(pSurface) != 0) return;
   BlackenBarsOnChange(pSurface, dst);
-  // A window smaller than the frame (at scale 1 only) shows its middle.
-  const int nScale = dst.w / nWidth;
-  const int nSkipX = std::max(0, -dst.x), nSkipY = std::max(0, -dst.y);
-  const int nCols = std::min(nWidth - nSkipX, (pSurface->w - std::max(0, dst.x)) / nScale);
-  const int nRows = std::min(nHeight - nSkipY, (pSurface->h - std::max(0, dst.y)) / nScale);
-  if (nCols <= 0 || nRows <= 0) {
-    if (bLock) SDL_UnlockSurface(pSurface);
-    return;
-  }
-  pPixels += size_t(nSkipY) * size_t(nWidth) + size_t(nSkipX);
   const uint32_t nFormat = pSurface->format->format;
-  const int nBpp = pSurface->format->BytesPerPixel;
-  auto* pOut = static_cast<uint8_t*>(pSurface->pixels) +
-               size_t(std::max(0, dst.y)) * size_t(pSurface->pitch) +
-               size_t(std::max(0, dst.x)) * size_t(nBpp);
-  if (nScale == 1) {
-    SDL_ConvertPixels(nCols, nRows, SDL_PIXELFORMAT_RGB888, pPixels, nWidth * 4, nFormat, pOut,
+  auto* pOut = static_cast<uint8_t*>(pSurface->pixels) + size_t(dst.y) * size_t(pSurface->pitch) +
+               size_t(dst.x) * size_t(pSurface->format->BytesPerPixel);
+  if (dst.w == nWidth && dst.h == nHeight) {
+    SDL_ConvertPixels(nWidth, nHeight, SDL_PIXELFORMAT_RGB888, pPixels, nWidth * 4, nFormat, pOut,
                       pSurface->pitch);
+  } else if (nFormat == SDL_PIXELFORMAT_RGB888 && pSurface->pitch % 4 == 0) {
+    m_Scaler.Scale(pPixels, nWidth, nHeight, nWidth, reinterpret_cast<uint32_t*>(pOut), dst.w,
+                   dst.h, pSurface->pitch / 4);
   } else {
-    m_Row.resize(size_t(nCols) * size_t(nScale));
-    for (int y = 0; y < nRows; ++y) {
-      const uint32_t* pIn = pPixels + size_t(y) * size_t(nWidth);
-      for (int x = 0; x < nCols; ++x)
-        std::fill_n(m_Row.begin() + ptrdiff_t(x) * nScale, nScale, pIn[x]);
-      uint8_t* pFirst = pOut + size_t(y) * size_t(nScale) * size_t(pSurface->pitch);
-      SDL_ConvertPixels(nCols * nScale, 1, SDL_PIXELFORMAT_RGB888, m_Row.data(), nCols * nScale * 4,
-                        nFormat, pFirst, pSurface->pitch);
-      for (int k = 1; k < nScale; ++k)
-        std::memcpy(pFirst + size_t(k) * size_t(pSurface->pitch), pFirst,
-                    size_t(nCols) * size_t(nScale) * size_t(nBpp));
-    }
+    // An image of another format gets the scaled frame converted.
+    m_vScaled.resize(size_t(dst.w) * size_t(dst.h));
+    m_Scaler.Scale(pPixels, nWidth, nHeight, nWidth, m_vScaled.data(), dst.w, dst.h, dst.w);
+    SDL_ConvertPixels(dst.w, dst.h, SDL_PIXELFORMAT_RGB888, m_vScaled.data(), dst.w * 4, nFormat,
+                      pOut, pSurface->pitch);
   }
   if (bLock) SDL_UnlockSurface(pSurface);
 }
@@ -164,11 +146,11 @@ FRAMEIMAGE cSdlPresenter::PrepareImage(int nWidth, int nHeight) {
   SDL_Surface* pSurface = SDL_GetWindowSurface(m_pWindow);
   if (!pSurface || pSurface->w <= 0 || pSurface->h <= 0) return FRAMEIMAGE{};
   const bool bFrame = nWidth > 0 && nHeight > 0;
-  const SDL_Rect dst = bFrame ? FramePlace(pSurface->w, pSurface->h, nWidth, nHeight) : SDL_Rect{};
+  const SDL_Rect dst = bFrame ? PlaceIn(pSurface->w, pSurface->h, nWidth, nHeight) : SDL_Rect{};
   BlackenBarsOnChange(pSurface, dst);
   // Frames go straight in only as they stand: unscaled, whole, in their own
   // pixel format (the top byte unused), in an image that needs no lock.
-  if (!bFrame || dst.w != nWidth || dst.x < 0 || dst.y < 0 || SDL_MUSTLOCK(pSurface) ||
+  if (!bFrame || dst.w != nWidth || dst.h != nHeight || SDL_MUSTLOCK(pSurface) ||
       pSurface->format->format != SDL_PIXELFORMAT_RGB888 || pSurface->pitch % 4 != 0 ||
       (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN) != 0)
     return FRAMEIMAGE{};
@@ -233,15 +215,64 @@ void cSdlPresenter::Draw() {
   int nOutW = 0, nOutH = 0;
   SDL_GetRendererOutputSize(m_pRenderer, &nOutW, &nOutH);
   SDL_Rect dst{0, 0, nOutW, nOutH};
-  if (bFrame) dst = FramePlace(nOutW, nOutH, m_nShownWidth, m_nShownHeight);
+  if (bFrame) dst = PlaceIn(nOutW, nOutH, m_nShownWidth, m_nShownHeight);
+  // Made before the window's picture is begun: the enlarged frame is drawn
+  // into a texture of its own.
+  bool bSmooth = false;
+  SDL_Texture* pSource = bFrame && dst.w > 0 && dst.h > 0 ? TextureFor(dst, bSmooth) : nullptr;
   // Black bars only where the frame leaves some: a frame that fills the
   // window is not drawn over a cleared one.
-  if (!bFrame || dst.x > 0 || dst.y > 0 || dst.w < nOutW || dst.h < nOutH) {
+  if (!pSource || dst.x > 0 || dst.y > 0 || dst.w < nOutW || dst.h < nOutH) {
     SDL_SetRenderDrawColor(m_pRenderer, 0, 0, 0, 255);
     SDL_RenderClear(m_pRenderer);
   }
-  if (bFrame) SDL_RenderCopy(m_pRenderer, m_pTexture, nullptr, &dst);
+  if (pSource) {
+    SDL_SetTextureScaleMode(pSource, bSmooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_RenderCopy(m_pRenderer, pSource, nullptr, &dst);
+  }
   SDL_RenderPresent(m_pRenderer);
+}
+
+// A whole multiple of the frame's size takes each texel as it stands. Any
+// other size is drawn smoothly from the frame enlarged by whole steps to at
+// least that size with its texels as they stand: the smoothing then blends
+// only across the edges between texels, over about one pixel of the window,
+// and each texel's inside stays its own colour, as the window's image gets
+// it where frames are scaled on the processor.
+SDL_Texture* cSdlPresenter::TextureFor(const SDL_Rect& dst, bool& bSmooth) {
+  const int nWidth = m_nShownWidth, nHeight = m_nShownHeight;
+  bSmooth = dst.w % nWidth != 0 || dst.h % nHeight != 0;
+  if (!bSmooth) return m_pTexture;
+  const int nStepsX = (dst.w + nWidth - 1) / nWidth, nStepsY = (dst.h + nHeight - 1) / nHeight;
+  if ((nStepsX > 1 || nStepsY > 1) && EnlargeFrame(nStepsX, nStepsY)) return m_pEnlarged;
+  return m_pTexture;
+}
+
+bool cSdlPresenter::EnlargeFrame(int nStepsX, int nStepsY) {
+  if (!SDL_RenderTargetSupported(m_pRenderer)) return false;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(m_pRenderer, &info) != 0) return false;
+  // A renderer that limits its textures gets fewer steps.
+  if (info.max_texture_width > 0)
+    nStepsX = std::min(nStepsX, info.max_texture_width / m_nShownWidth);
+  if (info.max_texture_height > 0)
+    nStepsY = std::min(nStepsY, info.max_texture_height / m_nShownHeight);
+  if (nStepsX < 1 || nStepsY < 1) return false;
+  const int nWidth = m_nShownWidth * nStepsX, nHeight = m_nShownHeight * nStepsY;
+  if (!m_pEnlarged || m_nEnlargedWidth != nWidth || m_nEnlargedHeight != nHeight) {
+    if (m_pEnlarged) SDL_DestroyTexture(m_pEnlarged);
+    m_pEnlarged =
+        SDL_CreateTexture(m_pRenderer, m_nTexFormat, SDL_TEXTUREACCESS_TARGET, nWidth, nHeight);
+    m_nEnlargedWidth = m_pEnlarged ? nWidth : 0;
+    m_nEnlargedHeight = m_pEnlarged ? nHeight : 0;
+    if (!m_pEnlarged) return false;
+    SDL_SetTextureBlendMode(m_pEnlarged, SDL_BLENDMODE_NONE);
+  }
+  if (SDL_SetRenderTarget(m_pRenderer, m_pEnlarged) != 0) return false;
+  SDL_SetTextureScaleMode(m_pTexture, SDL_ScaleModeNearest);
+  const bool bDrawn = SDL_RenderCopy(m_pRenderer, m_pTexture, nullptr, nullptr) == 0;
+  SDL_SetRenderTarget(m_pRenderer, nullptr);
+  return bDrawn;
 }
 
 namespace {
@@ -283,6 +314,7 @@ int RefreshRateOf(int nHz) { return nHz >= 59 && nHz <= 61 ? 60 : nHz; }
 
 bool cSdlPresenter::Open(int nClientWidth, int nClientHeight) {
   m_strOpenError.clear();
+  ChooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     m_strOpenError = NoDisplayReason(std::string("SDL: ") + SDL_GetError());
     return false;
@@ -363,6 +395,7 @@ bool cSdlPresenter::SetVSync(bool bOn) {
 
 void cSdlPresenter::Close() {
   if (m_bDirect) TakeBackFrameImage();
+  if (m_pEnlarged) SDL_DestroyTexture(m_pEnlarged);
   if (m_pTexture) SDL_DestroyTexture(m_pTexture);
   if (m_pRenderer) SDL_DestroyRenderer(m_pRenderer);
   if (m_pWindow) SDL_DestroyWindow(m_pWindow);
@@ -475,6 +508,10 @@ void cSdlPresenter::Refresh(bool bForce) {
   };
   const bool bNew = ShowNewFrame(fnShow, this);
   if (bNew || bForce) Draw();
+}
+
+bool cSdlPresenter::IsFullScreen() {
+  return m_pWindow && (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 bool cSdlPresenter::IsMinimised() {

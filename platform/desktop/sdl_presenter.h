@@ -1,8 +1,10 @@
-// The desktop presenter: an SDL window that shows the newest frame
-// integer-scaled and letterboxed, windowed or in desktop full screen,
-// through one streaming texture of a GPU renderer, or written straight
-// into the window's image where drawing happens on the processor anyway.
-// Without a video device it runs without a window.
+// The desktop presenter: an SDL window that shows the newest frame across
+// its whole client area, or in desktop full screen as large as the screen
+// lets it be at its own shape (platform/present/frame_place.h), scaled
+// sharp (platform/gfx/sharp_scaler.h): through one streaming texture of a
+// GPU renderer, or written straight into the window's image where drawing
+// happens on the processor anyway. Without a video device it runs without
+// a window.
 #pragma once
 
 #include <SDL_rect.h>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/sharp_scaler.h"
 #include "platform/present/presenter_service.h"
 
 struct SDL_Window;
@@ -35,6 +38,7 @@ class cSdlPresenter : public cPresenterService, private cFrameImageOwner {
   void SetResizable(bool bResizable) override;
   bool GetDesktopSize(int& nWidth, int& nHeight) override;
   bool GetCursorPosition(int& x, int& y) override;
+  bool IsFullScreen() override;
   void Refresh(bool bForce) override;
   bool IsMinimised() override;
   bool IsMaximised() override;
@@ -67,7 +71,14 @@ class cSdlPresenter : public cPresenterService, private cFrameImageOwner {
   void Upload(const uint32_t* pPixels, int nWidth, int nHeight);
   void WriteToSurface(const uint32_t* pPixels, int nWidth, int nHeight);
   void BlackenBarsOnChange(SDL_Surface* pSurface, const SDL_Rect& dst);
-  static SDL_Rect FramePlace(int nOutW, int nOutH, int nWidth, int nHeight);
+  // Where a frame of nWidth x nHeight goes in an output of nOutW x nOutH.
+  SDL_Rect PlaceIn(int nOutW, int nOutH, int nWidth, int nHeight);
+  // The texture the shown frame is drawn into dst from, and whether it is
+  // drawn with its nearest texel or smoothly.
+  SDL_Texture* TextureFor(const SDL_Rect& dst, bool& bSmooth);
+  // The shown frame enlarged by whole steps into the render target; false
+  // when the renderer cannot draw into a texture of that size.
+  bool EnlargeFrame(int nStepsX, int nStepsY);
   // Vertical sync without a renderer: waits until the next show is due.
   void WaitSimulatedBlank();
 
@@ -79,6 +90,9 @@ class cSdlPresenter : public cPresenterService, private cFrameImageOwner {
   uint32_t m_nTexFormat = 0;  // SDL's pixel format of the texture
   int m_nTexWidth = 0;
   int m_nTexHeight = 0;
+  SDL_Texture* m_pEnlarged = nullptr;  // the frame enlarged by whole steps
+  int m_nEnlargedWidth = 0;
+  int m_nEnlargedHeight = 0;
   int m_nDialogs = 0;
   bool m_bFullScreenUnderDialogs = false;
   int m_nShownWidth = 0;
@@ -91,7 +105,8 @@ class cSdlPresenter : public cPresenterService, private cFrameImageOwner {
   int m_nSurfaceWidth = 0;
   int m_nSurfaceHeight = 0;
   SDL_Rect m_ShownPlace{};
-  std::vector<uint32_t> m_Row;  // a scaled row
+  gfx::cSharpScaler m_Scaler;
+  std::vector<uint32_t> m_vScaled;  // a frame scaled for an image of another format
   uint32_t m_dwBlankIntervalMs = 0;
   uint32_t m_dwLastShow = 0;
 };

@@ -2,6 +2,8 @@
 #include "platform/gfx/bitmap_copy.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/gfx/pixel_rules.h"
 
@@ -57,24 +59,36 @@ void CopyBitmapToImage(cImage& dst, const cBitmap& bmp, int nMirrorWidth, int nM
       }
     }
   }
+  // Written through each row's address: a sheet is hundreds of thousands
+  // of pixels, and a game loads hundreds of sheets as a stage starts.
+  const int nBytes = dst.GetBytesPerPixel();
   for (int y = 0; y < h; ++y) {
     const int sy = MirrorSource(y, nMirrorHeight, bmp.GetHeight());
     if (sy < 0) continue;
+    uint8_t* pRow = dst.GetRow(y);
     for (int x = 0; x < w; ++x) {
       const int sx = MirrorSource(x, nMirrorWidth, bmp.GetWidth());
       if (sx < 0) continue;
+      uint32_t v;
       if (f == ePixelFormat::P8) {
         if (!indexMap.empty()) {
-          dst.WritePixel(x, y, uint32_t(indexMap[bmp.GetIndex(sx, sy)]));
+          v = uint32_t(indexMap[bmp.GetIndex(sx, sy)]);
         } else {
           const uint32_t c = bmp.GetArgb(sx, sy);
-          dst.WritePixel(
-              x, y,
-              pPal ? uint32_t(FindNearestPaletteIndex(*pPal, GetR(c), GetG(c), GetB(c))) : 0u);
+          v = pPal ? uint32_t(FindNearestPaletteIndex(*pPal, GetR(c), GetG(c), GetB(c))) : 0u;
         }
-        continue;
+      } else {
+        v = ArgbToTexel(bmp.GetArgb(sx, sy) | 0xFF000000u, f);
       }
-      dst.WritePixel(x, y, ArgbToTexel(bmp.GetArgb(sx, sy) | 0xFF000000u, f));
+      uint8_t* p = pRow + size_t(x) * size_t(nBytes);
+      if (nBytes == 1) {
+        *p = uint8_t(v);
+      } else if (nBytes == 2) {
+        const uint16_t w16 = uint16_t(v);
+        std::memcpy(p, &w16, 2);
+      } else if (nBytes == 4) {
+        std::memcpy(p, &v, 4);
+      }
     }
   }
 }

@@ -143,11 +143,11 @@ bool ReadInto(const uint8_t* pData, size_t nSize, int64_t nRoom, cBitmap& b, boo
   if (nWidth <= 0 || nHeight == 0 || nWidth > 65535 || nHeight < -65535 || nHeight > 65535)
     return Fail(pWhy, "bad size");
   if (bTopDown) nHeight = -nHeight;
+  // A picture larger than the room is marked so even when it is larger
+  // than any picture may be: the caller's room is what it was refused for.
+  bOverRoom = nWidth * nHeight > nRoom;
   if (nWidth * nHeight > kMaxBitmapPixels) return Fail(pWhy, "picture too large");
-  if (nWidth * nHeight > nRoom) {
-    bOverRoom = true;
-    return Fail(pWhy, "no room left for its pixels");
-  }
+  if (bOverRoom) return Fail(pWhy, "no room left for its pixels");
 
   const bool bRle = dwCompression == BI_RLE8 || dwCompression == BI_RLE4;
   if (dwCompression == BI_RLE8 && nBitCount != 8) return Fail(pWhy, "RLE8 needs 8 bits");

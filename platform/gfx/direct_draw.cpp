@@ -42,7 +42,13 @@ ePixelFormat cDirectDraw::GetScreenFormat() const {
 }
 
 void cDirectDraw::Track(const cImagePtr& p) {
-  std::erase_if(m_Made, [](const std::weak_ptr<cImage>& w) { return w.expired(); });
+  // Rid of released images once the list has doubled since: a screen of
+  // thousands of texts, each a surface, would otherwise walk the whole list
+  // for every one made.
+  if (m_Made.size() >= 2 * m_nMadeKept + 16) {
+    std::erase_if(m_Made, [](const std::weak_ptr<cImage>& w) { return w.expired(); });
+    m_nMadeKept = m_Made.size();
+  }
   m_Made.push_back(p);
 }
 
@@ -148,7 +154,13 @@ eGfxResult cDirectDraw::ColorFill(cImage& dst, const GFXRECT* pRect, uint32_t dw
   if (dst.IsLost()) return eGfxResult::SurfaceLost;
   if (dst.IsLocked()) return eGfxResult::SurfaceBusy;
   const cImageView area = pRect ? cImageView(&dst, *pRect).ClipToImage() : cImageView(dst);
-  if (area.IsInsideImage()) FillRectRaw(area, dwValue);
+  const GFXRECT& r = area.GetRect();
+  // A fill of the whole image waits for its first drawing: a surface is
+  // filled as it is made, and a picture's pixels replace the fill at once.
+  if (r.nLeft == 0 && r.nTop == 0 && r.nRight == dst.GetWidth() && r.nBottom == dst.GetHeight())
+    dst.FillRaw(dwValue);
+  else if (area.IsInsideImage())
+    FillRectRaw(area, dwValue);
   if (&dst == m_pPrimary.get()) ShowPrimary();
   return eGfxResult::Ok;
 }

@@ -92,6 +92,7 @@ class cDirectDraw {
   cImagePtr m_pPrimary;
   std::vector<cImagePtr> m_Backs;
   std::vector<std::weak_ptr<cImage>> m_Made;
+  size_t m_nMadeKept = 0;  // m_Made's size after it was last rid of released images
 };
 
 }  // namespace plat::gfx

@@ -123,6 +123,7 @@ class cImage {
   // Counts the image's pixels among those of pictures read from files
   // (LoadedImagePixels) until the image goes; a second call does nothing.
   void CountAsLoaded();
+  bool IsCountedAsLoaded() const { return m_bCounted; }
 
   // Fill the whole image with one raw value (engine-internal helper).
   void FillRaw(uint32_t v);

@@ -2,6 +2,7 @@
 #include "platform/present/presenter_window.h"
 
 #include "platform/backend/backend.h"
+#include "platform/present/frame_place.h"
 #include "platform/present/presenter.h"
 #include "platform/present/presenter_service.h"
 
@@ -47,6 +48,30 @@ void GetDesktopSize(int& nWidth, int& nHeight) {
 }
 
 bool GetCursorPosition(int& x, int& y) { return Presenter().GetCursorPosition(x, y); }
+
+namespace {
+
+// Where the window shows a picture of that size now; false without a window.
+bool GetFramePlace(int nFrameWidth, int nFrameHeight, FRAMEPLACE& place) {
+  int nWidth = 0, nHeight = 0;
+  if (!Presenter().GetClientSize(nWidth, nHeight)) return false;
+  place = PlaceFrame(nWidth, nHeight, nFrameWidth, nFrameHeight, Presenter().IsFullScreen());
+  return place.nWidth > 0;
+}
+
+}  // namespace
+
+void FramePointToClient(int nFrameWidth, int nFrameHeight, int& x, int& y) {
+  FRAMEPLACE place;
+  if (GetFramePlace(nFrameWidth, nFrameHeight, place))
+    FramePointToArea(place, nFrameWidth, nFrameHeight, x, y);
+}
+
+void ClientPointToFrame(int nFrameWidth, int nFrameHeight, int& x, int& y) {
+  FRAMEPLACE place;
+  if (GetFramePlace(nFrameWidth, nFrameHeight, place))
+    AreaPointToFrame(place, nFrameWidth, nFrameHeight, x, y);
+}
 
 void ServicePresenter(bool bForce) {
   Presenter().Refresh(bForce);

@@ -29,6 +29,12 @@ void SetPresenterResizable(bool bResizable);
 void GetDesktopSize(int& nWidth, int& nHeight);
 // The mouse on the desktop; false without a window.
 bool GetCursorPosition(int& x, int& y);
+// A point of the game's picture of nFrameWidth x nFrameHeight to the pixel
+// of the client area that shows it, and a pixel of the client area to the
+// picture's point it shows, wherever the window shows the picture and at
+// whatever size. Without a window the client area is the picture.
+void FramePointToClient(int nFrameWidth, int nFrameHeight, int& x, int& y);
+void ClientPointToFrame(int nFrameWidth, int nFrameHeight, int& x, int& y);
 
 // Shows a frame handed over since the last call (bForce: show the last one
 // again, after an expose). Window thread only.

@@ -54,9 +54,10 @@ int cDamageRules::TakeBodyHit(cPlayState& play, cGameObj& victim, const cGameObj
   const int32_t d = DamageOf(attacker.m_Def.m_nBodyPower, victim);
   const int bDied = victim.ChangeHP(Negated(d), 0, 1);
   if (attacker.m_Def.m_sBodyHitEffect != 0) {
-    cEffectObj& effect = play.Screen().m_EffectList.emplace_back();
+    cEffectObj effect;
     effect.InitScaled(play, attacker.m_Def.m_sBodyHitEffect, RectOf(victim.m_BodyBox),
                       RectOf(attacker.m_BodyBox), attacker.GetScale());
+    AddEffect(play.Screen().m_EffectList, effect);
   }
   ImpactFromBody(play, victim, attacker);
   return bDied;
@@ -66,9 +67,10 @@ int cDamageRules::TakeShotHit(cPlayState& play, cGameObj& victim, const cShotObj
   const int32_t d = DamageOf(shot.m_Def.m_nPower, victim);
   const int bDied = victim.ChangeHP(Negated(d), 0, 1);
   if (shot.m_Def.m_sHitEffect != 0) {
-    cEffectObj& effect = play.Screen().m_EffectList.emplace_back();
+    cEffectObj effect;
     effect.InitScaled(play, shot.m_Def.m_sHitEffect, RectOf(victim.m_ShotBox),
                       RectOf(shot.m_HitBox), shot.GetScale());
+    AddEffect(play.Screen().m_EffectList, effect);
   }
   ImpactFromShot(play, victim, shot);
   return bDied;

@@ -19,8 +19,12 @@ class cShotObj;
 // The most shots in flight at once. A volley that would pass it is cut
 // there (and the report log says so once per volley): a definition asking
 // for 127 shots in 128 clones every tenth of a second from many characters
-// would otherwise grow the list without end.
-constexpr size_t kMostShotsInFlight = 8192;
+// would otherwise grow the list without end. A crowd of 256 copies firing
+// fans of five long-lived shots twice a second keeps some 10,000 in flight,
+// a boss's bullet pattern a few thousand; every shot costs each frame its
+// step, its hit tests and its drawing, which the bound keeps within a
+// frame's time.
+constexpr size_t kMostShotsInFlight = 16384;
 
 // Formations.
 enum : int {

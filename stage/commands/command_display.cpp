@@ -7,14 +7,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <iterator>
+#include <list>
 
 #include "base/logs.h"
 #include "database/database.h"
 #include "database/post_load_tables.h"
 #include "draw/draw_context.h"
-#include "draw/surface_collections.h"
 #include "draw/surfaces.h"
 #include "files/stage_data.h"
 #include "files/system_ini.h"
@@ -23,6 +22,8 @@
 #include "stage/objects/command_param.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/game_obj.h"
+#include "stage/objects/picture_loads.h"
+#include "stage/objects/picture_room.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/stage_surfaces.h"
 
@@ -37,18 +38,23 @@ bool CheckEntry(const char* szCommand, int32_t nIndex, size_t nCount) {
   return false;
 }
 
-// The surface of a picture shown already from the same file, loaded into
-// the same memory, or null: pictures of one file share its pixels.
-DDSURFACEDATA* FindLoadedPicture(const char* szFileName, int nMemory) {
-  auto itImage = g_PictureImages.begin();
-  for (DDSURFACEDATA& sd : g_PictureSurfaces) {
-    if (itImage == g_PictureImages.end()) break;
-    const DDIMAGEDATA& image = *itImage++;
-    if ((sd.lpDT || sd.lpDDS) && image.nMemory == nMemory &&
-        std::strcmp(image.szFileName, szFileName) == 0)
-      return &sd;
-  }
-  return nullptr;
+// A picture past the screen's room shows nothing; the report log says so
+// (repeats counted).
+void PictureNotShown(int32_t nPicture) {
+  ReportRepeatF(
+      "picture %d not shown: the pictures on the screen would pass %zu pictures or %lld "
+      "pixels",
+      nPicture, cPictureRoom::kMostPictures, static_cast<long long>(cPictureRoom::kMostPixels));
+}
+
+// Position n of a list (its end when n is past it), walked to from the
+// nearer end: a picture goes last in lists of thousands.
+template <class LIST>
+typename LIST::iterator PlaceIn(LIST& list, size_t n) {
+  const size_t nSize = list.size();
+  if (n >= nSize) return list.end();
+  if (n <= nSize / 2) return std::next(list.begin(), static_cast<ptrdiff_t>(n));
+  return std::prev(list.end(), static_cast<ptrdiff_t>(nSize - n));
 }
 
 int32_t Clamp32(int64_t n) {
@@ -143,7 +149,11 @@ int CmdEffect(const CMDCONTEXT& ctx) {
   ShowPosition(x, y, w, h, ctx.m_Chara, play, CmdParam(cmd, 1), CmdParam(cmd, 2), CmdParam(cmd, 3),
                CmdParam(cmd, 4), CmdParam(cmd, 5));
   const int32_t bWait = CmdParam(cmd, 7);
-  play.Screen().m_EffectList.emplace_back().Init(nEffect, x, y, w, h, bWait);
+  cEffectObj effect;
+  effect.Init(nEffect, x, y, w, h, bWait);
+  // One left out past the bound is waited for all the same: the flow goes
+  // on as it would had the effect been shown.
+  AddEffect(play.Screen().m_EffectList, effect);
   if (!bWait) return 0;
   int64_t nFrames = 0;
   for (const cEdEffectFrame& f : entry.m_vecFrame) nFrames += static_cast<int64_t>(f.m_nTime) * 6;
@@ -193,8 +203,14 @@ int CmdPicture(const CMDCONTEXT& ctx) {
     if (nPicture == 0) return 0;
   }
   if (!CheckEntry("ピクチャーの表示", nPicture, Database.m_vecPicture.size())) return 0;
-  if (play.Screen().m_PictureList.size() >= kMostPictures) {
-    ReportRepeatF("picture %d not shown: %zu pictures are shown already", nPicture, kMostPictures);
+  // A picture that a flow waits on is shown whatever the room: the flow
+  // waits as it would anyway, and the player sees what it waits on. Only
+  // one wait runs at a time, and its picture goes with it.
+  const int32_t bWait = CmdParam(cmd, 10);
+  const cPictureRoom& room = play.Screen().m_PictureRoom;
+  const size_t nShown = play.Screen().m_PictureList.size();
+  if (!bWait && !room.Fits(nShown, 0)) {
+    PictureNotShown(nPicture);
     return 0;
   }
   const cEdPicture& entry = Database.m_vecPicture[static_cast<size_t>(nPicture)];
@@ -204,49 +220,58 @@ int CmdPicture(const CMDCONTEXT& ctx) {
   wanted.bColorKey = 1;
   wanted.nMemory = wanted.nMemoryType =
       DDIsDirect3D() && nPercent != 100 && SYSTEMINI.nDDVideoStretch == 0;
-  DDSURFACEDATA* pLoaded = FindLoadedPicture(wanted.szFileName, wanted.nMemory);
-  auto itSurface = g_PictureSurfaces.begin();
-  std::advance(itSurface, std::min(nAt, g_PictureSurfaces.size()));
-  DDSURFACEDATA& surface = *g_PictureSurfaces.emplace(itSurface);
-  auto itImage = g_PictureImages.begin();
-  std::advance(itImage, std::min(nAt, g_PictureImages.size()));
-  const DDIMAGEDATA& image = *g_PictureImages.insert(itImage, wanted);
-  // Without a drawing context (the play run headless) there is nothing to
-  // load into: the picture keeps its place in the lists, unseen.
-  if (g_DD.lpImageTable && !(pLoaded && DDShareSurfacePixels(&surface, pLoaded)) &&
-      DDCreateSurfaceFromFile(&surface, image.szFileName, 1, g_DD.nBpp, image.nMemory,
-                              image.nMemoryType, nullptr, 0, 0, 0, 0) != 0) {
-    ErrorBoxF("%s 読み込み失敗！", entry.m_strFile.c_str());
-    DebugLogF("%s 読み込み失敗！", entry.m_strFile.c_str());
-    FailedClose("cannot load a picture the stage shows");
-    // The lists stay parallel: the records made for it go again.
-    DDEraseSurfaceList(g_PictureSurfaces, g_PictureImages, &surface);
+  // Pictures of one file share its load. Without a drawing context (the
+  // play run headless) there is nothing to load into: the picture keeps its
+  // place in the list, unseen.
+  cPictureLoads& loads = play.Screen().m_PictureLoads;
+  DDSURFACEDATA* pSurface = nullptr;
+  if (g_DD.lpImageTable) {
+    pSurface = loads.Find(wanted.szFileName, wanted.nMemory);
+    if (!pSurface) {
+      DDSURFACEDATA& made = loads.Add(wanted);
+      if (DDCreateSurfaceFromFile(&made, wanted.szFileName, 1, g_DD.nBpp, wanted.nMemory,
+                                  wanted.nMemoryType, nullptr, 0, 0, 0, 0) != 0) {
+        ErrorBoxF("%s 読み込み失敗！", entry.m_strFile.c_str());
+        DebugLogF("%s 読み込み失敗！", entry.m_strFile.c_str());
+        FailedClose("cannot load a picture the stage shows");
+        loads.DropIfUnused(&made);
+        return 0;
+      }
+      pSurface = &made;
+    }
+  }
+  const int32_t w = PercentOf(pSurface ? pSurface->nWidth : 0, nPercent);
+  const int32_t h = PercentOf(pSurface ? pSurface->nHeight : 0, nPercent);
+  if (!bWait && !room.Fits(nShown, cPictureRoom::PixelsOf(w, h))) {
+    // A load made for it alone goes again.
+    if (pSurface) loads.DropIfUnused(pSurface);
+    PictureNotShown(nPicture);
     return 0;
   }
-  const int32_t w = PercentOf(surface.nWidth, nPercent);
-  const int32_t h = PercentOf(surface.nHeight, nPercent);
   double x = 0, y = 0;
   ShowPosition(x, y, w, h, ctx.m_Chara, play, CmdParam(cmd, 1), CmdParam(cmd, 2), CmdParam(cmd, 3),
                CmdParam(cmd, 4), CmdParam(cmd, 5));
   const int32_t nDisplay = CmdParam(cmd, 8);
-  const int32_t bWait = CmdParam(cmd, 10);
   const int32_t nFrames =
       CmdParam(cmd, 14) ? 1 : Clamp32(static_cast<int64_t>(CmdParam(cmd, 9)) * 6);
-  auto itPicture = play.Screen().m_PictureList.begin();
-  std::advance(itPicture, std::min(nAt, play.Screen().m_PictureList.size()));
-  cPictureObj& picture = *play.Screen().m_PictureList.emplace(itPicture);
+  cPictureObj& picture =
+      *play.Screen().m_PictureList.emplace(PlaceIn(play.Screen().m_PictureList, nAt));
   picture.Setup(play, nPicture, x, y, w, h, CmdParam(cmd, 11), CmdParam(cmd, 6), nPercent, nDisplay,
                 nFrames, bWait, bIdMode, nId);
+  picture.UseLoad(loads, pSurface);
   if (!bWait) return 0;
   if (nDisplay == SHOW_UNTIL_KEY)
     SetWaitData(play.Wait().m_Wait, WAIT_PICTURE, 1, 0, 0);
   else if (nDisplay == SHOW_TIMED)
     SetWaitData(play.Wait().m_Wait, WAIT_PICTURE, 0, nFrames, 0);
   play.RunWait(0);
-  // The picture goes with its wait, unless it ended by itself meanwhile.
-  size_t i = 0;
-  for (auto it = play.Screen().m_PictureList.begin(); it != play.Screen().m_PictureList.end();
-       ++it, ++i) {
+  // The picture goes with its wait, unless it ended by itself meanwhile;
+  // it was put last or in the place of its ID, so it is looked for from
+  // the end.
+  const std::list<cPictureObj>& pictures = play.Screen().m_PictureList;
+  size_t i = pictures.size();
+  for (auto it = pictures.rbegin(); it != pictures.rend(); ++it) {
+    --i;
     if (&*it != &picture) continue;
     RemovePictureAt(play, i);
     break;
@@ -255,16 +280,8 @@ int CmdPicture(const CMDCONTEXT& ctx) {
 }
 
 void RemovePictureAt(cPlayState& play, size_t nAt) {
-  if (nAt >= play.Screen().m_PictureList.size()) return;
-  play.Screen().m_PictureList.erase(
-      std::next(play.Screen().m_PictureList.begin(), static_cast<ptrdiff_t>(nAt)));
-  if (nAt < g_PictureSurfaces.size()) {
-    auto it = std::next(g_PictureSurfaces.begin(), static_cast<ptrdiff_t>(nAt));
-    DDReleaseSurface(&*it);
-    g_PictureSurfaces.erase(it);
-  }
-  if (nAt < g_PictureImages.size())
-    g_PictureImages.erase(std::next(g_PictureImages.begin(), static_cast<ptrdiff_t>(nAt)));
+  std::list<cPictureObj>& pictures = play.Screen().m_PictureList;
+  if (nAt < pictures.size()) pictures.erase(PlaceIn(pictures, nAt));
 }
 
 int CmdScreenColor(const CMDCONTEXT& ctx) {

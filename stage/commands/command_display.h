@@ -1,6 +1,6 @@
 // What the display commands share with the rest of the play: where a thing
 // of a size is shown, by the position kinds the commands offer, and the
-// removal of one picture with its surface.
+// removal of one picture.
 #pragma once
 
 #include <cstddef>
@@ -26,12 +26,6 @@ void ShowPosition(double& x, double& y, int32_t w, int32_t h, const cGameObj& ch
                   const cPlayState& play, int32_t nKind, int32_t nColumn, int32_t nRow,
                   int32_t nOffX, int32_t nOffY);
 
-// The most pictures shown at once, far above what a game shows: a picture
-// command past it shows nothing, and the report log says so (repeats
-// counted). Without it a flow showing pictures until the stage ends, a few
-// every step, would grow the list and the drawing of every frame without end.
-constexpr size_t kMostPictures = 1024;
-
-// The picture at position nAt of the screen's list goes, with its surface
-// and its record (the three lists stay parallel); nothing past the end.
+// The picture at position nAt of the screen's list goes, and with it its
+// load when no other picture uses it; nothing past the end.
 void RemovePictureAt(cPlayState& play, size_t nAt);

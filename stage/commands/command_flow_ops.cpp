@@ -49,22 +49,26 @@ void SetRunAnimsPaused(cGameObj& chara, int32_t nSerial, int32_t bPaused) {
 // Whether the play lets the operation start a run now. A flow of the
 // stage's start runs its instant commands inside its start, so flows that
 // start each other (itself, or a ring) nest, and every level may start
-// several: both the depth and the whole work of a frame or a set-up are
-// bounded. A start left out leaves the run as it was.
-bool MayStart(const cFlowState& run, cPlayState& play) {
-  cFlowBounds& bounds = play.Work().m_FlowBounds;
-  if (bounds.m_nStartDepth >= cFlowBounds::kMaxStartDepth) {
+// several: both the depth and the work the executing character's starts
+// take in a frame or a set-up are bounded. A start left out leaves the run
+// as it was.
+bool MayStart(const cFlowState& run, const cGameObj& chara, cPlayState& play) {
+  cStartBounds& bounds = play.Work().m_Starts;
+  if (bounds.m_nDepth >= cStartBounds::kMaxDepth) {
     ReportRepeatF(
         "フローの操作: flows that start each other were started %d deep; this start is left out",
-        bounds.m_nStartDepth);
+        bounds.m_nDepth);
     return false;
   }
+  // A start resets the run; a flow of the stage's start runs its commands
+  // too.
   const bool bInstant = run.m_pFlow && run.m_pFlow->Def().m_cTrigger == TRIGGER_STAGE_START;
   const int64_t nWork = 1 + (bInstant ? static_cast<int64_t>(run.CmdCount()) : 0);
-  if (!bounds.TakeStart(play.Clock().m_nFrames, nWork)) {
+  if (!bounds.TakeStart(play.Clock().m_nFrames, chara.m_nId, nWork)) {
     ReportRepeatF(
-        "フローの操作: the flows started in this frame (or set-up) took all its room; this start "
-        "is left out");
+        "フローの操作: the flows character %d started in this frame (or set-up) took its room "
+        "and the room it shares; this start is left out",
+        chara.m_nId);
     return false;
   }
   return true;
@@ -72,16 +76,17 @@ bool MayStart(const cFlowState& run, cPlayState& play) {
 
 // One operation on a run of character X, whose flows the caller holds.
 // The started flow is the executing character's to run: its group, and
-// the commands of a flow of the stage's start, are that character's. false
-// when a start was left out: no other start of the operation may be made
-// (its depth is the same, and the round's room is gone).
+// the commands of a flow of the stage's start, are that character's, and so
+// is the room the start takes. false when a start was left out: no other
+// start of the operation may be made (its depth is the same, and the
+// character's room for the round is gone).
 bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t nOp) {
   switch (nOp) {
     case FLOWOP_START: {
-      if (!MayStart(run, ctx.m_Play)) return false;
+      if (!MayStart(run, ctx.m_Chara, ctx.m_Play)) return false;
       Stop(run, x, ctx.m_Play);
       RemoveRunAnims(x, run.m_nSerial);
-      int& nDepth = ctx.m_Play.Work().m_FlowBounds.m_nStartDepth;
+      int& nDepth = ctx.m_Play.Work().m_Starts.m_nDepth;
       ++nDepth;
       Start(run, ctx.m_Chara, ctx.m_Play);
       --nDepth;

@@ -49,9 +49,12 @@ bool HasItemRoom(cPlayState& play) { return HasRoomForItem(play, play.Objects().
 int CmdSummonBlock(const CMDCONTEXT& ctx) { return RunSummon(ctx, FireBlockSummon, AlwaysRoom); }
 
 int CmdSummonChara(const CMDCONTEXT& ctx) {
-  // Characters that summon characters double every tenth of a second; past
-  // this many in one frame the rest are refused (and reported once).
-  constexpr int32_t kMostPerFrame = 1000;
+  // Characters that summon characters double every tenth of a second, and
+  // characters summoned where they cannot stay leave again at once; past
+  // this many in one frame the rest are refused (and reported once). As many
+  // as the stage may hold summoned: a crowd of copies that all summon in the
+  // same frame gets them all.
+  constexpr int32_t kMostPerFrame = 4096;
   cPlayState& play = ctx.m_Play;
   cPlayObjects::SUMMONBUDGET& budget = play.Objects().m_SummonBudget;
   if (budget.nFrame != play.Clock().m_nFrames) {

@@ -75,10 +75,15 @@ int EvalCondition(cPlayState& play, const cCond& cond, cGameObj* pChara) {
 }
 
 int CheckBlockCondition(cPlayState& play, int32_t nCell) {
-  BLOCKCELL& cell = play.Blocks().Cell(nCell);
+  const BLOCKCELL& cell = play.Blocks().Cell(nCell);
   const cEdBlock& def = play.Blocks().Def(cell);
-  return LatchedTest(play, def.m_vecConds, def.m_cCondMode, def.m_cLatch, cell.cLatch,
-                     Player(play));
+  uint8_t cLatch = cell.cLatch;
+  const int nHolds =
+      LatchedTest(play, def.m_vecConds, def.m_cCondMode, def.m_cLatch, cLatch, Player(play));
+  // Only a latch that changes is written: a test that changes nothing
+  // leaves the grid as it was.
+  if (cLatch != cell.cLatch) play.Blocks().SetLatch(nCell, cLatch);
+  return nHolds;
 }
 
 int CheckCharaActive(cPlayState& play, cCharaObj& chara) {

@@ -105,6 +105,7 @@ const std::vector<ANIMCUE>& FlowCues(cPlayState& play, const cFlowState& run) {
 }
 
 void StartFlowAnims(cPlayState& playState, cGameObj& chara) {
+  DropHiddenAnims(chara.m_AnimList);
   for (const cFlowState& state : chara.m_vecFlowStates) {
     if (!state.m_nRunning || state.m_nPaused || !state.m_pFlow || !state.m_pFlow->m_bCued) continue;
     const std::vector<ANIMCUE>& cues = FlowCues(playState, state);
@@ -120,6 +121,7 @@ void StartFlowAnims(cPlayState& playState, cGameObj& chara) {
       play.m_nCmdFrames = cue.sCmdFrames;
       play.m_nSerial = state.m_nSerial;
       play.m_nPaused = 0;
+      play.m_nCueIndex = static_cast<int32_t>(it - cues.begin());
       play.m_Player.m_vecAnims.assign(1, g_AnimeFrameTable[static_cast<size_t>(cue.sAnime)]);
       ANIMESEQUENCE& seq = play.m_Player.m_vecAnims[0];
       if (cue.sCmdFrames >= 2 && cue.bHold)

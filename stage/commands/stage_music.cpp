@@ -10,7 +10,12 @@ std::atomic<int32_t> bStageMusicLoop{0};
 
 void PlayStageMusic(int nMusic, int bLoop) {
   bStageMusicLoop = bLoop;
-  plat::SendMessage(g_hMainWnd.load(), WM_PLAYBGM, 4, nMusic);
+  if (!RequestMusic(kStageMusicTrack, nMusic, bLoop)) return;
+  // The play record says which stage music plays from the request on (a
+  // restart compares with it), while the window thread may still be about
+  // to start it.
+  nStageMusic = nMusic;
+  g_PlayData.m_nBgm = nMusic;
 }
 
 void PlayBgm(int nMusic, int nLoop) {

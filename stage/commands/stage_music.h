@@ -6,10 +6,10 @@
 #include <cstdint>
 
 extern std::atomic<int32_t> nStageMusic;      // database music entry now playing in the stage
-extern std::atomic<int32_t> bStageMusicLoop;  // set by the sender before it asks
+extern std::atomic<int32_t> bStageMusicLoop;  // the loop flag of the stage's latest request
 
-// Stores the loop flag and asks the window thread to play database music n
-// on the stage's track.
+// Asks the window thread to play database music n on the stage's track,
+// and keeps n as the music now playing in the stage and its play record.
 void PlayStageMusic(int nMusic, int bLoop);
 // The stage's music asked for, its loop value kept in the play record.
 void PlayBgm(int nMusic, int nLoop);

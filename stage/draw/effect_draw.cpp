@@ -1,9 +1,12 @@
 // An effect's frame: its strip's current cell at its stage place, stretched
 // to its size when scaled.
+#include <cstdint>
+
 #include "base/trunc_int.h"
 #include "database/database.h"
 #include "draw/blit.h"
 #include "stage/draw/object_paint.h"
+#include "stage/draw/off_target.h"
 #include "stage/draw/sprite_source.h"
 #include "stage/objects/effect_obj.h"
 #include "stage/objects/play_state.h"
@@ -12,9 +15,7 @@
 int Draw(const cPlayState& play, cEffectObj& effect, DDSURFACEDATA* pTarget, int bStill) {
   // No frames, or no effect: nothing to show. The none entry (0) would loop
   // unseen for ever, so it ends as well.
-  if (effect.m_nEffect <= 0 || effect.m_Anim.m_vecAnims.empty() ||
-      effect.m_Anim.m_vecAnims.front().size() <= 1)
-    return 1;
+  if (effect.m_nEffect <= 0 || !effect.m_Anim.HasSteps()) return 1;
   int32_t nCell = 0;
   if (effect.m_bRunWhenStill || !bStill) {
     nCell = effect.m_Anim.Tick();
@@ -26,7 +27,12 @@ int Draw(const cPlayState& play, cEffectObj& effect, DDSURFACEDATA* pTarget, int
   const cEdEffect& entry = Database.m_vecEffect.At(effect.m_nEffect);
   const int x = TruncI32(effect.m_dX - play.Screen().CameraX()),
             y = TruncI32(effect.m_dY - play.Screen().CameraY());
-  const int sx = nCell * entry.m_nCellW;
+  const int w = effect.m_bScaled ? effect.m_nWidth : entry.m_nCellW;
+  const int h = effect.m_bScaled ? effect.m_nHeight : entry.m_nCellH;
+  if (OffTarget(pTarget, x, y, w, h)) return 0;
+  // Cells and their widths come from data: their product is wrapped, not
+  // overflowed.
+  const int sx = static_cast<int32_t>(static_cast<uint32_t>(int64_t{nCell} * entry.m_nCellW));
   // Effect n's two load forms follow those of the effects before it.
   DDSURFACEVECTOR* pGroup = &g_EffectSurfaces;
   if (effect.m_bScaled) {

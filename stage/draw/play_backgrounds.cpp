@@ -3,6 +3,7 @@
 // and the pictures of the run.
 #include <algorithm>
 #include <cmath>
+#include <list>
 
 #include "base/trunc_int.h"
 #include "draw/blit.h"
@@ -119,7 +120,7 @@ void DrawBlocks(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer) {
   const int32_t nScrY = TruncI32(std::floor(play.Screen().m_ScrollY.m_dPos));
   const int64_t nCol0 = nScrX / 32, nRow0 = nScrY / 32;
   const int32_t nOffX = nScrX % 32, nOffY = nScrY % 32;
-  cBlockGrid& grid = play.Blocks();
+  const cBlockGrid& grid = play.Blocks();
   DDBatchBegin(0);
   DDBatchRegister(&g_SurfaceTable[SURF_MARK]);
   for (int r = 0; r < 16; ++r) {
@@ -141,22 +142,11 @@ void DrawBlocks(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer) {
 }
 
 void DrawPictures(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer, int bStill) {
-  auto itSurface = g_PictureSurfaces.begin();
-  auto itImage = g_PictureImages.begin();
-  for (auto it = play.Screen().m_PictureList.begin(); it != play.Screen().m_PictureList.end();) {
-    const bool bHasSurface = itSurface != g_PictureSurfaces.end();
-    DDSURFACEDATA* pSurface = bHasSurface ? &*itSurface : nullptr;
-    if (PictureLayer(*it) != nLayer || !Draw(play, *it, pTarget, pSurface, bStill)) {
+  std::list<cPictureObj>& pictures = play.Screen().m_PictureList;
+  for (auto it = pictures.begin(); it != pictures.end();) {
+    if (PictureLayer(*it) != nLayer || !Draw(play, *it, pTarget, it->Surface(), bStill))
       ++it;
-      if (bHasSurface) ++itSurface;
-      if (itImage != g_PictureImages.end()) ++itImage;
-      continue;
-    }
-    it = play.Screen().m_PictureList.erase(it);
-    if (bHasSurface) {
-      DDReleaseSurface(&*itSurface);
-      itSurface = g_PictureSurfaces.erase(itSurface);
-    }
-    if (itImage != g_PictureImages.end()) itImage = g_PictureImages.erase(itImage);
+    else
+      it = pictures.erase(it);
   }
 }

@@ -52,7 +52,7 @@ struct HORIZONTALBEST {
 }  // namespace
 
 int GetCellHitType(cPlayState& play, int32_t nCell, int32_t nGroup) {
-  BLOCKCELL& cell = play.Blocks().Cell(nCell);
+  const BLOCKCELL& cell = play.Blocks().Cell(nCell);
   if (cell.bConds && !play.Flows().CheckBlockCondition(play, nCell)) return 0;
   if (static_cast<int8_t>(cell.cExempt) == nGroup) return 0;
   return cell.cHitType;

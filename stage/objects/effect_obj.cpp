@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "base/logs.h"
 #include "base/safe_vector.h"
 #include "base/trunc_int.h"
 #include "database/database.h"
+#include "database/post_load_tables.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/play_state.h"
 
@@ -15,6 +17,67 @@ constexpr int32_t kNoEffectBit = 0x8000;
 constexpr int kJitter = 4;
 
 }  // namespace
+
+void cEffectSteps::Start(int32_t nEntry) {
+  m_nEntry = nEntry >= 0 && nEntry < static_cast<int32_t>(g_EffectFrameTable.size()) ? nEntry : -1;
+  m_nAnim = m_nFrame = m_nTick = 0;
+}
+
+bool cEffectSteps::HasSteps() const {
+  return m_nEntry >= 0 && g_EffectFrameTable.At(m_nEntry).size() > 1;
+}
+
+const ANIMESEQUENCE& cEffectSteps::Sequence() const {
+  // An effect holds one sequence: a switch code that names another is a bad
+  // read of that list of one, and reads its one sequence.
+  if (m_nAnim != 0) ReportBadIndex('V', m_nAnim, 1, static_cast<int>(sizeof(ANIMESEQUENCE)));
+  return g_EffectFrameTable.At(m_nEntry);
+}
+
+int32_t cEffectSteps::Tick() {
+  if (m_nEntry < 0) return 0;
+  m_nTick += 1;
+  const ANIMESEQUENCE& seq = Sequence();
+  if (m_nTick >= seq.At(m_nFrame).nTicks) {
+    m_nTick = 0;
+    m_nFrame += 1;
+    ApplyCode(seq);
+  }
+  return GetCell();
+}
+
+int32_t cEffectSteps::GetCell() const {
+  if (m_nEntry < 0) return 0;
+  return Sequence().At(m_nFrame).nCell;
+}
+
+void cEffectSteps::ApplyCode(const ANIMESEQUENCE& seq) {
+  const int32_t nSize = static_cast<int32_t>(seq.size());
+  if (nSize == 0) {
+    m_nFrame = 0;
+    return;
+  }
+  // Stepped past the closing step: the closing step decides, as if the
+  // sequence had just stepped onto it.
+  const ANIMESTEP& step = m_nFrame >= nSize ? seq[nSize - 1] : seq[m_nFrame];
+  const bool bPast = m_nFrame >= nSize;
+  switch (step.nCell) {
+    case ANIMESTEP_SWITCH:
+      m_nAnim = step.nTicks;
+      m_nFrame = m_nTick = 0;
+      return;
+    case ANIMESTEP_LOOP:
+      m_nFrame = 0;
+      return;
+    case ANIMESTEP_STAY:
+      m_nFrame = bPast ? (nSize >= 2 ? nSize - 2 : 0) : m_nFrame - 1;
+      return;
+    default:
+      // An end, or a table without a closing step: stay on the last.
+      if (bPast) m_nFrame = nSize - 1;
+      return;
+  }
+}
 
 int32_t cEffectObj::Validate(int32_t nEffect) {
   const int32_t nIndex = nEffect & 0xFFFF;
@@ -65,9 +128,13 @@ void cEffectObj::InitScaled(cPlayState& play, int32_t nEffect, const RECTD& a, c
   BuildFrames(m_nEffect);
 }
 
-void cEffectObj::BuildFrames(int32_t nEffect) {
-  m_Anim = cAnimPlayer{};
-  if (nEffect < 0 || nEffect >= static_cast<int32_t>(g_EffectFrameTable.size())) return;
-  m_Anim.m_vecAnims.push_back(g_EffectFrameTable.At(nEffect));
-  m_Anim.Set(0, 1);
+void cEffectObj::BuildFrames(int32_t nEffect) { m_Anim.Start(nEffect); }
+
+void AddEffect(std::list<cEffectObj>& effects, const cEffectObj& effect) {
+  if (effects.size() >= kMostEffects) {
+    ReportRepeatF("effect %d left out: %zu effects are alive already", effect.m_nEffect,
+                  kMostEffects);
+    return;
+  }
+  effects.push_back(effect);
 }

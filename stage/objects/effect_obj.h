@@ -4,12 +4,43 @@
 // that met, jittered.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <list>
 
-#include "stage/objects/anim_player.h"
+#include "base/safe_vector.h"
+#include "database/post_load_tables.h"
 
 class cPlayState;
 struct RECTD;
+
+// Where an effect stands in its entry's sequence of the effect frame table,
+// stepped as the animation player steps a character's animation (the same
+// codes, the same checked reads). The sequence is read from the table,
+// which stays as it was built while the play runs: a crowd's effects each
+// copied it before, and held thousands of copies of one table.
+class cEffectSteps {
+ public:
+  // Entry nEntry's sequence from its first step; a number the table does
+  // not hold leaves no sequence.
+  void Start(int32_t nEntry);
+  // The sequence has at least one step besides its closing code.
+  bool HasSteps() const;
+  // One tick: the cell of the step then current, or the closing code the
+  // sequence ended on.
+  int32_t Tick();
+  int32_t GetCell() const;
+
+ private:
+  const ANIMESEQUENCE& Sequence() const;
+  // The closing code of the step just stepped onto.
+  void ApplyCode(const ANIMESEQUENCE& seq);
+
+  int32_t m_nEntry = -1;  // entry of the effect frame table; -1 none
+  int32_t m_nAnim = 0;    // the sequence a switch code asked for; 0 is the only one
+  int32_t m_nFrame = 0;
+  int32_t m_nTick = 0;
+};
 
 class cEffectObj {
  public:
@@ -31,10 +62,22 @@ class cEffectObj {
   int32_t m_nWidth = 0;
   int32_t m_nHeight = 0;
   int32_t m_bScaled = 0;  // drawn stretched to the size
-  cAnimPlayer m_Anim;
+  cEffectSteps m_Anim;
   int32_t m_bRunWhenStill = 0;
 
  private:
   // The list index of a number, or -1 (reported) when it names none.
   static int32_t Validate(int32_t nEffect);
 };
+
+// The most effects alive on the screen at once. A crowd that starts an
+// effect of minutes at every step would otherwise grow the list, and the
+// work of every frame, without end; a game's explosions, a thousand
+// characters' worth at once, stay far below it.
+constexpr size_t kMostEffects = 65536;
+
+// The effect joins the end of the screen's list, unless kMostEffects are
+// alive already: then it is left out, and the report log counts it. Its
+// set-up has been done either way (a hit effect's jitter draws from the
+// play's random sequence whether it is kept or not).
+void AddEffect(std::list<cEffectObj>& effects, const cEffectObj& effect);

@@ -1,13 +1,11 @@
 // How much work the flows of a play may ask for, whatever the stage's data
 // holds: the loops unrolled as the play builds the flows and command lists
-// of its definitions, the run states its objects hold for their flows, and
-// the flows that the flow operation starts in one
-// round (a play frame, or the stage's set-up; a flow of the stage's start
-// runs its commands inside its start, so such flows can start each other in
-// a tree that widens at every level). A list's loops unroll whole or not at
-// all, and an object gets all its flows: a list or an object that does not
-// fit ends the play, which is never played with a list cut short or a flow
-// left out. A stage an author makes stays far inside these bounds.
+// of its definitions, and the run states its objects hold for their flows.
+// A list's loops unroll whole or not at all, and an object gets all its
+// flows: a list or an object that does not fit ends the play, which is
+// never played with a list cut short or a flow left out. A stage an author
+// makes stays far inside these bounds. (The flows that the flow operation
+// starts have bounds of their own, start_bounds.h.)
 #pragma once
 
 #include <algorithm>
@@ -34,13 +32,8 @@ class cFlowBounds {
   // begun, so the bound keeps them near 200 MB. 256 copies of a character
   // with 5,000 flows hold 1,280,000.
   static constexpr int64_t kHeldRuns = int64_t{1} << 21;
-  // Starts by the flow operation per round, each counting 1 and the
-  // commands that a flow of the stage's start runs at once; and how deep
-  // such starts may nest inside each other.
-  static constexpr int64_t kStartWork = int64_t{1} << 16;
-  static constexpr int kMaxStartDepth = 8;
 
-  // A stage is set up anew: the rooms of a round are full again from its
+  // A stage is set up anew: the room of a round is full again from its
   // first use.
   void NewStage() { m_nFrame = kNoRound; }
   // The unrolling steps left in round nFrame (the play's frame count: 0
@@ -64,28 +57,6 @@ class cFlowBounds {
   // Counts an object's nRuns run states for as long as the charge (kept
   // with the object) lives.
   cUnrollCharge ChargeRuns(int64_t nRuns) const { return cUnrollCharge(m_pHeldRuns, nRuns); }
-  // Takes the room for a start of nWork in round nFrame; false when the
-  // round has no room left for it, and then none for any other start of the
-  // round. A start larger than the whole room (a long flow of the stage's
-  // start, as an author's loops may make it) takes a round's room whole when
-  // it is the round's first, so it is never cut, and it is still once a
-  // round at most.
-  bool TakeStart(int32_t nFrame, int64_t nWork) {
-    EnterRound(nFrame);
-    if (nWork > m_nStartWork && m_nStartWork < kStartWork) {
-      m_nStartWork = 0;
-      return false;
-    }
-    m_nStartWork = std::max<int64_t>(m_nStartWork - nWork, 0);
-    return true;
-  }
-  // Whether round nFrame has room for a start at all.
-  bool MayStartIn(int32_t nFrame) {
-    EnterRound(nFrame);
-    return m_nStartWork > 0;
-  }
-  // Starts under way, one inside the other.
-  int m_nStartDepth = 0;
   // A list's loops, or an object's flows, did not fit: the play ends, and
   // nothing more is unrolled on its way out.
   bool m_bFlowsRefused = false;
@@ -98,11 +69,9 @@ class cFlowBounds {
     if (nFrame == m_nFrame) return;
     m_nFrame = nFrame;
     m_nUnrollSteps = kUnrollSteps;
-    m_nStartWork = kStartWork;
   }
   int64_t m_nFrame = kNoRound;
   int64_t m_nUnrollSteps = 0;
-  int64_t m_nStartWork = 0;
   // Shared with the charges, which may outlive the play's state.
   std::shared_ptr<int64_t> m_pHeldUnrolled = std::make_shared<int64_t>(0);
   std::shared_ptr<int64_t> m_pHeldRuns = std::make_shared<int64_t>(0);

@@ -15,6 +15,7 @@
 #include "stage/objects/flow_state.h"
 #include "stage/objects/gift_bounds.h"
 #include "stage/objects/rand_gen.h"
+#include "stage/objects/start_bounds.h"
 
 constexpr int kStageVars = 1000;
 constexpr int kGroupFlags = 60;
@@ -28,8 +29,10 @@ class cFlowWork {
 
   cSafeVector<int32_t> m_StageVar;    // "S" of the expression language
   cSafeVector<uint8_t> m_GroupFlags;  // group signals of this update step
-  // The loops unrolled and the flows started in a frame or the set-up.
+  // The loops unrolled in a frame or the set-up.
   cFlowBounds m_FlowBounds;
+  // The flows that the flow operation started in a frame or the set-up.
+  cStartBounds m_Starts;
   // The items given inside items' commands.
   cGiftBounds m_Gifts;
   // The game thread's random numbers; seeded at every stage set-up.

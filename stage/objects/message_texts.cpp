@@ -43,6 +43,11 @@ constexpr int32_t kRisingFrames = 30;
 
 int32_t Wrap32(int64_t n) { return static_cast<int32_t>(static_cast<uint32_t>(n)); }
 
+// The frames a timed message lasts.
+int32_t TextFrames(const cFlowCmd& cmd) {
+  return cmd.m_vecParams.At(MSG_ONE_FRAME) ? 1 : Wrap32(int64_t{cmd.m_vecParams.At(MSG_TIME)} * 6);
+}
+
 // A message past the room for texts shows nothing and does not wait.
 cTextObj* NotShown() {
   ReportRepeatF(
@@ -75,6 +80,23 @@ cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, in
     if (itPlace != play.Screen().m_TextList.end()) play.Screen().m_TextList.erase(itPlace);
     return nullptr;
   }
+  // A message that the flow waits on always waits, and is shown whatever
+  // the room (only one wait runs at a time, and its text goes with it): the
+  // flow never runs past a sign because the screen was full. Only writing
+  // that could not fit even the empty room is too much to show; its flow
+  // waits all the same.
+  const int32_t bWaits = P(MSG_WAIT) != 0;
+  auto SetWait = [&] {
+    if (!bWaits) return;
+    bWait = 1;
+    if (P(MSG_DISPLAY) == TEXTSHOW_UNTIL_KEY) {
+      SetWaitData(play.Wait().m_Wait, WAIT_MESSAGE, 1, 0, bMessageShown);
+      if (!bMessageShown) PlaySE(SE_MESSAGE_WAIT);
+    } else if (P(MSG_DISPLAY) == TEXTSHOW_TIMED) {
+      SetWaitData(play.Wait().m_Wait, WAIT_MESSAGE, 0, TextFrames(cmd), bMessageShown);
+    }
+  };
+
   // The text with the ID goes whether the new one takes its place or its
   // position: what it holds is free for the new one. Writing that cannot
   // fit even before it is measured (kept as given, and as shown: once more
@@ -84,16 +106,21 @@ cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, in
   const int64_t nFreedPixels = bReplaces ? itPlace->RoomPixels() : 0;
   const int64_t nFreedBytes = bReplaces ? itPlace->RoomBytes() : 0;
   const int64_t nGiven = static_cast<int64_t>(cmd.m_strText.size());
-  if ((!bReplaces && play.Screen().m_TextList.size() >= cTextRoom::kMostTexts) ||
-      !room.Fits(0, P(MSG_EXPAND) ? nGiven : 2 * nGiven, nFreedPixels, nFreedBytes))
+  const int64_t nLeastBytes = P(MSG_EXPAND) ? nGiven : 2 * nGiven;
+  if (nLeastBytes > cTextRoom::kMostBytes ||
+      (!bWaits && ((!bReplaces && play.Screen().m_TextList.size() >= cTextRoom::kMostTexts) ||
+                   !room.Fits(0, nLeastBytes, nFreedPixels, nFreedBytes)))) {
+    SetWait();
     return NotShown();
+  }
   std::string strText = cmd.m_strText;
   if (P(MSG_EXPAND)) ExpandTextVars(&play, strText);
   int32_t w = 0, h = 0;
   MeasureText(strText, &w, &h);
   w = std::min(w, kMaxTextSurface);
   h = std::min(h, kMaxTextSurface);
-  if (!room.Fits(int64_t{w} * h, static_cast<int64_t>(strText.size() + cmd.m_strText.size()),
+  if (!bWaits &&
+      !room.Fits(int64_t{w} * h, static_cast<int64_t>(strText.size() + cmd.m_strText.size()),
                  nFreedPixels, nFreedBytes))
     return NotShown();
   bool bInPlace = false;
@@ -104,7 +131,7 @@ cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, in
       itPlace = play.Screen().m_TextList.erase(itPlace);
   }
 
-  const int32_t nFrames = P(MSG_ONE_FRAME) ? 1 : Wrap32(int64_t{P(MSG_TIME)} * 6);
+  const int32_t nFrames = TextFrames(cmd);
   const int32_t nMode = P(MSG_POSITION);
   int32_t nOwner = 0;
   if (nMode >= TEXTPOS_ABOVE_SELF && nMode <= TEXTPOS_CENTRE_SELF)
@@ -117,15 +144,7 @@ cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, in
              P(MSG_OFFSET_X), P(MSG_OFFSET_Y), P(MSG_KEEP_ON_SCREEN), P(MSG_FIXED), P(MSG_DISPLAY),
              nFrames, P(MSG_WAIT), nOwner, bMessageShown, P(MSG_EXPAND), P(MSG_REFRESH),
              P(MSG_REFRESH_INTERVAL), P(MSG_FRAMED), P(MSG_ID_MODE), P(MSG_ID), bInPlace ? 1 : 0);
-
-  if (!P(MSG_WAIT)) return &text;
-  bWait = 1;
-  if (P(MSG_DISPLAY) == TEXTSHOW_UNTIL_KEY) {
-    SetWaitData(play.Wait().m_Wait, WAIT_MESSAGE, 1, 0, bMessageShown);
-    if (!bMessageShown) PlaySE(SE_MESSAGE_WAIT);
-  } else if (P(MSG_DISPLAY) == TEXTSHOW_TIMED) {
-    SetWaitData(play.Wait().m_Wait, WAIT_MESSAGE, 0, nFrames, bMessageShown);
-  }
+  SetWait();
   return &text;
 }
 

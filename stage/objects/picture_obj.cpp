@@ -1,12 +1,26 @@
 #include "stage/objects/picture_obj.h"
 
 #include "base/trunc_int.h"
+#include "stage/objects/picture_loads.h"
+#include "stage/objects/picture_room.h"
 #include "stage/objects/play_state.h"
 
-void cPictureObj::Setup(const cPlayState& play, int32_t nPicture, double x, double y,
-                        int32_t nWidth, int32_t nHeight, int32_t bScreenRelative, int32_t nLayer,
-                        int32_t nPercent, int32_t nDispMode, int32_t nFrames,
-                        int32_t bCountWhenStill, int32_t nCmdValue1, int32_t nCmdValue2) {
+cPictureObj::~cPictureObj() {
+  HoldRoom(nullptr);
+  if (m_pLoads && m_pSurface) m_pLoads->Unuse(m_pSurface);
+}
+
+void cPictureObj::UseLoad(cPictureLoads& loads, DDSURFACEDATA* pSurface) {
+  if (m_pLoads && m_pSurface) m_pLoads->Unuse(m_pSurface);
+  m_pLoads = &loads;
+  m_pSurface = pSurface;
+  if (m_pSurface) m_pLoads->Use(m_pSurface);
+}
+
+void cPictureObj::Setup(cPlayState& play, int32_t nPicture, double x, double y, int32_t nWidth,
+                        int32_t nHeight, int32_t bScreenRelative, int32_t nLayer, int32_t nPercent,
+                        int32_t nDispMode, int32_t nFrames, int32_t bCountWhenStill,
+                        int32_t nCmdValue1, int32_t nCmdValue2) {
   m_nPicture = nPicture;
   m_dX = x;
   m_dY = y;
@@ -25,4 +39,12 @@ void cPictureObj::Setup(const cPlayState& play, int32_t nPicture, double x, doub
     m_nScreenX = TruncI32(x) - TruncI32(play.Screen().CameraX());
     m_nScreenY = TruncI32(y) - TruncI32(play.Screen().CameraY());
   }
+  HoldRoom(&play.Screen().m_PictureRoom);
+}
+
+void cPictureObj::HoldRoom(cPictureRoom* pRoom) {
+  if (m_pRoom) m_pRoom->Give(m_nHeldPixels);
+  m_pRoom = pRoom;
+  m_nHeldPixels = pRoom ? cPictureRoom::PixelsOf(m_nWidth, m_nHeight) : 0;
+  if (m_pRoom) m_pRoom->Take(m_nHeldPixels);
 }

@@ -195,7 +195,7 @@ bool PlaceSummonedBlock(cPlayState& play, int32_t nCell, int32_t nColumn, int32_
   const BLOCKCELL old = play.Blocks().Cell(nCell);
   play.Blocks().SetBlock(nCell, def, nDefKey);
   if (CheckSummonCrush(play, nCell, nColumn, nRow, rules) == 1) {
-    play.Blocks().Cell(nCell) = old;
+    play.Blocks().WritableCell(nCell) = old;
     return false;
   }
   return true;

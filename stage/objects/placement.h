@@ -33,10 +33,12 @@ struct SUMMONRULES {
 // How many characters (the player not counted) and items summons may bring
 // the stage beyond those its set-up placed, alive at once: a summon past
 // them is left out, and the report log counts it. Far above a stage an
-// author makes; characters that summon themselves, or many items summoned
-// at every step, would otherwise grow the lists, and the work of every
-// frame, without end. What the stage placed is its own and never counts
-// against a summon.
+// author makes (a boss's summons are dozens alive, a crowd of 1,500 copies
+// that each summon one is 1,500; a crowd's dropped coins a few thousand);
+// characters that summon themselves, or many items summoned at every step,
+// would otherwise grow the lists, and the work of every frame, without
+// end. What the stage placed is its own and never counts against a
+// summon.
 constexpr size_t kMostCharasSummoned = 4096;
 constexpr size_t kMostItemsSummoned = 8192;
 // Whether a list holds fewer than the play placed and those; when not, the

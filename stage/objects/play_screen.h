@@ -8,6 +8,8 @@
 #include <list>
 
 #include "database/effect_run.h"
+#include "stage/objects/picture_loads.h"
+#include "stage/objects/picture_room.h"
 #include "stage/objects/screen_objects.h"
 #include "stage/objects/scroll_axis.h"
 #include "stage/objects/text_room.h"
@@ -24,6 +26,9 @@ class cPlayScreen {
   cTextRoom m_TextRoom;
   std::list<cTextObj> m_TextList;
   std::list<cEffectObj> m_EffectList;
+  // Before the pictures, as the texts' room before the texts.
+  cPictureRoom m_PictureRoom;
+  cPictureLoads m_PictureLoads;
   std::list<cPictureObj> m_PictureList;
   cScrEffectRun m_ScrEffect;
   cScreenColor m_ScreenColor;

@@ -3,6 +3,9 @@
 #include "stage/objects/play_state.h"
 
 void ReleasePictures(cPlayState& play) {
-  ReleasePictureSurfaces();
+  // Each picture gives back its use of its load first: the last one
+  // releases it, and none is left pointing at a released record.
   play.Screen().m_PictureList.clear();
+  ReleasePictureSurfaces();
+  play.Screen().m_PictureLoads.Forget();
 }

@@ -7,7 +7,7 @@
 
 class cPlayState;
 
-// The pictures' surfaces released, and the screen's pictures gone with them.
+// The screen's pictures gone, and their surfaces released with them.
 void ReleasePictures(cPlayState& play);
 
 // Built-in table entries the play scene uses.

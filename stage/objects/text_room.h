@@ -1,9 +1,15 @@
 // What the texts on the play screen hold together. A flow can show a
 // message every step until the stage ends, each of them 64 KB of writing
 // measured into a surface of thousands of pixels each way: bounded only per
-// text, the texts grew without end. Far above any game, the texts alive,
-// the pixels of their surfaces and the bytes of their writing have bounds
-// together; a message that would pass one is not shown.
+// text, the texts grew without end. Far above any game, the pixels of their
+// surfaces and the bytes of their writing have bounds together, and so has
+// their count: a label shown at every step by mistake stacks up for four
+// minutes before it meets it, and for a line of seven letters or more the
+// pixels meet theirs first. A text costs more than its pixels (in Direct3D a
+// small one holds its surface, the copy that locks go through and their
+// records, some 9 KB), so the count stays where those stay within about
+// 150 MB. A message that would pass a bound is not shown, unless its flow
+// waits on it: that one always shows, and waits.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +18,7 @@
 class cTextRoom {
  public:
   // Texts of every kind in the screen's list.
-  static constexpr size_t kMostTexts = 4096;
+  static constexpr size_t kMostTexts = 16384;
   // The writing's surfaces at their measured sizes (whatever the drawing
   // makes of them): one of the largest, or 55 screens.
   static constexpr int64_t kMostPixels = int64_t(4096) * 4096;

@@ -2,7 +2,9 @@
 // backgrounds, the database's character, sword and effect images, the shot
 // sheets, and the pictures of a run.
 #include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "base/logs.h"
 #include "database/database.h"
@@ -36,32 +38,68 @@ DDIMAGEDATA Describe(const LOADFORM& form) {
   return d;
 }
 
-// Appends one entry's forms to a group and loads them, the last form first;
-// a form that cannot be loaded is logged and stays empty. Sharing links
-// are a Direct3D matter: in DirectDraw every form is a picture of its own.
-void LoadEntryForms(DDSURFACEVECTOR& surfaces, DDIMAGEVECTOR& images, const LOADFORM* forms,
-                    int nForms, const char* szFailure) {
-  const size_t nFirst = surfaces.size();
-  for (int i = 0; i < nForms; ++i) {
-    surfaces.emplace_back();
-    images.push_back(Describe(forms[i]));
+// The loading of one group. A form whose picture a record of the group
+// holds already (the same file, mirrored alike: in DirectDraw the forms in
+// video and in system memory, and any entries that name one file) shares
+// that record's pixels; the records holding each file's pictures are kept
+// by name, so a form finds them without a search of the whole group.
+class cGroupLoad {
+ public:
+  cGroupLoad(DDSURFACEVECTOR& surfaces, DDIMAGEVECTOR& images, const char* szFailure)
+      : m_Surfaces(surfaces), m_Images(images), m_szFailure(szFailure) {}
+
+  // Appends one entry's forms and loads them, the last form first; a form
+  // that cannot be loaded is logged and stays empty. The links of the
+  // share option (drawing through another form, mirrored by the source
+  // rectangle) are a Direct3D matter.
+  void LoadEntry(const LOADFORM* forms, int nForms) {
+    const size_t nFirst = m_Surfaces.size();
+    for (int i = 0; i < nForms; ++i) {
+      m_Surfaces.emplace_back();
+      m_Images.push_back(Describe(forms[i]));
+    }
+    for (int i = nForms - 1; i >= 0; --i) Load(nFirst + size_t(i));
+    for (int i = 0; i < nForms; ++i) {
+      DDSURFACEDATA& sd = m_Surfaces[nFirst + i];
+      sd.lpShareSD =
+          m_Images[nFirst + i].bShare ? &m_Surfaces[nFirst + forms[i].nShareForm] : nullptr;
+    }
   }
-  for (int i = nForms - 1; i >= 0; --i) {
-    DDSURFACEDATA& sd = surfaces[nFirst + i];
-    const DDIMAGEDATA& d = images[nFirst + i];
+
+ private:
+  void Load(size_t nAt) {
+    DDSURFACEDATA& sd = m_Surfaces[nAt];
+    const DDIMAGEDATA& d = m_Images[nAt];
+    // A record of the share option holds no pixels to share or to take.
+    if (d.bShare) {
+      LoadFromFile(sd, d);
+      return;
+    }
+    std::vector<size_t>& held = m_mapHeldBy[d.szFileName];
+    for (size_t nHeld : held) {
+      if (DDHoldsPicture(&m_Surfaces[nHeld], d.szFileName, d.bColorKey, d.bPalIndex, d.nMirrorWidth,
+                         d.nMirrorHeight) &&
+          DDShareSurfacePixels(&sd, &m_Surfaces[nHeld]))
+        return;
+    }
+    if (LoadFromFile(sd, d)) held.push_back(nAt);
+  }
+
+  bool LoadFromFile(DDSURFACEDATA& sd, const DDIMAGEDATA& d) {
     const int nCode = DDCreateSurfaceFromFile(&sd, d.szFileName, d.bColorKey, g_DD.nBpp, d.nMemory,
                                               d.nMemoryType, d.bShare ? &sd : nullptr, d.bPalIndex,
                                               d.nMirrorWidth, d.nMirrorHeight, 0);
-    if (nCode != 0) {
-      DebugLogF(szFailure, d.szFileName);
-      DDReleaseSurface(&sd);
-    }
+    if (nCode == 0) return true;
+    DebugLogF(m_szFailure, d.szFileName);
+    DDReleaseSurface(&sd);
+    return false;
   }
-  for (int i = 0; i < nForms; ++i) {
-    DDSURFACEDATA& sd = surfaces[nFirst + i];
-    sd.lpShareSD = images[nFirst + i].bShare ? &surfaces[nFirst + forms[i].nShareForm] : nullptr;
-  }
-}
+
+  DDSURFACEVECTOR& m_Surfaces;
+  DDIMAGEVECTOR& m_Images;
+  const char* m_szFailure;
+  std::map<std::string, std::vector<size_t>> m_mapHeldBy;
+};
 
 void ClearGroup(DDSURFACEVECTOR& surfaces, DDIMAGEVECTOR& images) {
   DDReleaseSurfaceVector(surfaces);
@@ -137,6 +175,7 @@ int cPlayScene::LoadBackgroundBitmaps() {
 void cPlayScene::LoadCharaBitmaps() {
   if (!HasDrawing()) return;
   ClearGroup(g_CharaBmpSurfaces, g_CharaBmpImages);
+  cGroupLoad group(g_CharaBmpSurfaces, g_CharaBmpImages, "専用bmp %s 読み込み失敗！");
   const int nCount = static_cast<int>(Database.m_vecBmpCharaExc.size());
   for (int e = 1; e < nCount; ++e) {
     const cEdBmpCharaExc& entry = Database.m_vecBmpCharaExc[e];
@@ -145,30 +184,32 @@ void cPlayScene::LoadCharaBitmaps() {
                                {&entry.m_strFile, 0, nFrame, 0},
                                {&entry.m_strFile, 1, 0, 0},
                                {&entry.m_strFile, 1, nFrame, 0}};
-    LoadEntryForms(g_CharaBmpSurfaces, g_CharaBmpImages, forms, 4, "専用bmp %s 読み込み失敗！");
+    group.LoadEntry(forms, 4);
   }
 }
 
 void cPlayScene::LoadSwordImages() {
   if (!HasDrawing()) return;
   ClearGroup(g_SwordSurfaces, g_SwordImages);
+  cGroupLoad group(g_SwordSurfaces, g_SwordImages, "ソード %s 読み込み失敗！");
   for (const cEdSwordType& entry : Database.m_vecSwordType) {
     const LOADFORM forms[4] = {{&entry.m_strFileRight, 0, 0, -1},
                                {&entry.m_strFileLeft, 0, 0, -1},
                                {&entry.m_strFileRight, 1, 0, 0},
                                {&entry.m_strFileLeft, 1, 0, 1}};
-    LoadEntryForms(g_SwordSurfaces, g_SwordImages, forms, 4, "ソード %s 読み込み失敗！");
+    group.LoadEntry(forms, 4);
   }
 }
 
 void cPlayScene::LoadEffectImages() {
   if (!HasDrawing()) return;
   ClearGroup(g_EffectSurfaces, g_EffectImages);
+  cGroupLoad group(g_EffectSurfaces, g_EffectImages, "エフェクト %s 読み込み失敗！");
   const int nCount = static_cast<int>(Database.m_vecEffect.size());
   for (int e = 1; e < nCount; ++e) {
     const cEdEffect& entry = Database.m_vecEffect[e];
     const LOADFORM forms[2] = {{&entry.m_strFile, 0, 0, -1}, {&entry.m_strFile, 1, 0, 0}};
-    LoadEntryForms(g_EffectSurfaces, g_EffectImages, forms, 2, "エフェクト %s 読み込み失敗！");
+    group.LoadEntry(forms, 2);
   }
 }
 

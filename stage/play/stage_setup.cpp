@@ -28,6 +28,7 @@
 #include "stage/commands/flow_engine.h"
 #include "stage/commands/stage_music.h"
 #include "stage/draw/message_release.h"
+#include "stage/objects/box_sizes.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/placement.h"
 #include "stage/objects/play_state.h"
@@ -59,6 +60,21 @@ void ReportSetUpOutOfMemory(const std::string& strWhile) {
   const char* szText = "メモリ不足により、ステージの初期設定に失敗しました！";
   ErrorBoxF("%s", szText);
   FailedClose(strWhat, szText);
+}
+
+// A stage larger than the block grid holds: the play ends with a line and
+// a box that name its size. It is no shortage of memory, and the player
+// should not be told it is.
+void RefuseStageSize(const cStageData& stage) {
+  const std::string strSize =
+      std::to_string(stage.m_nWidth) + " x " + std::to_string(stage.m_nHeight) + " blocks";
+  const std::string strWhy = "the stage's " + strSize + " make a block grid of more than the " +
+                             std::to_string(cBlockGrid::kMaxCells) +
+                             " cells the play holds, its margins counted; the stage does not fit";
+  const std::string strBox = "ステージが大きすぎるため、ステージを続けられません！\n" + strSize;
+  ReportF("%s", strWhy.c_str());
+  ErrorBoxF("%s", strBox.c_str());
+  FailedClose(strWhy, strBox);
 }
 
 constexpr const char* kSettingUp = "setting up the stage";
@@ -132,6 +148,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   m_State.Clock().m_nFrames = 0;
   m_State.Work().m_FlowBounds.NewStage();
   m_State.Work().m_FlowLibrary.NewStage();
+  m_State.Work().m_Starts.NewStage();
   m_State.Work().m_Gifts.NewStage();
   // The players take their input records from the state's.
   m_State.TakeInput(g_Input);
@@ -187,7 +204,13 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
       m_State.Objects().m_nShotSerial = 0;
 
   m_State.Stage().SetHitLevel(m_State.Stage().m_nHitLevel);
+  FitBoxSizes(m_State.Stage());
   cScrollAxis::SetUpAxes(m_State.Screen().m_ScrollX, m_State.Screen().m_ScrollY, m_State.Stage());
+  if (cBlockGrid::CellsFor(m_State.Stage()) > cBlockGrid::kMaxCells) {
+    RefuseStageSize(m_State.Stage());
+    m_bFailed = 1;
+    return;
+  }
   if (!m_State.Blocks().Build(m_State.Stage())) {
     ReportSetUpOutOfMemory(std::string(kSettingUp) + ", making its block grid");
     // Half set up, the stage is not played while the close comes.

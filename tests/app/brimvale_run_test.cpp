@@ -242,6 +242,44 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
   std::filesystem::remove(plat::FallbackInstanceLockPath(m_Dir.Path()), ec);
 }
 
+// A run that finds no display to open its window on says so in the
+// program's own lines alone, however little the environment tells the
+// libraries that look for one: they write nothing of their own.
+TEST_F(BrimvaleRun, ARunWithoutADisplayWritesOnlyItsOwnLines) {
+  const std::vector<std::string> noDisplay = {"DISPLAY",         "WAYLAND_DISPLAY",
+                                              "WAYLAND_SOCKET",  "XDG_RUNTIME_DIR",
+                                              "SDL_VIDEODRIVER", "SDL_AUDIODRIVER"};
+  struct CASE {
+    const char* szName;
+    std::vector<std::string> env;  // after noDisplay
+  };
+  const CASE cases[] = {
+      {"no display named and no runtime folder", {}},
+      {"an X display that is not there", {"DISPLAY=:1999"}},
+      {"a Wayland display without a runtime folder to find it in", {"WAYLAND_DISPLAY=wayland-9"}},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.szName);
+    std::vector<std::string> env = noDisplay;
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    const cProcessResult r =
+        RunProcess({ProgramPath(), "--frames", "1000000"}, env, m_Dir.Path(), 30);
+    ASSERT_TRUE(r.bExited);
+    EXPECT_EQ(r.nExitCode, 1);
+    ASSERT_FALSE(r.strErr.empty());
+    for (size_t nPos = 0; nPos < r.strErr.size();) {
+      const size_t nEnd = r.strErr.find('\n', nPos);
+      ASSERT_NE(nEnd, std::string::npos) << "a line left open: " << r.strErr;
+      const std::string strLine = r.strErr.substr(nPos, nEnd - nPos);
+      EXPECT_TRUE(strLine.rfind("brimvale: ", 0) == 0 || strLine.rfind("brimvale box [", 0) == 0)
+          << strLine;
+      nPos = nEnd + 1;
+    }
+    EXPECT_NE(r.strErr.find("; run with --headless to play without a window: "), std::string::npos)
+        << r.strErr;
+  }
+}
+
 TEST_F(BrimvaleRun, AProjectFolderThatCannotBeWrittenIsRefused) {
   // Permissions do not stop the superuser: the program then runs as nobody.
   std::vector<std::string> args = {ProgramPath(), "--headless", "--frames", "1000000"};

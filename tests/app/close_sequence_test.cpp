@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "app/entry.h"
@@ -10,6 +11,7 @@
 #include "base/frame_limit.h"
 #include "base/program_state.h"
 #include "base/thread.h"
+#include "base/window_requests.h"
 #include "platform/clock/clock.h"
 #include "platform/input/keyboard.h"
 #include "platform/msg/threads.h"
@@ -18,13 +20,26 @@
 namespace {
 
 std::atomic<int> g_nSends{0};
+std::atomic<int> g_nSounds{0};
 
-// A game thread that asks the window thread for a sound over and over.
+// A game thread that asks the window thread for the name box over and over:
+// each request waits for the window thread.
 unsigned SendingLoop(void*) {
   for (;;) {
     plat::MSG msg;
     if (plat::PeekMessage(msg, true) && msg.message == plat::WM_QUIT) return 1;
     ++g_nSends;
+    std::string strName;
+    RequestNameDialog(&strName);
+  }
+}
+
+// A thread that asks for a sound over and over: it never waits.
+unsigned SoundLoop(void*) {
+  for (;;) {
+    plat::MSG msg;
+    if (plat::PeekMessage(msg, true) && msg.message == plat::WM_QUIT) return 1;
+    ++g_nSounds;
     PlaySE(0);
   }
 }
@@ -74,16 +89,20 @@ TEST_F(MainWindowClose, EscapeAndOnlyEscapeAsksToClose) {
   EXPECT_EQ(msgs[0].hWnd, m_hWnd);
 }
 
-TEST_F(MainWindowClose, ClosingEndsThreadsBlockedInASend) {
+TEST_F(MainWindowClose, ClosingEndsThreadsBlockedInASendOrAskingForSounds) {
   bGameStarted = 1;
   g_nSends = 0;
+  g_nSounds = 0;
   const int nAbandoned = plat::AbandonedThreadCount();
   ASSERT_EQ(thGame.Start(SendingLoop, nullptr), 1);
-  ASSERT_EQ(thRanking.Start(SendingLoop, nullptr), 1);
-  // This thread does not serve sends, so both threads are now stuck in one.
-  while (g_nSends.load() < 2) plat::SleepMs(1);
+  ASSERT_EQ(thRanking.Start(SoundLoop, nullptr), 1);
+  // This thread serves nothing, so the game thread is now stuck in its
+  // request, while the sounds are handed over without a wait.
+  while (g_nSends.load() < 1 || g_nSounds.load() < 1000) plat::SleepMs(1);
+  const int nSounds = g_nSounds.load();
   plat::SleepMs(20);
-  EXPECT_EQ(g_nSends.load(), 2);
+  EXPECT_EQ(g_nSends.load(), 1);
+  EXPECT_GT(g_nSounds.load(), nSounds);
 
   MainWndProc(m_hWnd, plat::WM_CLOSE, 0, 0);
 
@@ -93,10 +112,18 @@ TEST_F(MainWindowClose, ClosingEndsThreadsBlockedInASend) {
   EXPECT_EQ(plat::AbandonedThreadCount(), nAbandoned);
   EXPECT_FALSE(plat::IsWindow(m_hWnd));
   EXPECT_EQ(g_hMainWnd.load(), nullptr);
-  auto msgs = TakeMessages();
-  ASSERT_EQ(msgs.size(), 1u);
-  EXPECT_EQ(msgs[0].message, plat::WM_QUIT);
-  EXPECT_EQ(msgs[0].wParam, 0u);
+  // The window was told of the waiting sounds once, however many came.
+  int nQuits = 0;
+  int nSoundNotices = 0;
+  for (const plat::MSG& msg : TakeMessages()) {
+    if (msg.message == plat::WM_QUIT) {
+      ++nQuits;
+      EXPECT_EQ(msg.wParam, 0u);
+    }
+    nSoundNotices += msg.message == WM_SOUNDREQUESTS;
+  }
+  EXPECT_EQ(nQuits, 1);
+  EXPECT_EQ(nSoundNotices, 1);
 }
 
 // Between the start of the close and the game thread's WM_QUIT the other

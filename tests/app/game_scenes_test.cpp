@@ -19,6 +19,7 @@
 #include "scenes/title_scene.h"
 #include "scenes/world_map_scene.h"
 #include "stage/play/play_scene.h"
+#include "support/heard_requests.h"
 
 namespace {
 
@@ -133,8 +134,11 @@ TEST_F(GameScenesTest, ScenesFadeInAndLeaveWhenTold) {
 }
 
 std::vector<uintptr_t> g_MusicRequests;
-intptr_t RecordMusicRequests(plat::WndHandle, uint32_t message, uintptr_t wParam, intptr_t) {
-  if (message == WM_PLAYBGM) g_MusicRequests.push_back(wParam);
+intptr_t RecordMusicRequests(plat::WndHandle hWnd, uint32_t message, uintptr_t, intptr_t) {
+  if (message != WM_SOUNDREQUESTS) return 0;
+  TakeEachSoundRequest(hWnd, [](const SOUNDREQUEST& r) {
+    if (r.eWhat == SOUNDREQUEST::MUSIC) g_MusicRequests.push_back(static_cast<uintptr_t>(r.nEntry));
+  });
   return 0;
 }
 

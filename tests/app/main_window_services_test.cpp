@@ -1,9 +1,11 @@
 // The main window's services with real queues and threads and no display:
 // the request protocol, the close order and its deferral while the pause
-// thread runs, the placement saved on close, and sound requests.
+// thread runs, the placement saved on close, and sound and music requests.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,17 +19,26 @@
 #include "base/program_state.h"
 #include "base/thread.h"
 #include "base/window_requests.h"
+#include "database/database.h"
 #include "draw/draw_context.h"
 #include "draw/surfaces.h"
+#include "files/play_data.h"
 #include "files/system_ini.h"
+#include "platform/audio/audio_output.h"
+#include "platform/audio/mixer.h"
+#include "platform/backend/backend.h"
 #include "platform/clock/clock.h"
 #include "platform/fs/file_system.h"
 #include "platform/gfx/display_config.h"
 #include "platform/msg/threads.h"
 #include "platform/msg/window.h"
+#include "platform/null/null_dialogs.h"
 #include "scenes/scene_manager.h"
+#include "sound/bgm.h"
 #include "sound/sound_effects.h"
+#include "stage/commands/stage_music.h"
 #include "stage/play/play_scene.h"
+#include "support/test_paths.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -234,14 +245,14 @@ TEST_F(MainWindowServices, SoundRequestsReachTheirEntryAndABadIndexIsReported) {
   g_SoundList.assign(17, DSSOUNDDATA{});
   struct {
     const char* name;
-    int nDatabaseSound;  // through PlayDatabaseSE; -1: WM_USER+5 with wParam below
-    uintptr_t wParam;
+    int nDatabaseSound;  // through PlayDatabaseSE; -1: PlaySE with the entry below
+    int nEntry;
     const char* szReport;  // the bad-index line, or null
   } const cases[] = {
       {"entry 5", -1, 5, nullptr},
       {"entry 16", -1, 16, nullptr},
       {"past the table", -1, 17, "err V[17] ( 17 , "},
-      {"negative", -1, static_cast<uintptr_t>(-1), "err V[-1] ( 17 , "},
+      {"negative", -1, -1, "err V[-1] ( 17 , "},
       {"database sound 3 is entry 19", 3, 0, "err V[19] ( 17 , "},
       {"database sound 0 is none", 0, 0, nullptr},
       {"only the low 16 bits count", 0x10000, 0, nullptr},
@@ -251,10 +262,11 @@ TEST_F(MainWindowServices, SoundRequestsReachTheirEntryAndABadIndexIsReported) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(dir / "Report_Game.txt");
     ASSERT_EQ(ReportInit((dir / "Report_Game.txt").c_str()), 1);
+    // From the window's own thread a request is played at once.
     if (c.nDatabaseSound >= 0)
-      PlayDatabaseSE(c.nDatabaseSound);  // from the window's own thread: a direct call
+      PlayDatabaseSE(c.nDatabaseSound);
     else
-      MainWndProc(m_hWnd, WM_PLAYSE, c.wParam, 0);
+      PlaySE(c.nEntry);
     auto msgs = TakeMessages();
     const std::string strReport = dir.Read("Report_Game.txt");
     if (c.szReport) {
@@ -266,6 +278,137 @@ TEST_F(MainWindowServices, SoundRequestsReachTheirEntryAndABadIndexIsReported) {
       EXPECT_TRUE(msgs.empty());
     }
   }
+  g_SoundList.clear();
+}
+
+// Another thread's requests are handed over without waiting for the window
+// thread, which plays them when it next takes its messages: a run of one
+// sound as that many plays, of the music requests only the last (a stage's
+// music is its play record's from the request on), and nothing once the
+// program closes.
+TEST_F(MainWindowServices, RequestsFromAnotherThreadWaitForNothingAndPlayWhenServed) {
+  cTempFolder dir;
+  ASSERT_EQ(ReportInit((dir / "Report_Game.txt").c_str()), 1);
+  plat::audio::OpenOfflineOutput(48000);
+  ASSERT_EQ(DS_Init(nullptr, 22050, 8, 1), 1);
+  g_SoundList.assign(18, DSSOUNDDATA{});
+  DSSOUNDDATA& step = g_SoundList.At(17);  // database sound 1
+  ASSERT_EQ(
+      DSCreateSound(step, (TestDataDir() + "/wave/valid/mono_pcm_16_44100.wav").c_str(), 3, 0), 1);
+  ASSERT_EQ(g_Bgm.Init(1, g_Bgm.m_strOggTable, g_Bgm.m_strMidTable, kBgmTrackCount), 1);
+  const cSafeVector<cEdBgm> vSavedBgm = Database.m_vecBgm;
+  Database.m_vecBgm.resize(3);
+  Database.m_vecBgm.At(1).m_strFile = dir / "missing.mid";
+  Database.m_vecBgm.At(2).m_strFile = TestDataDir() + "/ogg/bell.ogg";
+  // Runs the requests on a thread of their own and says whether they came
+  // back without the window thread, which is this one.
+  auto FromAnotherThread = [this](const std::function<void()>& fnRequests) {
+    std::atomic<bool> bBack{false};
+    std::thread other([&] {
+      fnRequests();
+      bBack = true;
+    });
+    for (int i = 0; i < 5000 && !bBack.load(); ++i) plat::SleepMs(1);
+    const bool bWithoutWaiting = bBack.load();
+    if (!bWithoutWaiting) TakeMessages();  // let a waiting sender go
+    other.join();
+    return bWithoutWaiting;
+  };
+  auto Serve = [this] {
+    for (const plat::MSG& msg : TakeMessages()) plat::DispatchMessage(msg);
+  };
+  auto Playing = [&step] {
+    int n = 0;
+    for (plat::audio::VoiceId voice : step.vBuffers)
+      n += plat::audio::cMixer::Get().IsVoicePlaying(voice);
+    return n;
+  };
+
+  EXPECT_TRUE(FromAnotherThread([] {
+    for (int i = 0; i < 7; ++i) PlayDatabaseSE(1);
+  }));
+  EXPECT_EQ(step.nNextBuffer, 0);
+  EXPECT_EQ(Playing(), 0);
+  Serve();
+  EXPECT_EQ(step.nNextBuffer, 7 % 3);
+  EXPECT_EQ(Playing(), 3);
+
+  // Of two music requests served together the first is never played: the
+  // missing MIDI file is looked for only when it is asked for last.
+  const struct {
+    int nFirst, nLast;
+    int nState;
+    bool bLookedFor;
+  } kMusic[] = {{1, 2, BGM_OGG_PLAYING, false}, {2, 1, BGM_SILENT, true}};
+  for (const auto& c : kMusic) {
+    SCOPED_TRACE(c.nLast);
+    std::filesystem::remove(dir / "Report_Game.txt");
+    ASSERT_EQ(ReportInit((dir / "Report_Game.txt").c_str()), 1);
+    g_PlayData.m_nBgm = 0;
+    EXPECT_TRUE(FromAnotherThread([&c] {
+      PlayStageMusic(c.nFirst, 1);
+      PlayStageMusic(c.nLast, 1);
+    }));
+    EXPECT_EQ(g_PlayData.m_nBgm, c.nLast);
+    Serve();
+    EXPECT_EQ(g_Bgm.m_vPlayerState.At(0), c.nState);
+    EXPECT_EQ(dir.Read("Report_Game.txt").find("missing.mid") != std::string::npos, c.bLookedFor);
+  }
+
+  // Requests that wait when the close begins, and those made after, are
+  // dropped.
+  const int nNext = step.nNextBuffer;
+  EXPECT_TRUE(FromAnotherThread([] { PlayDatabaseSE(1); }));
+  plat::SetQuitting(true);
+  EXPECT_TRUE(FromAnotherThread([] { PlaySE(17); }));
+  Serve();
+  EXPECT_EQ(step.nNextBuffer, nNext);
+  plat::SetQuitting(false);
+
+  Database.m_vecBgm = vSavedBgm;
+  g_Bgm.Release();
+  DSRelease();
+  g_SoundList.clear();
+}
+
+// A request the window thread is sent is served before the notices posted
+// to it: the sounds asked for before a chooser still sound before it opens.
+TEST_F(MainWindowServices, SoundsAskedForBeforeAChooserSoundBeforeItOpens) {
+  struct cSpyDialogs : plat::null::cNullDialogs {
+    bool IsAttended() override { return true; }
+    bool RunFileChooser(const plat::FILECHOOSERREQUEST&, std::vector<std::string>&,
+                        plat::cModalTurn&) override {
+      nNextAtOpening = g_SoundList.At(17).nNextBuffer;
+      return false;
+    }
+    int nNextAtOpening = -1;
+  } spy;
+  plat::audio::OpenOfflineOutput(48000);
+  ASSERT_EQ(DS_Init(nullptr, 22050, 8, 1), 1);
+  g_SoundList.assign(18, DSSOUNDDATA{});
+  ASSERT_EQ(DSCreateSound(g_SoundList.At(17),
+                          (TestDataDir() + "/wave/valid/mono_pcm_16_44100.wav").c_str(), 3, 0),
+            1);
+  const plat::PLATFORMBACKEND saved = plat::GetBackend();
+  plat::PLATFORMBACKEND backend = saved;
+  backend.pDialogs = &spy;
+  plat::InstallBackend(backend);
+  std::atomic<int> nChosen{-1};
+  std::thread asker([&nChosen] {
+    PlayDatabaseSE(1);
+    PlayDatabaseSE(1);
+    nChosen = RequestFile(WM_OPENSTAGE, 0);
+  });
+  for (int i = 0; i < 5000 && nChosen.load() < 0; ++i) {
+    plat::MSG msg;
+    while (plat::PeekMessage(msg, true)) plat::DispatchMessage(msg);
+    plat::SleepMs(1);
+  }
+  asker.join();
+  plat::InstallBackend(saved);
+  EXPECT_EQ(nChosen.load(), 0);
+  EXPECT_EQ(spy.nNextAtOpening, 2);
+  DSRelease();
   g_SoundList.clear();
 }
 

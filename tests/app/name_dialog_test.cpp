@@ -16,6 +16,7 @@
 #include "platform/ui/dialog_box.h"
 #include "platform/ui/memory_dialog.h"
 #include "scenes/scene_manager.h"
+#include "support/resized_presenter.h"
 
 namespace {
 
@@ -113,6 +114,34 @@ TEST_F(NameDialogTest, OpensAtItsPlaceWithTheEnglishLabel) {
     EXPECT_EQ(noted.DoModal(0), 1);
     EXPECT_EQ(noted.strLabel, bEnglish ? "     Name" : "登録名(3文字まで)");
     EXPECT_EQ(noted.strSel, "0,2");  // the whole name, to be typed over
+  }
+}
+
+// In a window the player made another size, the dialog goes over the same
+// point of the picture as in the game's own 640 x 480 window, and the
+// pointer on the same point of the dialog.
+TEST_F(NameDialogTest, OpensOverTheSamePointOfAScaledPicture) {
+  cResizedPresenterInstalled installed;
+  cResizedPresenter& presenter = installed.Presenter();
+  presenter.m_nX = 100;
+  presenter.m_nY = 50;
+  cWindow owner;
+  owner.SetGeometry(640, 480, 100, 100, 640, 480, 0, 0, 0, 0, 0, 0);
+  owner.m_bPresenterWindow = true;
+  struct CASE {
+    int nWidth, nHeight;
+    int x, y;  // the dialog's place in the client area
+  };
+  for (const CASE& c : {CASE{640, 480, 240, 220}, CASE{1280, 960, 480, 440},
+                        CASE{960, 720, 360, 330}, CASE{1100, 500, 413, 230}}) {
+    SCOPED_TRACE(testing::Message() << c.nWidth << "x" << c.nHeight);
+    presenter.m_nWidth = c.nWidth;
+    presenter.m_nHeight = c.nHeight;
+    cNameDlg dlg(IDD_NAME_DIALOG, &owner, 1, &g_WindowList);
+    EXPECT_EQ(dlg.m_nReqPosX, 100 + c.x);
+    EXPECT_EQ(dlg.m_nReqPosY, 50 + c.y);
+    EXPECT_EQ(dlg.m_nCursorX, 100 + c.x + 80);
+    EXPECT_EQ(dlg.m_nCursorY, 50 + c.y + 65);
   }
 }
 

@@ -3,6 +3,7 @@
 // replay without a player is refused with the program's own words.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "support/default_game.h"
 #include "support/picture_stage.h"
 #include "support/run_process.h"
+#include "support/sheets_project.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
 #include "tests/platform/gfx/bmp_builder.h"
@@ -208,13 +210,15 @@ TEST_F(StagePlayRun, RunningOutOfMemoryInPlayEndsTheRunWithStatus1) {
 }
 
 // A bitmap the game cannot go on without that does not load, in the play
-// (missing, or refused: the pictures loaded would hold too many pixels) or
-// in the title: its box, then the run ends with 1 and says why on standard
-// error, whatever the game thread did before the close landed; a play that
-// could not set up runs none of its phases (no bad index in the log).
+// (missing, or refused: its header claims more pixels than the pictures
+// loaded may hold together) or in the title: its box, then the run ends
+// with 1 and says why on standard error, whatever the game thread did
+// before the close landed; a play that could not set up runs none of its
+// phases (no bad index in the log).
 TEST_F(StagePlayRun, ABitmapTheGameNeedsThatDoesNotLoadEndsTheRunWith1) {
-  // 8192 x 8192 in 1,080 bytes, its run-length pixels ending at once.
-  const std::vector<uint8_t> bytes = plat::gfx::test::cBmpBuilder::EndingAtOnce(8192, 8192).Build();
+  // 65535 x 8192 in 1,080 bytes, its run-length pixels ending at once.
+  const std::vector<uint8_t> bytes =
+      plat::gfx::test::cBmpBuilder::EndingAtOnce(65535, 8192).Build();
   const struct {
     const char* szBitmap;
     bool bBomb;           // else the file is missing
@@ -245,13 +249,48 @@ TEST_F(StagePlayRun, ABitmapTheGameNeedsThatDoesNotLoadEndsTheRunWith1) {
     EXPECT_FALSE(ReportHasFaults()) << Report();
     if (c.bBomb) {
       EXPECT_NE(Report().find("bitmap bmp\\Block.bmp not loaded: the pictures loaded would hold "
-                              "more than 67108864 pixels"),
+                              "more than 268435456 pixels"),
                 std::string::npos)
           << Report();
     }
     std::filesystem::copy_file(DefaultGameFolder() / "bmp" / c.szBitmap, strBmp + c.szBitmap,
                                std::filesystem::copy_options::overwrite_existing);
   }
+}
+
+// The heaviest pictures an author loads on purpose: 200 character sheets of
+// 640 x 480, each its own file, and a full-screen picture the player shows
+// at every step, in DirectDraw, where each sheet holds two pictures (as it
+// is and mirrored): all of them load, the picture shows, and the run ends
+// as any other. (The library's own tests load them in every mode.)
+//
+// BRIMVALE_WRITE_SHEETS_PROJECT=DIR copies the project into DIR (which
+// must not be there yet), to be measured with the program itself.
+TEST_F(StagePlayRun, TwoHundredSheetsAndAFullScreenPictureLoadInDirectDraw) {
+  cStageData stage = DemoStage();
+  {
+    cCurrentFolder in(m_Project.Path());
+    WriteSheetsProject(m_Project.Path(), 200);
+    WritePictureOneAs("bmp\\Scene.bmp");
+    ShowPictureOneEveryStep(stage);
+    ASSERT_TRUE(stage.Save("data\\stg4\\sheets.stg4_783"));
+  }
+  SetDrawingMode(m_Project.Path(), false);
+  if (const char* szTo = std::getenv("BRIMVALE_WRITE_SHEETS_PROJECT"); szTo && *szTo)
+    std::filesystem::copy(m_Project.Path(), szTo, std::filesystem::copy_options::recursive);
+  // Half a gigabyte of pixels is written as the play sets up: under the
+  // address sanitizer on a busy machine that takes its time.
+  const cProcessResult r =
+      RunProcess({ProgramPath(), "--headless", "--no-wait", "--frames", "30", "--project",
+                  m_Project.Path(), "data/stg4/sheets.stg4_783"},
+                 {"XDG_RUNTIME_DIR=" + m_Runtime.Path()}, m_Project.Path(), 600);
+  ASSERT_TRUE(r.bExited);
+  EXPECT_EQ(r.nExitCode, 0) << r.strErr;
+  EXPECT_EQ(OwnErrorLines(r.strErr), std::vector<std::string>{});
+  EXPECT_NE(Report().find("Bpp : 32"), std::string::npos) << Report();
+  EXPECT_EQ(Report().find("not loaded"), std::string::npos) << Report();
+  const std::string strDebug = m_Project.Read("EC_Game.txt");
+  EXPECT_EQ(strDebug.find("読み込み失敗"), std::string::npos) << plat::Cp932ToUtf8(strDebug);
 }
 
 }  // namespace

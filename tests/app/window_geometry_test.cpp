@@ -3,6 +3,7 @@
 
 #include "app/window.h"
 #include "platform/input/keyboard.h"
+#include "support/resized_presenter.h"
 
 namespace {
 
@@ -133,4 +134,44 @@ TEST(WindowMessages, MousePressesAndReleasesAreSeenOnce) {
     EXPECT_EQ(m.bRight, 0);
   }
   plat::ReleaseAllKeys();
+}
+
+// The main window's mouse is a point of the game's picture, wherever and at
+// whatever size the window shows the picture; a point on the bars beside
+// the picture in full screen is outside it.
+TEST(WindowMouse, TheMainWindowsMouseIsAPointOfThePicture) {
+  cResizedPresenterInstalled installed;
+  cResizedPresenter& presenter = installed.Presenter();
+  cWindow w;
+  w.SetGeometry(640, 480, 100, 100, 640, 480, 0, 0, 0, 0, 0, 0);
+  w.m_bPresenterWindow = true;
+  struct CASE {
+    int nWidth, nHeight;
+    bool bFullScreen;
+    int nClientX, nClientY;  // the mouse in the client area
+    int nWant, x, y;         // UpdateMouse's result and the point it keeps
+  };
+  const CASE cases[] = {
+      {640, 480, false, 320, 240, 1, 320, 240},     // as it stands
+      {1280, 960, false, 701, 501, 1, 350, 250},    // twice
+      {960, 720, false, 959, 719, 1, 639, 479},     // the far corner
+      {1100, 500, false, 550, 250, 1, 320, 240},    // another shape
+      {1920, 1080, true, 240, 0, 1, 0, 0},          // the picture's corner
+      {1920, 1080, true, 1679, 1079, 1, 639, 479},  // its far corner
+      {1920, 1080, true, 100, 500, 0, 639, 479},    // the bar beside it
+  };
+  presenter.m_nX = 100;
+  presenter.m_nY = 50;
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.nClientX << "," << c.nClientY << " in " << c.nWidth << "x" << c.nHeight);
+    presenter.m_nWidth = c.nWidth;
+    presenter.m_nHeight = c.nHeight;
+    presenter.m_bFullScreen = c.bFullScreen;
+    presenter.m_nCursorX = presenter.m_nX + c.nClientX;
+    presenter.m_nCursorY = presenter.m_nY + c.nClientY;
+    EXPECT_EQ(w.UpdateMouse(0, 7), c.nWant);
+    EXPECT_EQ(w.m_Mouse.x, c.x);
+    EXPECT_EQ(w.m_Mouse.y, c.y);
+  }
 }

@@ -13,6 +13,7 @@
 #include "draw/blit.h"
 #include "draw/colour_key.h"
 #include "draw/draw_context.h"
+#include "draw/surface_collections.h"
 #include "draw/surface_lock.h"
 #include "draw/surfaces.h"
 #include "draw_fixture.h"
@@ -227,6 +228,54 @@ TEST_P(cRestoreTest, SharedPicturesComeBackSharingOneLoad) {
   DDReleaseSurface(&again);
   EXPECT_LT(plat::gfx::LoadedImagePixels(), nHeld);
   DDReleaseSurface(&systemAgain);
+}
+
+// In DirectDraw the table's copies of a picture (in system memory, and
+// mirrored as another entry is) take the pixels of the entry that holds it:
+// the picture counts once for each way it is mirrored, every copy draws as
+// a load of its own, and after the video-memory surfaces are lost all of
+// them draw the picture again.
+TEST_P(cRestoreTest, TheTablesCopiesShareThePixelsOfTheEntryHoldingTheirPicture) {
+  if (IsD3D()) GTEST_SKIP() << "Direct3D's copies draw through the texture they are linked to";
+  for (DDSURFACEDATA& sd : m_Table) DDReleaseSurface(&sd);
+  const int nBpp = GetParam().nBpp;
+  const int kMirror[TABLE_SIZE] = {0, 8, 0, 8}, kMemory[TABLE_SIZE] = {0, 0, 1, 1};
+  DDIMAGEDATA images[TABLE_SIZE];
+  for (int i = 0; i < TABLE_SIZE; ++i) {
+    DDSetSurfaceName(images[i].szFileName, m_strPicture.c_str());
+    images[i].bColorKey = 1;
+    images[i].nMemory = kMemory[i];
+    images[i].nMirrorWidth = kMirror[i];
+    images[i].bShare = i > 0;
+  }
+  g_DD.lpImageTable = images;
+  const int64_t nHeld = plat::gfx::LoadedImagePixels();
+  const int kEntries[TABLE_SIZE] = {0, 1, 2, 3};
+  ASSERT_TRUE(DDLoadSurfaces(m_Table, kEntries, TABLE_SIZE));
+  EXPECT_EQ(plat::gfx::LoadedImagePixels() - nHeld, 2 * 24 * 16);
+  EXPECT_EQ(m_Table[2].lpDDS->lpDDSurface, m_Table[0].lpDDS->lpDDSurface);
+  EXPECT_EQ(m_Table[3].lpDDS->lpDDSurface, m_Table[1].lpDDS->lpDDSurface);
+  EXPECT_NE(m_Table[1].lpDDS->lpDDSurface, m_Table[0].lpDDS->lpDDSurface);
+
+  DDSURFACEDATA own[TABLE_SIZE];
+  for (int i = 0; i < TABLE_SIZE; ++i)
+    ASSERT_EQ(DDCreateSurfaceFromFile(&own[i], m_strPicture.c_str(), 1, nBpp, kMemory[i], 0,
+                                      nullptr, 0, kMirror[i], 0, 0),
+              0);
+  const auto Drawn = [this](DDSURFACEDATA* lpRecords) {
+    DDFillSurface(&BackBuffer, 7);
+    for (int i = 0; i < TABLE_SIZE; ++i)
+      DDBlt(&BackBuffer, 2 + 24 * i, 10, 24, 16, &lpRecords[i], 0, 0, 1);
+    return Frame();
+  };
+  const std::vector<uint32_t> ownFrame = Drawn(own);
+  EXPECT_EQ(Drawn(m_Table), ownFrame);
+  LoseAtPresent();
+  EXPECT_TRUE(DDRestore());
+  EXPECT_EQ(Drawn(m_Table), ownFrame);
+  EXPECT_EQ(plat::gfx::LoadedImagePixels() - nHeld, 2 * 24 * 16 + 4 * 24 * 16);
+  for (DDSURFACEDATA& sd : own) DDReleaseSurface(&sd);
+  g_DD.lpImageTable = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, cRestoreTest, testing::ValuesIn(kModes), ModeName);

@@ -291,6 +291,37 @@ TEST_F(cBoxTest, ReleaseWithAForgottenSurfaceIsReportedAndDirectDrawShowsTheLeak
   }
 }
 
+// Pixels that several records share go with the last of them: those
+// records all released leave nothing to report, and one forgotten is
+// reported as the one picture it keeps.
+TEST_F(cBoxTest, SharedPixelsGoWithTheirLastRecordAndAForgottenOneIsReported) {
+  for (const DRAWMODE& mode : {kModes[2], kModes[5]}) {
+    for (const bool bForget : {false, true}) {
+      SCOPED_TRACE(testing::Message() << mode.szName << (bForget ? " forgotten" : " released"));
+      g_Box = BOXCALL{};
+      ResetPlatform();
+      ASSERT_TRUE(InitMode(mode));
+      const std::string strPath = WriteBmp("shared.bmp", SolidBmp(8, 8, 0x123456));
+      DDSURFACEDATA first, second;
+      // In system memory: one image in either mode.
+      ASSERT_EQ(DDCreateSurfaceFromFile(&first, strPath.c_str(), 1, mode.nBpp, 1,
+                                        DTMEMORYTYPE_SYSTEM, nullptr, 0, 0, 0, 0),
+                0);
+      ASSERT_TRUE(DDShareSurfacePixels(&second, &first));
+      DDReleaseSurface(&first);
+      if (!bForget) DDReleaseSurface(&second);
+      DDReleaseAll();
+      if (bForget) {
+        EXPECT_NE(ReportLog().find("\nSurface Leak : 1\n"), std::string::npos) << ReportLog();
+      } else {
+        EXPECT_EQ(ReportLog().find("Surface Leak"), std::string::npos) << ReportLog();
+      }
+      EXPECT_EQ(g_Box.nCount, bForget && !mode.bDirect3D ? 1 : 0);
+      DDReleaseSurface(&second);
+    }
+  }
+}
+
 TEST_F(cBoxTest, Direct3DReleaseLeavesNeitherMode) {
   ASSERT_TRUE(InitMode(kModes[5]));
   DDReleaseAll();

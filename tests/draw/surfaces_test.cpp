@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "draw/blit.h"
 #include "draw/draw_context.h"
@@ -360,56 +362,68 @@ std::vector<uint8_t> RleBomb(int w, int h) {
 // The pictures loaded from files share one budget of pixels, whatever each
 // one's size: a load that would pass it fails as an unreadable file does,
 // before the file's pixels are read, and the report log says why. Pictures
-// loaded earlier stand in as pixels no one touches.
+// loaded earlier stand in as pixels no one touches. A file whose header
+// alone claims more than the whole budget is refused however much room is
+// left.
 TEST_F(cSurfaceTest, PicturesFromFilesHoldAtMostTheirBudgetOfPixelsTogether) {
   const std::string strTile = WriteBmp("tile.bmp", SolidBmp(64, 64, 0x102030));
   const std::string strDot = WriteBmp("dot.bmp", SolidBmp(1, 1, 0x102030));
-  const std::string strBomb = TempDir() + "/bomb.bmp";
-  {
-    const std::vector<uint8_t> bomb = RleBomb(8192, 8192);
-    ASSERT_EQ(bomb.size(), 1080u);
-    std::FILE* f = std::fopen(strBomb.c_str(), "wb");
-    ASSERT_TRUE(f);
+  const auto WriteBomb = [](const std::string& strName, int w, int h) {
+    const std::string strPath = TempDir() + "/" + strName;
+    const std::vector<uint8_t> bomb = RleBomb(w, h);
+    EXPECT_EQ(bomb.size(), 1080u);
+    std::FILE* f = std::fopen(strPath.c_str(), "wb");
+    EXPECT_TRUE(f);
+    if (!f) return strPath;
     std::fwrite(bomb.data(), 1, bomb.size(), f);
     std::fclose(f);
-  }
+    return strPath;
+  };
+  const std::string strBomb = WriteBomb("bomb.bmp", 8192, 8192);
+  const std::string strGiant = WriteBomb("giant.bmp", 65535, 8192);
+  static_assert(int64_t{65535} * 8192 > kMostLoadedPixels);
+  const std::string strOver = " not loaded: the pictures loaded would hold more than " +
+                              std::to_string(kMostLoadedPixels) + " pixels";
   const int64_t nHeldBefore = plat::gfx::LoadedImagePixels();
-  for (const DRAWMODE& mode : {kModes[0], kModes[5]}) {
+  for (const DRAWMODE& mode : {kModes[0], kModes[2], kModes[5]}) {
     SCOPED_TRACE(mode.szName);
     ResetPlatform();
     ASSERT_TRUE(InitMode(mode));
-    // Room for two 64 x 64 tiles is left.
-    const int64_t nFill = kMostLoadedPixels - 2 * 4096 - plat::gfx::LoadedImagePixels();
-    plat::gfx::cImage earlier(8192, int(nFill / 8192), plat::gfx::ePixelFormat::P8,
-                              plat::gfx::ePool::System, false);
-    plat::gfx::cImage earlierRest(int(nFill % 8192), 1, plat::gfx::ePixelFormat::P8,
-                                  plat::gfx::ePool::System, false);
-    earlier.CountAsLoaded();
-    earlierRest.CountAsLoaded();
-    ASSERT_EQ(plat::gfx::LoadedImagePixels(), kMostLoadedPixels - 2 * 4096);
-    DDSURFACEDATA first, second, more, bomb;
     const auto Load = [&mode](DDSURFACEDATA& sd, const std::string& strPath) {
       return DDCreateSurfaceFromFile(&sd, strPath.c_str(), 1, mode.nBpp, 0, 0, nullptr, 0, 0, 0, 0);
     };
-    EXPECT_EQ(Load(first, strTile), 0);
-    EXPECT_EQ(Load(second, strTile), 0);
-    EXPECT_EQ(plat::gfx::LoadedImagePixels(), kMostLoadedPixels);
-    EXPECT_EQ(Load(more, strDot), LOADIMAGE_ERR);
-    EXPECT_EQ(Load(bomb, strBomb), LOADIMAGE_ERR);
-    EXPECT_EQ(plat::gfx::LoadedImagePixels(), kMostLoadedPixels);
-    const std::string strLine =
-        "bitmap " + strDot +
-        " not loaded: the pictures loaded would hold more than 67108864 pixels";
-    EXPECT_NE(ReportLog().find(strLine), std::string::npos) << ReportLog();
-    // A picture that goes gives its pixels back.
-    DDReleaseSurface(&first);
-    EXPECT_EQ(Load(more, strDot), 0);
-    EXPECT_EQ(plat::gfx::LoadedImagePixels(), kMostLoadedPixels - 4096 + 1);
-    DDReleaseSurface(&second);
-    DDReleaseSurface(&more);
+    DDSURFACEDATA giant;
+    EXPECT_EQ(Load(giant, strGiant), LOADIMAGE_ERR);
+    EXPECT_NE(ReportLog().find("bitmap " + strGiant + strOver), std::string::npos) << ReportLog();
+    EXPECT_EQ(plat::gfx::LoadedImagePixels(), nHeldBefore);
+    {
+      // Room for two 64 x 64 tiles is left.
+      const int64_t nFill = kMostLoadedPixels - 2 * 4096 - plat::gfx::LoadedImagePixels();
+      plat::gfx::cImage earlier(8192, int(nFill / 8192), plat::gfx::ePixelFormat::P8,
+                                plat::gfx::ePool::System, false);
+      plat::gfx::cImage earlierRest(int(nFill % 8192), 1, plat::gfx::ePixelFormat::P8,
+                                    plat::gfx::ePool::System, false);
+      earlier.CountAsLoaded();
+      earlierRest.CountAsLoaded();
+      ASSERT_EQ(plat::gfx::LoadedImagePixels(), kMostLoadedPixels - 2 * 4096);
+      DDSURFACEDATA first, second, more, bomb;
+      EXPECT_EQ(Load(first, strTile), 0);
+      EXPECT_EQ(Load(second, strTile), 0);
+      EXPECT_EQ(plat::gfx::LoadedImagePixels(), kMostLoadedPixels);
+      EXPECT_EQ(Load(more, strDot), LOADIMAGE_ERR);
+      EXPECT_EQ(Load(bomb, strBomb), LOADIMAGE_ERR);
+      EXPECT_EQ(plat::gfx::LoadedImagePixels(), kMostLoadedPixels);
+      EXPECT_NE(ReportLog().find("bitmap " + strDot + strOver), std::string::npos) << ReportLog();
+      // A picture that goes gives its pixels back.
+      DDReleaseSurface(&first);
+      EXPECT_EQ(Load(more, strDot), 0);
+      EXPECT_EQ(plat::gfx::LoadedImagePixels(), kMostLoadedPixels - 4096 + 1);
+      DDReleaseSurface(&second);
+      DDReleaseSurface(&more);
+    }
+    EXPECT_EQ(plat::gfx::LoadedImagePixels(), nHeldBefore);
     ShutDown();
   }
-  EXPECT_EQ(plat::gfx::LoadedImagePixels(), nHeldBefore);
 }
 
 // Direct3D counts a texture at the size the device rounds it up to.

@@ -14,6 +14,7 @@
 #include "platform/fs/file_system.h"
 #include "platform/input/keyboard.h"
 #include "sound/system_sounds.h"
+#include "support/heard_requests.h"
 
 namespace {
 
@@ -275,8 +276,9 @@ TEST_F(Replay, OpenRequestLoadsTheChosenReplay) {
 // which here only notes them.
 std::vector<int> g_vSounds;
 std::vector<int> g_vRequests;
-intptr_t NoteRequests(plat::WndHandle, uint32_t message, uintptr_t wParam, intptr_t) {
-  if (message == WM_PLAYSE) g_vSounds.push_back(static_cast<int>(wParam));
+intptr_t NoteRequests(plat::WndHandle hWnd, uint32_t message, uintptr_t wParam, intptr_t) {
+  if (message == WM_SOUNDREQUESTS)
+    TakeEachSoundRequest(hWnd, [](const SOUNDREQUEST& r) { g_vSounds.push_back(r.nEntry); });
   if (message == WM_SAVEREPLAY) {
     g_vRequests.push_back(static_cast<int>(wParam));
     bFileRequestResult = 1;

@@ -2,6 +2,9 @@
 // and the look-ups the play engine makes on them.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "flow/db_ref_stub.h"
 #include "palette/palette_labels.h"
 #include "palette/palette_test_support.h"
@@ -182,6 +185,45 @@ TEST_F(DefinitionChecks, EntryCopiesAreDeep) {
   cEdChara& self = a;
   a = self;
   EXPECT_EQ(a.m_vecFlows[0].m_vecCmds[0].m_pShot->m_nPower, 6);
+}
+
+// Two blocks match only when every member does: each stored field (the
+// tables name them all, so a field added later is tried too), the place,
+// the inherit flags, and each member of each condition.
+TEST_F(DefinitionChecks, BlocksMatchOnlyWhenEveryMemberDoes) {
+  cEdBlock base;
+  base.m_sColumn = 4;
+  base.m_sRow = 5;
+  base.m_vecConds.resize(2);
+  EXPECT_TRUE(base.Matches(cEdBlock(base)));
+
+  std::vector<std::function<void(cEdBlock&)>> changes;
+  const size_t nFields = cEdBlock(base).GetFieldTable(kCurrentDataVersion).vFields.size();
+  for (size_t i = 0; i < nFields; ++i)
+    changes.push_back([i](cEdBlock& b) {
+      *static_cast<uint8_t*>(b.GetFieldTable(kCurrentDataVersion).vFields[i].data) ^= 1;
+    });
+  const size_t nStrings = cEdBlock(base).GetFieldTable(kCurrentDataVersion).vStrings.size();
+  for (size_t i = 0; i < nStrings; ++i)
+    changes.push_back(
+        [i](cEdBlock& b) { *b.GetFieldTable(kCurrentDataVersion).vStrings[i].string += "x"; });
+  const size_t nCondFields = cCond().GetFieldTable(kCurrentDataVersion).vFields.size();
+  for (size_t i = 0; i < nCondFields; ++i)
+    changes.push_back([i](cEdBlock& b) {
+      *static_cast<uint8_t*>(b.m_vecConds[1].GetFieldTable(kCurrentDataVersion).vFields[i].data) ^=
+          1;
+    });
+  changes.push_back([](cEdBlock& b) { ++b.m_sColumn; });
+  changes.push_back([](cEdBlock& b) { ++b.m_sRow; });
+  changes.push_back([](cEdBlock& b) { b.m_vecInherit[3] = 1; });
+  changes.push_back([](cEdBlock& b) { b.m_vecInherit.push_back(0); });
+  changes.push_back([](cEdBlock& b) { b.m_vecConds.pop_back(); });
+  for (size_t i = 0; i < changes.size(); ++i) {
+    cEdBlock other = base;
+    changes[i](other);
+    EXPECT_FALSE(base.Matches(other)) << "change " << i;
+    EXPECT_FALSE(other.Matches(base)) << "change " << i;
+  }
 }
 
 }  // namespace

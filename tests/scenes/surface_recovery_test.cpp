@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "draw/device_restore.h"
@@ -91,6 +92,34 @@ TEST_F(SurfaceRecoveryTest, EachLostSurfaceIsRestoredAndItsPictureLoadedAgain) {
   EXPECT_TRUE(g_SceneManager.RestoreOneSurface(m_System));
   EXPECT_EQ(m_System.bLost, 0);
   EXPECT_EQ(Pixel(m_System), picture);
+}
+
+// Records over one picture's pixels (as a sheet's forms in video and in
+// system memory share them) come back together, whichever of them the
+// restore meets first; pixels held in system memory are never lost.
+TEST_F(SurfaceRecoveryTest, RecordsSharingAPicturesPixelsComeBackTogether) {
+  for (const int nMemory : {0, 1}) {
+    for (const bool bSharerFirst : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "memory " << nMemory << (bSharerFirst ? " sharer" : ""));
+      DDSURFACEDATA holder, sharer;
+      ASSERT_EQ(DDCreateSurfaceFromFile(&holder, m_strPicture.c_str(), 1, 16, nMemory, 0, nullptr,
+                                        0, 0, 0, 0),
+                0);
+      ASSERT_TRUE(DDShareSurfacePixels(&sharer, &holder));
+      const uint16_t picture = Pixel(holder);
+      ASSERT_NE(picture, 0);
+      g_DD.lpDD->LoseSurfaces();
+      EXPECT_EQ(IsLost(sharer), nMemory == 0);
+      std::vector<DDSURFACEDATA*> records{&holder, &sharer};
+      if (bSharerFirst) std::swap(records[0], records[1]);
+      EXPECT_TRUE(g_SceneManager.RestoreSurfaceVector(records));
+      EXPECT_FALSE(IsLost(holder));
+      EXPECT_EQ(Pixel(holder), picture);
+      EXPECT_EQ(Pixel(sharer), picture);
+      DDReleaseSurface(&holder);
+      DDReleaseSurface(&sharer);
+    }
+  }
 }
 
 TEST_F(SurfaceRecoveryTest, ACollectionStopsAtItsFirstFailure) {

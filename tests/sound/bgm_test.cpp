@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "sound_test_support.h"
 
@@ -102,6 +104,45 @@ TEST_F(BgmTest, OneTrackSoundsAtATimeAndForceRestarts) {
   EXPECT_EQ(m_Bgm.m_Vox.GetCurrentPlayer(), -1);
   Render(48000);
   EXPECT_LT(Peak(Render(480)), 1e-4f);
+}
+
+// A request for the music that plays starts it again from its beginning, as
+// any request does, without reading its file again (here the file has even
+// gone): it sounds as a new reading of the file would.
+TEST_F(BgmTest, TheMusicThatPlaysStartsAgainWithoutItsFileBeingRead) {
+  plat::null::RecordSynthCalls(true);
+  plat::audio::cSynth::Release();  // a fresh synthesiser with nothing recorded
+  const struct {
+    const char* szName;
+    std::string strFrom;
+    const char* szFirst;
+    const char* szAgain;
+  } kCases[] = {
+      {"Ogg", kBell, "a.ogg", "b.ogg"},
+      {"MIDI", soundtest::DataPath("midi/test-c-major-scale.mid"), "a.mid", "b.mid"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    // Another piece plays first, so the second is read as any new one is.
+    m_Bgm.SetTrack(4, Copy(c.strFrom, c.szFirst).c_str());
+    ASSERT_EQ(m_Bgm.Play(0, 4, 1, 0, 1), 1);
+    Render(4800);
+    const std::string strAgain = Copy(c.strFrom, c.szAgain);
+    auto Request = [&] {
+      soundtest::TakeSynthCalls();
+      EXPECT_EQ(m_Bgm.SetTrack(4, strAgain.c_str()), 1);
+      EXPECT_EQ(m_Bgm.Play(0, 4, 1, 0, 1), 1);
+      const std::vector<float> vMix = Render(9600);
+      return std::make_pair(vMix, soundtest::TakeSynthCalls());
+    };
+    const auto fresh = Request();
+    EXPECT_GT(Peak(fresh.first) + static_cast<float>(fresh.second.size()), 0.0f);
+    std::filesystem::remove(strAgain);
+    EXPECT_EQ(Request(), fresh);
+    EXPECT_EQ(Request(), fresh);
+  }
+  EXPECT_EQ(m_Bgm.m_vPlayerState[0], BGM_MIDI_PLAYING);
+  plat::null::RecordSynthCalls(false);
 }
 
 TEST_F(BgmTest, UndecidedTracksTryOggThenMidiThenGiveUp) {

@@ -39,37 +39,7 @@ class MidiPlayerTest : public soundtest::cSoundTest {
       if ((e.byStatus & 0xF0) == 0x90) v.push_back(e.nFrame);
     return v;
   }
-  // What the synthesiser was told since the last look, a line a call.
-  static CALLS TakeCalls() {
-    using plat::null::SYNTHCALL;
-    const std::shared_ptr<plat::null::cNullSynth> synth =
-        std::dynamic_pointer_cast<plat::null::cNullSynth>(plat::audio::cSynth::Get(nullptr));
-    if (!synth) return {"no null synthesiser"};
-    CALLS out;
-    for (const SYNTHCALL& c : synth->GetCalls()) {
-      char sz[32];
-      switch (c.kind) {
-        case SYNTHCALL::KIND::Short:
-          std::snprintf(sz, sizeof sz, "%02X %02X %02X", c.byStatus, c.byData1, c.byData2);
-          out.push_back(sz);
-          break;
-        case SYNTHCALL::KIND::SysEx:
-          out.push_back("sysex " + std::to_string(c.vSysEx.size()));
-          break;
-        case SYNTHCALL::KIND::AllNotesOff:
-          out.push_back("notes off");
-          break;
-        case SYNTHCALL::KIND::AllSoundsOff:
-          out.push_back("sounds off");
-          break;
-        case SYNTHCALL::KIND::SystemReset:
-          out.push_back("reset");
-          break;
-      }
-    }
-    synth->ClearCalls();
-    return out;
-  }
+  static CALLS TakeCalls() { return soundtest::TakeSynthCalls(); }
 };
 
 // Half a second of one note at 120 beats a minute, 480 ticks a beat.

@@ -106,6 +106,62 @@ TEST_F(SoundEffectsTest, DuplicatesPlayRoundRobinAndCutOffTheOldest) {
   EXPECT_EQ(out[2 * 100], 0.0f);
 }
 
+// The requests for one entry that reach the window thread together are
+// played at once: they leave the entry as that many separate plays would.
+// The three buffers are at different places of a ramp when the plays come,
+// so the mix shows which of them started again.
+TEST_F(SoundEffectsTest, ManyPlaysAtOnceLeaveTheBuffersAsSeparatePlaysWould) {
+  WAVESPEC form;
+  form.nRate = soundtest::kRate;
+  for (int i = 0; i < 300; ++i) form.vData.push_back(static_cast<uint8_t>(100 + i % 97));
+  const std::string strRamp = MakeWave("ramp.wav", form);
+  plat::audio::cMixer& mixer = plat::audio::cMixer::Get();
+  struct OUTCOME {
+    int nNext = 0;
+    int nPlaying = 0;
+    std::vector<float> vMix;
+    bool operator==(const OUTCOME&) const = default;
+  };
+  // bEarlier: every buffer played before, 10 frames apart; the counter then
+  // at nNext.
+  auto Play = [&](bool bEarlier, int nNext, int64_t nTimes, bool bAtOnce) {
+    DSSOUNDDATA entry;
+    EXPECT_EQ(DSCreateSound(entry, strRamp.c_str(), 3, 0), 1);
+    for (int i = 0; bEarlier && i < 3; ++i) {
+      DSPlay(entry, 0);
+      Render(10);
+    }
+    entry.nNextBuffer = nNext;
+    if (bAtOnce)
+      DSPlayRepeated(entry, 0, nTimes);
+    else
+      for (int64_t i = 0; i < nTimes; ++i) DSPlay(entry, 0);
+    OUTCOME outcome;
+    outcome.nNext = entry.nNextBuffer;
+    for (plat::audio::VoiceId voice : entry.vBuffers)
+      outcome.nPlaying += mixer.IsVoicePlaying(voice);
+    outcome.vMix = Render(320);
+    for (plat::audio::VoiceId voice : entry.vBuffers) mixer.DeleteVoice(voice);
+    return outcome;
+  };
+  for (int64_t nTimes : {0, 1, 2, 3, 4, 5, 6, 7, 11}) {
+    for (int nNext = 0; nNext < 3; ++nNext) {
+      SCOPED_TRACE(std::to_string(nTimes) + " plays from buffer " + std::to_string(nNext));
+      const OUTCOME fresh = Play(false, nNext, nTimes, true);
+      EXPECT_EQ(fresh.nPlaying, std::min<int64_t>(nTimes, 3));
+      EXPECT_EQ(fresh.nNext, (nNext + nTimes) % 3);
+      EXPECT_EQ(fresh, Play(false, nNext, nTimes, false));
+      EXPECT_EQ(Play(true, nNext, nTimes, true), Play(true, nNext, nTimes, false));
+    }
+  }
+  // An entry whose file did not load plays nothing however often it is asked.
+  DSSOUNDDATA failed;
+  EXPECT_EQ(DSCreateSound(failed, Path("missing.wav").c_str(), 3, 0), 0);
+  DSPlayRepeated(failed, 0, 5);
+  EXPECT_EQ(failed.nNextBuffer, 0);
+  EXPECT_EQ(Render(4), std::vector<float>(8, 0.0f));
+}
+
 TEST_F(SoundEffectsTest, RightPitchAndLengthWhateverTheFileFormat) {
   // 0.1 s of a 441 Hz sine: 2205 frames at 22050 Hz, 4410 at 44100 Hz.
   struct ROW {

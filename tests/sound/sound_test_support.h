@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/logs.h"
 #include "platform/audio/audio_output.h"
+#include "platform/audio/midi_synth.h"
 #include "platform/audio/mixer.h"
+#include "platform/null/null_synth.h"
 #include "support/test_paths.h"
 
 namespace soundtest {
@@ -167,6 +170,38 @@ inline std::vector<uint8_t> BuildMidi(uint16_t nFormat, uint16_t nDivision,
     v.insert(v.end(), body.begin(), body.end());
   }
   return v;
+}
+
+// What the synthesiser was told since the last look, a line a call.
+inline std::vector<std::string> TakeSynthCalls() {
+  using plat::null::SYNTHCALL;
+  const std::shared_ptr<plat::null::cNullSynth> synth =
+      std::dynamic_pointer_cast<plat::null::cNullSynth>(plat::audio::cSynth::Get(nullptr));
+  if (!synth) return {"no null synthesiser"};
+  std::vector<std::string> out;
+  for (const SYNTHCALL& c : synth->GetCalls()) {
+    char sz[32];
+    switch (c.kind) {
+      case SYNTHCALL::KIND::Short:
+        std::snprintf(sz, sizeof sz, "%02X %02X %02X", c.byStatus, c.byData1, c.byData2);
+        out.push_back(sz);
+        break;
+      case SYNTHCALL::KIND::SysEx:
+        out.push_back("sysex " + std::to_string(c.vSysEx.size()));
+        break;
+      case SYNTHCALL::KIND::AllNotesOff:
+        out.push_back("notes off");
+        break;
+      case SYNTHCALL::KIND::AllSoundsOff:
+        out.push_back("sounds off");
+        break;
+      case SYNTHCALL::KIND::SystemReset:
+        out.push_back("reset");
+        break;
+    }
+  }
+  synth->ClearCalls();
+  return out;
 }
 
 }  // namespace soundtest

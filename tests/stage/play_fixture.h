@@ -35,6 +35,7 @@
 #include "sound/sound_effects.h"
 #include "stage/objects/play_state.h"
 #include "stage/play/play_scene.h"
+#include "support/heard_requests.h"
 #include "support/temp_folder.h"
 
 // What the play asked of the main window.
@@ -235,12 +236,13 @@ class cPlayFixture : public ::testing::Test {
   cSystemData m_SavedSystem;
 
  private:
-  static intptr_t Record(plat::WndHandle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (message == WM_PLAYSE) Requests().vecSounds.push_back(static_cast<int>(wParam));
-    if (message == WM_PLAYBGM && wParam == 4) {
-      Requests().vecMusic.push_back(static_cast<int>(lParam));
-      g_PlayData.m_nBgm = static_cast<int32_t>(lParam);
-    }
+  static intptr_t Record(plat::WndHandle hWnd, uint32_t message, uintptr_t, intptr_t) {
+    if (message != WM_SOUNDREQUESTS) return 0;
+    TakeEachSoundRequest(hWnd, [](const SOUNDREQUEST& r) {
+      if (r.eWhat == SOUNDREQUEST::SOUND) Requests().vecSounds.push_back(r.nEntry);
+      if (r.eWhat == SOUNDREQUEST::MUSIC && r.nEntry == kStageMusicTrack)
+        Requests().vecMusic.push_back(r.nMusic);
+    });
     return 0;
   }
 };

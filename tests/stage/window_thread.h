@@ -13,6 +13,7 @@
 #include "base/window_requests.h"
 #include "platform/clock/clock.h"
 #include "platform/msg/window.h"
+#include "support/heard_requests.h"
 
 // The main window, served on a thread of its own: the loop's requests
 // (sounds, the close) come from the pause thread while the play's thread
@@ -20,6 +21,7 @@
 class cWindowThread {
  public:
   cWindowThread() {
+    Live() = this;
     Sounds().clear();
     Closes() = 0;
     NameAnswer().clear();
@@ -39,6 +41,7 @@ class cWindowThread {
   ~cWindowThread() {
     m_bStop = true;
     m_Thread.join();
+    Live() = nullptr;
   }
   plat::WndHandle Handle() const { return m_hWnd; }
   // Returns once the window's thread has taken every message posted to it
@@ -48,7 +51,10 @@ class cWindowThread {
     plat::PostMessage(m_hWnd, kSettleMessage, static_cast<uintptr_t>(nMark), 0);
     for (int i = 0; i < 10000 && Settled().load() < nMark; ++i) plat::SleepMs(1);
   }
+  // The sounds asked for so far: requests are handed over without waiting,
+  // so the window's thread first takes every one made before.
   static std::vector<int> TakeSounds() {
+    if (cWindowThread* pLive = Live()) pLive->Settle();
     std::lock_guard<std::mutex> lock(Mutex());
     std::vector<int> v;
     v.swap(Sounds());
@@ -74,6 +80,10 @@ class cWindowThread {
     static std::mutex m;
     return m;
   }
+  static cWindowThread*& Live() {
+    static cWindowThread* p = nullptr;
+    return p;
+  }
   static constexpr uint32_t kSettleMessage = plat::WM_APP + 0x100;
   static std::atomic<int>& Marks() {
     static std::atomic<int> n{0};
@@ -87,10 +97,12 @@ class cWindowThread {
     static std::vector<int> v;
     return v;
   }
-  static intptr_t Proc(plat::WndHandle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (message == WM_PLAYSE) {
+  static intptr_t Proc(plat::WndHandle hWnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message == WM_SOUNDREQUESTS) {
       std::lock_guard<std::mutex> lock(Mutex());
-      Sounds().push_back(static_cast<int>(wParam));
+      TakeEachSoundRequest(hWnd, [](const SOUNDREQUEST& r) {
+        if (r.eWhat == SOUNDREQUEST::SOUND) Sounds().push_back(r.nEntry);
+      });
     }
     if (message == plat::WM_CLOSE) ++Closes();
     if (message == kSettleMessage) Settled() = static_cast<int>(wParam);

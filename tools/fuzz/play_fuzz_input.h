@@ -21,6 +21,7 @@
 #include <future>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "base/frame_limit.h"
 #include "base/frame_timing.h"
@@ -147,6 +148,12 @@ class cPlayWindow {
         bFileRequestDone = 1;
         plat::NotifyWaiters();
         return 0;
+      case WM_SOUNDREQUESTS: {
+        // Nothing sounds here: the requests are taken and let go.
+        std::vector<SOUNDREQUEST> vRequests;
+        TakeSoundRequests(hWnd, vRequests);
+        return 0;
+      }
       case kSettleMessage: {
         plat::MSG msg;
         while (plat::PeekMessage(msg, true)) {

@@ -7,6 +7,7 @@
 #include "platform/desktop/gtk/gtk_dialog_window.h"
 #include "platform/desktop/gtk/gtk_file_chooser.h"
 #include "platform/desktop/gtk/gtk_message_box.h"
+#include "platform/desktop/gtk/gtk_messages.h"
 #include "platform/desktop/gtk/gtk_windows.h"
 #include "platform/desktop/gtk_module.h"
 
@@ -23,6 +24,7 @@ class cModule final : public cGtkModule {
     // setting it again now, with the program's other threads running,
     // would race them.
     gtk_disable_setlocale();
+    QuietGtkMessages();
     return gtk_init_check(nullptr, nullptr) != FALSE;
   }
 

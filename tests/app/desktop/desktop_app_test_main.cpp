@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/desktop/desktop_backend.h"
 #include "platform/ui/message_box.h"
@@ -23,6 +24,17 @@ int main(int argc, char** argv) {
   // general allocator, where the sanitizer build sees one used after it
   // was freed.
   g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_FATAL_MASK));
+  // Save one: GTK's file chooser, closed while it still reads its folder,
+  // hands the finished listing to its list after the list was destroyed.
+  // GTK stops itself there; nothing of ours is misused.
+  g_test_log_set_fatal_handler(
+      [](const gchar* szDomain, GLogLevelFlags, const gchar* szMessage, gpointer) -> gboolean {
+        return !(szDomain && std::strcmp(szDomain, "Gtk") == 0 && szMessage &&
+                 std::strcmp(szMessage,
+                             "gtk_tree_view_set_model: assertion 'GTK_IS_TREE_VIEW "
+                             "(tree_view)' failed") == 0);
+      },
+      nullptr);
   setenv("G_SLICE", "always-malloc", 1);
   unsetenv("BRIMVALE_BOX_ANSWERS");
   unsetenv("BRIMVALE_DIALOG_ANSWERS");

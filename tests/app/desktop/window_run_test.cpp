@@ -1,10 +1,12 @@
 // The program in a window on the test's own X server: a start that cannot
 // play the file it was given ends at once instead of leaving its window
-// open until Escape, and a window under a window manager comes back where
-// it was left, at the size it was left at where the player may change it;
-// elsewhere its size is not the player's to change.
+// open until Escape, a window under a window manager comes back where it
+// was left, at the size it was left at where the player may change it
+// (elsewhere its size is not the player's to change), and a window of any
+// size shows the picture across it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,8 +15,10 @@
 #include <vector>
 
 #include "app/window_pos.h"
+#include "platform/clock/clock.h"
 #include "platform/text/cp932.h"
 #include "support/default_game.h"
+#include "support/png_decode.h"
 #include "support/run_process.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
@@ -197,5 +201,73 @@ TEST(WindowRun, OnlyAResizableWindowTakesAnotherSize) {
     EXPECT_EQ(nWidth, c.nWidth);
     EXPECT_EQ(nHeight, c.nHeight);
     CloseAndExpectSavedSize(x, w, run, dir, c.nWidth, c.nHeight);
+  }
+}
+
+// A window the player gave another size shows the picture across its whole
+// client area, whatever the new size's shape: no black bars at its edges,
+// and the frame's corner pixels in its corners.
+TEST(WindowRun, AResizedWindowShowsThePictureAcrossItsWholeClientArea) {
+  if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
+  cXWindows x;
+  ASSERT_TRUE(x.IsOpen());
+  struct CASE {
+    int nWidth, nHeight;
+  };
+  for (const CASE& c : {CASE{960, 720}, CASE{1100, 500}}) {
+    SCOPED_TRACE(testing::Message() << c.nWidth << "x" << c.nHeight);
+    cTempFolder dir;
+    CopyDefaultGame(dir.Path());
+    SetIniDigit(dir, "Direct3D", 1);
+    SetIniDigit(dir, "WindowMode", 2);
+    cChildProcess run({ProgramPath(), "--screenshot", "shot.png"}, WindowEnv(dir.Path()),
+                      dir.Path());
+    const cXWindows::XID w = x.WaitShown(kGameTitle, [&run] { return !run.IsRunning(); });
+    ASSERT_NE(w, 0u) << run.Wait(0).strErr;
+    ASSERT_TRUE(x.WaitSize(w, 640, 480, 60000));
+    // Wholly on the screen, where its pixels can be read.
+    x.Move(w, 0, 0);
+    x.Resize(w, c.nWidth, c.nHeight);
+    ASSERT_TRUE(x.WaitSize(w, c.nWidth, c.nHeight, 60000));
+    // The title fades in: its picture is read once two looks a moment
+    // apart find it the same, with no black in any corner.
+    std::vector<uint32_t> shown, before;
+    int nWidth = 0, nHeight = 0;
+    const auto Corners = [&](const std::vector<uint32_t>& px) {
+      return std::vector<uint32_t>{px[0], px[size_t(c.nWidth) - 1],
+                                   px[size_t(c.nHeight - 1) * size_t(c.nWidth)], px.back()};
+    };
+    bool bSettled = false;
+    for (int i = 0; i < 300 && !bSettled; ++i) {
+      plat::SleepMs(100);
+      if (!x.GetPixels(w, nWidth, nHeight, shown) || nWidth != c.nWidth || nHeight != c.nHeight)
+        continue;
+      const std::vector<uint32_t> corners = Corners(shown);
+      bSettled =
+          corners == before && std::find(corners.begin(), corners.end(), 0u) == corners.end();
+      before = corners;
+    }
+    ASSERT_TRUE(bSettled) << "the window's corners never showed the title";
+    x.PressCloseBox(w);
+    const cProcessResult r = run.Wait(60);
+    ASSERT_TRUE(r.bExited) << r.strErr;
+    ASSERT_EQ(r.nExitCode, 0) << r.strErr;
+    const std::string strShot = dir.Read("shot.png");
+    const pngtest::DECODED frame =
+        pngtest::Decode(std::vector<uint8_t>(strShot.begin(), strShot.end()));
+    ASSERT_EQ(frame.nWidth, 640);
+    ASSERT_EQ(frame.nHeight, 480);
+    const auto Frame = [&](int fx, int fy) { return frame.pixels[size_t(fy) * 640 + size_t(fx)]; };
+    EXPECT_EQ(Corners(shown),
+              (std::vector<uint32_t>{Frame(0, 0), Frame(639, 0), Frame(0, 479), Frame(639, 479)}));
+    // No bar along any edge: the title has no black there.
+    int nBlack = 0;
+    for (int i = 0; i < c.nWidth; ++i)
+      nBlack += (shown[size_t(i)] == 0) +
+                (shown[size_t(c.nHeight - 1) * size_t(c.nWidth) + size_t(i)] == 0);
+    for (int i = 0; i < c.nHeight; ++i)
+      nBlack += (shown[size_t(i) * size_t(c.nWidth)] == 0) +
+                (shown[size_t(i) * size_t(c.nWidth) + size_t(c.nWidth) - 1] == 0);
+    EXPECT_EQ(nBlack, 0);
   }
 }

@@ -43,7 +43,7 @@ class cXServer {
           dup2(fd, 1);
           dup2(fd, 2);
         }
-        execl("/usr/bin/Xvfb", "Xvfb", strDisplay.c_str(), "-screen", "0", "1024x768x24",
+        execl("/usr/bin/Xvfb", "Xvfb", strDisplay.c_str(), "-screen", "0", "1280x1024x24",
               "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
       }

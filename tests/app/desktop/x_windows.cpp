@@ -137,6 +137,47 @@ void cXWindows::Resize(XID w, int nWidth, int nHeight) {
   XSync(Dpy(m_pDisplay), False);
 }
 
+void cXWindows::Move(XID w, int x, int y) {
+  cErrorsIgnored ignored(Dpy(m_pDisplay));
+  XMoveWindow(Dpy(m_pDisplay), w, x, y);
+  XSync(Dpy(m_pDisplay), False);
+}
+
+namespace {
+
+// A channel's value from a pixel, scaled to 0..255, by its mask.
+uint32_t ChannelOf(unsigned long nPixel, unsigned long nMask) {
+  if (nMask == 0) return 0;
+  int nShift = 0;
+  while (((nMask >> nShift) & 1u) == 0) ++nShift;
+  const unsigned long nMax = nMask >> nShift;
+  return static_cast<uint32_t>(((nPixel & nMask) >> nShift) * 255u / nMax);
+}
+
+}  // namespace
+
+bool cXWindows::GetPixels(XID w, int& nWidth, int& nHeight, std::vector<uint32_t>& pixels) {
+  Display* pDisplay = Dpy(m_pDisplay);
+  if (!GetSize(w, nWidth, nHeight)) return false;
+  XImage* pImage = nullptr;
+  {
+    cErrorsIgnored ignored(pDisplay);
+    pImage = XGetImage(pDisplay, w, 0, 0, static_cast<unsigned>(nWidth),
+                       static_cast<unsigned>(nHeight), AllPlanes, ZPixmap);
+  }
+  if (!pImage) return false;
+  pixels.resize(size_t(nWidth) * size_t(nHeight));
+  for (int y = 0; y < nHeight; ++y)
+    for (int x = 0; x < nWidth; ++x) {
+      const unsigned long n = XGetPixel(pImage, x, y);
+      pixels[size_t(y) * size_t(nWidth) + size_t(x)] = ChannelOf(n, pImage->red_mask) << 16 |
+                                                       ChannelOf(n, pImage->green_mask) << 8 |
+                                                       ChannelOf(n, pImage->blue_mask);
+    }
+  XDestroyImage(pImage);
+  return true;
+}
+
 void cXWindows::PressCloseBox(XID w) {
   Display* pDisplay = Dpy(m_pDisplay);
   cErrorsIgnored ignored(pDisplay);

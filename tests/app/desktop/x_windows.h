@@ -7,8 +7,10 @@
 // window is its X id.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class cXWindows {
  public:
@@ -35,6 +37,11 @@ class cXWindows {
   bool WaitSize(XID w, int nWidth, int nHeight, int nMs);
   // As a player dragging its edge would.
   void Resize(XID w, int nWidth, int nHeight);
+  // As a player dragging its title bar would, the corner to (x, y).
+  void Move(XID w, int x, int y);
+  // What w shows on the screen, 0xRRGGBB row by row; false when it cannot be
+  // read (w is gone, or not wholly on the screen).
+  bool GetPixels(XID w, int& nWidth, int& nHeight, std::vector<uint32_t>& pixels);
   // The close box: the window manager asks the window to close. The request
   // reaches the window after every change made to it before.
   void PressCloseBox(XID w);

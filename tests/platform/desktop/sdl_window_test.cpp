@@ -6,16 +6,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop/sdl_event_feed.h"
 #include "platform/desktop/sdl_presenter.h"
 #include "platform/input/keyboard.h"
 #include "platform/msg/window.h"
+#include "platform/present/frame_place.h"
 #include "platform/present/presenter.h"
 #include "platform/present/presenter_window.h"
 
@@ -75,89 +78,179 @@ TEST(SdlPresenter, OpensAWindowThatShowsFramesAndTellsItsPlace) {
   EXPECT_FALSE(presenter.GetPosition(x, y));
 }
 
-// A frame with no two pixels alike, so a pixel out of place shows.
+// A frame with no two pixels alike and neighbours far apart in every
+// channel, so a pixel out of place or mixed in the wrong measure shows.
 std::vector<uint32_t> PatternFrame(int w, int h) {
   std::vector<uint32_t> frame(size_t(w) * size_t(h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      frame[size_t(y) * size_t(w) + size_t(x)] = 0xFF000000u | uint32_t(y << 12 | x);
+  // An odd factor takes every number below 2^24 to another.
+  for (size_t i = 0; i < frame.size(); ++i)
+    frame[i] = 0xFF000000u | (uint32_t(i) * 2654435761u & 0xFFFFFFu);
   return frame;
 }
 
-// Where drawing happens on the processor the window's image gets the frame
-// itself: each frame pixel a whole square of the window, the frame
-// centred, black around it, and drawn again in a window made larger.
-TEST(SdlPresenter, TheWindowShowsTheFrameScaledWholeAndCentred) {
-  cSdlPresenter presenter;
-  ASSERT_TRUE(presenter.Open(640, 480));
-  if (const std::string strWhy = WhyFramesMissTheImage(presenter); !strWhy.empty())
-    GTEST_SKIP() << strWhy;
-  presenter.Show(false);
-  struct CASE {
-    int nWindowW, nWindowH, nFrameW, nFrameH;
-    bool bResize;
-  };
-  const CASE cases[] = {
-      {640, 480, 640, 480, false},  // as it stands
-      {640, 480, 320, 240, false},  // twice, filling the window
-      {640, 480, 300, 200, false},  // twice, with bars on all four sides
-      {960, 720, 300, 200, true},   // three times, after the window grew
-  };
-  for (const CASE& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << c.nFrameW << "x" << c.nFrameH << " in " << c.nWindowW << "x" << c.nWindowH);
-    const std::vector<uint32_t> frame = PatternFrame(c.nFrameW, c.nFrameH);
-    PresentFrame(frame.data(), c.nFrameW, c.nFrameH, c.nFrameW);
-    if (c.bResize) {
-      presenter.Refresh(false);
-      SDL_SetWindowSize(presenter.GetSdlWindow(), c.nWindowW, c.nWindowH);
-      presenter.Refresh(true);  // as after the window's size-changed event
-    } else {
-      presenter.Refresh(false);
-    }
-    SDL_Surface* pSurface = SDL_GetWindowSurface(presenter.GetSdlWindow());
-    ASSERT_NE(pSurface, nullptr);
-    ASSERT_EQ(pSurface->w, c.nWindowW);
-    ASSERT_EQ(pSurface->format->BytesPerPixel, 4);
-    const int nScale = std::min(c.nWindowW / c.nFrameW, c.nWindowH / c.nFrameH);
-    const int x0 = (c.nWindowW - c.nFrameW * nScale) / 2,
-              y0 = (c.nWindowH - c.nFrameH * nScale) / 2;
-    int nWrong = 0;
-    for (int y = 0; y < pSurface->h; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(
-          static_cast<const uint8_t*>(pSurface->pixels) + size_t(y) * size_t(pSurface->pitch));
-      for (int x = 0; x < pSurface->w; ++x) {
-        const int fx = (x - x0) / nScale, fy = (y - y0) / nScale;
-        const bool bIn = x >= x0 && y >= y0 && fx < c.nFrameW && fy < c.nFrameH;
-        const uint32_t want = bIn ? frame[size_t(fy) * size_t(c.nFrameW) + size_t(fx)] : 0;
-        uint8_t r, g, b;
-        SDL_GetRGB(row[x], pSurface->format, &r, &g, &b);
-        if ((uint32_t(r) << 16 | uint32_t(g) << 8 | b) != (want & 0xFFFFFFu) && nWrong++ < 3)
-          ADD_FAILURE() << "pixel " << x << "," << y;
-      }
-    }
-    EXPECT_EQ(nWrong, 0);
-  }
-  presenter.Close();
+// The window's image pixel (x, y) as 0xRRGGBB.
+uint32_t ImagePixel(SDL_Surface* pSurface, int x, int y) {
+  const auto* row = reinterpret_cast<const uint32_t*>(
+      static_cast<const uint8_t*>(pSurface->pixels) + size_t(y) * size_t(pSurface->pitch));
+  uint8_t r, g, b;
+  SDL_GetRGB(row[x], pSurface->format, &r, &g, &b);
+  return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
 }
 
-// Pixels of the window's image other than the frame centred in it, unscaled,
-// with black around it.
-int CountWrongPixels(SDL_Window* pWindow, const std::vector<uint32_t>& frame, int w, int h) {
+// How closely an image pixel that covers parts of several frame pixels
+// must hold them: mixed in proportion to the part of it each covers, within
+// one in every channel, or (a renderer's smoothing, which measures the parts
+// its own way) anywhere between them in every channel.
+enum class eMix { kInProportion, kBetween };
+
+// Pixels of the window's image other than the frame (w x h) shown sharp at
+// place, at least as large as the frame: a pixel of the image within one
+// frame pixel holds exactly its colour, one that covers parts of several
+// holds them mixed as mix says, and the image is black outside the place.
+// *pnMixed counts the pixels that hold none of the frame's colours as it is.
+int CountWrongPixels(SDL_Window* pWindow, const std::vector<uint32_t>& frame, int w, int h,
+                     const FRAMEPLACE& place, eMix mix = eMix::kInProportion,
+                     int* pnMixed = nullptr) {
   SDL_Surface* pSurface = SDL_GetWindowSurface(pWindow);
   if (!pSurface) return -1;
-  const int x0 = (pSurface->w - w) / 2, y0 = (pSurface->h - h) / 2;
+  // Per image column (or row) of m over n frame columns, at least as many:
+  // the first frame column it covers, and the part of it the next one
+  // covers (0 when it covers none of it).
+  struct SHARE {
+    int nFirst;
+    double dNext;
+  };
+  const auto Shares = [](int n, int m) {
+    std::vector<SHARE> all(static_cast<size_t>(m));
+    for (int i = 0; i < m; ++i) {
+      const int c = i * n / m;
+      const double dEdge = double(c + 1) * m / n;  // in image pixels
+      all[size_t(i)] = SHARE{c, std::max(0.0, i + 1 - dEdge)};
+    }
+    return all;
+  };
+  const std::vector<SHARE> columns = Shares(w, place.nWidth), rows = Shares(h, place.nHeight);
   int nWrong = 0;
   for (int y = 0; y < pSurface->h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(
-        static_cast<const uint8_t*>(pSurface->pixels) + size_t(y) * size_t(pSurface->pitch));
     for (int x = 0; x < pSurface->w; ++x) {
-      const bool bIn = x >= x0 && y >= y0 && x < x0 + w && y < y0 + h;
-      const uint32_t want = bIn ? frame[size_t(y - y0) * size_t(w) + size_t(x - x0)] : 0;
-      if ((row[x] & 0xFFFFFFu) != (want & 0xFFFFFFu)) ++nWrong;
+      const uint32_t got = ImagePixel(pSurface, x, y);
+      const int px = x - place.x, py = y - place.y;
+      if (px < 0 || py < 0 || px >= place.nWidth || py >= place.nHeight) {
+        if (got != 0 && nWrong++ < 3) ADD_FAILURE() << "bar pixel " << x << "," << y;
+        continue;
+      }
+      const SHARE across = columns[size_t(px)], down = rows[size_t(py)];
+      // The two by two frame pixels around, and their parts of the image pixel.
+      const int c0 = across.nFirst, r0 = down.nFirst;
+      const int c1 = std::min(c0 + 1, w - 1), r1 = std::min(r0 + 1, h - 1);
+      const uint32_t aPixel[4] = {
+          frame[size_t(r0) * size_t(w) + size_t(c0)], frame[size_t(r0) * size_t(w) + size_t(c1)],
+          frame[size_t(r1) * size_t(w) + size_t(c0)], frame[size_t(r1) * size_t(w) + size_t(c1)]};
+      const double aPart[4] = {(1 - across.dNext) * (1 - down.dNext),
+                               across.dNext * (1 - down.dNext), (1 - across.dNext) * down.dNext,
+                               across.dNext * down.dNext};
+      const bool bWhole = across.dNext == 0 && down.dNext == 0;
+      bool bMixed = true;
+      for (int k = 0; k < 4; ++k)
+        if (aPart[k] > 0 && (aPixel[k] & 0xFFFFFFu) == got) bMixed = false;
+      if (bMixed && pnMixed) ++*pnMixed;
+      int nOff = 0;
+      for (int nShift = 0; nShift <= 16; nShift += 8) {
+        const int nGot = int(got >> nShift & 0xFFu);
+        double dWant = 0, dLow = 255, dHigh = 0;
+        for (int k = 0; k < 4; ++k) {
+          if (aPart[k] <= 0) continue;
+          const double v = double(aPixel[k] >> nShift & 0xFFu);
+          dWant += aPart[k] * v;
+          dLow = std::min(dLow, v);
+          dHigh = std::max(dHigh, v);
+        }
+        if (mix == eMix::kBetween && !bWhole) dWant = std::clamp(double(nGot), dLow, dHigh);
+        nOff = std::max(nOff, int(std::lround(std::abs(nGot - dWant))));
+      }
+      if (nOff > (bWhole ? 0 : 1) && nWrong++ < 3)
+        ADD_FAILURE() << "pixel " << x << "," << y << " is " << nOff << " off";
     }
   }
   return nWrong;
+}
+
+// The window's image gets the frame across its whole client area at any
+// size (in full screen as large as the screen lets it be at the frame's own
+// shape), each frame pixel sharp where it covers an image pixel whole, and
+// again after the window's size changed: written on the processor, and
+// drawn through a renderer (SDL's software one, which draws into the same
+// image).
+TEST(SdlPresenter, TheWindowShowsTheFrameAcrossItsWholeClientArea) {
+  struct CASE {
+    int nWindowW, nWindowH, nFrameW, nFrameH;
+    bool bFullScreen;
+  };
+  const CASE cases[] = {
+      {640, 480, 640, 480, false},   // as it stands
+      {1280, 960, 640, 480, false},  // a whole multiple: every pixel a frame pixel
+      {960, 720, 640, 480, false},   // one and a half times
+      {1100, 500, 640, 480, false},  // another shape
+      {640, 480, 300, 200, false},   // a frame of another shape stretched
+      {0, 0, 300, 200, true},        // the screen's height, with bars beside
+  };
+  for (const bool bRenderer : {false, true}) {
+    SCOPED_TRACE(bRenderer ? "through a renderer" : "written on the processor");
+    if (bRenderer) setenv("SDL_RENDER_DRIVER", "software", 1);
+    cSdlPresenter presenter;
+    const bool bOpen = presenter.Open(640, 480);
+    unsetenv("SDL_RENDER_DRIVER");
+    ASSERT_TRUE(bOpen);
+    if (!presenter.HasWindow()) GTEST_SKIP() << "SDL's dummy video driver does not start here";
+    DISPLAYFACTS facts;
+    ASSERT_TRUE(presenter.DescribeDisplay(facts));
+    ASSERT_EQ(facts.strRenderer, "software");
+    presenter.Show(false);
+    for (const CASE& c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << c.nFrameW << "x" << c.nFrameH << " in " << c.nWindowW << "x" << c.nWindowH
+                   << (c.bFullScreen ? " full screen" : ""));
+      const std::vector<uint32_t> frame = PatternFrame(c.nFrameW, c.nFrameH);
+      PresentFrame(frame.data(), c.nFrameW, c.nFrameH, c.nFrameW);
+      presenter.Refresh(false);
+      if (c.bFullScreen)
+        presenter.Show(true);
+      else
+        SDL_SetWindowSize(presenter.GetSdlWindow(), c.nWindowW, c.nWindowH);
+      presenter.Refresh(true);  // as after the window's size-changed event
+      SDL_Surface* pSurface = SDL_GetWindowSurface(presenter.GetSdlWindow());
+      ASSERT_NE(pSurface, nullptr);
+      ASSERT_EQ(pSurface->format->BytesPerPixel, 4);
+      int nWidth = 0, nHeight = 0;
+      ASSERT_TRUE(presenter.GetClientSize(nWidth, nHeight));
+      ASSERT_EQ(pSurface->w, nWidth);
+      if (!c.bFullScreen) {
+        ASSERT_EQ(nWidth, c.nWindowW);
+      }
+      const FRAMEPLACE place = PlaceFrame(nWidth, nHeight, c.nFrameW, c.nFrameH, c.bFullScreen);
+      if (!c.bFullScreen) {
+        EXPECT_EQ(place, (FRAMEPLACE{0, 0, c.nWindowW, c.nWindowH}));
+      }
+      // The picture's corners are the frame's corners.
+      const auto At = [&](int x, int y) {
+        return frame[size_t(y) * size_t(c.nFrameW) + size_t(x)];
+      };
+      const int x1 = place.x + place.nWidth - 1, y1 = place.y + place.nHeight - 1;
+      EXPECT_EQ(ImagePixel(pSurface, place.x, place.y), At(0, 0) & 0xFFFFFFu);
+      EXPECT_EQ(ImagePixel(pSurface, x1, place.y), At(c.nFrameW - 1, 0) & 0xFFFFFFu);
+      EXPECT_EQ(ImagePixel(pSurface, place.x, y1), At(0, c.nFrameH - 1) & 0xFFFFFFu);
+      EXPECT_EQ(ImagePixel(pSurface, x1, y1), At(c.nFrameW - 1, c.nFrameH - 1) & 0xFFFFFFu);
+      int nMixed = 0;
+      EXPECT_EQ(CountWrongPixels(presenter.GetSdlWindow(), frame, c.nFrameW, c.nFrameH, place,
+                                 bRenderer ? eMix::kBetween : eMix::kInProportion, &nMixed),
+                0);
+      // Only where the frame's edges fall inside pixels of the image.
+      const bool bWholeMultiple = place.nWidth % c.nFrameW == 0 && place.nHeight % c.nFrameH == 0;
+      EXPECT_EQ(nMixed > 0, !bWholeMultiple) << nMixed;
+      if (c.bFullScreen) presenter.Show(false);
+    }
+    presenter.Close();
+  }
 }
 
 // Frames the size of the window's image are written straight into it: the
@@ -176,7 +269,8 @@ TEST(SdlPresenter, AFrameWrittenIntoTheWindowsImageIsKeptForScreenshotsAndRedraw
   for (uint32_t& px : frame) px ^= 0x00FFFFFFu;
   PresentFrame(frame.data(), 640, 480, 640);
   presenter.Refresh(false);
-  EXPECT_EQ(CountWrongPixels(presenter.GetSdlWindow(), frame, 640, 480), 0);
+  EXPECT_EQ(CountWrongPixels(presenter.GetSdlWindow(), frame, 640, 480, FRAMEPLACE{0, 0, 640, 480}),
+            0);
 
   for (uint32_t& px : frame) px = (px + 0x010203u) | 0xFF000000u;
   PresentFrame(frame.data(), 640, 480, 640);
@@ -187,7 +281,8 @@ TEST(SdlPresenter, AFrameWrittenIntoTheWindowsImageIsKeptForScreenshotsAndRedraw
 
   SDL_SetWindowSize(presenter.GetSdlWindow(), 800, 600);
   presenter.Refresh(true);  // as after the window's size-changed event
-  EXPECT_EQ(CountWrongPixels(presenter.GetSdlWindow(), frame, 640, 480), 0);
+  EXPECT_EQ(CountWrongPixels(presenter.GetSdlWindow(), frame, 640, 480, FRAMEPLACE{0, 0, 800, 600}),
+            0);
 
   for (uint32_t& px : frame) px ^= 0x00F0F0F0u;
   PresentFrame(frame.data(), 640, 480, 640);

@@ -1,16 +1,45 @@
-// The block grid: its addressing, its build from the placed blocks, and what
-// a damaged stage does to it.
+// The block grid: its addressing, its build from the placed blocks, its
+// pages (shared while empty, made only by a write, put back by a restart),
+// and what a damaged stage does to it.
 #include "stage/blocks/block_grid.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <vector>
 
+#include "stage/commands/conditions.h"
+#include "stage/objects/block_collision.h"
 #include "stage/stage_fixture.h"
 
 namespace {
 
-class BlockGrid : public cStageFixture {};
+class BlockGrid : public cStageFixture {
+ protected:
+  // A block whose condition holds while stage variable 0 is 0.
+  static cEdBlock& ConditionalBlock(int16_t sColumn, int16_t sRow) {
+    cEdBlock& block = PlaceBlock(sColumn, sRow, 1);
+    block.m_vecConds.resize(1);
+    block.m_vecConds[0].m_cKind = 2;
+    return block;
+  }
+
+  // Every cell of two grids alike, and their definitions.
+  static void ExpectSameCells(const cBlockGrid& a, const cBlockGrid& b) {
+    ASSERT_EQ(a.Size(), b.Size());
+    ASSERT_EQ(a.Shift(), b.Shift());
+    int nDiffering = 0;
+    for (int32_t i = 0; i < a.Size(); ++i) {
+      const BLOCKCELL& x = a.Cell(i);
+      const BLOCKCELL& y = b.Cell(i);
+      const bool bSame = x.nDef == y.nDef && x.cHitType == y.cHitType && x.cExempt == y.cExempt &&
+                         x.bConds == y.bConds && x.cLatch == y.cLatch && a.Def(x).Matches(b.Def(y));
+      if (!bSame && ++nDiffering <= 3) ADD_FAILURE() << "cell " << i;
+    }
+    EXPECT_EQ(nDiffering, 0);
+  }
+};
 
 TEST_F(BlockGrid, PitchIsThePowerOfTwoAboveWidthPlus19AndRowsAreHeightPlus20) {
   struct Case {
@@ -65,8 +94,8 @@ TEST_F(BlockGrid, PlacedBlocksGoToTheirCellsAndEveryOtherCellIsEmpty) {
 TEST_F(BlockGrid, NoLatchOrBlockOfAnEarlierStageSurvivesTheNextBuild) {
   PlaceBlock(2, 2, 1).m_vecConds.resize(1);
   Rebuild();
-  State().Blocks().Cell(Cell(2, 2)).cLatch = 1;
-  State().Blocks().Cell(Cell(5, 5)).cHitType = 1;
+  State().Blocks().WritableCell(Cell(2, 2)).cLatch = 1;
+  State().Blocks().WritableCell(Cell(5, 5)).cHitType = 1;
   Rebuild();
   EXPECT_EQ(State().Blocks().Cell(Cell(2, 2)).cLatch, 0);
   EXPECT_EQ(State().Blocks().Cell(Cell(2, 2)).bConds, 1);
@@ -110,7 +139,7 @@ TEST_F(BlockGrid, SummonedBlocksShareTheirDefinitionAndClearTheLatch) {
   def.m_cHitType = 2;
   def.m_vecConds.resize(1);
   for (int i = 0; i < 1000; ++i) {
-    State().Blocks().Cell(Cell(3, 3)).cLatch = 1;
+    State().Blocks().WritableCell(Cell(3, 3)).cLatch = 1;
     State().Blocks().SetBlock(Cell(3, 3), def, 42);
   }
   const BLOCKCELL& cell = State().Blocks().Cell(Cell(3, 3));
@@ -123,6 +152,160 @@ TEST_F(BlockGrid, SummonedBlocksShareTheirDefinitionAndClearTheLatch) {
   State().Blocks().EraseBlock(Cell(3, 3));
   EXPECT_EQ(State().Blocks().Cell(Cell(3, 3)).cHitType, 0);
   EXPECT_EQ(State().Blocks().Cell(Cell(3, 3)).nDef, 0);
+}
+
+TEST_F(BlockGrid, AWriteIntoAnEmptyPageMakesThatPageAlone) {
+  // The largest stage the grid takes, with no block: no page but the shared
+  // empty one, and page tables of 12 bytes for every 256 cells.
+  MakeStage(4076, 16364, 1);
+  cBlockGrid& grid = State().Blocks();
+  ASSERT_EQ(grid.Size(), 1 << 26);
+  EXPECT_EQ(grid.BuiltPages(), 0);
+  const size_t nEmpty = grid.HeldBytes();
+  EXPECT_LT(nEmpty, size_t{4} << 20);
+  // A second grid of the stage reads the same shared empty page.
+  cBlockGrid other;
+  ASSERT_EQ(other.Build(g_Stage), 1);
+
+  cEdBlock def;
+  def.m_sGraphic = 1;
+  def.m_cHitType = 2;
+  const int32_t nCell = Cell(2000, 8000);  // column 2010 of the grid: 10 of its page
+  grid.SetBlock(nCell, def, 7);
+  EXPECT_EQ(grid.MadePages(), 1);
+  EXPECT_EQ(grid.Cell(nCell).cHitType, 2);
+  // Its neighbours in the page, and in the pages around it, are still empty;
+  // the other grid sees nothing of the write.
+  for (int32_t n : {nCell - 1, nCell + 1, nCell - grid.Pitch(), nCell + grid.Pitch(), nCell - 16,
+                    nCell + 16, nCell + 16 * grid.Pitch()})
+    EXPECT_EQ(grid.Cell(n).nDef, 0) << n - nCell;
+  EXPECT_EQ(other.Cell(nCell).nDef, 0);
+  EXPECT_EQ(other.Cell(nCell).cHitType, 0);
+  // A second write into the page makes no other; one into another page does.
+  grid.EraseBlock(nCell + 1);
+  EXPECT_EQ(grid.MadePages(), 1);
+  EXPECT_EQ(grid.Cell(nCell).cHitType, 2);
+  grid.WritableCell(Cell(0, 0)).cLatch = 1;
+  EXPECT_EQ(grid.MadePages(), 2);
+  EXPECT_EQ(other.Cell(Cell(0, 0)).cLatch, 0);
+  EXPECT_LT(grid.HeldBytes() - nEmpty, size_t{16} << 10);
+  EXPECT_EQ(TakeCloses(), 0);
+}
+
+TEST_F(BlockGrid, ReadsMakeNoPage) {
+  MakeStage(300, 40, 1);
+  ConditionalBlock(3, 3);
+  PlaceBlock(4, 3, 1);
+  PlaceBlock(250, 30, 2);
+  Rebuild();
+  cBlockGrid& grid = State().Blocks();
+  const size_t nHeld = grid.HeldBytes();
+  // The condition does not hold: every cell read, tested as collision tests
+  // it, and read past the grid's end (a fault of the data) writes nothing.
+  State().Work().m_StageVar.At(0) = 1;
+  int nHits = 0;
+  for (int32_t i = 0; i < grid.Size(); ++i) {
+    nHits += GetCellHitType(State(), i, 0);
+    EXPECT_EQ(grid.DefAt(i).m_sGraphic, grid.Cell(i).nDef ? 1 : 0);
+  }
+  EXPECT_EQ(nHits, 3);
+  EXPECT_EQ(grid.Cell(grid.Size()).nDef, grid.Cell(0).nDef);
+  EXPECT_GT(TakeCloses(), 0);
+  EXPECT_EQ(grid.MadePages(), 0);
+  EXPECT_EQ(grid.ChangedCells(), 0);
+  EXPECT_EQ(grid.HeldBytes(), nHeld);
+  // A condition that holds sets its latch once: the one write, into its
+  // built page; tested again it writes nothing more.
+  State().Work().m_StageVar.At(0) = 0;
+  EXPECT_EQ(CheckBlockCondition(State(), Cell(3, 3)), 1);
+  EXPECT_EQ(grid.Cell(Cell(3, 3)).cLatch, 1);
+  EXPECT_EQ(grid.MadePages(), 0);
+  EXPECT_EQ(grid.ChangedCells(), 1);
+  const size_t nWritten = grid.HeldBytes();
+  EXPECT_EQ(CheckBlockCondition(State(), Cell(3, 3)), 1);
+  EXPECT_EQ(grid.ChangedCells(), 1);
+  EXPECT_EQ(grid.HeldBytes(), nWritten);
+}
+
+TEST_F(BlockGrid, ARestartPutsBackWhatPlayChangedAndKeepsTheBuiltPages) {
+  ConditionalBlock(2, 2);
+  PlaceBlock(5, 5, 1);
+  PlaceBlock(6, 5, 2);
+  Rebuild();
+  cBlockGrid& grid = State().Blocks();
+  cBlockGrid fresh;
+  ASSERT_EQ(fresh.Build(g_Stage), 1);
+  const BLOCKCELL* pBuilt = &grid.Cell(Cell(5, 5));
+  const int32_t nBuilt = grid.BuiltPages();
+
+  // What play changes: a latch that held, a placed block erased and then
+  // summoned over, a block summoned into a built page and one into an empty
+  // page, and a fault of the data written into cell 0.
+  EXPECT_EQ(CheckBlockCondition(State(), Cell(2, 2)), 1);
+  EXPECT_EQ(grid.Cell(Cell(2, 2)).cLatch, 1);
+  grid.EraseBlock(Cell(5, 5));
+  cEdBlock summoned;
+  summoned.m_sGraphic = 3;
+  summoned.m_cHitType = 2;
+  grid.SetBlock(Cell(5, 5), summoned, 42);
+  grid.SetBlock(Cell(7, 5), summoned, 42);
+  grid.SetBlock(Cell(15, 12), summoned, 42);
+  const int32_t nSummonedDef = grid.Cell(Cell(7, 5)).nDef;
+  grid.WritableCell(-1).cHitType = 2;
+  EXPECT_EQ(grid.Cell(0).cHitType, 2);
+  EXPECT_GT(TakeCloses(), 0);
+  EXPECT_EQ(grid.MadePages(), 1);
+  EXPECT_EQ(grid.ChangedCells(), 4);
+
+  // The same stage set up again.
+  Rebuild();
+  EXPECT_EQ(grid.MadePages(), 0);
+  EXPECT_EQ(grid.ChangedCells(), 0);
+  EXPECT_EQ(grid.BuiltPages(), nBuilt);
+  EXPECT_EQ(&grid.Cell(Cell(5, 5)), pBuilt);
+  ExpectSameCells(grid, fresh);
+  // The summoned block's definition went with the attempt: summoned again,
+  // it is numbered as it was the first time.
+  grid.SetBlock(Cell(7, 5), summoned, 42);
+  EXPECT_EQ(grid.Cell(Cell(7, 5)).nDef, nSummonedDef);
+  EXPECT_EQ(TakeCloses(), 0);
+}
+
+TEST_F(BlockGrid, AChangedStageIsBuiltAsAFreshGridBuildsIt) {
+  struct CASE {
+    const char* szChange;
+    std::function<void()> change;
+  };
+  const CASE kCases[] = {
+      {"a block added", [] { PlaceBlock(9, 9, 1); }},
+      {"a block removed", [] { g_Stage.m_vecBlocks.erase(g_Stage.m_vecBlocks.begin() + 1); }},
+      {"a block moved", [] { g_Stage.m_vecBlocks[1].m_sColumn = 11; }},
+      {"a block moved off the grid", [] { g_Stage.m_vecBlocks[1].m_sRow = 30; }},
+      {"a hit type", [] { g_Stage.m_vecBlocks[1].m_cHitType = 2; }},
+      {"a condition", [] { g_Stage.m_vecBlocks[0].m_vecConds[0].m_nConstant = 3; }},
+      {"two blocks of one cell swapped",
+       [] { std::swap(g_Stage.m_vecBlocks[2], g_Stage.m_vecBlocks[3]); }},
+      {"a taller stage", [] { g_Stage.m_nHeight = 40; }},
+      {"a wider stage of the same pitch", [] { g_Stage.m_nWidth = 40; }},
+      {"a wider pitch", [] { g_Stage.m_nWidth = 50; }},
+      {"nothing", [] {}},
+  };
+  for (const CASE& c : kCases) {
+    SCOPED_TRACE(c.szChange);
+    MakeStage(20, 15, 1);
+    ConditionalBlock(2, 2);
+    PlaceBlock(5, 5, 1);
+    PlaceBlock(6, 5, 2);
+    PlaceBlock(6, 5, 1);  // the same cell: the later block stands
+    Rebuild();
+    EXPECT_EQ(CheckBlockCondition(State(), Cell(2, 2)), 1);
+    State().Blocks().EraseBlock(Cell(5, 5));
+    c.change();
+    Rebuild();
+    cBlockGrid fresh;
+    ASSERT_EQ(fresh.Build(g_Stage), 1);
+    ExpectSameCells(State().Blocks(), fresh);
+  }
 }
 
 }  // namespace

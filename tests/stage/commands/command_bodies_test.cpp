@@ -21,7 +21,9 @@
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/gift_bounds.h"
+#include "stage/objects/picture_room.h"
 #include "stage/objects/player_obj.h"
+#include "stage/objects/stage_surfaces.h"
 #include "stage/play_fixture.h"
 #include "support/default_game.h"
 #include "support/draw_setup.h"
@@ -464,17 +466,57 @@ TEST_F(Commands, PicturesTakeThePlaceOfTheirIDAndGoByIDOrAll) {
     for (const cPictureObj& p : State().Screen().m_PictureList)
       shown.emplace_back(p.m_nPicture, p.m_nCmdValue1 ? p.m_nCmdValue2 : 0);
     EXPECT_EQ(shown, step.want);
-    // Each picture keeps its surface and record beside it.
-    EXPECT_EQ(g_PictureSurfaces.size(), shown.size());
-    EXPECT_EQ(g_PictureImages.size(), shown.size());
   }
   EXPECT_EQ(TakeCloses(), 0);
 }
 
-// Pictures of one file share what it was loaded into: showing it again
-// reads nothing more, and its pixels stay until the last picture showing
-// them goes. In Direct3D a stretched picture is kept in system memory, so
-// it is a load of its own.
+// The pictures on the screen hold at most their room: their pixels, each
+// picture's cut to the screen's size, reach 1,024 screens and no more. A
+// picture past it shows nothing, and the report log says so; one that goes
+// gives its pixels back. Their count is a play's without a drawing context
+// (the wait-loop tests).
+TEST_F(Commands, PicturesHoldAtMostTheirRoomOfPixels) {
+  Database.m_vecPicture.resize(2);
+  Database.m_vecPicture[1].m_strFile = (DefaultGameFolder() / "bmp" / "Title.bmp").string();
+  StartWith({}, {});
+  cGameObj& chara = TheChara();
+  cHeadlessDrawing drawing(1, 32);
+  g_DD.lpImageTable = g_ImageTable;
+  auto Show = [&](int32_t nPercent) {
+    const size_t nBefore = State().Screen().m_PictureList.size();
+    cFlowCmd cmd = BodyCmd(CMD_PICTURE, {1, 0, 0, 0, 0, 0, 0, nPercent, 1, 0, 0, 0, 0, 0, 0});
+    Run(chara, cmd);
+    return State().Screen().m_PictureList.size() > nBefore;
+  };
+  const cPictureRoom& room = State().Screen().m_PictureRoom;
+  constexpr int64_t kScreen = 640 * 480;
+  // Twice the screen's size counts as the screen.
+  ASSERT_TRUE(Show(200));
+  EXPECT_EQ(room.Pixels(), kScreen);
+  for (int i = 1; i < 1024; ++i) ASSERT_TRUE(Show(100)) << i;
+  EXPECT_EQ(room.Pixels(), cPictureRoom::kMostPixels);
+  EXPECT_FALSE(Show(1));
+  EXPECT_FALSE(Show(100));
+  EXPECT_EQ(State().Screen().m_PictureList.size(), 1024u);
+  FlushReportRepeats();
+  EXPECT_NE(m_Dir.Read("Report_Game.txt").find("picture 1 not shown"), std::string::npos);
+  RemovePictureAt(State(), 0);
+  EXPECT_EQ(room.Pixels(), cPictureRoom::kMostPixels - kScreen);
+  EXPECT_TRUE(Show(50));
+  EXPECT_TRUE(Show(50));
+  EXPECT_EQ(room.Pixels(), cPictureRoom::kMostPixels - kScreen / 2);
+  ReleasePictures(State());
+  EXPECT_EQ(room.Pixels(), 0);
+  EXPECT_TRUE(g_PictureSurfaces.empty());
+  g_DD.lpImageTable = nullptr;
+  EXPECT_EQ(TakeCloses(), 0);
+}
+
+// Pictures of one file share what it was loaded into, one record of the
+// run's picture surfaces: showing it again reads nothing more and makes no
+// record, and the load stays until the last picture drawn from it goes. In
+// Direct3D a stretched picture is kept in system memory, so it is a load of
+// its own.
 TEST_F(Commands, PicturesOfOneFileShareOneLoadOfIt) {
   Database.m_vecPicture.resize(3);
   Database.m_vecPicture[1].m_strFile = (DefaultGameFolder() / "bmp" / "Mark.bmp").string();
@@ -499,10 +541,15 @@ TEST_F(Commands, PicturesOfOneFileShareOneLoadOfIt) {
     Show(2, 100);
     Show(1, 150);
     EXPECT_EQ(Held(), (bDirect3D ? 2 : 1) * kMark + kItem);
-    ASSERT_EQ(g_PictureSurfaces.size(), 7u);
+    ASSERT_EQ(g_PictureSurfaces.size(), bDirect3D ? 3u : 2u);
+    ASSERT_EQ(g_PictureImages.size(), g_PictureSurfaces.size());
     for (const DDSURFACEDATA& sd : g_PictureSurfaces) EXPECT_TRUE(sd.lpDT || sd.lpDDS);
     EXPECT_EQ(g_PictureSurfaces.front().nWidth, 320);
-    EXPECT_EQ(g_PictureSurfaces.back().nHeight, 240);
+    EXPECT_EQ(g_PictureSurfaces.back().nHeight, bDirect3D ? 240 : 480);
+    // The five of the first file draw from its one record.
+    auto itPicture = State().Screen().m_PictureList.begin();
+    for (int i = 0; i < 5; ++i, ++itPicture)
+      EXPECT_EQ(itPicture->Surface(), &g_PictureSurfaces.front());
     // The first five go one by one: their load goes with the last of them
     // (in DirectDraw the stretched one still shows it).
     for (int i = 0; i < 4; ++i) RemovePictureAt(State(), 0);

@@ -1,6 +1,7 @@
 // The summon commands: they place what their shot part names once a tenth
 // of a second while they last, nothing for an entry that is missing, and no
-// more than a thousand characters in one frame however they are asked.
+// more characters in one frame than the stage may hold summoned, however
+// they are asked.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "stage/combat_fixture.h"
 #include "stage/commands/command_bodies.h"
 #include "stage/objects/flow_state.h"
+#include "stage/objects/object_removal.h"
 
 namespace {
 
@@ -68,17 +70,26 @@ TEST_F(SummonCommands, MissingEntriesSummonNothing) {
   EXPECT_EQ(TakeCloses(), 0);
 }
 
-TEST_F(SummonCommands, AFrameSummonsAThousandCharactersAtMost) {
+TEST_F(SummonCommands, AFrameSummonsAsManyAsTheStageHoldsAtMost) {
+  // Characters that leave as soon as they come (here: taken out after each
+  // volley) free the stage's room, but not the frame's.
   cFlowCmd cmd = Summon(127, 1);
-  for (int i = 0; i < 12; ++i)
-    CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, cmd, State(), &ThePlayerObj()});
-  const size_t nFirst = State().Objects().m_CharaList.size();
-  EXPECT_GE(nFirst, 1000u);
-  EXPECT_LT(nFirst, 1000u + 127);
+  auto Volleys = [&](int n) {
+    size_t nSummoned = 0;
+    for (int i = 0; i < n; ++i) {
+      CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, cmd, State(), &ThePlayerObj()});
+      CHARALIST& list = State().Objects().m_CharaList;
+      nSummoned += list.size();
+      while (!list.empty()) RemoveFromHitGroup(State(), list.begin());
+    }
+    return nSummoned;
+  };
+  const size_t nFirst = Volleys(40);
+  EXPECT_GE(nFirst, 4096u);
+  EXPECT_LT(nFirst, 4096u + 127);
   // The next frame may summon again.
   ++State().Clock().m_nFrames;
-  CmdSummonChara(CMDCONTEXT{ThePlayerObj(), nullptr, nullptr, cmd, State(), &ThePlayerObj()});
-  EXPECT_GT(State().Objects().m_CharaList.size(), nFirst);
+  EXPECT_EQ(Volleys(1), 127u);
 }
 
 }  // namespace

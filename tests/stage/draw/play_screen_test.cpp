@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "draw/blit.h"
 #include "draw/built_in_tables.h"
 #include "files/system_data.h"
+#include "stage/draw/off_target.h"
 #include "stage/objects/play_screen_layout.h"
 #include "stage/objects/stage_surfaces.h"
 #include "stage/play/screen_effects.h"
@@ -150,6 +152,37 @@ TEST_F(PlayScreen, BlocksOfTheLayerAreDrawnUnlessEmptyOrHidden) {
     sColumn = static_cast<int16_t>(sColumn + 2);
   }
   DDReleaseSurface(&marks);
+}
+
+// A picture or an effect is passed over without a blit only when none of
+// it can land on the target: one pixel in is drawn, and a rectangle of no
+// size is the blit's to judge.
+TEST(PlayScreenLayout, OnlyWhatLiesWhollyOffTheTargetIsPassedOver) {
+  DDSURFACEDATA target;
+  target.nWidth = 640;
+  target.nHeight = 480;
+  const struct {
+    int64_t x, y, w, h;
+    bool bOff;
+  } cases[] = {
+      {-32, 0, 32, 32, true},
+      {-31, 0, 32, 32, false},
+      {640, 0, 32, 32, true},
+      {639, 0, 32, 32, false},
+      {0, -32, 32, 32, true},
+      {0, -31, 32, 32, false},
+      {0, 480, 32, 32, true},
+      {0, 479, 32, 32, false},
+      {-5000, -5000, 10000, 10000, false},
+      {-100000, 0, 0, 32, false},
+      {0, 0, -32, 32, false},
+      {INT32_MIN, 0, INT32_MAX, 32, true},
+      {INT32_MAX, 0, INT32_MAX, 32, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OffTarget(&target, c.x, c.y, c.w, c.h), c.bOff)
+        << c.x << " " << c.y << " " << c.w << " " << c.h;
+  EXPECT_TRUE(OffTarget(nullptr, 0, 0, 32, 32));
 }
 
 TEST(PlayScreenLayout, BackgroundOffsetsFollowTheCameraByTheirFactor) {

@@ -1,10 +1,14 @@
-// The random numbers of play and the animation step player.
+// The random numbers of play, the animation step player, and the effects
+// that step as it does.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <vector>
 
+#include "database/database.h"
+#include "database/post_load_tables.h"
 #include "stage/objects/anim_player.h"
+#include "stage/objects/effect_obj.h"
 #include "stage/objects/rand_gen.h"
 #include "stage/stage_fixture.h"
 
@@ -152,6 +156,57 @@ TEST_F(AnimPlayer, AJumpToAMissingAnimationIsReportedNotFollowed) {
   anim.Set(0, 1);
   for (int i = 0; i < 10; ++i) anim.Tick();
   EXPECT_GT(TakeCloses(), 0);
+}
+
+// An effect steps through its entry's sequence of the effect frame table
+// as the animation player steps a copy of it, closing codes and bad reads
+// alike: frames of no time, a loop, a stay, a switch to the one sequence
+// and to one it does not have, and a stay on the first frame.
+TEST_F(AnimPlayer, AnEffectStepsAsTheAnimationPlayerStepsACopyOfItsSequence) {
+  struct FRAME {
+    int32_t nCell, nTenths;
+  };
+  const std::vector<std::vector<FRAME>> cases = {
+      {{0, 1}, {1, 2}, {2, 1}},
+      {{3, 0}, {4, 1}, {5, 0}},
+      {{0, 1}, {1, 1}, {ANIMESTEP_LOOP, 1}},
+      {{0, 1}, {1, 1}, {ANIMESTEP_STAY, 1}},
+      {{ANIMESTEP_STAY, 1}, {1, 1}},
+      {{0, 1}, {ANIMESTEP_SWITCH, 0}},
+      {{0, 1}, {ANIMESTEP_SWITCH, 1}, {2, 1}},
+  };
+  for (size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(k);
+    Database.m_vecEffect.resize(2);
+    Database.m_vecEffect[1].m_vecFrame.clear();
+    for (const FRAME& f : cases[k]) {
+      cEdEffectFrame frame;
+      frame.m_nCell = f.nCell;
+      frame.m_nTime = f.nTenths;
+      Database.m_vecEffect[1].m_vecFrame.push_back(frame);
+    }
+    BuildEffectFrameTable(g_EffectFrameTable);
+    cAnimPlayer copy;
+    copy.m_vecAnims.assign(1, g_EffectFrameTable.At(1));
+    copy.Set(0, 1);
+    cEffectSteps steps;
+    steps.Start(1);
+    EXPECT_TRUE(steps.HasSteps());
+    EXPECT_EQ(steps.GetCell(), copy.GetCell());
+    for (int i = 0; i < 60; ++i) {
+      const int32_t nCopy = copy.Tick();
+      const int nCopyCloses = TakeCloses();
+      EXPECT_EQ(steps.Tick(), nCopy) << i;
+      EXPECT_EQ(TakeCloses(), nCopyCloses) << i;
+    }
+  }
+  // A number the table does not hold leaves no sequence.
+  cEffectSteps none;
+  none.Start(2);
+  EXPECT_FALSE(none.HasSteps());
+  EXPECT_EQ(none.Tick(), 0);
+  Database.SetDefault();
+  g_EffectFrameTable.clear();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -547,8 +548,9 @@ TEST_F(MessageCommand, TextsByIdAreReplacedInPlaceOrErased) {
 
 // The texts on the screen hold at most their room together: their count,
 // their surfaces' pixels at their measured sizes and their writing's bytes.
-// A message past it shows nothing and does not wait, and what a text gives
-// back as it goes (erased, or replaced by its ID) is room again.
+// A message past it shows nothing, unless its flow waits on it: that one is
+// shown all the same, and waits. What a text gives back as it goes (erased,
+// or replaced by its ID) is room again.
 TEST_F(MessageCommand, TextsHoldAtMostTheirRoomTogether) {
   const cTextRoom& room = State().Screen().m_TextRoom;
   auto Matches = [&] {
@@ -574,12 +576,20 @@ TEST_F(MessageCommand, TextsHoldAtMostTheirRoomTogether) {
   ASSERT_NE(Show(Message(strLarge.c_str(), 1)), nullptr);
   EXPECT_EQ(room.Pixels(), int64_t{4082} * 3634);
   EXPECT_TRUE(Matches());
-  // A second does not fit, nor waits.
-  cFlowCmd waiting = Message(strLarge.c_str(), 2);
-  waiting.m_vecParams[8] = 1;
+  // A second does not fit; the same waited on is shown past the room, and
+  // waits.
+  cFlowCmd second = Message(strLarge.c_str(), 2);
+  EXPECT_EQ(Show(second), nullptr);
+  EXPECT_EQ(NotShownLines(), 1u);
+  second.m_vecParams[8] = 1;
   int bWait = 0;
-  EXPECT_EQ(ShowMessage(State(), ThePlayerObj(), waiting, 0, bWait), nullptr);
-  EXPECT_EQ(bWait, 0);
+  const cTextObj* pWaited = ShowMessage(State(), ThePlayerObj(), second, 0, bWait);
+  ASSERT_NE(pWaited, nullptr);
+  EXPECT_EQ(bWait, 1);
+  EXPECT_NE(pWaited->m_pSurface, nullptr);
+  EXPECT_EQ(room.Pixels(), 2 * int64_t{4082} * 3634);
+  EXPECT_TRUE(Matches());
+  RemoveText(State(), pWaited);
   EXPECT_EQ(NotShownLines(), 1u);
   // In the place of the first it fits: the first gives its room back.
   strLarge.back() = 'X';
@@ -589,16 +599,33 @@ TEST_F(MessageCommand, TextsHoldAtMostTheirRoomTogether) {
   EXPECT_EQ(Show(Message("", 1, 1)), nullptr);  // erased
   EXPECT_EQ(room.Pixels(), 0);
   EXPECT_EQ(room.Bytes(), 0);
-  // Writing larger than the room is turned away before it is measured.
-  const std::string strHuge(static_cast<size_t>(cTextRoom::kMostBytes) + 1, 'W');
-  EXPECT_EQ(Show(Message(strHuge.c_str(), 0)), nullptr);
-  // As many texts as the room takes, and not one more.
-  for (size_t i = 0; i < cTextRoom::kMostTexts; ++i) ASSERT_NE(Show(Message("A", 0)), nullptr);
+  // Writing larger than the room is turned away before it is measured, and
+  // even a flow that waits on it only waits.
+  cFlowCmd huge =
+      Message(std::string(static_cast<size_t>(cTextRoom::kMostBytes) + 1, 'W').c_str(), 0);
+  EXPECT_EQ(Show(huge), nullptr);
+  huge.m_vecParams[8] = 1;
+  bWait = 0;
+  EXPECT_EQ(ShowMessage(State(), ThePlayerObj(), huge, 0, bWait), nullptr);
+  EXPECT_EQ(bWait, 1);
+  EXPECT_TRUE(State().Screen().m_TextList.empty());
+  // As many texts as the room counts (bare timers, the most of them), and
+  // not one more but the one waited on.
+  std::list<cTextObj>& texts = State().Screen().m_TextList;
+  while (texts.size() < cTextRoom::kMostTexts) texts.emplace_back();
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Show(Message("A", 0)), nullptr);
-  EXPECT_EQ(State().Screen().m_TextList.size(), cTextRoom::kMostTexts);
-  EXPECT_TRUE(Matches());
-  RemoveText(State(), &State().Screen().m_TextList.front());
+  EXPECT_EQ(texts.size(), cTextRoom::kMostTexts);
+  cFlowCmd sign = Message("SIGN", 0);
+  sign.m_vecParams[8] = 1;
+  pWaited = ShowMessage(State(), ThePlayerObj(), sign, 0, bWait);
+  ASSERT_NE(pWaited, nullptr);
+  EXPECT_EQ(pWaited->m_strText, "SIGN");
+  EXPECT_EQ(texts.size(), cTextRoom::kMostTexts + 1);
+  RemoveText(State(), pWaited);
+  texts.pop_front();
   EXPECT_NE(Show(Message("A", 0)), nullptr);
+  EXPECT_TRUE(Matches());
+  texts.clear();
   // Repeats are counted, not written.
   EXPECT_EQ(NotShownLines(), static_cast<size_t>(kReportRepeatsShown));
   EXPECT_EQ(TakeCloses(), 0);

@@ -1,9 +1,10 @@
 // Stages whose data asks for work without bound: flows of the stage's start
 // that start each other, loops of characters placed with many copies that
 // never end, a code line of nested calls, blocks off the grid, texts and
-// pictures shown until the stage ends, and a picture stretched far past the
-// screen; items that give themselves, characters and items summoned at
-// every step, and flows of every step that start each other; and stages
+// pictures shown until the stage ends, a crowd's effects of minutes started
+// at every step, and a picture stretched far past the screen; items that
+// give themselves, characters and items summoned at every step, and flows
+// of every step that start each other; and stages
 // whose loops an author may make, which unroll whole beside them. Each is
 // set up and played for some frames: the work a frame or the set-up does
 // and what the play holds stay within the play's bounds, and the report
@@ -28,14 +29,18 @@
 
 #include "base/exit_status.h"
 #include "base/logs.h"
+#include "database/post_load_tables.h"
 #include "draw/built_in_tables.h"
 #include "flow/command_catalogue.h"
 #include "flow/ed_shot.h"
 #include "stage/combat/shot_volley.h"
 #include "stage/commands/command_display.h"
+#include "stage/objects/effect_obj.h"
 #include "stage/objects/flow_bounds.h"
 #include "stage/objects/gift_bounds.h"
+#include "stage/objects/picture_room.h"
 #include "stage/objects/placement.h"
+#include "stage/objects/start_bounds.h"
 #include "stage/objects/text_room.h"
 #include "stage/play_fixture.h"
 #include "support/default_game.h"
@@ -92,6 +97,27 @@ class cDrawnPlay {
   cHeadlessDrawing m_Drawing{1, 32};
   DDIMAGEDATA m_SavedTable[kBuiltInSurfaceCount];
   cSafeVector<cEdPicture> m_SavedPictures;
+};
+
+// Effect 1 of the database lasts ten minutes, as a game's long effect may
+// (its frame table built again), for as long as the object lives.
+class cLongEffect {
+ public:
+  cLongEffect() : m_Saved(Database.m_vecEffect) {
+    Database.m_vecEffect.resize(2);
+    Database.m_vecEffect[1].m_vecFrame.assign(1, cEdEffectFrame());
+    Database.m_vecEffect[1].m_vecFrame[0].m_nTime = 6000;
+    BuildEffectFrameTable(g_EffectFrameTable);
+  }
+  ~cLongEffect() {
+    Database.m_vecEffect = m_Saved;
+    BuildEffectFrameTable(g_EffectFrameTable);
+  }
+  cLongEffect(const cLongEffect&) = delete;
+  cLongEffect& operator=(const cLongEffect&) = delete;
+
+ private:
+  cSafeVector<cEdEffect> m_Saved;
 };
 
 // What the texts on the screen hold, counted from the texts themselves.
@@ -234,6 +260,17 @@ class HostileStages : public cPlayFixture {
     g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(
         0, {Command(CMD_PICTURE, {1, 0, 0, 0, 0, 0, 1, n, 1, 0, 0, 0, 0, 0, 0}), wait}));
   }
+  // n characters placed with 255 more copies each, each starting effect 1
+  // on itself ten times at once in every frame.
+  static void EffectsEveryFrame(int n) {
+    HostileBase();
+    for (int i = 0; i < n; ++i) {
+      cEdChara& chara = Chara(static_cast<int16_t>(4 + i % 16), 13);
+      chara.m_cExtraCopies = 255;
+      chara.m_vecFlows.push_back(HostileFlow(
+          0, std::vector<cFlowCmd>(10, Command(CMD_EFFECT, {1, 1, 0, 0, 0, 0, 100, 0}, 1))));
+    }
+  }
   // n blocks placed far below the stage.
   static void BlocksOffTheGrid(int n) {
     HostileBase();
@@ -314,6 +351,18 @@ class HostileStages : public cPlayFixture {
     cmds.push_back(Command(CMD_WAIT, {}));
     g_Stage.m_vecCharas.front().m_vecFlows.push_back(HostileFlow(0, std::move(cmds)));
   }
+  // A turret whose flow of every step fires 127 shots in each of n + 1
+  // clones (at most 128), shots that stand where they are fired for ever.
+  static void FiresWithoutEnd(int n) {
+    HostileBase();
+    cFlowCmd shot = Command(CMD_SHOT, {});
+    shot.m_pShot = std::make_unique<cEdShot>();
+    shot.m_pShot->m_cFormation = FORMATION_EXPLOSION;
+    shot.m_pShot->m_cShotCount = 127;
+    shot.m_pShot->m_cCopies = static_cast<int8_t>(std::min(n, 127));
+    shot.m_pShot->m_cPassBlocks = 1;
+    Chara(16, 13).m_vecFlows.push_back(HostileFlow(0, {shot}));
+  }
   // One character's n flows of every step, each starting all the others.
   static void StartEachOtherEveryStep(int n) {
     HostileBase();
@@ -372,19 +421,21 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     bool bDrawn = false;  // played with a drawing context, into pixels
     // The seed's stage, when it is not build's of nSeedSize.
     std::function<void()> buildSeed = nullptr;
+    bool bLongEffect = false;  // played with effect 1 lasting ten minutes
   };
-  // Every start of the flow operation takes at least 1 of the room; the
-  // event that starts each flow of the stage's start once (or the one of
-  // every step once a frame) starts too.
+  // Every start of the flow operation takes at least 1 of the character's
+  // rooms (its own and the shared one); the event that starts each flow of
+  // the stage's start once (or the one of every step once a frame) starts
+  // too.
   int64_t nStarts = 0;
   auto StartsAfterSetUp = [&] {
     nStarts = FlowStarts(State().Objects().m_CharaList.front());
-    EXPECT_LE(nStarts, cFlowBounds::kStartWork + 9);
+    EXPECT_LE(nStarts, cStartBounds::kOwnWork + cStartBounds::kSharedWork + 9);
     EXPECT_GT(nStarts, 1000);
   };
   auto StartsPerFrame = [&] {
     const int64_t n = FlowStarts(State().Objects().m_CharaList.front());
-    EXPECT_LE(n - nStarts, cFlowBounds::kStartWork + 9);
+    EXPECT_LE(n - nStarts, cStartBounds::kOwnWork + cStartBounds::kSharedWork + 9);
     nStarts = n;
   };
   // Character i of the forty holds 999 - i times its 5 waits.
@@ -470,10 +521,22 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
        TextsWithinTheirRoom},
       {"pictures-until-stage-end", PicturesUntilStageEnd, 128, 30, nullptr,
        [this] {
-         EXPECT_LE(State().Screen().m_PictureList.size(), kMostPictures);
-         EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "pictures are shown already"),
+         EXPECT_LE(State().Screen().m_PictureList.size(), cPictureRoom::kMostPictures);
+         EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "not shown: the pictures"),
                    static_cast<size_t>(kReportRepeatsShown));
        }},
+      // A crowd of 1,024 each starting ten effects of ten minutes in every
+      // frame: the effects alive stay at their bound from the seventh frame
+      // on, and those left out are counted.
+      {"long-effects", EffectsEveryFrame, 4, 4, nullptr,
+       [this, nFrames = 0]() mutable {
+         const size_t nAlive = State().Screen().m_EffectList.size();
+         EXPECT_LE(nAlive, kMostEffects);
+         if (++nFrames < 7) return;
+         EXPECT_EQ(nAlive, kMostEffects);
+         EXPECT_GE(TimesReported("effect 1 left out"), 1);
+       },
+       false, false, nullptr, true},
       // Drawn: every frame walks the screen once, not the picture.
       {"stretched-picture", StretchedPicture, 10000, 10000,
        [] { g_DD.lpDTCon->nSoftwarePixels = 0; },
@@ -537,6 +600,14 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          ++nFrames;
          EXPECT_LE(TimesReported("this start is left out"), 1000 * nFrames);
        }},
+      // Shots that never leave: the list fills to its bound in three frames
+      // and stays there.
+      {"fires-without-end", FiresWithoutEnd, 127, 127, nullptr,
+       [this] {
+         EXPECT_LE(State().Objects().m_ShotList.size(), kMostShotsInFlight);
+         EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "shot volley cut"),
+                   static_cast<size_t>(kReportRepeatsShown));
+       }},
   };
   // The sizes each stage is played at headless, to be measured.
   const std::map<std::string, std::vector<int>> kMeasured = {
@@ -553,6 +624,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       {"messages-until-stage-end", {64}},
       {"a-message-a-step", {64}},
       {"pictures-until-stage-end", {30}},
+      {"long-effects", {4, 8}},
       {"stretched-picture", {1000, 10000}},
       {"gives-itself", {3, 4}},
       {"summons-itself", {1}},
@@ -561,6 +633,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       {"summons-touch-items", {30}},
       {"summons-touch-items-briefly", {30}},
       {"start-each-other-every-step", {100, 1000, 4000}},
+      {"fires-without-end", {127}},
   };
   const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_HOSTILE_STAGES");
@@ -603,6 +676,8 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     testing::internal::CaptureStderr();
     std::optional<cDrawnPlay> drawn;
     if (c.bDrawn) drawn.emplace();
+    std::optional<cLongEffect> longEffect;
+    if (c.bLongEffect) longEffect.emplace();
     c.build(c.nSize);
     if (c.bRefused) {
       Start();
@@ -626,6 +701,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     delete m_pScene;
     m_pScene = nullptr;
     drawn.reset();
+    longEffect.reset();
     EXPECT_LT(m_Dir.Read("Report_Game.txt").size(), 100u * 1024u);
     // So does the transcript of the boxes nobody is there to answer.
     const std::string strTranscript = testing::internal::GetCapturedStderr();

@@ -2,6 +2,7 @@
 // database's image groups with their load forms and shared sources.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "stage/objects/stage_surfaces.h"
 #include "stage/play/play_scene.h"
 #include "support/draw_setup.h"
+#include "support/sheets_project.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -209,5 +211,121 @@ TEST_F(PlayBackgrounds, PicturesAreTiledFromTheCameraAndOnlyTheFirstCoversWhole)
   EXPECT_EQ(At(0, 0), 0x0000FFu);
   EXPECT_EQ(At(22, 0), 0x00FF00u);
 }
+
+}  // namespace
+
+namespace {
+
+struct SHEETMODE {
+  const char* szName;
+  int bDirect3D;
+  int nBpp;
+};
+
+constexpr SHEETMODE kSheetModes[] = {
+    {"DD8", 0, 8}, {"DD16", 0, 16}, {"DD32", 0, 32}, {"D3D16", 1, 16}, {"D3D32", 1, 32},
+};
+
+// The heaviest sheets an author loads: 200 of 640 x 480, each its own file,
+// and a bitmap set naming a file another one names, in every drawing mode.
+class ManySheets : public testing::TestWithParam<SHEETMODE> {
+ protected:
+  static constexpr int kSheets = 200;
+  void SetUp() override {
+    m_SavedDb = Database;
+    m_pDrawing = std::make_unique<cHeadlessDrawing>(GetParam().bDirect3D, GetParam().nBpp);
+    g_DD.lpSDTable = g_SurfaceTable;
+    g_DD.lpImageTable = g_ImageTable;
+    g_DD.nSurfaceNum = kBuiltInSurfaceCount;
+    Database.m_vecBmpCharaExc.resize(kSheets + 2);
+    for (int k = 1; k <= kSheets; ++k) {
+      Database.m_vecBmpCharaExc[k].m_strFile = SheetFile(k);
+      WriteBytesTo(m_Dir / SheetFile(k), SheetBytes(k));
+    }
+    Database.m_vecBmpCharaExc[kSheets + 1].m_strFile = SheetFile(1);
+    WriteBytesTo(m_Dir / "Scene.bmp", SheetBytes(0));
+  }
+  void TearDown() override {
+    DDReleaseSurfaceVector(g_CharaBmpSurfaces);
+    g_CharaBmpSurfaces.clear();
+    g_CharaBmpImages.clear();
+    g_DD.lpSDTable = nullptr;
+    g_DD.lpImageTable = nullptr;
+    g_DD.nSurfaceNum = 0;
+    m_pDrawing.reset();
+    Database = m_SavedDb;
+  }
+  static int LiveImages() {
+    return DDIsDirect3D() ? g_DD.lpDevice->CountLiveImages() : g_DD.lpDD->CountLiveImages();
+  }
+  // The back buffer's bytes, as a lock gives them, in any mode.
+  static std::vector<uint8_t> Screen() {
+    cSurfaceLock lock;
+    if (!lock.Lock(&BackBuffer)) return {};
+    const size_t nRow = size_t(lock.m_lpSD->nWidth) * size_t(lock.m_nBytesPerPixel);
+    const size_t nPitch = size_t(lock.m_nPitch) * size_t(lock.m_nBytesPerPixel);
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < lock.m_lpSD->nHeight; ++y)
+      bytes.insert(bytes.end(), lock.m_lpBits + y * nPitch, lock.m_lpBits + y * nPitch + nRow);
+    return bytes;
+  }
+  // The sheet drawn cell by cell, as characters draw it, over a cleared
+  // screen.
+  static std::vector<uint8_t> Drawn(DDSURFACEDATA* lpSD) {
+    DDFillSurface(&BackBuffer, 0);
+    for (int y = 0; y < kSheetHeight; y += 32)
+      for (int x = 0; x < kSheetWidth; x += 32) DDBlt(&BackBuffer, x, y, 32, 32, lpSD, x, y, 1);
+    return Screen();
+  }
+
+  cTempFolder m_Dir{true};
+  cDatabase m_SavedDb;
+  std::unique_ptr<cHeadlessDrawing> m_pDrawing;
+};
+
+// Each picture counts once: in DirectDraw a sheet holds two pictures (as
+// it is and mirrored), each shared by its forms in video and in system
+// memory; in Direct3D one, which the other forms draw through. A set
+// naming a sheet another names holds none of its own. A full-screen
+// picture still loads, and every form draws what a load of its own drew.
+TEST_P(ManySheets, LoadEachPictureOnceAndDrawAsLoadsOfTheirOwn) {
+  ASSERT_TRUE(m_pDrawing->Ok());
+  const int64_t nHeldBefore = plat::gfx::LoadedImagePixels();
+  const int nLiveBefore = LiveImages();
+  cPlayScene scene;
+  scene.LoadCharaBitmaps();
+  ASSERT_EQ(g_CharaBmpSurfaces.size(), size_t(kSheets + 1) * 4);
+  for (const DDSURFACEDATA& sd : g_CharaBmpSurfaces) ASSERT_TRUE(sd.lpDT || sd.lpDDS);
+  const int64_t nPictures = GetParam().bDirect3D ? 1 : 2;
+  EXPECT_EQ(plat::gfx::LoadedImagePixels() - nHeldBefore,
+            kSheets * nPictures * kSheetWidth * kSheetHeight);
+
+  DDSURFACEDATA picture;
+  ASSERT_EQ(DDCreateSurfaceFromFile(&picture, "Scene.bmp", 1, g_DD.nBpp, 0, 0, nullptr, 0, 0, 0, 0),
+            0);
+
+  for (int k : {1, kSheets, kSheets + 1}) {
+    for (int nForm = 0; nForm < 4; ++nForm) {
+      SCOPED_TRACE(testing::Message() << "sheet " << k << " form " << nForm);
+      const size_t nAt = size_t(k - 1) * 4 + size_t(nForm);
+      const DDIMAGEDATA& d = g_CharaBmpImages[nAt];
+      DDSURFACEDATA own;
+      ASSERT_EQ(DDCreateSurfaceFromFile(&own, d.szFileName, d.bColorKey, g_DD.nBpp, d.nMemory,
+                                        d.nMemoryType, nullptr, 0, d.nMirrorWidth, 0, 0),
+                0);
+      EXPECT_EQ(Drawn(&g_CharaBmpSurfaces[nAt]), Drawn(&own));
+    }
+  }
+
+  scene.ReleasePlayBitmaps();
+  DDReleaseSurface(&picture);
+  EXPECT_EQ(plat::gfx::LoadedImagePixels(), nHeldBefore);
+  EXPECT_EQ(LiveImages(), nLiveBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ManySheets, testing::ValuesIn(kSheetModes),
+                         [](const testing::TestParamInfo<SHEETMODE>& info) {
+                           return std::string(info.param.szName);
+                         });
 
 }  // namespace

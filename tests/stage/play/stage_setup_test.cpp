@@ -281,6 +281,32 @@ TEST_F(StageSetUp, RunningOutOfMemoryIsReportedAndEndsTheRun) {
   }
 }
 
+// A stage larger than the block grid holds is refused by its size: the
+// player is told the stage is too large, never that memory ran out.
+TEST_F(StageSetUp, AStageTooLargeForTheGridIsRefusedByItsSize) {
+  MakeStage(20, 15, 1);
+  Floor(14);
+  Player(2, 13);
+  g_Stage.m_nWidth = 4076;
+  g_Stage.m_nHeight = 16365;
+  ClearLastErrorBoxText();
+  CopyStageSettings(g_StageCopy, g_Stage);
+  delete m_pScene;
+  m_pScene = new cPlayScene();
+  Frames(5);
+  EXPECT_TRUE(HasRunFailed());
+  EXPECT_GE(TakeCloses(), 1);
+  EXPECT_EQ(GetLastErrorBoxText(),
+            "ステージが大きすぎるため、ステージを続けられません！\n4076 x 16365 blocks");
+  const std::string strLog = m_Dir.Read("Report_Game.txt");
+  EXPECT_NE(strLog.find("the stage's 4076 x 16365 blocks make a block grid of more than the "
+                        "67108864 cells the play holds"),
+            std::string::npos);
+  EXPECT_EQ(strLog.find("out of memory"), std::string::npos);
+  EXPECT_EQ(State().Blocks().Size(), 0);
+  ResetRunFailure();
+}
+
 // Memory running out half through a frame of play is caught by the frame
 // driver: the scene, with whatever the frame left half done, goes at once
 // and is not built again while the close comes; the report log says what

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -21,9 +22,12 @@
 #include "flow/command_catalogue.h"
 #include "platform/fs/file_system.h"
 #include "scenes/stage_start.h"
+#include "stage/objects/effect_obj.h"
 #include "stage/objects/message_texts.h"
+#include "stage/objects/picture_room.h"
 #include "stage/objects/player_obj.h"
 #include "stage/objects/text_obj.h"
+#include "stage/objects/text_room.h"
 #include "stage/play_fixture.h"
 #include "stage/play_state_hash.h"
 #include "stage/window_thread.h"
@@ -399,6 +403,106 @@ TEST_F(WaitLoop, EffectsPicturesAndGameWaitsHoldTheirStepAndTheFlowGoesOn) {
     EXPECT_EQ(State().Screen().m_PictureList.size(), c.nPicturesAfter);
     EXPECT_TRUE(State().Screen().m_TextList.empty());
     EXPECT_EQ(cWindowThread::TakeSounds(), c.sounds);
+    delete m_pScene;
+    m_pScene = nullptr;
+  }
+  Database.m_vecEffect = savedEffects;
+  Database.m_vecPicture = savedPictures;
+  BuildEffectFrameTable(g_EffectFrameTable);
+  m_fnOnFrame = nullptr;
+  plat::ReleaseAllKeys();
+  EXPECT_EQ(cWindowThread::Closes(), 0) << m_Dir.Read("Report_Game.txt");
+}
+
+// What a flow waits on, when the screen already holds all it takes of its
+// kind (texts from a label left at every step, a trail of pictures, a
+// crowd's effects): the flow waits as it would on an empty screen, and goes
+// on only after its wait. The message and the picture are shown in their
+// wait, past the room; the effect is left out, and counted.
+TEST_F(WaitLoop, WhatAFlowWaitsOnIsWaitedForWhenTheScreenIsFull) {
+  cFlowCmd label = MessageThenMark(TEXTSHOW_UNTIL_STAGE_END, 0).m_vecCmds[0];
+  label.m_vecParams[8] = 0;
+  label.m_strText = "LABEL";
+  // The texts the room took (their count, or their pixels with a font).
+  size_t nFull = 0;
+  const struct {
+    const char* szName;
+    cFlowCmd cmd;
+    int nDown;  // the wait frame button 1 goes down in; 0 none
+    int nDrawn;
+    std::function<void(cPlayState&)> fill;
+    std::function<bool(cPlayState&)> shown;  // in every frame of the wait
+  } cases[] = {
+      {"a sign that waits for a press", MessageThenMark(TEXTSHOW_UNTIL_KEY, 0).m_vecCmds[0], 15, 14,
+       [&](cPlayState& play) {
+         int bWait = 0;
+         while (ShowMessage(play, play.Objects().Player(), label, 0, bWait)) {
+         }
+         nFull = play.Screen().m_TextList.size();
+       },
+       [&](cPlayState& play) {
+         return play.Screen().m_TextList.size() == nFull + 1 &&
+                play.Screen().m_TextList.back().m_strText == "hello";
+       }},
+      {"a picture that waits for a press",
+       Command(CMD_PICTURE, {1, 0, 0, 0, 0, 0, 0, 100, 0, 0, 1, 0, 0, 0, 0}), 5, 4,
+       [](cPlayState& play) {
+         while (play.Screen().m_PictureList.size() < cPictureRoom::kMostPictures)
+           play.Screen().m_PictureList.emplace_back().Setup(play, 1, 0, 0, 0, 0, 0, 0, 100, 1, 0, 0,
+                                                            0, 0);
+       },
+       [](cPlayState& play) {
+         return play.Screen().m_PictureList.size() == cPictureRoom::kMostPictures + 1;
+       }},
+      // Frames of 2 and 3 tenths: 30 frames.
+      {"an effect that waits", Command(CMD_EFFECT, {1, 0, 0, 0, 0, 0, 100, 1}), 0, 30,
+       [](cPlayState& play) {
+         while (play.Screen().m_EffectList.size() < kMostEffects)
+           play.Screen().m_EffectList.emplace_back().Init(1, 0, 0, 32, 32, 0);
+       },
+       [](cPlayState& play) { return play.Screen().m_EffectList.size() == kMostEffects; }},
+  };
+  const cSafeVector<cEdEffect> savedEffects = Database.m_vecEffect;
+  const cSafeVector<cEdPicture> savedPictures = Database.m_vecPicture;
+  Database.m_vecEffect.resize(2);
+  Database.m_vecEffect[1].m_vecFrame.resize(2);
+  Database.m_vecEffect[1].m_vecFrame[0].m_nTime = 2;
+  Database.m_vecEffect[1].m_vecFrame[1].m_nTime = 3;
+  Database.m_vecPicture.resize(2);
+  BuildEffectFrameTable(g_EffectFrameTable);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.szName);
+    ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
+    MakeStage(20, 15, 2);
+    Floor(14);
+    // The flow's command comes a second in, the screen kept full.
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = 10;
+    cFlow flow = ThenMark(c.cmd);
+    flow.m_vecCmds.insert(flow.m_vecCmds.begin(), wait);
+    Player(3, 13).m_vecFlows.push_back(flow);
+    m_Down.clear();
+    if (c.nDown) Down(c.nDown, c.nDown);
+    int nShown = 0;
+    m_fnOnFrame = [&](int) { nShown += c.shown(State()) ? 1 : 0; };
+    StartPlaying();
+    m_nWaitFrames = 0;
+    int nDrawn = 0;
+    for (int i = 0; i < 70 && State().Work().m_StageVar.At(1) == 0; ++i) {
+      c.fill(State());
+      const int nBefore = GetFramesRun();
+      Frames(1);
+      nDrawn = GetFramesRun() - nBefore;
+    }
+    // The frame the flow went on in is the one its wait ran in.
+    EXPECT_EQ(State().Work().m_StageVar.At(1), 7);
+    EXPECT_EQ(nDrawn, c.nDrawn);
+    EXPECT_EQ(m_nWaitFrames, nShown);
+    EXPECT_GT(nShown, 0);
+    FlushReportRepeats();
+    const std::string strLog = m_Dir.Read("Report_Game.txt");
+    EXPECT_EQ(strLog.find("left out") != std::string::npos, c.cmd.m_cKind == CMD_EFFECT) << strLog;
+    cWindowThread::TakeSounds();
     delete m_pScene;
     m_pScene = nullptr;
   }
