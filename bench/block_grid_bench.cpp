@@ -31,19 +31,6 @@ double ResidentBytes() {
   return static_cast<double>(nResident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-// An empty stage of w x h cells, its limits and object area from its size.
-void ResetGridStage(int32_t w, int32_t h) {
-  g_Stage.Reset();
-  g_Stage.m_nWidth = w;
-  g_Stage.m_nHeight = h;
-  g_Stage.m_nExtentX = (w + 20) * 32 - 640;
-  g_Stage.m_nExtentY = (h + 20) * 32 - 640;
-  g_Stage.m_nLimitRight = w - 1;
-  g_Stage.m_nLimitBottom = h - 1;
-  g_Stage.m_nHitLevel = 1;
-  g_Stage.m_bStartCaption = g_Stage.m_bStartCaption2 = 0;
-}
-
 void AddPlayer(int16_t sColumn, int16_t sRow) {
   cEdChara player;
   player.m_cOperator = 0;
@@ -69,7 +56,7 @@ std::unique_ptr<cPlayScene> StartEndlessPlay() {
 }
 
 void BM_GridLargestStage(benchmark::State& state) {
-  ResetGridStage(4076, 16364);
+  ResetBenchStage(4076, 16364, 1);
   for (int16_t c = 0; c < 4076; ++c) AddBlock(c, 16363);
   AddBlock(0, 0);
   AddBlock(4075, 0);
@@ -92,7 +79,7 @@ void BM_GridLargestStage(benchmark::State& state) {
 BENCHMARK(BM_GridLargestStage)->Unit(benchmark::kMillisecond);
 
 void BM_GridOneRowRestarts600Frames(benchmark::State& state) {
-  ResetGridStage(2097100, 1);
+  ResetBenchStage(2097100, 1, 1);
   AddPlayer(3, 0);
   int nRestarts = 0;
   double dResident = 0;

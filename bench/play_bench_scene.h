@@ -17,7 +17,7 @@
 
 // An empty stage of w x h cells at hit-test level nLevel, its object area
 // and limits from its size, without the start captions.
-inline void ResetBenchStage(int16_t w, int16_t h, int32_t nLevel) {
+inline void ResetBenchStage(int32_t w, int32_t h, int32_t nLevel) {
   g_Stage.Reset();
   g_Stage.m_nWidth = w;
   g_Stage.m_nHeight = h;

@@ -59,6 +59,31 @@ class cRunningTestClock {
   std::thread m_Thread;
 };
 
+// Effect 1 of two frames (2 and 3 tenths) and picture 1, for the waits on
+// them; the game's own come back when the test ends.
+class cWaitMedia {
+ public:
+  cWaitMedia() {
+    Database.m_vecEffect.resize(2);
+    Database.m_vecEffect[1].m_vecFrame.resize(2);
+    Database.m_vecEffect[1].m_vecFrame[0].m_nTime = 2;
+    Database.m_vecEffect[1].m_vecFrame[1].m_nTime = 3;
+    Database.m_vecPicture.resize(2);
+    BuildEffectFrameTable(g_EffectFrameTable);
+  }
+  ~cWaitMedia() {
+    Database.m_vecEffect = m_SavedEffects;
+    Database.m_vecPicture = m_SavedPictures;
+    BuildEffectFrameTable(g_EffectFrameTable);
+  }
+  cWaitMedia(const cWaitMedia&) = delete;
+  cWaitMedia& operator=(const cWaitMedia&) = delete;
+
+ private:
+  const cSafeVector<cEdEffect> m_SavedEffects = Database.m_vecEffect;
+  const cSafeVector<cEdPicture> m_SavedPictures = Database.m_vecPicture;
+};
+
 class WaitLoop : public cPlayFixture {
  protected:
   void SetUp() override {
@@ -368,14 +393,7 @@ TEST_F(WaitLoop, EffectsPicturesAndGameWaitsHoldTheirStepAndTheFlowGoesOn) {
       {"a game wait of no time", Command(CMD_GAME_WAIT, {0}), 0, 0, {}, 0, 0, 0},
       {"a game wait of negative time", Command(CMD_GAME_WAIT, {-40}), 0, 0, {}, 0, 0, 0},
   };
-  const cSafeVector<cEdEffect> savedEffects = Database.m_vecEffect;
-  const cSafeVector<cEdPicture> savedPictures = Database.m_vecPicture;
-  Database.m_vecEffect.resize(2);
-  Database.m_vecEffect[1].m_vecFrame.resize(2);
-  Database.m_vecEffect[1].m_vecFrame[0].m_nTime = 2;
-  Database.m_vecEffect[1].m_vecFrame[1].m_nTime = 3;
-  Database.m_vecPicture.resize(2);
-  BuildEffectFrameTable(g_EffectFrameTable);
+  const cWaitMedia media;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.szName);
     MakeStage(20, 15, 2);
@@ -406,9 +424,6 @@ TEST_F(WaitLoop, EffectsPicturesAndGameWaitsHoldTheirStepAndTheFlowGoesOn) {
     delete m_pScene;
     m_pScene = nullptr;
   }
-  Database.m_vecEffect = savedEffects;
-  Database.m_vecPicture = savedPictures;
-  BuildEffectFrameTable(g_EffectFrameTable);
   m_fnOnFrame = nullptr;
   plat::ReleaseAllKeys();
   EXPECT_EQ(cWindowThread::Closes(), 0) << m_Dir.Read("Report_Game.txt");
@@ -462,14 +477,7 @@ TEST_F(WaitLoop, WhatAFlowWaitsOnIsWaitedForWhenTheScreenIsFull) {
        },
        [](cPlayState& play) { return play.Screen().m_EffectList.size() == kMostEffects; }},
   };
-  const cSafeVector<cEdEffect> savedEffects = Database.m_vecEffect;
-  const cSafeVector<cEdPicture> savedPictures = Database.m_vecPicture;
-  Database.m_vecEffect.resize(2);
-  Database.m_vecEffect[1].m_vecFrame.resize(2);
-  Database.m_vecEffect[1].m_vecFrame[0].m_nTime = 2;
-  Database.m_vecEffect[1].m_vecFrame[1].m_nTime = 3;
-  Database.m_vecPicture.resize(2);
-  BuildEffectFrameTable(g_EffectFrameTable);
+  const cWaitMedia media;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.szName);
     ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
@@ -506,9 +514,6 @@ TEST_F(WaitLoop, WhatAFlowWaitsOnIsWaitedForWhenTheScreenIsFull) {
     delete m_pScene;
     m_pScene = nullptr;
   }
-  Database.m_vecEffect = savedEffects;
-  Database.m_vecPicture = savedPictures;
-  BuildEffectFrameTable(g_EffectFrameTable);
   m_fnOnFrame = nullptr;
   plat::ReleaseAllKeys();
   EXPECT_EQ(cWindowThread::Closes(), 0) << m_Dir.Read("Report_Game.txt");
