@@ -14,8 +14,6 @@ enum : uint16_t { IDC_OK = 1000, IDC_CLOSE = 1001, IDC_NAME = 1003, IDC_LABEL = 
 
 // The dialog's place on the 640 x 480 screen, and the pointer's on the
 // dialog.
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 constexpr int kDialogX = 240;
 constexpr int kDialogY = 220;
 constexpr int kCursorDX = 80;
@@ -34,7 +32,8 @@ cNameDlg::cNameDlg(int nTemplateId, cWindow* pOwner, int nUser, cWindowList* pLi
     // The window shows the picture at whatever size the player gave it: the
     // dialog goes over the same point of the picture.
     if (pOwner->m_bPresenterWindow)
-      plat::FramePointToClient(kScreenWidth, kScreenHeight, m_nReqPosX, m_nReqPosY);
+      plat::FramePointToClient(pOwner->m_nGeoViewWidth, pOwner->m_nGeoViewHeight, m_nReqPosX,
+                               m_nReqPosY);
     WINDOWPOINT pt;
     pOwner->GetPosition(&pt);
     m_nReqPosX += pt.x + pOwner->m_Frame.nLeft;

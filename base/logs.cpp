@@ -290,6 +290,12 @@ void OutOfMemoryClose(const std::string& strWhile) {
   FailedClose(strWhat, szText);
 }
 
+void RefusedClose(const std::string& strWhy, const std::string& strBox) {
+  ReportF("%s", strWhy.c_str());
+  ErrorBox(strBox.c_str());
+  FailedClose(strWhy, strBox);
+}
+
 void FailedClose(const std::string& strReason, const std::string& strOwnText) {
   // Marked before the close is posted: the status must not hang on what
   // the game thread still does before the close lands.

@@ -45,6 +45,11 @@ int DebugErrorBoxF(const char* szFormat, ...) __attribute__((format(printf, 1, 2
 // the report log and standard error say "out of memory", followed by
 // " while <strWhile>" when the caller knows what it was doing.
 void OutOfMemoryClose(const std::string& strWhile = std::string());
+// What the game's data asks for does not fit a bound of the play (a
+// stage's loops, flows or size): strWhy goes to the report log, strBox is
+// the player's box, and the run ends as failed. It is no shortage of
+// memory, and the player is not told it is.
+void RefusedClose(const std::string& strWhy, const std::string& strBox);
 // The game cannot go on after an error of its own: unless a failure was
 // reported already, the run is marked failed with strReason and the
 // program's own text for it (standard error's one line), and then the close

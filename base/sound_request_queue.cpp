@@ -52,8 +52,7 @@ void cSoundRequestQueue::Take(plat::WndHandle hWnd, std::vector<SOUNDREQUEST>& v
   vOut.clear();
   std::lock_guard<std::mutex> lock(m_Lock);
   if (hWnd != m_hWnd) return;
-  // The two vectors trade their storage, so neither side allocates again
-  // once both have grown to a frame's requests.
+  // vOut takes the waiting records' storage whole, without a copy.
   vOut.swap(m_vWaiting);
   Clear();
 }

@@ -40,7 +40,9 @@ void BM_BlockGridBuild2000x200(benchmark::State& state) {
   BuildBlockStage(stage);
   cBlockGrid grid;
   for (auto _ : state) {
+    state.PauseTiming();
     grid.Clear();
+    state.ResumeTiming();
     benchmark::DoNotOptimize(grid.Build(stage));
     benchmark::ClobberMemory();
   }

@@ -136,7 +136,7 @@ void cSdlPresenter::WriteToSurface(const uint32_t* pPixels, int nWidth, int nHei
 // in full screen, where showing the window again remakes it whatever its
 // size: frames are not lent it there.
 bool cSdlPresenter::IsImageStale() {
-  if (!m_pSurface || (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN) != 0) return true;
+  if (!m_pSurface || IsFullScreen()) return true;
   int w = 0, h = 0;
   SDL_GetWindowSize(m_pWindow, &w, &h);
   return w != m_nSurfaceWidth || h != m_nSurfaceHeight;
@@ -152,7 +152,7 @@ FRAMEIMAGE cSdlPresenter::PrepareImage(int nWidth, int nHeight) {
   // pixel format (the top byte unused), in an image that needs no lock.
   if (!bFrame || dst.w != nWidth || dst.h != nHeight || SDL_MUSTLOCK(pSurface) ||
       pSurface->format->format != SDL_PIXELFORMAT_RGB888 || pSurface->pitch % 4 != 0 ||
-      (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN) != 0)
+      IsFullScreen())
     return FRAMEIMAGE{};
   auto* pTopLeft = static_cast<uint8_t*>(pSurface->pixels) +
                    size_t(dst.y) * size_t(pSurface->pitch) + size_t(dst.x) * 4;

@@ -66,7 +66,8 @@ class cPresenterService {
   virtual bool GetDesktopSize(int& nWidth, int& nHeight) = 0;
   // The mouse on the desktop; false without a window.
   virtual bool GetCursorPosition(int& x, int& y) = 0;
-  // Whether the window is shown in full screen now.
+  // Whether the window is shown in full screen now; a presenter without a
+  // window never is.
   virtual bool IsFullScreen() { return false; }
 
   // Window thread: shows a frame handed over since the last call (see

@@ -1,7 +1,5 @@
 // A character's flows of one update step, for the computer's characters and
 // for the player (RunFlows), and an item's commands run on the player.
-#include <algorithm>
-#include <list>
 
 #include "files/system_data.h"
 #include "flow/command_catalogue.h"
@@ -84,14 +82,6 @@ int RunFlows(cPlayState& play, cGameObj& chara, int bDeathOnly) {
 }
 
 namespace {
-
-// Whether a pending binding changes an item's command of kind k (a binding
-// for another kind leaves it as it is).
-bool BindsReach(const std::list<cSafeVector<int32_t>>& binds, int k) {
-  return std::any_of(binds.begin(), binds.end(), [k](const cSafeVector<int32_t>& bind) {
-    return bind.empty() || bind[0] == k;
-  });
-}
 
 // The item whose command is run, for a body that changes it.
 class cItemCmdOwner final : public cCmdOwner {

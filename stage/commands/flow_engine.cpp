@@ -155,9 +155,7 @@ void RefuseUnroll(cPlayState& play, int64_t nResult, const std::string& strWhose
              std::to_string(cFlowBounds::kUnrollSteps) + " steps of unrolling in one frame";
     strBox = "ループの展開が終わらないため、ステージを続けられません！\n" + strList;
   }
-  ReportRepeatF("%s", strWhy.c_str());
-  ErrorBoxF("%s", strBox.c_str());
-  FailedClose(strWhy, strBox);
+  RefusedClose(strWhy, strBox);
 }
 
 // A list's loops unrolled within the play's bounds, nAdded of the room
@@ -204,9 +202,7 @@ void RefuseRuns(cPlayState& play, const cGameObj& chara, int nFlows) {
                              std::to_string(cFlowBounds::kHeldRuns) +
                              " flows the play holds at once; the stage does not fit";
   const std::string strBox = "フローが多すぎるため、ステージを続けられません！\n" + strList;
-  ReportRepeatF("%s", strWhy.c_str());
-  ErrorBoxF("%s", strBox.c_str());
-  FailedClose(strWhy, strBox);
+  RefusedClose(strWhy, strBox);
 }
 
 }  // namespace

@@ -128,15 +128,6 @@ void SetDone(cFlowState& run, int32_t j) {
   }
 }
 
-// Whether a binding of the list changes a command of kind k: one for another
-// kind leaves it as it is (a binding without even a kind, only in damaged
-// data, is let through to be reported).
-bool BindsReach(const std::list<cSafeVector<int32_t>>& binds, int k) {
-  return std::any_of(binds.begin(), binds.end(), [k](const cSafeVector<int32_t>& bind) {
-    return bind.empty() || bind[0] == k;
-  });
-}
-
 // The run's pending bindings change command j, in the run's own copy of it,
 // and are gone; the command as the run has it now.
 const cFlowCmd* ApplyRunBinds(cFlowState& run, int32_t j, cGameObj& chara, cPlayState& play) {

@@ -94,3 +94,8 @@ void ApplyParamBinds(cPlayState& play, cFlowCmd& cmd, cGameObj& chara, const cFl
 void ApplyCharaParamBinds(cPlayState& play, cFlowCmd& cmd, cPlayerObj& player) {
   for (const PARAMBIND& bind : player.m_lstBinds) ApplyParamBind(play, cmd, bind, player);
 }
+
+bool BindsReach(const std::list<PARAMBIND>& binds, int k) {
+  return std::any_of(binds.begin(), binds.end(),
+                     [k](const PARAMBIND& bind) { return bind.empty() || bind[0] == k; });
+}

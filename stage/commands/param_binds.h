@@ -20,6 +20,10 @@ class cPlayerObj;
 
 using PARAMBIND = cSafeVector<int32_t>;
 
+// Whether a binding of the list changes a command of kind k: one for
+// another kind leaves it as it is (a binding without even a kind, only in
+// damaged data, is let through to be reported).
+bool BindsReach(const std::list<PARAMBIND>& binds, int k);
 // One binding on one command, the character x giving the character
 // variables.
 void ApplyParamBind(cPlayState& play, cFlowCmd& cmd, const PARAMBIND& bind, cGameObj& x);

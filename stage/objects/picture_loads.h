@@ -33,7 +33,6 @@ class cPictureLoads {
   void DropIfUnused(DDSURFACEDATA* pSurface);
   // Every load forgotten: the run's picture surfaces were released whole.
   void Forget() { m_vLoads.clear(); }
-  size_t Count() const { return m_vLoads.size(); }
 
  private:
   struct LOAD {

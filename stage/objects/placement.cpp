@@ -116,7 +116,7 @@ void SummonChara(cPlayState& play, CHARALIST& list, double x, double y, int32_t 
   cEdChara base = def;
   const std::shared_ptr<const cFlowSet> pFlows = TakeFlowsOut(play, base);
   for (int i = 0; i <= def.m_cExtraCopies; ++i) {
-    if (!HasRoomForChara(play, list)) return;
+    if (i > 0 && !HasRoomForChara(play, list)) return;
     cEdChara rec = base;
     rec.m_cMoveMirror = static_cast<uint8_t>(nFacing);
     rec.m_cFaction = static_cast<uint8_t>(nGroup);

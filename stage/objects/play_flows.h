@@ -47,10 +47,6 @@ class cPlayCmds {
 
   int32_t Count() const { return static_cast<int32_t>(m_vecOrder.size()); }
   const cFlowCmd& At(int32_t j) const { return *m_vecOrder[static_cast<size_t>(j)]; }
-  // Commands the order holds beyond the list's own.
-  int64_t Added() const {
-    return static_cast<int64_t>(m_vecOrder.size()) - static_cast<int64_t>(m_vecWritten.size());
-  }
 
   CMD_VECTOR m_vecWritten;
   std::vector<const cFlowCmd*> m_vecOrder;

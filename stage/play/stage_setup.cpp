@@ -72,9 +72,7 @@ void RefuseStageSize(const cStageData& stage) {
                              std::to_string(cBlockGrid::kMaxCells) +
                              " cells the play holds, its margins counted; the stage does not fit";
   const std::string strBox = "ステージが大きすぎるため、ステージを続けられません！\n" + strSize;
-  ReportF("%s", strWhy.c_str());
-  ErrorBoxF("%s", strBox.c_str());
-  FailedClose(strWhy, strBox);
+  RefusedClose(strWhy, strBox);
 }
 
 constexpr const char* kSettingUp = "setting up the stage";

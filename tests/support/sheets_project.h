@@ -7,13 +7,13 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "database/database.h"
 #include "records/record.h"
+#include "support/temp_folder.h"
 #include "tests/platform/gfx/bmp_builder.h"
 
 constexpr int kSheetWidth = 640;
@@ -44,9 +44,7 @@ inline std::vector<uint8_t> SheetBytes(int nSheet) {
 }
 
 inline void WriteBytesTo(const std::string& strPath, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(strPath, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  ASSERT_TRUE(out.good()) << strPath;
+  ASSERT_TRUE(WriteTestFile(strPath, bytes)) << strPath;
 }
 
 // Sheet nSheet's file ("SheetNNN.bmp").

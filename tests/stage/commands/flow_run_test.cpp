@@ -642,8 +642,6 @@ cFlow Tagged(uint8_t cId) {
   return flow;
 }
 
-std::string Ids(const cGameObj& chara) { return FlowLetters(chara); }
-
 // "フローの変更" of an item: (operation, key) on flows A B A -> flows after;
 // the runs stay paired with their flows.
 TEST_F(FlowRun, ItemsChangeThePlayersFlows) {
@@ -662,12 +660,12 @@ TEST_F(FlowRun, ItemsChangeThePlayersFlows) {
     change.m_vecParams[1] = c.nKey;
     change.m_vecFlows.push_back(Tagged(24));
     EXPECT_EQ(RunItemCmd(Outside(player, change)), 0);
-    EXPECT_EQ(Ids(player), c.szAfter) << c.nOp << " " << c.nKey;
+    EXPECT_EQ(FlowLetters(player), c.szAfter) << c.nOp << " " << c.nKey;
     EXPECT_TRUE(RunsHoldTheirFlows(player));
     // Handed over by the player's own flow, the change waits for the end
     // of its flow step.
     RunItemCmd(Outside(player, change, &player));
-    EXPECT_EQ(Ids(player), c.szAfter);
+    EXPECT_EQ(FlowLetters(player), c.szAfter);
     EXPECT_EQ(player.m_vecPendingCmds.size(), 1u);
     delete m_pScene;
     m_pScene = nullptr;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "database/post_load_tables.h"
 #include "flow/ed_shot.h"
 #include "stage/combat/shot_volley.h"
+#include "stage/effect_frames.h"
 #include "stage/play_fixture.h"
 
 namespace {
@@ -235,19 +237,6 @@ class AuthorStages : public cPlayFixture {
     chara.m_vecFlows.push_back(AuthorFlow(0, {Command(CMD_EFFECT, {1, 1, 0, 0, 0, 0, 100, 0})}));
   }
 
-  // Effect 1 lasts ten seconds, as a game's fire or aura may (bLong), or
-  // is the game's again; its frame table is built again either way.
-  void LongEffect(bool bLong) {
-    if (bLong) {
-      m_SavedEffects = Database.m_vecEffect;
-      Database.m_vecEffect.resize(std::max<size_t>(Database.m_vecEffect.size(), 2));
-      Database.m_vecEffect[1].m_vecFrame.assign(1, cEdEffectFrame());
-      Database.m_vecEffect[1].m_vecFrame[0].m_nTime = 100;
-    } else {
-      Database.m_vecEffect = m_SavedEffects;
-    }
-    BuildEffectFrameTable(g_EffectFrameTable);
-  }
   // A crowd of nCopies copies of one character, each starting effect 1 on
   // itself every half second.
   static void CrowdOfEffectsEveryHalfSecond(int nCopies) {
@@ -280,7 +269,9 @@ class AuthorStages : public cPlayFixture {
   }
 
   int32_t m_nStarted = 0;
-  cSafeVector<cEdEffect> m_SavedEffects;
+  // Effect 1 lasting ten seconds, as a game's fire or aura may, for the
+  // case that asks for it.
+  std::optional<cEffectOneFrames> m_LongEffect;
 };
 
 TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
@@ -436,12 +427,12 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
       // The same crowd each starting an effect of ten seconds every half
       // second: none has ended by the tenth start, 10,240 alive at once,
       // and a game of these holds some 20,000 for as long as it plays. (The
-      // effect is the game's own again after the last frame.)
+      // effect is the game's own again after the case.)
       {"crowd-long-effects",
        [this] {
          AuthorBase();
          for (int i = 0; i < 4; ++i) CrowdOfEffectsEveryHalfSecond(256);
-         LongEffect(true);
+         m_LongEffect.emplace(std::initializer_list<int32_t>{100});
        },
        300, nullptr,
        [this, nFrames = 0]() mutable {
@@ -451,7 +442,6 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          EXPECT_EQ(State().Screen().m_EffectList.size(),
                    static_cast<size_t>((nFrames - 1) / 31 + 1) * 1024u)
              << nFrames;
-         if (nFrames == 300) LongEffect(false);
        }},
 
       // Crowds: flow starts, summons, shots and gifts.
@@ -522,6 +512,7 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
     EXPECT_EQ(BoundLines(), "");
     delete m_pScene;
     m_pScene = nullptr;
+    m_LongEffect.reset();
   }
 }
 

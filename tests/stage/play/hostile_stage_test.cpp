@@ -35,6 +35,7 @@
 #include "flow/ed_shot.h"
 #include "stage/combat/shot_volley.h"
 #include "stage/commands/command_display.h"
+#include "stage/effect_frames.h"
 #include "stage/objects/effect_obj.h"
 #include "stage/objects/flow_bounds.h"
 #include "stage/objects/gift_bounds.h"
@@ -97,27 +98,6 @@ class cDrawnPlay {
   cHeadlessDrawing m_Drawing{1, 32};
   DDIMAGEDATA m_SavedTable[kBuiltInSurfaceCount];
   cSafeVector<cEdPicture> m_SavedPictures;
-};
-
-// Effect 1 of the database lasts ten minutes, as a game's long effect may
-// (its frame table built again), for as long as the object lives.
-class cLongEffect {
- public:
-  cLongEffect() : m_Saved(Database.m_vecEffect) {
-    Database.m_vecEffect.resize(2);
-    Database.m_vecEffect[1].m_vecFrame.assign(1, cEdEffectFrame());
-    Database.m_vecEffect[1].m_vecFrame[0].m_nTime = 6000;
-    BuildEffectFrameTable(g_EffectFrameTable);
-  }
-  ~cLongEffect() {
-    Database.m_vecEffect = m_Saved;
-    BuildEffectFrameTable(g_EffectFrameTable);
-  }
-  cLongEffect(const cLongEffect&) = delete;
-  cLongEffect& operator=(const cLongEffect&) = delete;
-
- private:
-  cSafeVector<cEdEffect> m_Saved;
 };
 
 // What the texts on the screen hold, counted from the texts themselves.
@@ -676,8 +656,9 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
     testing::internal::CaptureStderr();
     std::optional<cDrawnPlay> drawn;
     if (c.bDrawn) drawn.emplace();
-    std::optional<cLongEffect> longEffect;
-    if (c.bLongEffect) longEffect.emplace();
+    // Effect 1 lasts ten minutes, as a game's long effect may.
+    std::optional<cEffectOneFrames> longEffect;
+    if (c.bLongEffect) longEffect.emplace(std::initializer_list<int32_t>{6000});
     c.build(c.nSize);
     if (c.bRefused) {
       Start();

@@ -22,6 +22,7 @@
 #include "flow/command_catalogue.h"
 #include "platform/fs/file_system.h"
 #include "scenes/stage_start.h"
+#include "stage/effect_frames.h"
 #include "stage/objects/effect_obj.h"
 #include "stage/objects/message_texts.h"
 #include "stage/objects/picture_room.h"
@@ -63,25 +64,14 @@ class cRunningTestClock {
 // them; the game's own come back when the test ends.
 class cWaitMedia {
  public:
-  cWaitMedia() {
-    Database.m_vecEffect.resize(2);
-    Database.m_vecEffect[1].m_vecFrame.resize(2);
-    Database.m_vecEffect[1].m_vecFrame[0].m_nTime = 2;
-    Database.m_vecEffect[1].m_vecFrame[1].m_nTime = 3;
-    Database.m_vecPicture.resize(2);
-    BuildEffectFrameTable(g_EffectFrameTable);
-  }
-  ~cWaitMedia() {
-    Database.m_vecEffect = m_SavedEffects;
-    Database.m_vecPicture = m_SavedPictures;
-    BuildEffectFrameTable(g_EffectFrameTable);
-  }
+  cWaitMedia() { Database.m_vecPicture.resize(2); }
+  ~cWaitMedia() { Database.m_vecPicture = m_SavedPictures; }
   cWaitMedia(const cWaitMedia&) = delete;
   cWaitMedia& operator=(const cWaitMedia&) = delete;
 
  private:
-  const cSafeVector<cEdEffect> m_SavedEffects = Database.m_vecEffect;
   const cSafeVector<cEdPicture> m_SavedPictures = Database.m_vecPicture;
+  const cEffectOneFrames m_Effect{2, 3};
 };
 
 class WaitLoop : public cPlayFixture {
