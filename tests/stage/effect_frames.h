@@ -13,8 +13,7 @@
 
 class cEffectOneFrames {
  public:
-  explicit cEffectOneFrames(std::initializer_list<int32_t> tenths)
-      : m_Saved(Database.m_vecEffect) {
+  explicit cEffectOneFrames(std::initializer_list<int32_t> tenths) : m_Saved(Database.m_vecEffect) {
     Database.m_vecEffect.resize(std::max<size_t>(Database.m_vecEffect.size(), 2));
     auto& frames = Database.m_vecEffect[1].m_vecFrame;
     frames.assign(tenths.size(), cEdEffectFrame());
