@@ -80,12 +80,14 @@ int64_t UnrollNested(std::vector<const cFlowCmd*>& vecOrder, int64_t nMostAdded)
   };
   const bool bNested = WalkNesting(
       vecOrder, [&](const cFlowCmd*) { Add(1); },
-      [&](int64_t nRepeat) { vecSized.push_back({nRepeat, 0}); },
+      [&](int64_t nRepeat) {
+        vecSized.push_back({nRepeat, 0});
+      },
       [&] {
         const SIZED block = vecSized.back();
         vecSized.pop_back();
         Add(block.nSize != 0 && block.nRepeat > nCap / block.nSize ? nCap
-                                                                    : block.nRepeat * block.nSize);
+                                                                   : block.nRepeat * block.nSize);
       });
   if (!bNested) return kCrossing;
   if (nTotal - nOriginal > nMostAdded) return kUnrollTooLarge;

@@ -109,9 +109,8 @@ cFlowState& cFlowState::operator=(const cFlowState& src) {
   return *this;
 }
 
-const cFlowCmd& cFlowState::Cmd(int32_t j) const {
-  if (m_pRun)
-    if (const cFlowCmd* pOwn = m_pRun->m_Own.Find(j)) return *pOwn;
+const cFlowCmd& cFlowState::CmdOfRun(int32_t j) const {
+  if (const cFlowCmd* pOwn = m_pRun->m_Own.Find(j)) return *pOwn;
   return m_pFlow->Cmd(j);
 }
 

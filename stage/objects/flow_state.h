@@ -162,7 +162,7 @@ class cFlowState {
 
   int32_t CmdCount() const { return m_pFlow ? m_pFlow->CmdCount() : 0; }
   // Command j as this run has it: its own copy once a binding changed it.
-  const cFlowCmd& Cmd(int32_t j) const;
+  const cFlowCmd& Cmd(int32_t j) const { return m_pRun ? CmdOfRun(j) : m_pFlow->Cmd(j); }
   // The pending bindings.
   std::list<cSafeVector<int32_t>>& Binds();
   bool HasBinds() const { return m_pRun && !m_pRun->m_lstBinds.empty(); }
@@ -200,4 +200,7 @@ class cFlowState {
   uint8_t m_cFiredThisFrame = 0;
   uint8_t m_cStartedThisFrame = 0;
   CMDPREP m_Prep;  // what its commands' instances are prepared from
+
+ private:
+  const cFlowCmd& CmdOfRun(int32_t j) const;
 };
