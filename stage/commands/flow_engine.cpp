@@ -49,9 +49,10 @@ cFlowHold::~cFlowHold() {
   m_Chara.m_nFlowsErased = 0;
   auto& runs = m_Chara.m_vecFlowStates;
   for (size_t i = 0; i < runs.size();) {
-    if (runs[i].m_nErased && RemoveFlow(m_Chara, static_cast<int>(i))) continue;
+    if (runs[i].m_nErased && EraseFlow(m_Chara, static_cast<int>(i))) continue;
     ++i;
   }
+  m_Chara.RelinkFlowStates();
 }
 
 namespace {
@@ -289,10 +290,11 @@ int InsertFlows(cPlayState& play, cGameObj& chara, const std::shared_ptr<const c
     // A key already held when the flow arrives must be let go first.
     if (bInsert) state.m_cKeyHeld = flow.Def().m_cKeyRepeat ? 0 : 1;
   }
+  chara.RelinkFlowStates();
   return nCount;
 }
 
-bool RemoveFlow(cGameObj& chara, int nIndex) {
+bool EraseFlow(cGameObj& chara, int nIndex) {
   if (nIndex < 0 || static_cast<size_t>(nIndex) >= chara.m_vecFlowStates.size()) return false;
   cFlowState& state = chara.m_vecFlowStates[nIndex];
   StopGoingRun(state, chara);
@@ -303,6 +305,12 @@ bool RemoveFlow(cGameObj& chara, int nIndex) {
     return false;
   }
   chara.m_vecFlowStates.erase(chara.m_vecFlowStates.begin() + nIndex);
+  return true;
+}
+
+bool RemoveFlow(cGameObj& chara, int nIndex) {
+  if (!EraseFlow(chara, nIndex)) return false;
+  chara.RelinkFlowStates();
   return true;
 }
 
@@ -344,9 +352,10 @@ int StepFlowStates(cPlayState& play, cGameObj& chara, int bDeathOnly, bool bVani
 void FinishFlowStep(cGameObj& chara) {
   if (chara.m_nFlowRemoval) {
     for (size_t i = 0; i < chara.m_vecFlowStates.size();) {
-      if (chara.m_vecFlowStates[i].m_nRemoval && RemoveFlow(chara, static_cast<int>(i))) continue;
+      if (chara.m_vecFlowStates[i].m_nRemoval && EraseFlow(chara, static_cast<int>(i))) continue;
       ++i;
     }
+    chara.RelinkFlowStates();
     chara.m_nFlowRemoval = 0;
   }
   if (chara.m_nGroupRelease) {
@@ -364,9 +373,8 @@ int RemoveFlowsByKey(cGameObj& chara, int8_t cKey) {
   if (cKey == 0) {
     for (cFlowState& state : chara.m_vecFlowStates) StopGoingRun(state, chara);
     chara.m_vecFlowStates.clear();
-    chara.m_vecFlowSets.clear();
-    chara.m_RunCharge = cUnrollCharge();
     chara.m_AnimList.clear();
+    chara.RelinkFlowStates();
     return 0;
   }
   int nFirst = -1;
@@ -378,8 +386,9 @@ int RemoveFlowsByKey(cGameObj& chara, int8_t cKey) {
       continue;
     }
     if (nFirst < 0) nFirst = static_cast<int>(i);
-    if (!RemoveFlow(chara, static_cast<int>(i))) ++i;
+    if (!EraseFlow(chara, static_cast<int>(i))) ++i;
   }
+  chara.RelinkFlowStates();
   return nFirst;
 }
 

@@ -76,8 +76,11 @@ void ClearFlowFrameFlags(cGameObj& chara);
 int InsertFlows(cPlayState& play, cGameObj& chara, const std::shared_ptr<const cFlowSet>& pSet,
                 bool bInsert, int nIndex);
 // Stops flow i and takes it away with its run: at once (true), or, while
-// a caller holds the flows (cFlowHold), when the last hold ends.
+// a caller holds the flows (cFlowHold), when the last hold ends. EraseFlow
+// leaves the runs to be relinked (cGameObj::RelinkFlowStates) by its
+// caller, once all its removals are done.
 bool RemoveFlow(cGameObj& chara, int nIndex);
+bool EraseFlow(cGameObj& chara, int nIndex);
 // The animations a flow run started (tagged with its serial): removed,
 // held still, or let run on again.
 void RemoveFlowAnims(cGameObj& chara, int32_t nSerial);
