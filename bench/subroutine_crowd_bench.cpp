@@ -24,15 +24,7 @@ cFlowCmd Code(const char* szLine) {
 // start (ID 1) with the flow operation at every step of a flow that repeats
 // the call 999 times.
 void BuildCallingCrowd(bool bEmpty) {
-  ResetBenchStage(20, 15, 10);
-  for (int16_t c = 0; c < 20; ++c) AddBlock(c, 14);
-  cEdChara player;
-  player.m_cOperator = 0;
-  player.m_nCarriedItem = -1;
-  player.m_sColumn = 3;
-  player.m_sRow = 13;
-  player.m_nMaxHP = 10;
-  g_Stage.m_vecCharas.push_back(player);
+  SmallBenchStage(10, 10);
   cFlow called;
   called.m_cTrigger = 21;
   called.m_cId = 1;

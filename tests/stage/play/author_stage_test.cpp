@@ -120,6 +120,13 @@ class AuthorStages : public cPlayFixture {
   // of every step that starts it.
   static void StartingCrowd(int nPlaced, int nCopies, int nCmds) {
     AuthorBase();
+    CrowdStarting(nPlaced, nCopies, nCmds, AuthorFlow(0, {Command(CMD_FLOW_OP, {0, 2, 1, 0})}));
+  }
+  // nPlaced characters of nCopies copies each, with a flow of the stage's
+  // start (ID 1) of nCmds code lines, the first counting its runs in the
+  // character's variable 1, the others in variable 2, and the flow
+  // starting that does.
+  static void CrowdStarting(int nPlaced, int nCopies, int nCmds, const cFlow& starting) {
     cFlowCmd count = Command(CMD_CODE, {}, 1);
     count.m_strText = "v1 = v1 + 1";
     cFlowCmd other = Command(CMD_CODE, {}, 1);
@@ -132,7 +139,7 @@ class AuthorStages : public cPlayFixture {
       cEdChara& chara = Chara(static_cast<int16_t>(4 + i % 16), 13);
       chara.m_cExtraCopies = static_cast<uint8_t>(nCopies - 1);
       chara.m_vecFlows.push_back(started);
-      chara.m_vecFlows.push_back(AuthorFlow(0, {Command(CMD_FLOW_OP, {0, 2, 1, 0})}));
+      chara.m_vecFlows.push_back(starting);
     }
   }
   // nPlaced characters far right of the player, each placed with 256
@@ -292,28 +299,14 @@ class AuthorStages : public cPlayFixture {
     }
   }
   // nPlaced characters of nCopies copies each, at 10 update steps a frame,
-  // each calling at every step a subroutine: a flow of the stage's start
-  // (ID 1) of nCmds code lines, the first counting its runs in the
-  // character's variable 1, the others in variable 2.
+  // each calling at every step a subroutine: its flow of the stage's start
+  // of nCmds code lines (CrowdStarting).
   static void CallingCrowd(int nPlaced, int nCopies, int nCmds) {
     MakeStage(20, 15, 10);
     Floor(14);
     Player(3, 13);
-    cFlowCmd count = Command(CMD_CODE, {}, 1);
-    count.m_strText = "v1 = v1 + 1";
-    cFlowCmd other = Command(CMD_CODE, {}, 1);
-    other.m_strText = "v2 = v2 + 1";
-    std::vector<cFlowCmd> cmds{count};
-    for (int i = 1; i < nCmds; ++i) cmds.push_back(other);
-    cFlow called = AuthorFlow(21, std::move(cmds));
-    called.m_cId = 1;
-    for (int i = 0; i < nPlaced; ++i) {
-      cEdChara& chara = Chara(static_cast<int16_t>(4 + i % 16), 13);
-      chara.m_cExtraCopies = static_cast<uint8_t>(nCopies - 1);
-      chara.m_vecFlows.push_back(called);
-      chara.m_vecFlows.push_back(
-          AuthorFlow(0, {Command(CMD_LOOP, {999, 1}), Command(CMD_FLOW_OP, {0, 2, 1, 0})}));
-    }
+    CrowdStarting(nPlaced, nCopies, nCmds,
+                  AuthorFlow(0, {Command(CMD_LOOP, {999, 1}), Command(CMD_FLOW_OP, {0, 2, 1, 0})}));
   }
   // Every character but the player ran its subroutine as often as the
   // first, whole, and more than after the frame before.
