@@ -1,5 +1,6 @@
 // The sharp scaler: rows are scaled across once each into one of two slots,
-// and every output row is a copy of one slot or a blend of both.
+// and every output row is a copy of one slot or a blend of both, or, in an
+// output less high than the frame, the weighted sum of the rows it covers.
 #include "platform/gfx/sharp_scaler.h"
 
 #include <algorithm>
@@ -20,6 +21,10 @@ inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t nShare) {
       (((a & 0x00FF00u) * nKeep + (b & 0x00FF00u) * nShare + 0x8000u) >> 8) & 0x00FF00u;
   return rb | g;
 }
+
+// Half of an output pixel's 65536ths: sums of weighted channels start
+// there, so that the shift that ends them rounds to the nearest.
+constexpr uint32_t kHalf = 32768;
 
 using U8x16 = uint8_t __attribute__((vector_size(16)));
 using U16x16 = uint16_t __attribute__((vector_size(32)));
@@ -53,27 +58,18 @@ void cSharpScaler::PlanAxis(AXIS& axis, int nSrc, int nOut) {
   axis.vFirst.resize(size_t(nOut));
   axis.vShare.resize(size_t(nOut));
   axis.vMixed.clear();
+  if (axis.IsSmaller()) {
+    PlanSmallerAxis(axis);
+    return;
+  }
   const int64_t src = nSrc, out = nOut;
   for (int64_t i = 0; i < out; ++i) {
-    int64_t nFirst = 0, nShare = 0;
-    if (out >= src) {
-      // Output pixel i covers [i * src, (i + 1) * src) in 1/out of a frame
-      // pixel: within one frame pixel, or across the edge after the first.
-      const int64_t nLow = i * src, nHigh = nLow + src;
-      nFirst = nLow / out;
-      const int64_t nEdge = (nFirst + 1) * out;
-      if (nHigh > nEdge) nShare = ((nHigh - nEdge) * 256 + src / 2) / src;
-    } else {
-      // The point at the output pixel's middle, in 1/(2 out) of a frame
-      // pixel from the first frame pixel's middle.
-      const int64_t nAt = (2 * i + 1) * src - out, nUnit = 2 * out;
-      nFirst = nAt / nUnit;
-      nShare = ((nAt % nUnit) * 256 + nUnit / 2) / nUnit;
-      if (nShare == 256) {
-        ++nFirst;
-        nShare = 0;
-      }
-    }
+    // Output pixel i covers [i * src, (i + 1) * src) in 1/out of a frame
+    // pixel: within one frame pixel, or across the edge after the first.
+    const int64_t nLow = i * src, nHigh = nLow + src;
+    int64_t nFirst = nLow / out, nShare = 0;
+    const int64_t nEdge = (nFirst + 1) * out;
+    if (nHigh > nEdge) nShare = ((nHigh - nEdge) * 256 + src / 2) / src;
     if (nFirst >= src - 1) {
       nFirst = src - 1;
       nShare = 0;
@@ -83,6 +79,35 @@ void cSharpScaler::PlanAxis(AXIS& axis, int nSrc, int nOut) {
     if (nShare != 0)
       axis.vMixed.push_back(MIXED{static_cast<int32_t>(i), static_cast<int32_t>(nFirst),
                                   static_cast<uint32_t>(nShare)});
+  }
+}
+
+void cSharpScaler::PlanSmallerAxis(AXIS& axis) {
+  constexpr int64_t kWhole = 65536;
+  const int64_t src = axis.nSrc, out = axis.nOut;
+  axis.vWeightStart.assign(1, 0);
+  axis.vWeights.clear();
+  for (int64_t i = 0; i < out; ++i) {
+    // Output pixel i covers [i * src, (i + 1) * src) in 1/out of a frame
+    // pixel; frame pixel j covers [j * out, (j + 1) * out).
+    const int64_t nLow = i * src, nHigh = nLow + src;
+    const int64_t nFirst = nLow / out, nEnd = (nHigh + out - 1) / out;
+    const size_t nStart = axis.vWeights.size();
+    int64_t nSum = 0;
+    size_t nLargest = nStart;
+    for (int64_t j = nFirst; j < nEnd; ++j) {
+      const int64_t nPart = std::min(nHigh, (j + 1) * out) - std::max(nLow, j * out);
+      const int64_t nWeight = (nPart * kWhole + src / 2) / src;
+      axis.vWeights.push_back(static_cast<uint32_t>(nWeight));
+      nSum += nWeight;
+      if (nWeight > int64_t(axis.vWeights[nLargest])) nLargest = axis.vWeights.size() - 1;
+    }
+    // What rounding left over goes to the largest part: a frame of one
+    // colour stays that colour.
+    axis.vWeights[nLargest] =
+        static_cast<uint32_t>(int64_t(axis.vWeights[nLargest]) + kWhole - nSum);
+    axis.vFirst[size_t(i)] = static_cast<int32_t>(nFirst);
+    axis.vWeightStart.push_back(static_cast<uint32_t>(axis.vWeights.size()));
   }
 }
 
@@ -96,6 +121,20 @@ const uint32_t* cSharpScaler::ScaledRow(const uint32_t* pSrc, int nSrcPitch, int
   uint32_t* pOut = m_vRows.data() + size_t(nSlot) * nWidth;
   const uint32_t* pIn = pSrc + size_t(nRow) * size_t(nSrcPitch);
   const int32_t* pFirst = m_Across.vFirst.data();
+  if (m_Across.IsSmaller()) {
+    for (size_t x = 0; x < nWidth; ++x) {
+      const uint32_t* pTake = pIn + pFirst[x];
+      const uint32_t* pWeight = m_Across.vWeights.data() + m_Across.vWeightStart[x];
+      uint32_t r = kHalf, g = kHalf, b = kHalf;
+      for (int k = 0, n = m_Across.Covered(int(x)); k < n; ++k) {
+        r += (pTake[k] >> 16 & 0xFFu) * pWeight[k];
+        g += (pTake[k] >> 8 & 0xFFu) * pWeight[k];
+        b += (pTake[k] & 0xFFu) * pWeight[k];
+      }
+      pOut[x] = (r >> 16) << 16 | (g >> 16) << 8 | b >> 16;
+    }
+    return pOut;
+  }
   // Every pixel as the frame pixel it starts in, then the few that cover
   // an edge mixed: one pass that decides nothing per pixel, and one that
   // mixes only where it must.
@@ -108,6 +147,33 @@ const uint32_t* cSharpScaler::ScaledRow(const uint32_t* pSrc, int nSrcPitch, int
   return pOut;
 }
 
+void cSharpScaler::ScaleDownRows(const uint32_t* pSrc, int nSrcPitch, uint32_t* pOut,
+                                 int nOutPitch) {
+  const size_t nWidth = size_t(m_Across.nOut);
+  m_vSums.resize(3 * nWidth);
+  int nLastRow = -1;
+  for (int y = 0; y < m_Down.nOut; ++y) {
+    std::fill(m_vSums.begin(), m_vSums.end(), kHalf);
+    const uint32_t* pWeight = m_Down.vWeights.data() + m_Down.vWeightStart[size_t(y)];
+    for (int k = 0, n = m_Down.Covered(y); k < n; ++k) {
+      const int nRow = m_Down.vFirst[size_t(y)] + k;
+      const uint32_t* pRow = ScaledRow(pSrc, nSrcPitch, nRow, nLastRow);
+      nLastRow = nRow;
+      const uint32_t nWeight = pWeight[k];
+      uint32_t* pSum = m_vSums.data();
+      for (size_t x = 0; x < nWidth; ++x) {
+        pSum[3 * x] += (pRow[x] >> 16 & 0xFFu) * nWeight;
+        pSum[3 * x + 1] += (pRow[x] >> 8 & 0xFFu) * nWeight;
+        pSum[3 * x + 2] += (pRow[x] & 0xFFu) * nWeight;
+      }
+    }
+    uint32_t* pOutRow = pOut + size_t(y) * size_t(nOutPitch);
+    const uint32_t* pSum = m_vSums.data();
+    for (size_t x = 0; x < nWidth; ++x)
+      pOutRow[x] = (pSum[3 * x] >> 16) << 16 | (pSum[3 * x + 1] >> 16) << 8 | pSum[3 * x + 2] >> 16;
+  }
+}
+
 void cSharpScaler::Scale(const uint32_t* pSrc, int nSrcWidth, int nSrcHeight, int nSrcPitch,
                          uint32_t* pOut, int nOutWidth, int nOutHeight, int nOutPitch) {
   if (nSrcWidth <= 0 || nSrcHeight <= 0 || nOutWidth <= 0 || nOutHeight <= 0) return;
@@ -116,6 +182,10 @@ void cSharpScaler::Scale(const uint32_t* pSrc, int nSrcWidth, int nSrcHeight, in
   m_vRows.resize(2 * size_t(nOutWidth));
   // The slots held rows of the frame before.
   m_anSlotRow[0] = m_anSlotRow[1] = -1;
+  if (m_Down.IsSmaller()) {
+    ScaleDownRows(pSrc, nSrcPitch, pOut, nOutPitch);
+    return;
+  }
   for (int y = 0; y < nOutHeight; ++y) {
     uint32_t* pRow = pOut + size_t(y) * size_t(nOutPitch);
     const uint32_t nShare = m_Down.vShare[size_t(y)];

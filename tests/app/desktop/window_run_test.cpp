@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,37 +24,13 @@
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
 #include "tests/app/desktop/window_manager.h"
+#include "tests/app/desktop/window_run_setup.h"
 #include "tests/app/desktop/x_server.h"
 #include "tests/app/desktop/x_windows.h"
 
 extern cXServer g_XServer;
 
 namespace {
-
-// The bundled game's window title.
-constexpr const char* kGameTitle = "Brimvale";
-
-// The child runs in a real window: SDL's x11 driver on the test's display.
-// In the sanitizer build the child's allocations are traced the slow, whole
-// way: the GL driver that opens with the window keeps some memory until exit,
-// and only a whole trace names the driver for the leak suppressions (a fast
-// trace can stop short of it, at an unnamed frame).
-std::vector<std::string> WindowEnv(const std::string& strRuntime) {
-  std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + strRuntime, "SDL_VIDEODRIVER=x11",
-                                  "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY", "NO_AT_BRIDGE=1"};
-  if (const char* szAsan = std::getenv("ASAN_OPTIONS"))
-    env.push_back(std::string("ASAN_OPTIONS=") + szAsan + ":fast_unwind_on_malloc=0");
-  return env;
-}
-
-// Sets the one-digit value of a System.ini key in the project in dir.
-void SetIniDigit(cTempFolder& dir, const std::string& strKey, int n) {
-  std::string strIni = dir.Read("System.ini");
-  const size_t nAt = strIni.find(strKey + "=");
-  ASSERT_NE(nAt, std::string::npos) << strKey;
-  strIni[nAt + strKey.size() + 1] = static_cast<char>('0' + n);
-  dir.Write("System.ini", strIni);
-}
 
 // Closes the game's window with its close box and checks the size the run
 // left in Window.dat, read from the file's own words: loading the file here
@@ -70,6 +47,49 @@ void CloseAndExpectSavedSize(cXWindows& x, cXWindows::XID w, cChildProcess& run,
   std::memcpy(aWords, strSaved.data(), sizeof aWords);
   EXPECT_EQ(aWords[4], nWidth);
   EXPECT_EQ(aWords[5], nHeight);
+}
+
+// A window's picture once the title has faded in: two looks a moment apart
+// find it the same, with no black in any corner. False when it never does.
+bool WaitSettledPicture(cXWindows& x, cXWindows::XID w, int nWidth, int nHeight,
+                        std::vector<uint32_t>& shown) {
+  std::vector<uint32_t> before;
+  for (int i = 0; i < 300; ++i) {
+    plat::SleepMs(100);
+    int cx = 0, cy = 0;
+    if (!x.GetPixels(w, cx, cy, shown) || cx != nWidth || cy != nHeight) continue;
+    const bool bCornersLit = shown[0] != 0 && shown[size_t(nWidth) - 1] != 0 &&
+                             shown[size_t(nHeight - 1) * size_t(nWidth)] != 0 && shown.back() != 0;
+    if (bCornersLit && shown == before) return true;
+    before = shown;
+  }
+  return false;
+}
+
+// The colour a pixel of a window of nWidth x nHeight shows of the 640x480
+// frame: the frame's pixels it covers, each in proportion to the part of it
+// that it covers, channel by channel.
+uint32_t CoveredColour(const std::vector<uint32_t>& frame, int nWidth, int nHeight, int x, int y) {
+  double adSum[3] = {};
+  const double dLeft = x * 640.0 / nWidth, dRight = (x + 1) * 640.0 / nWidth;
+  const double dTop = y * 480.0 / nHeight, dBottom = (y + 1) * 480.0 / nHeight;
+  for (int fy = int(dTop); fy < 480 && fy < dBottom; ++fy)
+    for (int fx = int(dLeft); fx < 640 && fx < dRight; ++fx) {
+      const double dPart = (std::min(fx + 1.0, dRight) - std::max(double(fx), dLeft)) *
+                           (std::min(fy + 1.0, dBottom) - std::max(double(fy), dTop));
+      const uint32_t c = frame[size_t(fy) * 640 + size_t(fx)];
+      for (int k = 0; k < 3; ++k) adSum[k] += dPart * double(c >> (16 - 8 * k) & 0xFFu);
+    }
+  const double dArea = (dRight - dLeft) * (dBottom - dTop);
+  uint32_t out = 0;
+  for (int k = 0; k < 3; ++k) out |= uint32_t(std::lround(adSum[k] / dArea)) << (16 - 8 * k);
+  return out;
+}
+
+bool IsNear(uint32_t a, uint32_t b, int nWithin) {
+  for (int nShift : {0, 8, 16})
+    if (std::abs(int(a >> nShift & 0xFFu) - int(b >> nShift & 0xFFu)) > nWithin) return false;
+  return true;
 }
 
 }  // namespace
@@ -167,9 +187,10 @@ TEST(WindowRun, AResizableWindowComesBackAtTheSizeItWasLeftAt) {
 }
 
 // The window manager lets the player change a window's size only where the
-// mode lets the picture be scaled to any size: a Direct3D window of mode 2.
-// Asked for another size, a window of mode 1 and a DirectDraw window of
-// either mode keep the game's own 640x480, and leave it saved so.
+// mode lets the picture be scaled to any size: a Direct3D window of mode 2,
+// from a 100x100 client up, without a largest. Asked for another size, a
+// window of mode 1 and a DirectDraw window of either mode keep the game's
+// own 640x480, and leave it saved so.
 TEST(WindowRun, OnlyAResizableWindowTakesAnotherSize) {
   if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
   cWindowManager wm;
@@ -178,9 +199,12 @@ TEST(WindowRun, OnlyAResizableWindowTakesAnotherSize) {
   ASSERT_TRUE(x.IsOpen());
   struct CASE {
     int nDirect3D, nWindowMode;
-    int nWidth, nHeight;  // after 800x600 was asked for
+    int nWidth, nHeight;                               // after 800x600 was asked for
+    int nMinWidth, nMinHeight, nMaxWidth, nMaxHeight;  // the window's limits (0: none)
   };
-  const CASE cases[] = {{1, 2, 800, 600}, {1, 1, 640, 480}, {0, 2, 640, 480}};
+  const CASE cases[] = {{1, 2, 800, 600, 100, 100, 0, 0},
+                        {1, 1, 640, 480, 640, 480, 640, 480},
+                        {0, 2, 640, 480, 640, 480, 640, 480}};
   for (const CASE& c : cases) {
     SCOPED_TRACE("Direct3D=" + std::to_string(c.nDirect3D) +
                  " WindowMode=" + std::to_string(c.nWindowMode));
@@ -193,6 +217,10 @@ TEST(WindowRun, OnlyAResizableWindowTakesAnotherSize) {
     const cXWindows::XID w = x.WaitShown(kGameTitle, [&run] { return !run.IsRunning(); });
     ASSERT_NE(w, 0u) << run.Wait(0).strErr;
     ASSERT_TRUE(x.WaitSize(w, 640, 480, 60000));
+    int anLimits[4] = {-1, -1, -1, -1};
+    ASSERT_TRUE(x.GetSizeLimits(w, anLimits[0], anLimits[1], anLimits[2], anLimits[3]));
+    EXPECT_EQ(std::vector<int>(anLimits, anLimits + 4),
+              (std::vector<int>{c.nMinWidth, c.nMinHeight, c.nMaxWidth, c.nMaxHeight}));
     x.Resize(w, 800, 600);
     // A size that comes comes at once; one that does not is given half a second.
     EXPECT_EQ(x.WaitSize(w, 800, 600, c.nWidth == 800 ? 60000 : 500), c.nWidth == 800);
@@ -229,25 +257,14 @@ TEST(WindowRun, AResizedWindowShowsThePictureAcrossItsWholeClientArea) {
     x.Move(w, 0, 0);
     x.Resize(w, c.nWidth, c.nHeight);
     ASSERT_TRUE(x.WaitSize(w, c.nWidth, c.nHeight, 60000));
-    // The title fades in: its picture is read once two looks a moment
-    // apart find it the same, with no black in any corner.
-    std::vector<uint32_t> shown, before;
-    int nWidth = 0, nHeight = 0;
+    // The title fades in: its picture is read once it has.
+    std::vector<uint32_t> shown;
+    ASSERT_TRUE(WaitSettledPicture(x, w, c.nWidth, c.nHeight, shown))
+        << "the window's corners never showed the title";
     const auto Corners = [&](const std::vector<uint32_t>& px) {
       return std::vector<uint32_t>{px[0], px[size_t(c.nWidth) - 1],
                                    px[size_t(c.nHeight - 1) * size_t(c.nWidth)], px.back()};
     };
-    bool bSettled = false;
-    for (int i = 0; i < 300 && !bSettled; ++i) {
-      plat::SleepMs(100);
-      if (!x.GetPixels(w, nWidth, nHeight, shown) || nWidth != c.nWidth || nHeight != c.nHeight)
-        continue;
-      const std::vector<uint32_t> corners = Corners(shown);
-      bSettled =
-          corners == before && std::find(corners.begin(), corners.end(), 0u) == corners.end();
-      before = corners;
-    }
-    ASSERT_TRUE(bSettled) << "the window's corners never showed the title";
     x.PressCloseBox(w);
     const cProcessResult r = run.Wait(60);
     ASSERT_TRUE(r.bExited) << r.strErr;
@@ -270,4 +287,94 @@ TEST(WindowRun, AResizedWindowShowsThePictureAcrossItsWholeClientArea) {
                 (shown[size_t(i) * size_t(c.nWidth) + size_t(c.nWidth) - 1] == 0);
     EXPECT_EQ(nBlack, 0);
   }
+}
+
+// A resizable window made as small as the window manager lets it (a 100x100
+// client), and then 200x150, shows the whole picture scaled down: each
+// pixel the frame's pixels it covers, in proportion.
+TEST(WindowRun, ASmallWindowShowsTheWholePictureScaledDown) {
+  if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
+  cWindowManager wm;
+  if (!wm.Start()) GTEST_SKIP() << wm.Why();
+  cXWindows x;
+  ASSERT_TRUE(x.IsOpen());
+  cTempFolder dir;
+  CopyDefaultGame(dir.Path());
+  SetIniDigit(dir, "Direct3D", 1);
+  SetIniDigit(dir, "WindowMode", 2);
+  cChildProcess run({ProgramPath(), "--screenshot", "shot.png"}, WindowEnv(dir.Path()), dir.Path());
+  const cXWindows::XID w = x.WaitShown(kGameTitle, [&run] { return !run.IsRunning(); });
+  ASSERT_NE(w, 0u) << run.Wait(0).strErr;
+  ASSERT_TRUE(x.WaitSize(w, 640, 480, 60000));
+  x.Move(w, 0, 0);
+  x.Resize(w, 50, 40);
+  ASSERT_TRUE(x.WaitSize(w, 100, 100, 60000));
+  x.Resize(w, 200, 150);
+  ASSERT_TRUE(x.WaitSize(w, 200, 150, 60000));
+  std::vector<uint32_t> shown;
+  ASSERT_TRUE(WaitSettledPicture(x, w, 200, 150, shown)) << "the window never showed the title";
+  x.PressCloseBox(w);
+  const cProcessResult r = run.Wait(60);
+  ASSERT_TRUE(r.bExited) << r.strErr;
+  ASSERT_EQ(r.nExitCode, 0) << r.strErr;
+  const std::string strShot = dir.Read("shot.png");
+  const pngtest::DECODED frame =
+      pngtest::Decode(std::vector<uint8_t>(strShot.begin(), strShot.end()));
+  ASSERT_EQ(frame.nWidth, 640);
+  ASSERT_EQ(frame.nHeight, 480);
+  int nWrong = 0;
+  for (int y = 0; y < 150; ++y)
+    for (int x0 = 0; x0 < 200; ++x0)
+      nWrong += !IsNear(shown[size_t(y) * 200 + size_t(x0)],
+                        CoveredColour(frame.pixels, 200, 150, x0, y), 2);
+  EXPECT_EQ(nWrong, 0);
+}
+
+// Right after a window grows, the desktop shows it before the program has
+// drawn the picture at its new size: the area it gains is black then, never
+// the white (or the old picture) the desktop would otherwise leave there.
+TEST(WindowRun, AGrowingWindowShowsNoWhite) {
+  if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
+  cWindowManager wm;
+  if (!wm.Start()) GTEST_SKIP() << wm.Why();
+  cXWindows x;
+  ASSERT_TRUE(x.IsOpen());
+  cTempFolder dir;
+  CopyDefaultGame(dir.Path());
+  SetIniDigit(dir, "Direct3D", 1);
+  SetIniDigit(dir, "WindowMode", 2);
+  cChildProcess run({ProgramPath()}, WindowEnv(dir.Path()), dir.Path());
+  const cXWindows::XID w = x.WaitShown(kGameTitle, [&run] { return !run.IsRunning(); });
+  ASSERT_NE(w, 0u) << run.Wait(0).strErr;
+  ASSERT_TRUE(x.WaitSize(w, 640, 480, 60000));
+  x.Move(w, 0, 0);
+  std::vector<uint32_t> picture;
+  ASSERT_TRUE(WaitSettledPicture(x, w, 640, 480, picture)) << "the window never showed the title";
+  constexpr uint32_t kWhite = 0xFFFFFF;
+  ASSERT_EQ(std::count(picture.begin(), picture.end(), kWhite), 0) << "the title has white";
+  struct CASE {
+    int nWidth, nHeight;
+  };
+  for (const CASE& c : {CASE{1000, 750}, CASE{1200, 900}}) {
+    SCOPED_TRACE(testing::Message() << c.nWidth << "x" << c.nHeight);
+    x.Resize(w, c.nWidth, c.nHeight);
+    // Looks as quick as they come, from the moment the window grows until
+    // it shows the picture across its new size.
+    int nWhite = 0;
+    bool bScaled = false;
+    for (int i = 0; i < 3000 && !bScaled; ++i) {
+      std::vector<uint32_t> shown;
+      int cx = 0, cy = 0;
+      if (!x.GetPixels(w, cx, cy, shown)) continue;
+      nWhite += std::count(shown.begin(), shown.end(), kWhite) != 0;
+      bScaled = cx == c.nWidth && cy == c.nHeight && shown[0] == picture[0] &&
+                shown.back() == picture.back();
+    }
+    EXPECT_TRUE(bScaled) << "the window never showed the picture at its new size";
+    EXPECT_EQ(nWhite, 0) << "looks that found white";
+  }
+  x.PressCloseBox(w);
+  const cProcessResult r = run.Wait(60);
+  ASSERT_TRUE(r.bExited) << r.strErr;
+  EXPECT_EQ(r.nExitCode, 0) << r.strErr;
 }

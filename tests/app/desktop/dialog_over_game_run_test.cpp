@@ -1,0 +1,127 @@
+// The name box over the game on the test's own X server with a window
+// manager, in both drawing modes, in full screen and in a window: the game's
+// window stays as it is while the box is open (full screen stays full
+// screen), the box opens above it at the picture's point, the pointer goes
+// onto the box, and once the name is typed play goes on as before.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/clock/clock.h"
+#include "support/default_game.h"
+#include "support/run_process.h"
+#include "support/temp_folder.h"
+#include "support/test_paths.h"
+#include "tests/app/desktop/window_manager.h"
+#include "tests/app/desktop/window_run_setup.h"
+#include "tests/app/desktop/x_server.h"
+#include "tests/app/desktop/x_windows.h"
+
+extern cXServer g_XServer;
+
+namespace {
+
+// Presses a key for one frame.
+std::string Tap(int nFrame, const char* szKey) {
+  return std::to_string(nFrame) + " +" + szKey + "\n" + std::to_string(nFrame + 1) + " -" + szKey +
+         "\n";
+}
+
+// From the title to the options (its sixth entry), then down to the name
+// row. The row is chosen late, so that a window the test resizes has its
+// new size by then.
+std::string ToNameBox(int nNameFrame) {
+  std::string s;
+  for (int i = 0; i < 5; ++i) s += Tap(40 + 2 * i, "Down");
+  s += Tap(52, "Z");
+  for (int i = 0; i < 4; ++i) s += Tap(120 + 4 * i, "Down");
+  return s + Tap(nNameFrame, "Z");
+}
+
+}  // namespace
+
+TEST(DialogOverGame, TheNameBoxOpensAboveThePictureAtItsPointAndLeavesTheWindowAsItWas) {
+  if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
+  cWindowManager wm;
+  if (!wm.Start()) GTEST_SKIP() << wm.Why();
+  cXWindows x;
+  ASSERT_TRUE(x.IsOpen());
+  int nScreenWidth = 0, nScreenHeight = 0;
+  x.GetScreenSize(nScreenWidth, nScreenHeight);
+  ASSERT_EQ(nScreenWidth, 1280);
+  ASSERT_EQ(nScreenHeight, 1024);
+  struct CASE {
+    const char* szName;
+    int nDirect3D, nWindowMode;
+    int nWidth, nHeight;  // the client area: the screen, or the window as the test leaves it
+    int nBoxX, nBoxY;     // the point (240, 220) of the picture in the client area
+  };
+  const CASE cases[] = {
+      // The picture 1280 x 960 in the middle of the screen.
+      {"Direct3D full screen", 1, 0, 1280, 1024, 480, 472},
+      {"DirectDraw full screen", 0, 0, 1280, 1024, 480, 472},
+      {"Direct3D window resized", 1, 2, 960, 720, 360, 330},
+      {"DirectDraw window", 0, 1, 640, 480, 240, 220},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.szName);
+    cTempFolder dir;
+    CopyDefaultGame(dir.Path());
+    SetIniDigit(dir, "Direct3D", c.nDirect3D);
+    SetIniDigit(dir, "WindowMode", c.nWindowMode);
+    dir.Write("name.keys", ToNameBox(150));
+    cChildProcess run({ProgramPath(), "--keys", "name.keys"}, WindowEnv(dir.Path()), dir.Path());
+    const auto Gone = [&run] { return !run.IsRunning(); };
+    const cXWindows::XID game = x.WaitShown(kGameTitle, Gone);
+    ASSERT_NE(game, 0u) << run.Wait(0).strErr;
+    if (c.nWindowMode == 2) x.Resize(game, c.nWidth, c.nHeight);
+    ASSERT_TRUE(x.WaitSize(game, c.nWidth, c.nHeight, 60000));
+
+    const cXWindows::XID box = x.WaitShownOf(run.Pid(), game, Gone);
+    ASSERT_NE(box, 0u) << run.Wait(0).strErr;
+    int nGameX = 0, nGameY = 0, nWidth = 0, nHeight = 0;
+    ASSERT_TRUE(x.GetScreenPosition(game, nGameX, nGameY));
+    ASSERT_TRUE(x.GetSize(game, nWidth, nHeight));
+    EXPECT_EQ(nWidth, c.nWidth);
+    EXPECT_EQ(nHeight, c.nHeight);
+    if (c.nWindowMode == 0) {
+      EXPECT_EQ(nGameX, 0);
+      EXPECT_EQ(nGameY, 0);
+    }
+    int nBoxX = 0, nBoxY = 0;
+    ASSERT_TRUE(x.GetScreenPosition(box, nBoxX, nBoxY));
+    EXPECT_EQ(nBoxX, nGameX + c.nBoxX);
+    EXPECT_EQ(nBoxY, nGameY + c.nBoxY);
+    int nPointerX = 0, nPointerY = 0;
+    ASSERT_TRUE(x.GetPointer(nPointerX, nPointerY));
+    EXPECT_EQ(nPointerX, nBoxX + 80);
+    EXPECT_EQ(nPointerY, nBoxY + 65);
+    EXPECT_TRUE(x.IsStackedAbove(box, game));
+
+    // The box has the keys: the name typed over the offered one, and Enter.
+    for (const char* szKey : {"x", "y", "z", "Return"}) x.PressKey(szKey);
+    ASSERT_TRUE(x.WaitHidden(box));
+    // Play goes on in the window as it was: button 2 leaves the options,
+    // which saves them.
+    int nAfterX = 0, nAfterY = 0, nAfterWidth = 0, nAfterHeight = 0;
+    ASSERT_TRUE(x.GetScreenPosition(game, nAfterX, nAfterY));
+    ASSERT_TRUE(x.GetSize(game, nAfterWidth, nAfterHeight));
+    EXPECT_EQ(nAfterX, nGameX);
+    EXPECT_EQ(nAfterY, nGameY);
+    EXPECT_EQ(nAfterWidth, c.nWidth);
+    EXPECT_EQ(nAfterHeight, c.nHeight);
+    bool bSaved = false;
+    for (int i = 0; i < 600 && !bSaved && run.IsRunning(); ++i) {
+      x.PressKey("x");
+      plat::SleepMs(100);
+      bSaved = dir.Has("user_data/Option.dat") &&
+               dir.Read("user_data/Option.dat").find("xyz") != std::string::npos;
+    }
+    EXPECT_TRUE(bSaved) << "the options were not left with the typed name";
+    x.PressCloseBox(game);
+    const cProcessResult r = run.Wait(60);
+    ASSERT_TRUE(r.bExited) << r.strErr;
+    EXPECT_EQ(r.nExitCode, 0) << r.strErr;
+  }
+}
