@@ -1,6 +1,7 @@
 // The sharp scaler: rows are scaled across once each into one of two slots,
-// and every output row is a copy of one slot or a blend of both, or, in an
-// output less high than the frame, the weighted sum of the rows it covers.
+// and every output row is a copy of one slot or a blend of both; or, in an
+// output less high than the frame, the frame rows it covers are mixed and
+// then scaled across.
 #include "platform/gfx/sharp_scaler.h"
 
 #include <algorithm>
@@ -22,9 +23,24 @@ inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t nShare) {
   return rb | g;
 }
 
-// Half of an output pixel's 65536ths: sums of weighted channels start
-// there, so that the shift that ends them rounds to the nearest.
-constexpr uint32_t kHalf = 32768;
+// A smaller output's weights are 4096ths of an output pixel. Its sums hold
+// the three channels of a pixel in one 64-bit word, 21 bits apart (a
+// channel times a whole pixel's weight needs 20), blue lowest: one multiply
+// a weight for all three.
+constexpr int kWeightBits = 12;
+constexpr int kFieldBits = 21;
+constexpr uint64_t Spread(uint32_t c) {
+  return (c & 0xFFu) | uint64_t(c & 0xFF00u) << (kFieldBits - 8) |
+         uint64_t(c & 0xFF0000u) << (2 * kFieldBits - 16);
+}
+// Each field starts at half a pixel's weight, so that ending it rounds to
+// the nearest.
+constexpr uint64_t kHalves = Spread(0x010101u) << (kWeightBits - 1);
+constexpr uint32_t Gather(uint64_t n) {
+  return uint32_t(n >> kWeightBits & 0xFFu) |
+         uint32_t(n >> (kFieldBits + kWeightBits) & 0xFFu) << 8 |
+         uint32_t(n >> (2 * kFieldBits + kWeightBits) & 0xFFu) << 16;
+}
 
 using U8x16 = uint8_t __attribute__((vector_size(16)));
 using U16x16 = uint16_t __attribute__((vector_size(32)));
@@ -83,7 +99,7 @@ void cSharpScaler::PlanAxis(AXIS& axis, int nSrc, int nOut) {
 }
 
 void cSharpScaler::PlanSmallerAxis(AXIS& axis) {
-  constexpr int64_t kWhole = 65536;
+  constexpr int64_t kWhole = int64_t(1) << kWeightBits;
   const int64_t src = axis.nSrc, out = axis.nOut;
   axis.vWeightStart.assign(1, 0);
   axis.vWeights.clear();
@@ -111,29 +127,19 @@ void cSharpScaler::PlanSmallerAxis(AXIS& axis) {
   }
 }
 
-const uint32_t* cSharpScaler::ScaledRow(const uint32_t* pSrc, int nSrcPitch, int nRow,
-                                        int nKeepRow) {
+void cSharpScaler::ScaleAcross(const uint32_t* pIn, uint32_t* pOut) const {
   const size_t nWidth = size_t(m_Across.nOut);
-  for (int nSlot = 0; nSlot < 2; ++nSlot)
-    if (m_anSlotRow[nSlot] == nRow) return m_vRows.data() + size_t(nSlot) * nWidth;
-  const int nSlot = m_anSlotRow[0] == nKeepRow ? 1 : 0;
-  m_anSlotRow[nSlot] = nRow;
-  uint32_t* pOut = m_vRows.data() + size_t(nSlot) * nWidth;
-  const uint32_t* pIn = pSrc + size_t(nRow) * size_t(nSrcPitch);
   const int32_t* pFirst = m_Across.vFirst.data();
   if (m_Across.IsSmaller()) {
     for (size_t x = 0; x < nWidth; ++x) {
       const uint32_t* pTake = pIn + pFirst[x];
       const uint32_t* pWeight = m_Across.vWeights.data() + m_Across.vWeightStart[x];
-      uint32_t r = kHalf, g = kHalf, b = kHalf;
-      for (int k = 0, n = m_Across.Covered(int(x)); k < n; ++k) {
-        r += (pTake[k] >> 16 & 0xFFu) * pWeight[k];
-        g += (pTake[k] >> 8 & 0xFFu) * pWeight[k];
-        b += (pTake[k] & 0xFFu) * pWeight[k];
-      }
-      pOut[x] = (r >> 16) << 16 | (g >> 16) << 8 | b >> 16;
+      uint64_t nSum = kHalves;
+      for (int k = 0, n = m_Across.Covered(int(x)); k < n; ++k)
+        nSum += Spread(pTake[k]) * pWeight[k];
+      pOut[x] = Gather(nSum);
     }
-    return pOut;
+    return;
   }
   // Every pixel as the frame pixel it starts in, then the few that cover
   // an edge mixed: one pass that decides nothing per pixel, and one that
@@ -144,33 +150,40 @@ const uint32_t* cSharpScaler::ScaledRow(const uint32_t* pSrc, int nSrcPitch, int
     std::memcpy(aPair, pIn + m.nFirst, sizeof aPair);
     pOut[m.nOut] = Blend(aPair[0], aPair[1], m.nShare);
   }
+}
+
+const uint32_t* cSharpScaler::ScaledRow(const uint32_t* pSrc, int nSrcPitch, int nRow,
+                                        int nKeepRow) {
+  const size_t nWidth = size_t(m_Across.nOut);
+  for (int nSlot = 0; nSlot < 2; ++nSlot)
+    if (m_anSlotRow[nSlot] == nRow) return m_vRows.data() + size_t(nSlot) * nWidth;
+  const int nSlot = m_anSlotRow[0] == nKeepRow ? 1 : 0;
+  m_anSlotRow[nSlot] = nRow;
+  uint32_t* pOut = m_vRows.data() + size_t(nSlot) * nWidth;
+  ScaleAcross(pSrc + size_t(nRow) * size_t(nSrcPitch), pOut);
   return pOut;
 }
 
+// The frame's rows an output row covers are mixed first, at the frame's
+// width, and the mixed row is then scaled across: each frame pixel is
+// weighed once, in order, and scaled across once for every output row
+// instead of once for every frame row.
 void cSharpScaler::ScaleDownRows(const uint32_t* pSrc, int nSrcPitch, uint32_t* pOut,
                                  int nOutPitch) {
-  const size_t nWidth = size_t(m_Across.nOut);
-  m_vSums.resize(3 * nWidth);
-  int nLastRow = -1;
+  const size_t nWidth = size_t(m_Across.nSrc);
+  m_vSums.resize(nWidth);
+  m_vMixedRow.resize(nWidth);
   for (int y = 0; y < m_Down.nOut; ++y) {
-    std::fill(m_vSums.begin(), m_vSums.end(), kHalf);
+    std::fill(m_vSums.begin(), m_vSums.end(), kHalves);
     const uint32_t* pWeight = m_Down.vWeights.data() + m_Down.vWeightStart[size_t(y)];
     for (int k = 0, n = m_Down.Covered(y); k < n; ++k) {
-      const int nRow = m_Down.vFirst[size_t(y)] + k;
-      const uint32_t* pRow = ScaledRow(pSrc, nSrcPitch, nRow, nLastRow);
-      nLastRow = nRow;
+      const uint32_t* pRow = pSrc + size_t(m_Down.vFirst[size_t(y)] + k) * size_t(nSrcPitch);
       const uint32_t nWeight = pWeight[k];
-      uint32_t* pSum = m_vSums.data();
-      for (size_t x = 0; x < nWidth; ++x) {
-        pSum[3 * x] += (pRow[x] >> 16 & 0xFFu) * nWeight;
-        pSum[3 * x + 1] += (pRow[x] >> 8 & 0xFFu) * nWeight;
-        pSum[3 * x + 2] += (pRow[x] & 0xFFu) * nWeight;
-      }
+      uint64_t* pSum = m_vSums.data();
+      for (size_t x = 0; x < nWidth; ++x) pSum[x] += Spread(pRow[x]) * nWeight;
     }
-    uint32_t* pOutRow = pOut + size_t(y) * size_t(nOutPitch);
-    const uint32_t* pSum = m_vSums.data();
-    for (size_t x = 0; x < nWidth; ++x)
-      pOutRow[x] = (pSum[3 * x] >> 16) << 16 | (pSum[3 * x + 1] >> 16) << 8 | pSum[3 * x + 2] >> 16;
+    for (size_t x = 0; x < nWidth; ++x) m_vMixedRow[x] = Gather(m_vSums[x]);
+    ScaleAcross(m_vMixedRow.data(), pOut + size_t(y) * size_t(nOutPitch));
   }
 }
 

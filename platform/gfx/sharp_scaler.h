@@ -36,7 +36,7 @@ class cSharpScaler {
   // share of the one after it (0 where it covers none of that one); and
   // the columns that do cover an edge. An output smaller than the frame
   // covers several frame pixels: from the first, each with its weight, in
-  // 65536ths of the output pixel (they add up to it exactly).
+  // 4096ths of the output pixel (they add up to it exactly).
   struct AXIS {
     int nSrc = 0;
     int nOut = 0;
@@ -50,6 +50,8 @@ class cSharpScaler {
   };
   static void PlanSmallerAxis(AXIS& axis);
   static void PlanAxis(AXIS& axis, int nSrc, int nOut);
+  // A row of the frame's width scaled across to the output's.
+  void ScaleAcross(const uint32_t* pIn, uint32_t* pOut) const;
   // The frame's row nRow scaled across, in one of the two row slots: made
   // there when neither holds it, over a slot other than nKeepRow's.
   const uint32_t* ScaledRow(const uint32_t* pSrc, int nSrcPitch, int nRow, int nKeepRow);
@@ -59,9 +61,10 @@ class cSharpScaler {
 
   AXIS m_Across;
   AXIS m_Down;
-  std::vector<uint32_t> m_vRows;  // two rows scaled across
-  std::vector<uint32_t> m_vSums;  // a smaller output row's channels, weighted
-  int m_anSlotRow[2] = {-1, -1};  // the frame row each slot holds
+  std::vector<uint32_t> m_vRows;      // two rows scaled across
+  std::vector<uint64_t> m_vSums;      // frame rows' channels, weighted, at the frame's width
+  std::vector<uint32_t> m_vMixedRow;  // those sums as a row of pixels
+  int m_anSlotRow[2] = {-1, -1};      // the frame row each slot holds
 };
 
 }  // namespace plat::gfx

@@ -5,6 +5,7 @@
 // onto the box, and once the name is typed play goes on as before.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,9 +113,9 @@ TEST(DialogOverGame, TheNameBoxOpensAboveThePictureAtItsPointAndLeavesTheWindowA
     EXPECT_EQ(nAfterWidth, c.nWidth);
     EXPECT_EQ(nAfterHeight, c.nHeight);
     bool bSaved = false;
-    for (int i = 0; i < 600 && !bSaved && run.IsRunning(); ++i) {
-      x.PressKey("x");
-      plat::SleepMs(100);
+    for (int i = 0; i < 120 && !bSaved && run.IsRunning(); ++i) {
+      x.PressKey("x", 100);
+      plat::SleepMs(400);
       bSaved = dir.Has("user_data/Option.dat") &&
                dir.Read("user_data/Option.dat").find("xyz") != std::string::npos;
     }
@@ -123,5 +124,105 @@ TEST(DialogOverGame, TheNameBoxOpensAboveThePictureAtItsPointAndLeavesTheWindowA
     const cProcessResult r = run.Wait(60);
     ASSERT_TRUE(r.bExited) << r.strErr;
     EXPECT_EQ(r.nExitCode, 0) << r.strErr;
+  }
+}
+
+namespace {
+
+// A window shown over the middle of the game's client area (within a
+// window manager's frame of it), stacked above the game's window.
+void ExpectAboveTheMiddleOf(cXWindows& x, cXWindows::XID w, cXWindows::XID game) {
+  constexpr int kFrame = 32;
+  int nGameX = 0, nGameY = 0, nGameWidth = 0, nGameHeight = 0;
+  int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+  ASSERT_TRUE(x.GetScreenPosition(game, nGameX, nGameY));
+  ASSERT_TRUE(x.GetSize(game, nGameWidth, nGameHeight));
+  ASSERT_TRUE(x.GetScreenPosition(w, nX, nY));
+  ASSERT_TRUE(x.GetSize(w, nWidth, nHeight));
+  EXPECT_NEAR(nX + nWidth / 2, nGameX + nGameWidth / 2, kFrame);
+  EXPECT_NEAR(nY + nHeight / 2, nGameY + nGameHeight / 2, kFrame);
+  EXPECT_TRUE(x.IsStackedAbove(w, game));
+}
+
+}  // namespace
+
+// A file chooser opens above the game, over the middle of its window, and
+// the game's window stays as it was: full screen stays full screen.
+TEST(DialogOverGame, AChooserOpensAboveTheMiddleOfTheGame) {
+  if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
+  cWindowManager wm;
+  if (!wm.Start()) GTEST_SKIP() << wm.Why();
+  cXWindows x;
+  ASSERT_TRUE(x.IsOpen());
+  struct CASE {
+    const char* szName;
+    int nDirect3D, nWindowMode;
+    int nWidth, nHeight;  // the game's client area
+  };
+  // Full screen in one drawing mode, the name box covers both.
+  const CASE cases[] = {{"DirectDraw full screen", 0, 0, 1280, 1024}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.szName);
+    cTempFolder dir;
+    CopyDefaultGame(dir.Path());
+    SetIniDigit(dir, "Direct3D", c.nDirect3D);
+    SetIniDigit(dir, "WindowMode", c.nWindowMode);
+    // The title's fourth entry, free play, asks for a stage file.
+    dir.Write("free.keys", Tap(40, "Down") + Tap(42, "Down") + Tap(44, "Down") + Tap(48, "Z"));
+    cChildProcess run({ProgramPath(), "--keys", "free.keys"}, WindowEnv(dir.Path()), dir.Path());
+    const auto Gone = [&run] { return !run.IsRunning(); };
+    const cXWindows::XID game = x.WaitShown(kGameTitle, Gone);
+    ASSERT_NE(game, 0u) << run.Wait(0).strErr;
+    const cXWindows::XID chooser = x.WaitShown("Load stage file", Gone);
+    ASSERT_NE(chooser, 0u) << run.Wait(0).strErr;
+    int nWidth = 0, nHeight = 0;
+    ASSERT_TRUE(x.GetSize(game, nWidth, nHeight));
+    EXPECT_EQ(nWidth, c.nWidth);
+    EXPECT_EQ(nHeight, c.nHeight);
+    ExpectAboveTheMiddleOf(x, chooser, game);
+    // Cancelled, the title comes back in the window as it was.
+    x.PressCloseBox(chooser);
+    ASSERT_TRUE(x.WaitHidden(chooser));
+    ASSERT_TRUE(x.GetSize(game, nWidth, nHeight));
+    EXPECT_EQ(nWidth, c.nWidth);
+    EXPECT_EQ(nHeight, c.nHeight);
+    x.PressCloseBox(game);
+    const cProcessResult r = run.Wait(60);
+    ASSERT_TRUE(r.bExited) << r.strErr;
+    EXPECT_EQ(r.nExitCode, 0) << r.strErr;
+  }
+}
+
+// An error box in full screen (the title's picture is missing) opens above
+// the game, over the middle of the screen, in both drawing modes; the game
+// stays in full screen under it, and ends once it is answered.
+TEST(DialogOverGame, AnErrorBoxInFullScreenOpensAboveTheGame) {
+  if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
+  cWindowManager wm;
+  if (!wm.Start()) GTEST_SKIP() << wm.Why();
+  cXWindows x;
+  ASSERT_TRUE(x.IsOpen());
+  for (int nDirect3D : {1, 0}) {
+    SCOPED_TRACE(nDirect3D ? "Direct3D" : "DirectDraw");
+    cTempFolder dir;
+    CopyDefaultGame(dir.Path());
+    SetIniDigit(dir, "Direct3D", nDirect3D);
+    SetIniDigit(dir, "WindowMode", 0);
+    std::filesystem::remove(dir / "bmp/Title.bmp");
+    cChildProcess run({ProgramPath()}, WindowEnv(dir.Path()), dir.Path());
+    const auto Gone = [&run] { return !run.IsRunning(); };
+    const cXWindows::XID game = x.WaitShown(kGameTitle, Gone);
+    ASSERT_NE(game, 0u) << run.Wait(0).strErr;
+    const cXWindows::XID box = x.WaitShownOf(run.Pid(), game, Gone);
+    ASSERT_NE(box, 0u) << run.Wait(0).strErr;
+    int nWidth = 0, nHeight = 0;
+    ASSERT_TRUE(x.GetSize(game, nWidth, nHeight));
+    EXPECT_EQ(nWidth, 1280);
+    EXPECT_EQ(nHeight, 1024);
+    ExpectAboveTheMiddleOf(x, box, game);
+    x.PressKey("Return");
+    const cProcessResult r = run.Wait(60);
+    ASSERT_TRUE(r.bExited) << r.strErr;
+    EXPECT_EQ(r.nExitCode, 1) << r.strErr;
   }
 }

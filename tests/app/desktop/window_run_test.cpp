@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include "app/window_pos.h"
 #include "platform/clock/clock.h"
 #include "platform/text/cp932.h"
+#include "support/covered_colour.h"
 #include "support/default_game.h"
 #include "support/png_decode.h"
 #include "support/run_process.h"
@@ -64,32 +64,6 @@ bool WaitSettledPicture(cXWindows& x, cXWindows::XID w, int nWidth, int nHeight,
     before = shown;
   }
   return false;
-}
-
-// The colour a pixel of a window of nWidth x nHeight shows of the 640x480
-// frame: the frame's pixels it covers, each in proportion to the part of it
-// that it covers, channel by channel.
-uint32_t CoveredColour(const std::vector<uint32_t>& frame, int nWidth, int nHeight, int x, int y) {
-  double adSum[3] = {};
-  const double dLeft = x * 640.0 / nWidth, dRight = (x + 1) * 640.0 / nWidth;
-  const double dTop = y * 480.0 / nHeight, dBottom = (y + 1) * 480.0 / nHeight;
-  for (int fy = int(dTop); fy < 480 && fy < dBottom; ++fy)
-    for (int fx = int(dLeft); fx < 640 && fx < dRight; ++fx) {
-      const double dPart = (std::min(fx + 1.0, dRight) - std::max(double(fx), dLeft)) *
-                           (std::min(fy + 1.0, dBottom) - std::max(double(fy), dTop));
-      const uint32_t c = frame[size_t(fy) * 640 + size_t(fx)];
-      for (int k = 0; k < 3; ++k) adSum[k] += dPart * double(c >> (16 - 8 * k) & 0xFFu);
-    }
-  const double dArea = (dRight - dLeft) * (dBottom - dTop);
-  uint32_t out = 0;
-  for (int k = 0; k < 3; ++k) out |= uint32_t(std::lround(adSum[k] / dArea)) << (16 - 8 * k);
-  return out;
-}
-
-bool IsNear(uint32_t a, uint32_t b, int nWithin) {
-  for (int nShift : {0, 8, 16})
-    if (std::abs(int(a >> nShift & 0xFFu) - int(b >> nShift & 0xFFu)) > nWithin) return false;
-  return true;
 }
 
 }  // namespace
@@ -325,8 +299,8 @@ TEST(WindowRun, ASmallWindowShowsTheWholePictureScaledDown) {
   int nWrong = 0;
   for (int y = 0; y < 150; ++y)
     for (int x0 = 0; x0 < 200; ++x0)
-      nWrong += !IsNear(shown[size_t(y) * 200 + size_t(x0)],
-                        CoveredColour(frame.pixels, 200, 150, x0, y), 2);
+      nWrong += CoveredColourOff(CoveredColour(frame.pixels.data(), 640, 480, 640, 200, 150, x0, y),
+                                 shown[size_t(y) * 200 + size_t(x0)]) > 1;
   EXPECT_EQ(nWrong, 0);
 }
 

@@ -246,10 +246,12 @@ bool cXWindows::GetPointer(int& x, int& y) {
                        &nMask);
 }
 
-void cXWindows::PressKey(const char* szKey) {
+void cXWindows::PressKey(const char* szKey, int nHoldMs) {
   Display* pDisplay = Dpy(m_pDisplay);
   const KeyCode nCode = XKeysymToKeycode(pDisplay, XStringToKeysym(szKey));
   XTestFakeKeyEvent(pDisplay, nCode, True, CurrentTime);
+  XSync(pDisplay, False);
+  if (nHoldMs > 0) plat::SleepMs(static_cast<uint32_t>(nHoldMs));
   XTestFakeKeyEvent(pDisplay, nCode, False, CurrentTime);
   XSync(pDisplay, False);
 }

@@ -50,8 +50,9 @@ class cXWindows {
   // The mouse pointer on the screen.
   bool GetPointer(int& x, int& y);
   // A key (its X name: "Return", "x") pressed and let go on the keyboard,
-  // for the focused window.
-  void PressKey(const char* szKey);
+  // for the focused window, held down nHoldMs (the game reads its keys
+  // once a frame).
+  void PressKey(const char* szKey, int nHoldMs = 0);
   // Waits until w is nWidth x nHeight, at most nMs; false when it is not.
   bool WaitSize(XID w, int nWidth, int nHeight, int nMs);
   // As a player dragging its edge would.

@@ -7,40 +7,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
+
+#include "support/covered_colour.h"
 
 namespace plat::gfx {
 namespace {
 
 // Pixels of out whose channels are off the pixels of src they cover, in
 // proportion to the part of them each covers, by more than one (a pixel
-// within one pixel of src holds exactly its colour), larger or smaller.
+// within one pixel of src holds exactly its colour), larger or smaller, or
+// whose top byte is not 0.
 int CountWrongPixels(const std::vector<uint32_t>& src, int w, int h, int nSrcPitch,
                      const std::vector<uint32_t>& out, int ow, int oh, int nOutPitch) {
   int nWrong = 0;
   for (int y = 0; y < oh; ++y)
     for (int x = 0; x < ow; ++x) {
       const uint32_t got = out[size_t(y) * size_t(nOutPitch) + size_t(x)];
-      if ((got >> 24) != 0) ++nWrong;
-      for (int nShift : {0, 8, 16}) {
-        const auto Channel = [&](int c, int r) {
-          return double(src[size_t(r) * size_t(nSrcPitch) + size_t(c)] >> nShift & 0xFFu);
-        };
-        const double dGot = double(got >> nShift & 0xFFu);
-        double dWant = 0;
-        int nCovered = 0;
-        for (int r = y * h / oh; r < h && r * oh < (y + 1) * h; ++r)
-          for (int c = x * w / ow; c < w && c * ow < (x + 1) * w; ++c) {
-            const double dRow =
-                std::min(r + 1.0, (y + 1.0) * h / oh) - std::max(double(r), double(y) * h / oh);
-            const double dCol =
-                std::min(c + 1.0, (x + 1.0) * w / ow) - std::max(double(c), double(x) * w / ow);
-            dWant += dRow * oh / h * dCol * ow / w * Channel(c, r);
-            ++nCovered;
-          }
-        if (std::lround(std::abs(dGot - dWant)) > (nCovered == 1 ? 0 : 1)) ++nWrong;
-      }
+      const COVEREDCOLOUR want = CoveredColour(src.data(), w, h, nSrcPitch, ow, oh, x, y);
+      nWrong += (got >> 24) != 0 || CoveredColourOff(want, got) > (want.nPixels == 1 ? 0 : 1);
     }
   return nWrong;
 }
