@@ -38,7 +38,7 @@ inline COVEREDCOLOUR CoveredColour(const uint32_t* pFrame, int nWidth, int nHeig
 inline int CoveredColourOff(const COVEREDCOLOUR& want, uint32_t got) {
   int nOff = 0;
   for (int k = 0; k < 3; ++k)
-    nOff = std::max(nOff, int(std::lround(std::abs(double(got >> (16 - 8 * k) & 0xFFu) -
-                                                   want.adChannel[k]))));
+    nOff = std::max(
+        nOff, int(std::lround(std::abs(double(got >> (16 - 8 * k) & 0xFFu) - want.adChannel[k]))));
   return nOff;
 }

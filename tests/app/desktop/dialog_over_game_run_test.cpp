@@ -10,10 +10,6 @@
 #include <vector>
 
 #include "platform/clock/clock.h"
-#include "support/default_game.h"
-#include "support/run_process.h"
-#include "support/temp_folder.h"
-#include "support/test_paths.h"
 #include "tests/app/desktop/window_manager.h"
 #include "tests/app/desktop/window_run_setup.h"
 #include "tests/app/desktop/x_server.h"
@@ -40,14 +36,38 @@ std::string ToNameBox(int nNameFrame) {
   return s + Tap(nNameFrame, "Z");
 }
 
+// A window shown over the middle of the game's client area (within a
+// window manager's frame of it), stacked above the game's window.
+void ExpectAboveTheMiddleOf(cXWindows& x, cXWindows::XID w, cXWindows::XID game) {
+  constexpr int kFrame = 32;
+  int nGameX = 0, nGameY = 0, nGameWidth = 0, nGameHeight = 0;
+  int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+  ASSERT_TRUE(x.GetScreenPosition(game, nGameX, nGameY));
+  ASSERT_TRUE(x.GetSize(game, nGameWidth, nGameHeight));
+  ASSERT_TRUE(x.GetScreenPosition(w, nX, nY));
+  ASSERT_TRUE(x.GetSize(w, nWidth, nHeight));
+  EXPECT_NEAR(nX + nWidth / 2, nGameX + nGameWidth / 2, kFrame);
+  EXPECT_NEAR(nY + nHeight / 2, nGameY + nGameHeight / 2, kFrame);
+  EXPECT_TRUE(x.IsStackedAbove(w, game));
+}
+
+// The tests' X server with a window manager: dialogs are placed and
+// stacked by it.
+class DialogOverGame : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
+    if (!m_WindowManager.Start()) GTEST_SKIP() << m_WindowManager.Why();
+    ASSERT_TRUE(m_X.IsOpen());
+  }
+  cWindowManager m_WindowManager;
+  cXWindows m_X;
+};
+
 }  // namespace
 
-TEST(DialogOverGame, TheNameBoxOpensAboveThePictureAtItsPointAndLeavesTheWindowAsItWas) {
-  if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
-  cWindowManager wm;
-  if (!wm.Start()) GTEST_SKIP() << wm.Why();
-  cXWindows x;
-  ASSERT_TRUE(x.IsOpen());
+TEST_F(DialogOverGame, TheNameBoxOpensAboveThePictureAtItsPointAndLeavesTheWindowAsItWas) {
+  cXWindows& x = m_X;
   int nScreenWidth = 0, nScreenHeight = 0;
   x.GetScreenSize(nScreenWidth, nScreenHeight);
   ASSERT_EQ(nScreenWidth, 1280);
@@ -67,20 +87,16 @@ TEST(DialogOverGame, TheNameBoxOpensAboveThePictureAtItsPointAndLeavesTheWindowA
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.szName);
-    cTempFolder dir;
-    CopyDefaultGame(dir.Path());
-    SetIniDigit(dir, "Direct3D", c.nDirect3D);
-    SetIniDigit(dir, "WindowMode", c.nWindowMode);
-    dir.Write("name.keys", ToNameBox(150));
-    cChildProcess run({ProgramPath(), "--keys", "name.keys"}, WindowEnv(dir.Path()), dir.Path());
-    const auto Gone = [&run] { return !run.IsRunning(); };
-    const cXWindows::XID game = x.WaitShown(kGameTitle, Gone);
-    ASSERT_NE(game, 0u) << run.Wait(0).strErr;
+    cWindowedGame run(c.nDirect3D, c.nWindowMode);
+    run.Dir().Write("name.keys", ToNameBox(150));
+    const cXWindows::XID game = run.Start(x, {"--keys", "name.keys"});
+    ASSERT_NE(game, 0u) << run.Errors();
     if (c.nWindowMode == 2) x.Resize(game, c.nWidth, c.nHeight);
     ASSERT_TRUE(x.WaitSize(game, c.nWidth, c.nHeight, 60000));
 
-    const cXWindows::XID box = x.WaitShownOf(run.Pid(), game, Gone);
-    ASSERT_NE(box, 0u) << run.Wait(0).strErr;
+    const cXWindows::XID box =
+        x.WaitShownOf(run.Run().Pid(), game, [&run] { return !run.IsRunning(); });
+    ASSERT_NE(box, 0u) << run.Errors();
     int nGameX = 0, nGameY = 0, nWidth = 0, nHeight = 0;
     ASSERT_TRUE(x.GetScreenPosition(game, nGameX, nGameY));
     ASSERT_TRUE(x.GetSize(game, nWidth, nHeight));
@@ -116,44 +132,20 @@ TEST(DialogOverGame, TheNameBoxOpensAboveThePictureAtItsPointAndLeavesTheWindowA
     for (int i = 0; i < 120 && !bSaved && run.IsRunning(); ++i) {
       x.PressKey("x", 100);
       plat::SleepMs(400);
-      bSaved = dir.Has("user_data/Option.dat") &&
-               dir.Read("user_data/Option.dat").find("xyz") != std::string::npos;
+      bSaved = run.Dir().Has("user_data/Option.dat") &&
+               run.Dir().Read("user_data/Option.dat").find("xyz") != std::string::npos;
     }
     EXPECT_TRUE(bSaved) << "the options were not left with the typed name";
-    x.PressCloseBox(game);
-    const cProcessResult r = run.Wait(60);
+    const cProcessResult r = run.Close(x);
     ASSERT_TRUE(r.bExited) << r.strErr;
     EXPECT_EQ(r.nExitCode, 0) << r.strErr;
   }
 }
 
-namespace {
-
-// A window shown over the middle of the game's client area (within a
-// window manager's frame of it), stacked above the game's window.
-void ExpectAboveTheMiddleOf(cXWindows& x, cXWindows::XID w, cXWindows::XID game) {
-  constexpr int kFrame = 32;
-  int nGameX = 0, nGameY = 0, nGameWidth = 0, nGameHeight = 0;
-  int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
-  ASSERT_TRUE(x.GetScreenPosition(game, nGameX, nGameY));
-  ASSERT_TRUE(x.GetSize(game, nGameWidth, nGameHeight));
-  ASSERT_TRUE(x.GetScreenPosition(w, nX, nY));
-  ASSERT_TRUE(x.GetSize(w, nWidth, nHeight));
-  EXPECT_NEAR(nX + nWidth / 2, nGameX + nGameWidth / 2, kFrame);
-  EXPECT_NEAR(nY + nHeight / 2, nGameY + nGameHeight / 2, kFrame);
-  EXPECT_TRUE(x.IsStackedAbove(w, game));
-}
-
-}  // namespace
-
 // A file chooser opens above the game, over the middle of its window, and
 // the game's window stays as it was: full screen stays full screen.
-TEST(DialogOverGame, AChooserOpensAboveTheMiddleOfTheGame) {
-  if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
-  cWindowManager wm;
-  if (!wm.Start()) GTEST_SKIP() << wm.Why();
-  cXWindows x;
-  ASSERT_TRUE(x.IsOpen());
+TEST_F(DialogOverGame, AChooserOpensAboveTheMiddleOfTheGame) {
+  cXWindows& x = m_X;
   struct CASE {
     const char* szName;
     int nDirect3D, nWindowMode;
@@ -163,18 +155,15 @@ TEST(DialogOverGame, AChooserOpensAboveTheMiddleOfTheGame) {
   const CASE cases[] = {{"DirectDraw full screen", 0, 0, 1280, 1024}};
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.szName);
-    cTempFolder dir;
-    CopyDefaultGame(dir.Path());
-    SetIniDigit(dir, "Direct3D", c.nDirect3D);
-    SetIniDigit(dir, "WindowMode", c.nWindowMode);
+    cWindowedGame run(c.nDirect3D, c.nWindowMode);
     // The title's fourth entry, free play, asks for a stage file.
-    dir.Write("free.keys", Tap(40, "Down") + Tap(42, "Down") + Tap(44, "Down") + Tap(48, "Z"));
-    cChildProcess run({ProgramPath(), "--keys", "free.keys"}, WindowEnv(dir.Path()), dir.Path());
-    const auto Gone = [&run] { return !run.IsRunning(); };
-    const cXWindows::XID game = x.WaitShown(kGameTitle, Gone);
-    ASSERT_NE(game, 0u) << run.Wait(0).strErr;
-    const cXWindows::XID chooser = x.WaitShown("Load stage file", Gone);
-    ASSERT_NE(chooser, 0u) << run.Wait(0).strErr;
+    run.Dir().Write("free.keys",
+                    Tap(40, "Down") + Tap(42, "Down") + Tap(44, "Down") + Tap(48, "Z"));
+    const cXWindows::XID game = run.Start(x, {"--keys", "free.keys"});
+    ASSERT_NE(game, 0u) << run.Errors();
+    const cXWindows::XID chooser =
+        x.WaitShown("Load stage file", [&run] { return !run.IsRunning(); });
+    ASSERT_NE(chooser, 0u) << run.Errors();
     int nWidth = 0, nHeight = 0;
     ASSERT_TRUE(x.GetSize(game, nWidth, nHeight));
     EXPECT_EQ(nWidth, c.nWidth);
@@ -186,8 +175,7 @@ TEST(DialogOverGame, AChooserOpensAboveTheMiddleOfTheGame) {
     ASSERT_TRUE(x.GetSize(game, nWidth, nHeight));
     EXPECT_EQ(nWidth, c.nWidth);
     EXPECT_EQ(nHeight, c.nHeight);
-    x.PressCloseBox(game);
-    const cProcessResult r = run.Wait(60);
+    const cProcessResult r = run.Close(x);
     ASSERT_TRUE(r.bExited) << r.strErr;
     EXPECT_EQ(r.nExitCode, 0) << r.strErr;
   }
@@ -196,32 +184,24 @@ TEST(DialogOverGame, AChooserOpensAboveTheMiddleOfTheGame) {
 // An error box in full screen (the title's picture is missing) opens above
 // the game, over the middle of the screen, in both drawing modes; the game
 // stays in full screen under it, and ends once it is answered.
-TEST(DialogOverGame, AnErrorBoxInFullScreenOpensAboveTheGame) {
-  if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
-  cWindowManager wm;
-  if (!wm.Start()) GTEST_SKIP() << wm.Why();
-  cXWindows x;
-  ASSERT_TRUE(x.IsOpen());
+TEST_F(DialogOverGame, AnErrorBoxInFullScreenOpensAboveTheGame) {
+  cXWindows& x = m_X;
   for (int nDirect3D : {1, 0}) {
     SCOPED_TRACE(nDirect3D ? "Direct3D" : "DirectDraw");
-    cTempFolder dir;
-    CopyDefaultGame(dir.Path());
-    SetIniDigit(dir, "Direct3D", nDirect3D);
-    SetIniDigit(dir, "WindowMode", 0);
-    std::filesystem::remove(dir / "bmp/Title.bmp");
-    cChildProcess run({ProgramPath()}, WindowEnv(dir.Path()), dir.Path());
-    const auto Gone = [&run] { return !run.IsRunning(); };
-    const cXWindows::XID game = x.WaitShown(kGameTitle, Gone);
-    ASSERT_NE(game, 0u) << run.Wait(0).strErr;
-    const cXWindows::XID box = x.WaitShownOf(run.Pid(), game, Gone);
-    ASSERT_NE(box, 0u) << run.Wait(0).strErr;
+    cWindowedGame run(nDirect3D, 0);
+    std::filesystem::remove(run.Dir() / "bmp/Title.bmp");
+    const cXWindows::XID game = run.Start(x);
+    ASSERT_NE(game, 0u) << run.Errors();
+    const cXWindows::XID box =
+        x.WaitShownOf(run.Run().Pid(), game, [&run] { return !run.IsRunning(); });
+    ASSERT_NE(box, 0u) << run.Errors();
     int nWidth = 0, nHeight = 0;
     ASSERT_TRUE(x.GetSize(game, nWidth, nHeight));
     EXPECT_EQ(nWidth, 1280);
     EXPECT_EQ(nHeight, 1024);
     ExpectAboveTheMiddleOf(x, box, game);
     x.PressKey("Return");
-    const cProcessResult r = run.Wait(60);
+    const cProcessResult r = run.Run().Wait(60);
     ASSERT_TRUE(r.bExited) << r.strErr;
     EXPECT_EQ(r.nExitCode, 1) << r.strErr;
   }

@@ -2,8 +2,9 @@
 // play the file it was given ends at once instead of leaving its window
 // open until Escape, a window under a window manager comes back where it
 // was left, at the size it was left at where the player may change it
-// (elsewhere its size is not the player's to change), and a window of any
-// size shows the picture across it.
+// (elsewhere its size is not the player's to change, and a resizable one
+// goes no smaller than its smallest), a window of any size shows the picture
+// across it, and a growing one never shows white.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,13 +36,11 @@ namespace {
 // Closes the game's window with its close box and checks the size the run
 // left in Window.dat, read from the file's own words: loading the file here
 // would fit it to this process's desktop, which has no display.
-void CloseAndExpectSavedSize(cXWindows& x, cXWindows::XID w, cChildProcess& run, cTempFolder& dir,
-                             int nWidth, int nHeight) {
-  x.PressCloseBox(w);
-  const cProcessResult r = run.Wait(60);
+void CloseAndExpectSavedSize(cXWindows& x, cWindowedGame& game, int nWidth, int nHeight) {
+  const cProcessResult r = game.Close(x);
   ASSERT_TRUE(r.bExited) << r.strErr;
   ASSERT_EQ(r.nExitCode, 0) << r.strErr;
-  const std::string strSaved = dir.Read("user_data/Window.dat");
+  const std::string strSaved = game.Dir().Read("user_data/Window.dat");
   ASSERT_EQ(strSaved.size(), 32u);
   int32_t aWords[8] = {};
   std::memcpy(aWords, strSaved.data(), sizeof aWords);
@@ -139,23 +138,19 @@ TEST(WindowRun, AResizableWindowComesBackAtTheSizeItWasLeftAt) {
   const CASE cases[] = {{2, 900, 500, 800, 600}, {1, 640, 480, 0, 0}};
   for (const CASE& c : cases) {
     SCOPED_TRACE("WindowMode=" + std::to_string(c.nWindowMode));
-    cTempFolder dir;
-    CopyDefaultGame(dir.Path());
-    SetIniDigit(dir, "WindowMode", c.nWindowMode);
-    std::filesystem::create_directories(dir / "user_data");
+    cWindowedGame game(1, c.nWindowMode);
+    std::filesystem::create_directories(game.Dir() / "user_data");
     cWindowPosData placed;
     placed.Set(40, 30, 900, 500, 0);
-    ASSERT_EQ(placed.Save(dir / "user_data/Window.dat"), 1);
-
-    cChildProcess run({ProgramPath()}, WindowEnv(dir.Path()), dir.Path());
-    const cXWindows::XID w = x.WaitShown(kGameTitle, [&run] { return !run.IsRunning(); });
-    ASSERT_NE(w, 0u) << run.Wait(0).strErr;
+    ASSERT_EQ(placed.Save(game.Dir() / "user_data/Window.dat"), 1);
+    const cXWindows::XID w = game.Start(x);
+    ASSERT_NE(w, 0u) << game.Errors();
     int nWidth = 0, nHeight = 0;
     ASSERT_TRUE(x.GetSize(w, nWidth, nHeight));
     EXPECT_EQ(nWidth, c.nOpenWidth);
     EXPECT_EQ(nHeight, c.nOpenHeight);
     if (c.nLeftWidth) x.Resize(w, c.nLeftWidth, c.nLeftHeight);
-    CloseAndExpectSavedSize(x, w, run, dir, c.nLeftWidth ? c.nLeftWidth : c.nOpenWidth,
+    CloseAndExpectSavedSize(x, game, c.nLeftWidth ? c.nLeftWidth : c.nOpenWidth,
                             c.nLeftWidth ? c.nLeftHeight : c.nOpenHeight);
   }
 }
@@ -182,19 +177,19 @@ TEST(WindowRun, OnlyAResizableWindowTakesAnotherSize) {
   for (const CASE& c : cases) {
     SCOPED_TRACE("Direct3D=" + std::to_string(c.nDirect3D) +
                  " WindowMode=" + std::to_string(c.nWindowMode));
-    cTempFolder dir;
-    CopyDefaultGame(dir.Path());
-    SetIniDigit(dir, "Direct3D", c.nDirect3D);
-    SetIniDigit(dir, "WindowMode", c.nWindowMode);
-
-    cChildProcess run({ProgramPath()}, WindowEnv(dir.Path()), dir.Path());
-    const cXWindows::XID w = x.WaitShown(kGameTitle, [&run] { return !run.IsRunning(); });
-    ASSERT_NE(w, 0u) << run.Wait(0).strErr;
+    cWindowedGame game(c.nDirect3D, c.nWindowMode);
+    const cXWindows::XID w = game.Start(x);
+    ASSERT_NE(w, 0u) << game.Errors();
     ASSERT_TRUE(x.WaitSize(w, 640, 480, 60000));
     int anLimits[4] = {-1, -1, -1, -1};
     ASSERT_TRUE(x.GetSizeLimits(w, anLimits[0], anLimits[1], anLimits[2], anLimits[3]));
     EXPECT_EQ(std::vector<int>(anLimits, anLimits + 4),
               (std::vector<int>{c.nMinWidth, c.nMinHeight, c.nMaxWidth, c.nMaxHeight}));
+    // Asked for less than the smallest, a resizable window takes the smallest.
+    if (c.nMinWidth < 640) {
+      x.Resize(w, 50, 40);
+      EXPECT_TRUE(x.WaitSize(w, c.nMinWidth, c.nMinHeight, 60000));
+    }
     x.Resize(w, 800, 600);
     // A size that comes comes at once; one that does not is given half a second.
     EXPECT_EQ(x.WaitSize(w, 800, 600, c.nWidth == 800 ? 60000 : 500), c.nWidth == 800);
@@ -202,13 +197,14 @@ TEST(WindowRun, OnlyAResizableWindowTakesAnotherSize) {
     ASSERT_TRUE(x.GetSize(w, nWidth, nHeight));
     EXPECT_EQ(nWidth, c.nWidth);
     EXPECT_EQ(nHeight, c.nHeight);
-    CloseAndExpectSavedSize(x, w, run, dir, c.nWidth, c.nHeight);
+    CloseAndExpectSavedSize(x, game, c.nWidth, c.nHeight);
   }
 }
 
 // A window the player gave another size shows the picture across its whole
-// client area, whatever the new size's shape: no black bars at its edges,
-// and the frame's corner pixels in its corners.
+// client area, whatever the new size's shape: larger, no black bars at its
+// edges and the frame's corner pixels in its corners; smaller, every pixel
+// the frame's pixels it covers, in proportion.
 TEST(WindowRun, AResizedWindowShowsThePictureAcrossItsWholeClientArea) {
   if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
   cXWindows x;
@@ -216,16 +212,11 @@ TEST(WindowRun, AResizedWindowShowsThePictureAcrossItsWholeClientArea) {
   struct CASE {
     int nWidth, nHeight;
   };
-  for (const CASE& c : {CASE{960, 720}, CASE{1100, 500}}) {
+  for (const CASE& c : {CASE{960, 720}, CASE{1100, 500}, CASE{200, 150}}) {
     SCOPED_TRACE(testing::Message() << c.nWidth << "x" << c.nHeight);
-    cTempFolder dir;
-    CopyDefaultGame(dir.Path());
-    SetIniDigit(dir, "Direct3D", 1);
-    SetIniDigit(dir, "WindowMode", 2);
-    cChildProcess run({ProgramPath(), "--screenshot", "shot.png"}, WindowEnv(dir.Path()),
-                      dir.Path());
-    const cXWindows::XID w = x.WaitShown(kGameTitle, [&run] { return !run.IsRunning(); });
-    ASSERT_NE(w, 0u) << run.Wait(0).strErr;
+    cWindowedGame game(1, 2);
+    const cXWindows::XID w = game.Start(x, {"--screenshot", "shot.png"});
+    ASSERT_NE(w, 0u) << game.Errors();
     ASSERT_TRUE(x.WaitSize(w, 640, 480, 60000));
     // Wholly on the screen, where its pixels can be read.
     x.Move(w, 0, 0);
@@ -235,73 +226,39 @@ TEST(WindowRun, AResizedWindowShowsThePictureAcrossItsWholeClientArea) {
     std::vector<uint32_t> shown;
     ASSERT_TRUE(WaitSettledPicture(x, w, c.nWidth, c.nHeight, shown))
         << "the window's corners never showed the title";
-    const auto Corners = [&](const std::vector<uint32_t>& px) {
-      return std::vector<uint32_t>{px[0], px[size_t(c.nWidth) - 1],
-                                   px[size_t(c.nHeight - 1) * size_t(c.nWidth)], px.back()};
-    };
-    x.PressCloseBox(w);
-    const cProcessResult r = run.Wait(60);
+    const cProcessResult r = game.Close(x);
     ASSERT_TRUE(r.bExited) << r.strErr;
     ASSERT_EQ(r.nExitCode, 0) << r.strErr;
-    const std::string strShot = dir.Read("shot.png");
+    const std::string strShot = game.Dir().Read("shot.png");
     const pngtest::DECODED frame =
         pngtest::Decode(std::vector<uint8_t>(strShot.begin(), strShot.end()));
     ASSERT_EQ(frame.nWidth, 640);
     ASSERT_EQ(frame.nHeight, 480);
+    const auto Shown = [&](int sx, int sy) {
+      return shown[size_t(sy) * size_t(c.nWidth) + size_t(sx)];
+    };
+    if (c.nWidth < 640) {
+      int nWrong = 0;
+      for (int y = 0; y < c.nHeight; ++y)
+        for (int sx = 0; sx < c.nWidth; ++sx)
+          nWrong += CoveredColourOff(CoveredColour(frame.pixels.data(), 640, 480, 640, c.nWidth,
+                                                   c.nHeight, sx, y),
+                                     Shown(sx, y)) > 1;
+      EXPECT_EQ(nWrong, 0);
+      continue;
+    }
     const auto Frame = [&](int fx, int fy) { return frame.pixels[size_t(fy) * 640 + size_t(fx)]; };
-    EXPECT_EQ(Corners(shown),
+    EXPECT_EQ((std::vector<uint32_t>{Shown(0, 0), Shown(c.nWidth - 1, 0), Shown(0, c.nHeight - 1),
+                                     Shown(c.nWidth - 1, c.nHeight - 1)}),
               (std::vector<uint32_t>{Frame(0, 0), Frame(639, 0), Frame(0, 479), Frame(639, 479)}));
     // No bar along any edge: the title has no black there.
     int nBlack = 0;
     for (int i = 0; i < c.nWidth; ++i)
-      nBlack += (shown[size_t(i)] == 0) +
-                (shown[size_t(c.nHeight - 1) * size_t(c.nWidth) + size_t(i)] == 0);
+      nBlack += (Shown(i, 0) == 0) + (Shown(i, c.nHeight - 1) == 0);
     for (int i = 0; i < c.nHeight; ++i)
-      nBlack += (shown[size_t(i) * size_t(c.nWidth)] == 0) +
-                (shown[size_t(i) * size_t(c.nWidth) + size_t(c.nWidth) - 1] == 0);
+      nBlack += (Shown(0, i) == 0) + (Shown(c.nWidth - 1, i) == 0);
     EXPECT_EQ(nBlack, 0);
   }
-}
-
-// A resizable window made as small as the window manager lets it (a 100x100
-// client), and then 200x150, shows the whole picture scaled down: each
-// pixel the frame's pixels it covers, in proportion.
-TEST(WindowRun, ASmallWindowShowsTheWholePictureScaledDown) {
-  if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
-  cWindowManager wm;
-  if (!wm.Start()) GTEST_SKIP() << wm.Why();
-  cXWindows x;
-  ASSERT_TRUE(x.IsOpen());
-  cTempFolder dir;
-  CopyDefaultGame(dir.Path());
-  SetIniDigit(dir, "Direct3D", 1);
-  SetIniDigit(dir, "WindowMode", 2);
-  cChildProcess run({ProgramPath(), "--screenshot", "shot.png"}, WindowEnv(dir.Path()), dir.Path());
-  const cXWindows::XID w = x.WaitShown(kGameTitle, [&run] { return !run.IsRunning(); });
-  ASSERT_NE(w, 0u) << run.Wait(0).strErr;
-  ASSERT_TRUE(x.WaitSize(w, 640, 480, 60000));
-  x.Move(w, 0, 0);
-  x.Resize(w, 50, 40);
-  ASSERT_TRUE(x.WaitSize(w, 100, 100, 60000));
-  x.Resize(w, 200, 150);
-  ASSERT_TRUE(x.WaitSize(w, 200, 150, 60000));
-  std::vector<uint32_t> shown;
-  ASSERT_TRUE(WaitSettledPicture(x, w, 200, 150, shown)) << "the window never showed the title";
-  x.PressCloseBox(w);
-  const cProcessResult r = run.Wait(60);
-  ASSERT_TRUE(r.bExited) << r.strErr;
-  ASSERT_EQ(r.nExitCode, 0) << r.strErr;
-  const std::string strShot = dir.Read("shot.png");
-  const pngtest::DECODED frame =
-      pngtest::Decode(std::vector<uint8_t>(strShot.begin(), strShot.end()));
-  ASSERT_EQ(frame.nWidth, 640);
-  ASSERT_EQ(frame.nHeight, 480);
-  int nWrong = 0;
-  for (int y = 0; y < 150; ++y)
-    for (int x0 = 0; x0 < 200; ++x0)
-      nWrong += CoveredColourOff(CoveredColour(frame.pixels.data(), 640, 480, 640, 200, 150, x0, y),
-                                 shown[size_t(y) * 200 + size_t(x0)]) > 1;
-  EXPECT_EQ(nWrong, 0);
 }
 
 // Right after a window grows, the desktop shows it before the program has
@@ -313,13 +270,9 @@ TEST(WindowRun, AGrowingWindowShowsNoWhite) {
   if (!wm.Start()) GTEST_SKIP() << wm.Why();
   cXWindows x;
   ASSERT_TRUE(x.IsOpen());
-  cTempFolder dir;
-  CopyDefaultGame(dir.Path());
-  SetIniDigit(dir, "Direct3D", 1);
-  SetIniDigit(dir, "WindowMode", 2);
-  cChildProcess run({ProgramPath()}, WindowEnv(dir.Path()), dir.Path());
-  const cXWindows::XID w = x.WaitShown(kGameTitle, [&run] { return !run.IsRunning(); });
-  ASSERT_NE(w, 0u) << run.Wait(0).strErr;
+  cWindowedGame game(1, 2);
+  const cXWindows::XID w = game.Start(x);
+  ASSERT_NE(w, 0u) << game.Errors();
   ASSERT_TRUE(x.WaitSize(w, 640, 480, 60000));
   x.Move(w, 0, 0);
   std::vector<uint32_t> picture;
@@ -347,8 +300,7 @@ TEST(WindowRun, AGrowingWindowShowsNoWhite) {
     EXPECT_TRUE(bScaled) << "the window never showed the picture at its new size";
     EXPECT_EQ(nWhite, 0) << "looks that found white";
   }
-  x.PressCloseBox(w);
-  const cProcessResult r = run.Wait(60);
+  const cProcessResult r = game.Close(x);
   ASSERT_TRUE(r.bExited) << r.strErr;
   EXPECT_EQ(r.nExitCode, 0) << r.strErr;
 }

@@ -62,9 +62,10 @@ std::string TitleOf(Display* pDisplay, Window w) {
   return str;
 }
 
-// The shown window titled strTitle among w's children, or inside a frame
-// among them (nDepth levels down); 0 when there is none.
-Window FindShownIn(Display* pDisplay, Window w, const std::string& strTitle, int nDepth) {
+// The first shown window among w's children, or inside a frame among them
+// (nDepth levels down), that fnIs picks; 0 when there is none.
+Window FindShownIn(Display* pDisplay, Window w, const std::function<bool(Window)>& fnIs,
+                   int nDepth) {
   Window root = 0, parent = 0, found = 0;
   Window* pChildren = nullptr;
   unsigned int nChildren = 0;
@@ -73,10 +74,10 @@ Window FindShownIn(Display* pDisplay, Window w, const std::string& strTitle, int
     XWindowAttributes attr{};
     if (!XGetWindowAttributes(pDisplay, pChildren[i], &attr) || attr.map_state != IsViewable)
       continue;
-    if (TitleOf(pDisplay, pChildren[i]) == strTitle)
+    if (fnIs(pChildren[i]))
       found = pChildren[i];
     else if (nDepth > 0)
-      found = FindShownIn(pDisplay, pChildren[i], strTitle, nDepth - 1);
+      found = FindShownIn(pDisplay, pChildren[i], fnIs, nDepth - 1);
   }
   if (pChildren) XFree(pChildren);
   return found;
@@ -95,26 +96,6 @@ long PidOf(Display* pDisplay, Window w) {
     nPid = static_cast<long>(*reinterpret_cast<unsigned long*>(pData));
   if (pData) XFree(pData);
   return nPid;
-}
-
-// A shown window of process nPid other than except among w's children, or
-// inside a frame among them; 0 when there is none.
-Window FindShownOfIn(Display* pDisplay, Window w, long nPid, Window except, int nDepth) {
-  Window root = 0, parent = 0, found = 0;
-  Window* pChildren = nullptr;
-  unsigned int nChildren = 0;
-  if (!XQueryTree(pDisplay, w, &root, &parent, &pChildren, &nChildren)) return 0;
-  for (unsigned int i = 0; i < nChildren && !found; ++i) {
-    XWindowAttributes attr{};
-    if (!XGetWindowAttributes(pDisplay, pChildren[i], &attr) || attr.map_state != IsViewable)
-      continue;
-    if (pChildren[i] != except && PidOf(pDisplay, pChildren[i]) == nPid)
-      found = pChildren[i];
-    else if (nDepth > 0)
-      found = FindShownOfIn(pDisplay, pChildren[i], nPid, except, nDepth - 1);
-  }
-  if (pChildren) XFree(pChildren);
-  return found;
 }
 
 // The root's child that holds w (w itself, or the frame around it).
@@ -142,7 +123,9 @@ cXWindows::XID cXWindows::FindShown(const std::string& strTitle) {
   Display* pDisplay = Dpy(m_pDisplay);
   cErrorsIgnored ignored(pDisplay);
   // A manager's frame may hold the window a level or two down.
-  return FindShownIn(pDisplay, DefaultRootWindow(pDisplay), strTitle, 2);
+  return FindShownIn(
+      pDisplay, DefaultRootWindow(pDisplay),
+      [&](Window w) { return TitleOf(pDisplay, w) == strTitle; }, 2);
 }
 
 cXWindows::XID cXWindows::WaitShown(const std::string& strTitle,
@@ -168,7 +151,8 @@ cXWindows::XID cXWindows::WaitShownOf(int nPid, XID except, const std::function<
   for (int i = 0; i < kPolls; ++i) {
     {
       cErrorsIgnored ignored(pDisplay);
-      if (XID w = FindShownOfIn(pDisplay, DefaultRootWindow(pDisplay), nPid, except, 2)) return w;
+      const auto IsOf = [&](Window w) { return w != except && PidOf(pDisplay, w) == nPid; };
+      if (XID w = FindShownIn(pDisplay, DefaultRootWindow(pDisplay), IsOf, 2)) return w;
     }
     if (fnGiveUp()) return 0;
     plat::SleepMs(10);

@@ -98,6 +98,16 @@ uint32_t ImagePixel(SDL_Surface* pSurface, int x, int y) {
   return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
 }
 
+// Opens the presenter's window of 640x480 on SDL's dummy driver, its frames
+// written into the window's image on the processor, or (bRenderer) drawn
+// through SDL's software renderer into the same image.
+bool OpenDrawingOnTheProcessor(cSdlPresenter& presenter, bool bRenderer) {
+  if (bRenderer) setenv("SDL_RENDER_DRIVER", "software", 1);
+  const bool bOpen = presenter.Open(640, 480);
+  unsetenv("SDL_RENDER_DRIVER");
+  return bOpen;
+}
+
 // How closely an image pixel that covers parts of several frame pixels
 // must hold them: mixed in proportion to the part of it each covers, within
 // one in every channel, or (a renderer's smoothing, which measures the parts
@@ -197,11 +207,8 @@ TEST(SdlPresenter, TheWindowShowsTheFrameAcrossItsWholeClientArea) {
   };
   for (const bool bRenderer : {false, true}) {
     SCOPED_TRACE(bRenderer ? "through a renderer" : "written on the processor");
-    if (bRenderer) setenv("SDL_RENDER_DRIVER", "software", 1);
     cSdlPresenter presenter;
-    const bool bOpen = presenter.Open(640, 480);
-    unsetenv("SDL_RENDER_DRIVER");
-    ASSERT_TRUE(bOpen);
+    ASSERT_TRUE(OpenDrawingOnTheProcessor(presenter, bRenderer));
     if (!presenter.HasWindow()) GTEST_SKIP() << "SDL's dummy video driver does not start here";
     DISPLAYFACTS facts;
     ASSERT_TRUE(presenter.DescribeDisplay(facts));
@@ -266,11 +273,8 @@ TEST(SdlPresenter, AWindowSmallerThanTheFrameShowsItScaledDown) {
   const std::vector<uint32_t> frame = PatternFrame(640, 480);
   for (const bool bRenderer : {false, true}) {
     SCOPED_TRACE(bRenderer ? "through a renderer" : "written on the processor");
-    if (bRenderer) setenv("SDL_RENDER_DRIVER", "software", 1);
     cSdlPresenter presenter;
-    const bool bOpen = presenter.Open(640, 480);
-    unsetenv("SDL_RENDER_DRIVER");
-    ASSERT_TRUE(bOpen);
+    ASSERT_TRUE(OpenDrawingOnTheProcessor(presenter, bRenderer));
     if (!presenter.HasWindow()) GTEST_SKIP() << "SDL's dummy video driver does not start here";
     presenter.Show(false);
     PresentFrame(frame.data(), 640, 480, 640);
