@@ -644,9 +644,9 @@ bool cSdlPresenter::DescribeDisplay(DISPLAYFACTS& facts) {
 // SDL makes its X11 window without a background: where the window grows,
 // the display shows whatever was there (the frame's white, the old picture
 // at its old size) until the next picture is drawn. Black instead, which
-// the display puts there itself as the window's size changes, as it does
-// beside the picture in full screen. Xlib is SDL's, already loaded: the
-// program does not link it, so a headless run never maps it.
+// the display puts there itself the moment the window's size changes.
+// Xlib is SDL's, already loaded: the program does not link it, so a
+// headless run never maps it.
 void cSdlPresenter::BlackenGrownArea() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
