@@ -243,8 +243,9 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
 }
 
 // A run that finds no display to open its window on says so in the
-// program's own lines alone, however little the environment tells the
-// libraries that look for one: they write nothing of their own.
+// program's own lines alone, naming the display it could not open, however
+// little the environment tells the libraries that look for one: they write
+// nothing of their own.
 TEST_F(BrimvaleRun, ARunWithoutADisplayWritesOnlyItsOwnLines) {
   const std::vector<std::string> noDisplay = {"DISPLAY",         "WAYLAND_DISPLAY",
                                               "WAYLAND_SOCKET",  "XDG_RUNTIME_DIR",
@@ -252,11 +253,21 @@ TEST_F(BrimvaleRun, ARunWithoutADisplayWritesOnlyItsOwnLines) {
   struct CASE {
     const char* szName;
     std::vector<std::string> env;  // after noDisplay
+    const char* szReason;          // what its line says first
   };
   const CASE cases[] = {
-      {"no display named and no runtime folder", {}},
-      {"an X display that is not there", {"DISPLAY=:1999"}},
-      {"a Wayland display without a runtime folder to find it in", {"WAYLAND_DISPLAY=wayland-9"}},
+      {"no display named and no runtime folder",
+       {},
+       "brimvale: no display (DISPLAY and WAYLAND_DISPLAY are not set); "},
+      {"an X display that is not there",
+       {"DISPLAY=:1999"},
+       "brimvale: cannot open the display :1999; "},
+      {"a Wayland display without a runtime folder to find it in",
+       {"WAYLAND_DISPLAY=wayland-9"},
+       "brimvale: cannot open the Wayland display wayland-9; "},
+      {"both",
+       {"DISPLAY=:1999", "WAYLAND_DISPLAY=wayland-9"},
+       "brimvale: cannot open the display :1999 or the Wayland display wayland-9; "},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.szName);
@@ -275,6 +286,7 @@ TEST_F(BrimvaleRun, ARunWithoutADisplayWritesOnlyItsOwnLines) {
           << strLine;
       nPos = nEnd + 1;
     }
+    EXPECT_NE(r.strErr.find(c.szReason), std::string::npos) << r.strErr;
     EXPECT_NE(r.strErr.find("; run with --headless to play without a window: "), std::string::npos)
         << r.strErr;
   }
