@@ -88,7 +88,8 @@ TEST(WindowRun, AStartThatCannotPlayItsFileEndsAtOnceWithItsReason) {
     dir.Write("notes.txt", "not a stage\n");
     // Ended by the time limit, a run that waited in its window for Escape
     // would not have exited by itself.
-    cProcessResult r = RunProcess({ProgramPath(), c.szFile}, WindowEnv(dir.Path()), dir.Path(), 30);
+    cProcessResult r =
+        RunProcess({ProgramPath(), c.szFile}, WindowEnv(dir.Path()), dir.Path(), kRunBound);
     ASSERT_TRUE(r.bExited) << r.strErr;
     EXPECT_EQ(r.nExitCode, 1);
     // Standard error speaks UTF-8.
