@@ -387,8 +387,8 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          ShownEveryStep(PictureAtThePlayer());
        },
        1100, nullptr,
-       [this, nShown = size_t{0}]() mutable {
-         const size_t n = State().Screen().m_PictureList.size();
+       [this, nShown = int64_t{0}]() mutable {
+         const int64_t n = State().Screen().m_PictureList.Copies();
          if (nShown) {
            EXPECT_EQ(n, nShown + 1);
          }
