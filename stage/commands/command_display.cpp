@@ -49,6 +49,27 @@ int32_t Clamp32(int64_t n) {
   return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }
 
+// A use of a picture load held for a while: the load of the picture an ID
+// replaces stays while the new picture is loaded (most often from the same
+// file), instead of going with the old picture and being read again.
+class cHeldLoad {
+ public:
+  cHeldLoad(cPictureLoads& loads, DDSURFACEDATA* pSurface) : m_Loads(loads), m_pSurface(pSurface) {
+    if (m_pSurface) m_Loads.Use(m_pSurface);
+  }
+  ~cHeldLoad() { Drop(); }
+  cHeldLoad(const cHeldLoad&) = delete;
+  cHeldLoad& operator=(const cHeldLoad&) = delete;
+  void Drop() {
+    if (m_pSurface) m_Loads.Unuse(m_pSurface);
+    m_pSurface = nullptr;
+  }
+
+ private:
+  cPictureLoads& m_Loads;
+  DDSURFACEDATA* m_pSurface;
+};
+
 // Display modes shared by messages and pictures.
 enum : int32_t { SHOW_UNTIL_KEY = 0, SHOW_TIMED = 2 };
 
@@ -180,12 +201,12 @@ int CmdPicture(const CMDCONTEXT& ctx) {
   // Where the new picture goes: in the place of the one with its ID, or
   // last.
   cPictureList& pictures = play.Screen().m_PictureList;
+  cPictureLoads& loads = play.Screen().m_PictureLoads;
   cPictureList::const_iterator itAt = pictures.end();
-  if (bIdMode) {
-    const cPictureList::iterator itId = pictures.FindId(nId);
-    if (itId != pictures.end()) itAt = pictures.Erase(itId);
-    if (nPicture == 0) return 0;
-  }
+  const cPictureList::iterator itId = bIdMode ? pictures.FindId(nId) : pictures.end();
+  cHeldLoad replaced(loads, itId != pictures.end() ? itId->Surface() : nullptr);
+  if (itId != pictures.end()) itAt = pictures.Erase(itId);
+  if (bIdMode && nPicture == 0) return 0;
   if (!CheckEntry("ピクチャーの表示", nPicture, Database.m_vecPicture.size())) return 0;
   const cEdPicture& entry = Database.m_vecPicture[static_cast<size_t>(nPicture)];
   const int32_t nPercent = CmdParam(cmd, 7);
@@ -197,7 +218,6 @@ int CmdPicture(const CMDCONTEXT& ctx) {
   // Pictures of one file share its load. Without a drawing context (the
   // play run headless) there is nothing to load into: the picture keeps its
   // place in the list, unseen.
-  cPictureLoads& loads = play.Screen().m_PictureLoads;
   DDSURFACEDATA* pSurface = nullptr;
   if (g_DD.lpImageTable) {
     pSurface = loads.Find(wanted.szFileName, wanted.nMemory);
@@ -240,6 +260,7 @@ int CmdPicture(const CMDCONTEXT& ctx) {
     return 0;
   }
   const cPictureList::iterator itShown = pictures.Show(std::move(one), itAt);
+  replaced.Drop();
   if (!bWait) return 0;
   pictures.Watch(itShown);
   if (nDisplay == SHOW_UNTIL_KEY)

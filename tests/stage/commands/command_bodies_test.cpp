@@ -535,6 +535,48 @@ TEST_F(Commands, PicturesHoldAtMostTheirRoomOfPixelsOnceForEachLook) {
   EXPECT_EQ(TakeCloses(), 0);
 }
 
+// A picture whose file is missing, shown by 256 copies 14 times a step:
+// the first failed load shows its box and posts the close; the 3,583 after
+// it in the frame show none, and the report log counts them in one line.
+TEST_F(Commands, AFatalPictureErrorShowsOneBoxInItsFrame) {
+  Database.m_vecPicture.resize(2);
+  Database.m_vecPicture[1].m_strFile = "bmp\\missing.bmp";
+  cFlow flow;
+  flow.m_cTrigger = 0;
+  for (int i = 0; i < 14; ++i) {
+    cFlowCmd picture = BodyCmd(CMD_PICTURE, {1, 1, 0, 0, 0, 0, 1, 100, 1, 0, 0, 0, 0, 0, 0});
+    picture.m_cParallel = i < 13;
+    flow.m_vecCmds.push_back(picture);
+  }
+  Floor(14);
+  Player(3, 13);
+  cEdChara& crowd = Chara(10, 13);
+  crowd.m_cExtraCopies = 255;
+  crowd.m_vecFlows.push_back(flow);
+  StartPlaying();
+  cHeadlessDrawing drawing(1, 32);
+  g_DD.lpImageTable = g_ImageTable;
+  testing::internal::CaptureStderr();
+  Frames(1);
+  FlushReportRepeats();
+  const std::string strErr = testing::internal::GetCapturedStderr();
+  size_t nBoxes = 0;
+  for (size_t at = strErr.find("brimvale box"); at != std::string::npos;
+       at = strErr.find("brimvale box", at + 1))
+    ++nBoxes;
+  EXPECT_EQ(nBoxes, 1u) << strErr;
+  EXPECT_EQ(GetLastErrorBoxText(), "bmp\\missing.bmp 読み込み失敗！");
+  EXPECT_NE(m_Dir.Read("Report_Game.txt")
+                .find("error box not shown, the game closing: bmp\\missing.bmp 読み込み失敗！ "
+                      "(and 3582 more like it)\n"),
+            std::string::npos);
+  EXPECT_GE(TakeCloses(), 1);
+  EXPECT_TRUE(HasRunFailed());
+  ResetRunFailure();
+  ReleasePictures(State());
+  g_DD.lpImageTable = nullptr;
+}
+
 // Pictures of one file share what it was loaded into, one record of the
 // run's picture surfaces: showing it again reads nothing more and makes no
 // record, and the load stays until the last picture drawn from it goes. In

@@ -88,9 +88,7 @@ TEST_F(PictureDrawing, ALayerDrawsWhatEachPictureDrawnInTurnDrawsAndBlitsOnlyWha
   Start();
   State().Screen().m_ScrollX.m_dPos = 0;
   State().Screen().m_ScrollY.m_dPos = 0;
-  const struct {
-    int bDirect3D, nBpp;
-  } modes[] = {{1, 32}, {1, 16}, {0, 32}, {0, 16}};
+  const struct { int bDirect3D, nBpp; } modes[] = {{1, 32}, {1, 16}, {0, 32}, {0, 16}};
   for (const auto& mode : modes) {
     SCOPED_TRACE(std::to_string(mode.bDirect3D) + " " + std::to_string(mode.nBpp));
     cHeadlessDrawing drawing(mode.bDirect3D, mode.nBpp);
@@ -130,8 +128,8 @@ TEST_F(PictureDrawing, ALayerDrawsWhatEachPictureDrawnInTurnDrawsAndBlitsOnlyWha
     Stretched(100, 90);
     Tile(120, 100);
     Stretched(100, 90);
-    Keyed(12, 12, 1);  // the other layer
-    Tile(600, 460);    // part off the screen
+    Keyed(12, 12, 1);   // the other layer
+    Tile(600, 460);     // part off the screen
     Keyed(-100, -100);  // wholly off
     PICTURERECORD anchored{1, 200, 200, 48, 40};
     anchored.bAnchored = 1;
