@@ -3,20 +3,11 @@
 #include <cstdint>
 
 #include "draw/draw_context.h"
+#include "draw/effect_pixels.h"
 #include "draw/surface_lock.h"
 #include "platform/gfx/pixel_format.h"
 
-namespace {
-
 using plat::gfx::ePixelFormat;
-
-uint32_t ReadAt(const uint8_t* p, int nBytes) {
-  if (nBytes == 1) return p[0];
-  if (nBytes == 2) return uint32_t(p[0] | p[1] << 8);
-  return uint32_t(p[0] | p[1] << 8 | p[2] << 16) | uint32_t(p[3]) << 24;
-}
-
-}  // namespace
 
 bool DDIsWhollyOpaque(DDSURFACEDATA* lpSD) {
   if (!lpSD || lpSD->nWidth <= 0 || lpSD->nHeight <= 0) return false;
@@ -27,7 +18,7 @@ bool DDIsWhollyOpaque(DDSURFACEDATA* lpSD) {
       lpSD->nHeight > pImage->GetHeight())
     return false;
   const ePixelFormat format = pImage->GetFormat();
-  const int nBytes = pImage->GetBytesPerPixel();
+  const DDEFFECTPIXELS px = DDEffectPixels(lock);
   // What leaves a pixel out, or blends it: a mask and the value it must
   // not have (Direct3D: the alpha bits not all set; DirectDraw: the key).
   uint32_t dwMask = 0, dwClear = 0;
@@ -41,13 +32,10 @@ bool DDIsWhollyOpaque(DDSURFACEDATA* lpSD) {
     dwClear = pImage->GetColorKey() & dwMask;
   }
   if (dwMask == 0) return true;
-  const size_t nRowBytes = size_t(lock.m_nPitch) * size_t(nBytes);
-  for (int y = 0; y < lpSD->nHeight; ++y) {
-    const uint8_t* pRow = lock.m_lpBits + size_t(y) * nRowBytes;
-    for (int x = 0; x < lpSD->nWidth; ++x) {
-      const uint32_t v = ReadAt(pRow + size_t(x) * size_t(nBytes), nBytes) & dwMask;
+  for (int y = 0; y < px.nHeight; ++y)
+    for (int x = 0; x < px.nWidth; ++x) {
+      const uint32_t v = px.Read(x, y) & dwMask;
       if (bAllOf ? v != dwMask : v == dwClear) return false;
     }
-  }
   return true;
 }

@@ -101,7 +101,7 @@ TEST_F(PictureDrawing, ALayerDrawsWhatEachPictureDrawnInTurnDrawsAndBlitsOnlyWha
     // opaque panel of the screen's size.
     const std::string strKeyed =
         WriteBmp("keyed.bmp", 48, 40, [](int x, int y) { return (x + y) % 3 ? 2 + x : 1; });
-    const std::string strTile = WriteBmp("tile.bmp", 32, 32, [](int x, int y) { return 60 + y; });
+    const std::string strTile = WriteBmp("tile.bmp", 32, 32, [](int, int y) { return 60 + y; });
     const std::string strPanel =
         WriteBmp("panel.bmp", 640, 480, [](int x, int y) { return 100 + (x ^ y) % 100; });
     DDSURFACEDATA* pKeyed = Load(strKeyed, 0);
