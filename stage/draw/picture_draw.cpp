@@ -10,6 +10,7 @@
 // And a picture with no pixel left out, covering the whole target, hides
 // every picture before it.
 #include <algorithm>
+#include <vector>
 
 #include "base/trunc_int.h"
 #include "draw/blit.h"
@@ -82,8 +83,10 @@ void DrawPictures(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer, int bSti
   const uint64_t nPass = pictures.NewDrawPass();
   // From the top of the drawing order down: every picture of the layer
   // counts its frame (in any order: no count looks at another), and those
-  // that will be seen are marked, until one hides all below it.
-  cPictureList::iterator itCover;
+  // that will be seen are taken, until one hides all below it. A picture
+  // off the target needs no look claimed: its copies are off it too.
+  std::vector<cPictureObj*>& seen = pictures.DrawnScratch();
+  seen.clear();
   bool bCovered = false;
   for (auto it = pictures.end(); it != pictures.begin();) {
     --it;
@@ -93,20 +96,19 @@ void DrawPictures(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer, int bSti
       it = pictures.Erase(it);
       continue;
     }
-    if (bCovered || !pictures.ClaimLook(picture, nPass) || !picture.Surface()) continue;
+    if (bCovered || !picture.Surface()) continue;
     int x = 0, y = 0;
     ScreenPlace(play, picture, x, y);
-    if (OffTarget(pTarget, x, y, picture.m_nWidth, picture.m_nHeight)) continue;
+    if (OffTarget(pTarget, x, y, picture.m_nWidth, picture.m_nHeight) ||
+        !pictures.ClaimLook(picture, nPass))
+      continue;
     cPictureList::MarkDrawn(picture, nPass);
-    if (CoversTarget(picture, x, y, pTarget)) {
-      bCovered = true;
-      itCover = it;
-    }
+    seen.push_back(&picture);
+    bCovered = CoversTarget(picture, x, y, pTarget);
   }
-  for (auto it = bCovered ? itCover : pictures.begin(); it != pictures.end(); ++it) {
-    if (!cPictureList::IsDrawn(*it, nPass)) continue;
+  for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
     int x = 0, y = 0;
-    ScreenPlace(play, *it, x, y);
-    Blit(*it, x, y, pTarget, it->Surface());
+    ScreenPlace(play, **it, x, y);
+    Blit(**it, x, y, pTarget, (*it)->Surface());
   }
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 #include "stage/objects/picture_obj.h"
 #include "stage/objects/picture_room.h"
@@ -77,6 +78,9 @@ class cPictureList {
     return true;
   }
   static void MarkDrawn(cPictureObj& record, uint64_t nPass) { record.m_nDrawPass = nPass; }
+  // The records a pass draws, top first: kept from pass to pass so that a
+  // pass asks for no memory.
+  std::vector<cPictureObj*>& DrawnScratch() { return m_vecDrawn; }
   static bool IsDrawn(const cPictureObj& record, uint64_t nPass) {
     return record.m_nDrawPass == nPass;
   }
@@ -95,4 +99,5 @@ class cPictureList {
   bool m_bWatching = false;
   int64_t m_nCopies = 0;
   uint64_t m_nDrawPass = 0;
+  std::vector<cPictureObj*> m_vecDrawn;
 };
