@@ -551,11 +551,11 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          EXPECT_EQ(g_PlayData.m_nBgm, 1);
          Requests() = PLAYREQUESTS{};
        }},
-      // Pictures that repeat: copies that cover each other cost one, and a
-      // picture shown after them always shows. A 128 x 128 picture left at
-      // the standing hero at every step for an hour (216,000 copies), and a
-      // warning shown after the hour: it shows on its frame, drawn over the
-      // trail.
+      // Pictures that repeat, and pictures found by their ID.
+      // Copies that cover each other cost one, and a picture shown after
+      // them always shows. A 128 x 128 picture left at the standing hero at
+      // every step for an hour (216,000 copies), and a warning shown after
+      // the hour: it shows on its frame, drawn over the trail.
       {"picture-trail-an-hour",
        [] {
          AuthorBase();
