@@ -23,10 +23,13 @@
 #include "base/safe_vector.h"
 #include "database/database.h"
 #include "database/post_load_tables.h"
+#include "draw/built_in_tables.h"
 #include "flow/ed_shot.h"
 #include "stage/combat/shot_volley.h"
 #include "stage/effect_frames.h"
 #include "stage/play_fixture.h"
+#include "support/draw_setup.h"
+#include "tools/indexed_bmp.h"
 
 namespace {
 
@@ -41,6 +44,44 @@ cFlow AuthorFlow(uint8_t cTrigger, std::vector<cFlowCmd> cmds) {
 // of them may be written while an author's stage plays.
 constexpr const char* kBoundLines[] = {
     "left out", "not shown", "cut at", "does not fit", "the rest are not", "do not end",
+};
+
+// Pictures with their pixels: a drawing context as a run without a window
+// has one (the frames drawn, their pixels left out), and the database's
+// pictures 1 to 22 read from bitmap files: 1 a trail of 128 x 128, 2 a
+// warning of 200 x 60, 3 to 22 panels of the screen's size. All is put back
+// when it goes.
+class cPicturesWithPixels {
+ public:
+  explicit cPicturesWithPixels(const cTempFolder& dir)
+      : m_Drawing(1, 32), m_Saved(Database.m_vecPicture), m_bSkipRaster(g_DD.bSkipRaster) {
+    g_DD.lpImageTable = g_ImageTable;
+    g_DD.bSkipRaster = 1;
+    Database.m_vecPicture.resize(23);
+    Database.m_vecPicture.At(1).m_strFile = Write(dir, "trail.bmp", 128, 128);
+    Database.m_vecPicture.At(2).m_strFile = Write(dir, "warning.bmp", 200, 60);
+    const std::string strPanel = Write(dir, "panel.bmp", 640, 480);
+    for (size_t i = 3; i < 23; ++i) Database.m_vecPicture.At(i).m_strFile = strPanel;
+  }
+  ~cPicturesWithPixels() {
+    Database.m_vecPicture = m_Saved;
+    g_DD.lpImageTable = nullptr;
+    g_DD.bSkipRaster = m_bSkipRaster;
+  }
+  cPicturesWithPixels(const cPicturesWithPixels&) = delete;
+  cPicturesWithPixels& operator=(const cPicturesWithPixels&) = delete;
+
+ private:
+  static std::string Write(const cTempFolder& dir, const std::string& strName, int w, int h) {
+    const std::vector<uint8_t> px(size_t(w) * size_t(h), 7);
+    const std::vector<uint8_t> bytes =
+        tools::EncodeIndexedBmp(w, h, px.data(), std::vector<uint32_t>(256, 0x336699));
+    dir.Write(strName, std::string(bytes.begin(), bytes.end()));
+    return dir / strName;
+  }
+  cHeadlessDrawing m_Drawing;
+  cSafeVector<cEdPicture> m_Saved;
+  int m_bSkipRaster;
 };
 
 class AuthorStages : public cPlayFixture {
@@ -230,6 +271,29 @@ class AuthorStages : public cPlayFixture {
   static cFlowCmd PictureAtThePlayer() {
     return Command(CMD_PICTURE, {1, 2, 0, 0, 0, 0, 1, 100, 1, 0, 0, 0, 0, 0, 0});
   }
+  // Picture n at the centre of the view until the stage ends, shown by a
+  // command that lasts nTenths (at every step of it; 0: one step).
+  static cFlowCmd PictureInTheMiddle(int32_t n, int16_t nTenths = 0) {
+    cFlowCmd picture = Command(CMD_PICTURE, {n, 0, 0, 0, 0, 0, 1, 100, 1, 0, 0, 0, 0, 0, 0});
+    picture.m_sTime = nTenths;
+    return picture;
+  }
+  static cFlowCmd Wait(int16_t nTenths) {
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = nTenths;
+    return wait;
+  }
+  // The picture of the list that is picture n, last of them; null when none.
+  const cPictureObj* Shown(int32_t n) {
+    const cPictureObj* pFound = nullptr;
+    for (const cPictureObj& p : State().Screen().m_PictureList)
+      if (p.m_nPicture == n) pFound = &p;
+    return pFound;
+  }
+  // Whether the last drawing of the screen gave the picture a blit.
+  bool Blitted(const cPictureObj& picture) {
+    return cPictureList::IsDrawn(picture, State().Screen().m_PictureList.LastDrawPass());
+  }
   // A label above the player until the stage ends, without an ID.
   static cFlowCmd LabelAboveThePlayer() {
     cFlowCmd label = Command(CMD_MESSAGE, {4, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -324,6 +388,8 @@ class AuthorStages : public cPlayFixture {
   // Effect 1 lasting ten seconds, as a game's fire or aura may, for the
   // case that asks for it.
   std::optional<cEffectOneFrames> m_LongEffect;
+  // Pictures with their pixels, for the cases that ask for them.
+  std::optional<cPicturesWithPixels> m_Pictures;
 };
 
 TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
@@ -439,8 +505,8 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          ShownEveryStep(PictureAtThePlayer());
        },
        1100, nullptr,
-       [this, nShown = size_t{0}]() mutable {
-         const size_t n = State().Screen().m_PictureList.size();
+       [this, nShown = int64_t{0}]() mutable {
+         const int64_t n = State().Screen().m_PictureList.Copies();
          if (nShown) {
            EXPECT_EQ(n, nShown + 1);
          }
@@ -563,6 +629,110 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          m_nStarted = 0;
        },
        [this] { EachCalledWhole(501); }},
+
+      // Pictures that repeat, and pictures found by their ID.
+      // Copies that cover each other cost one, and a picture shown after
+      // them always shows. A 128 x 128 picture left at the standing hero at
+      // every step for an hour (216,000 copies), and a warning shown after
+      // the hour: it shows on its frame, drawn over the trail.
+      {"picture-trail-an-hour",
+       [] {
+         AuthorBase();
+         ShownEveryStep(PictureAtThePlayer());
+         ShownEveryStep(PictureInTheMiddle(2));
+         cFlow& warning = g_Stage.m_vecCharas.front().m_vecFlows.back();
+         warning.m_vecCmds.insert(warning.m_vecCmds.begin(), {Wait(18000), Wait(18000)});
+       },
+       216002, [this] { m_Pictures.emplace(m_Dir); },
+       [this, nFrames = 0, nShownAt = 0]() mutable {
+         ++nFrames;
+         const cPictureList& pictures = State().Screen().m_PictureList;
+         const cPictureObj* pWarning = Shown(2);
+         if (!pWarning) {
+           ASSERT_EQ(pictures.Copies(), nFrames);
+           ASSERT_EQ(pictures.size(), 1u);
+           return;
+         }
+         // The frame it shows in: after the hour, on top of every copy.
+         if (!nShownAt) {
+           nShownAt = nFrames;
+           EXPECT_EQ(nFrames, 216001);
+           EXPECT_EQ(pWarning, &pictures.back());
+         }
+         // Drawn in every frame; the trail goes on over it.
+         EXPECT_TRUE(Blitted(*pWarning));
+         EXPECT_EQ(pictures.Copies(), nFrames + 1);
+         EXPECT_LE(pictures.size(), 3u);
+       }},
+      // Twenty panels of the screen's size, one over the other, each shown
+      // by a command that lasts a tenth of a second at hit-test level 10 (a
+      // copy at every update step: 60 a panel), then a warning: every panel
+      // and the warning show, and a frame blits only the top panel and the
+      // warning over it.
+      {"stacked-panels",
+       [] {
+         AuthorBase();
+         g_Stage.SetHitLevel(10);
+         std::vector<cFlowCmd> cmds;
+         for (int32_t n = 3; n < 23; ++n) cmds.push_back(PictureInTheMiddle(n, 1));
+         cmds.push_back(PictureInTheMiddle(2));
+         cmds.push_back(Wait(32767));
+         g_Stage.m_vecCharas.front().m_vecFlows.push_back(AuthorFlow(0, std::move(cmds)));
+       },
+       130, [this] { m_Pictures.emplace(m_Dir); },
+       [this, nFrames = 0]() mutable {
+         ++nFrames;
+         const cPictureList& pictures = State().Screen().m_PictureList;
+         // A panel's sixty copies come in six frames of ten.
+         if (nFrames <= 120) {
+           ASSERT_EQ(pictures.Copies(), nFrames * 10) << nFrames;
+           EXPECT_EQ(Shown(2), nullptr);
+           const cPictureObj& top = pictures.back();
+           EXPECT_EQ(top.m_nPicture, 3 + (nFrames - 1) / 6);
+           EXPECT_TRUE(Blitted(top));
+           for (const cPictureObj& p : pictures) ASSERT_EQ(Blitted(p), &p == &top);
+           return;
+         }
+         const cPictureObj* pWarning = Shown(2);
+         ASSERT_NE(pWarning, nullptr) << nFrames;
+         EXPECT_EQ(pictures.Copies(), 1201);
+         EXPECT_EQ(pictures.Room().Looks(), 21u);
+         EXPECT_TRUE(Blitted(*pWarning));
+         EXPECT_TRUE(Blitted(*std::prev(pictures.end(), 2)));
+       }},
+      // Pictures found by their ID: a crowd of 256 showing one picture by
+      // its ID at every update step, beside 60,000 pictures of a trail that
+      // alternates two pictures at the hero, twenty a frame (no copy joins
+      // another).
+      // The ID's picture keeps one record, at its place in the order.
+      {"id-pictures-beside-a-long-trail",
+       [] {
+         AuthorBase();
+         g_Stage.SetHitLevel(10);
+         // Twenty at once, a frame (the flow starts again in the next).
+         std::vector<cFlowCmd> trail;
+         for (int32_t i = 0; i < 20; ++i)
+           trail.push_back(Command(
+               CMD_PICTURE, {1 + i % 2, 2, 0, 0, 0, 0, 1, 100, 1, 0, 0, 0, 0, 0, 0}, i < 19));
+         g_Stage.m_vecCharas.front().m_vecFlows.push_back(AuthorFlow(0, std::move(trail)));
+         cEdChara& chara = Chara(8, 13);
+         chara.m_cExtraCopies = 255;
+         chara.m_vecFlows.push_back(AuthorFlow(
+             0, {Command(CMD_PICTURE, {3, 1, 0, 0, 0, 0, 1, 100, 1, 0, 0, 0, 1, 77, 0})}));
+       },
+       3000, [this] { m_Pictures.emplace(m_Dir); },
+       [this, nFrames = 0]() mutable {
+         ++nFrames;
+         cPictureList& pictures = State().Screen().m_PictureList;
+         const auto itId = pictures.FindId(77);
+         ASSERT_NE(itId, pictures.end());
+         EXPECT_EQ(itId->m_nPicture, 3);
+         // The first step of play put it after the trail's first twenty.
+         if (nFrames <= 10) {
+           EXPECT_EQ(std::distance(pictures.begin(), itId), 20);
+         }
+         ASSERT_EQ(pictures.size(), static_cast<size_t>(nFrames) * 20 + 1);
+       }},
   };
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_AUTHOR_STAGES");
   for (const CASE& c : kCases) {
@@ -591,6 +761,7 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
     delete m_pScene;
     m_pScene = nullptr;
     m_LongEffect.reset();
+    m_Pictures.reset();
   }
 }
 

@@ -29,6 +29,7 @@
 #include "stage/objects/player_obj.h"
 #include "stage/objects/text_obj.h"
 #include "stage/objects/text_room.h"
+#include "stage/picture_records.h"
 #include "stage/play_fixture.h"
 #include "stage/play_state_hash.h"
 #include "stage/window_thread.h"
@@ -452,9 +453,11 @@ TEST_F(WaitLoop, WhatAFlowWaitsOnIsWaitedForWhenTheScreenIsFull) {
       {"a picture that waits for a press",
        Command(CMD_PICTURE, {1, 0, 0, 0, 0, 0, 0, 100, 0, 0, 1, 0, 0, 0, 0}), 5, 4,
        [](cPlayState& play) {
-         while (play.Screen().m_PictureList.size() < cPictureRoom::kMostPictures)
-           play.Screen().m_PictureList.emplace_back().Setup(play, 1, 0, 0, 0, 0, 0, 0, 100, 1, 0, 0,
-                                                            0, 0);
+         PICTURERECORD r;
+         while (play.Screen().m_PictureList.size() < cPictureRoom::kMostPictures) {
+           ShowRecord(play, r);
+           ++r.x;
+         }
        },
        [](cPlayState& play) {
          return play.Screen().m_PictureList.size() == cPictureRoom::kMostPictures + 1;
