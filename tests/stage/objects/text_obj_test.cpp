@@ -331,13 +331,15 @@ TEST_F(TextDrawing, SizeIsTheFontsCellsWithAMargin) {
     MeasureText(l.strLine, &w, &h);
     EXPECT_EQ(w, l.w) << l.strLine.size();
   }
-  // A text longer than the largest surface is cut there.
+  // A text wider than a whole surface keeps its size; its surface holds a
+  // band of it.
   cTextObj text;
   const std::string strLong(300, 'A');
   SetupWriting(State(), text, strLong.c_str(), TEXTSHOW_UNTIL_STAGE_END, 0, 0);
-  EXPECT_EQ(text.m_nWidth, kMaxTextSurface);
+  EXPECT_EQ(text.m_nWidth, 300 * 16 + 2);
   ASSERT_NE(text.m_pSurface, nullptr);
-  EXPECT_EQ(text.m_pSurface->nWidth, kMaxTextSurface);
+  EXPECT_EQ(text.m_pSurface->nWidth, kTextBand);
+  EXPECT_EQ(text.m_pSurface->nHeight, 18);
 }
 
 TEST_F(TextDrawing, AFramedKeyWaitGrowsInOverNineFramesBeforeItsWriting) {

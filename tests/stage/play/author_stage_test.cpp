@@ -395,22 +395,16 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          nShown = n;
        }},
       // A label shown at every step until the stage ends (a slip easily
-      // made), past the 4,096 texts the screen once held: every one kept.
-      // (A sign that waits after them is a wait-loop test: a wait needs
-      // the loop's frames.)
+      // made), past the 4,096 texts the screen once held: each copy is
+      // drawn over the one before, which it hides, and the screen holds
+      // one. (A sign that waits after them is a wait-loop test: a wait
+      // needs the loop's frames.)
       {"labels-every-step",
        [] {
          AuthorBase();
          ShownEveryStep(LabelAboveThePlayer());
        },
-       4200, nullptr,
-       [this, nShown = size_t{0}]() mutable {
-         const size_t n = State().Screen().m_TextList.size();
-         if (nShown) {
-           EXPECT_EQ(n, nShown + 1);
-         }
-         nShown = n;
-       }},
+       4200, nullptr, [this] { EXPECT_EQ(State().Screen().m_TextList.size(), 1u); }},
       // A crowd of 1,024 exploding at every step: an explosion of a tenth
       // of a second from each, 5,120 alive at once.
       {"crowd-explosions",

@@ -108,7 +108,7 @@ struct TEXTSHELD {
 TEXTSHELD TextsHeld(const cPlayState& play) {
   TEXTSHELD held;
   for (const cTextObj& t : play.Screen().m_TextList) {
-    held.nPixels += int64_t{t.m_nWidth} * t.m_nHeight;
+    held.nPixels += t.RoomPixels();
     held.nBytes += static_cast<int64_t>(t.m_strText.size() + t.m_strSource.size());
   }
   return held;
