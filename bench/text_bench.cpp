@@ -34,6 +34,9 @@
 #include "platform/gfx/display_config.h"
 #include "platform/gfx/fault_hooks.h"
 #include "play_bench_scene.h"
+#include "scenes/message_surfaces.h"
+#include "stage/commands/flow_engine_link.h"
+#include "stage/draw/object_paint.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/text_obj.h"
 
@@ -210,5 +213,70 @@ void BM_LabelForAnHourThenAMessage(benchmark::State& state) {
 }
 // One hour is played once: the frames measured are the 240 after it.
 BENCHMARK(BM_LabelForAnHourThenAMessage)->Iterations(240)->Unit(benchmark::kMillisecond);
+
+// Lines of 15 letters.
+std::string RollWriting(int nLines) {
+  std::string str;
+  str.reserve(static_cast<size_t>(nLines) * 16);
+  for (int i = 0; i < nLines; ++i) {
+    if (i) str += '\n';
+    str.append(15, static_cast<char>('A' + i % 26));
+  }
+  return str;
+}
+
+template <int LINES>
+void BM_RollFrames(benchmark::State& state) {
+  drawbench::cLibrary library(1, 32);
+  if (!library.Ok(state)) return;
+  g_DD.ProgramPalette[241] = {255, 255, 255, 0};
+  g_DD.DisplayPalette = g_DD.ProgramPalette;
+  const DDFONTDATA& d = g_FontSpec[1];
+  g_Font[1].Create(d.szFace, d.nWidth, d.nHeight, d.nPitch, d.nLineHeight, d.nPalNum, nullptr,
+                   d.nFrameThickness, d.nFrameColor, nullptr, 0);
+  if (!g_Font[1].GetGlyphSource()) {
+    g_Font[1].Release();
+    state.SkipWithError("no Japanese font");
+    return;
+  }
+  const bool bSavedPaced = AreFramesPaced();
+  SetFramesPaced(false);
+  {
+    cPlayState play(g_Stage, FlowEngineLink());
+    cTextObj text;
+    const std::string strText = RollWriting(LINES);
+    text.Setup(play, TEXTKIND_TEXT, strText.c_str(), 0, 0, 0, TEXTPOS_SCREEN_CELL, 0, 0, 40, 0, 0,
+               1, TEXTSHOW_UNTIL_STAGE_END, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0);
+    // From 2,000 lines before its end (all of a roll of 2,000).
+    const int32_t nFirst = -std::max(0, text.m_nHeight - 2000 * 16 - 480);
+    text.m_nOffsetY = nFirst;
+    // The frames whose band moved (drawn again from the lines), apart.
+    double dBandMs = 0;
+    int nBandFrames = 0;
+    for (auto _ : state) {
+      const int32_t nBand = text.BandY();
+      const double t0 = NowMs();
+      DDBeginScene();
+      DDFillRect(&BackBuffer, 0, 0, 640, 480, 3);
+      Draw(play, text, &BackBuffer, 0);
+      DDPresent(60, 0, 0);
+      if (text.BandY() != nBand) {
+        dBandMs += NowMs() - t0;
+        ++nBandFrames;
+      }
+      text.m_nOffsetY -= 16;
+      if (text.m_nOffsetY + text.m_nHeight < 0) text.m_nOffsetY = nFirst;
+    }
+    state.counters["band_frame_ms"] = nBandFrames ? dBandMs / nBandFrames : 0;
+    state.counters["band_frames"] = nBandFrames;
+    state.counters["surface_pixels"] = static_cast<double>(text.RoomPixels());
+  }
+  SetFramesPaced(bSavedPaced);
+  Off_Msg.clear();
+  g_MsgImages.clear();
+  g_Font[1].Release();
+}
+BENCHMARK(BM_RollFrames<2000>)->Name("Text_RollOf2000Lines")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RollFrames<524288>)->Name("Text_RollOf8MB")->Unit(benchmark::kMillisecond);
 
 }  // namespace
