@@ -270,8 +270,8 @@ void cTextObj::Rewrite(const std::string& strText) {
 
 bool cTextObj::DrawsAlike(const cTextObj& o) const {
   // What the place, the time, the refresh, the grow-in and the picture of
-  // each frame to come are made of. The frames left are not: the earlier
-  // of two timed copies goes first, or with the later.
+  // each frame to come are made of; of the frames left, only that this
+  // text's run out first, or with the later's.
   const bool bSamePlace = m_nPosMode == o.m_nPosMode && m_nColumn == o.m_nColumn &&
                           m_nRow == o.m_nRow && m_nOffsetX == o.m_nOffsetX &&
                           m_nOffsetY == o.m_nOffsetY && m_bKeepOnScreen == o.m_bKeepOnScreen &&

@@ -111,10 +111,10 @@ class cTextObj {
   // part of it is on the target.
   bool BandOver(int32_t x, int32_t y, int32_t nTargetWidth, int32_t nTargetHeight);
 
-  // Whether the two draw the same picture at the same place in every frame
-  // from now on, and end together (a timed text may outlast the other):
-  // then the earlier is hidden by the later for all its life.
-  bool DrawsAlike(const cTextObj& other) const;
+  // Whether this text draws the same picture at the same place as a later
+  // one in every frame from now on, and ends no later: the later then hides
+  // it for all its life.
+  bool DrawsAlike(const cTextObj& later) const;
   // A digest of what DrawsAlike compares.
   uint64_t DrawKey() const;
   // Whether a later copy may take this text's place: writing that no
