@@ -103,6 +103,27 @@ BENCHMARK(BM_TextLine40<0, 16, 0>)
     ->Name("Text_DD16_Line40OnTheSpot")
     ->Unit(benchmark::kMicrosecond);
 
+// The game's message font (font 1) in white, on the installed Japanese
+// font, as start-up makes it (Direct3D's default: no glyph sheets).
+class cMessageFont {
+ public:
+  cMessageFont() {
+    g_DD.ProgramPalette[241] = {255, 255, 255, 0};
+    g_DD.DisplayPalette = g_DD.ProgramPalette;
+    const DDFONTDATA& d = g_FontSpec[1];
+    g_Font[1].Create(d.szFace, d.nWidth, d.nHeight, d.nPitch, d.nLineHeight, d.nPalNum, nullptr,
+                     d.nFrameThickness, d.nFrameColor, nullptr, 0);
+  }
+  ~cMessageFont() { g_Font[1].Release(); }
+  cMessageFont(const cMessageFont&) = delete;
+  cMessageFont& operator=(const cMessageFont&) = delete;
+  bool Ok(benchmark::State& state) const {
+    if (g_Font[1].GetGlyphSource()) return true;
+    state.SkipWithError("no Japanese font");
+    return false;
+  }
+};
+
 constexpr int kHour = 216000;
 constexpr const char* kLate = "The message after an hour";
 
@@ -122,14 +143,8 @@ double PeakMemoryMB() {
 // flow of the hero's shows a label above it at every step until the stage
 // ends, and another waits an hour and shows a message for five seconds.
 void BuildLabelStage() {
-  ResetBenchStage(20, 15, 1);
+  cEdChara player = HeroOnAFloor();
   g_Stage.m_bTimeLimit = 0;
-  for (int16_t c = 0; c < 20; ++c) AddBlock(c, 14);
-  cEdChara player;
-  player.m_cOperator = 0;
-  player.m_nCarriedItem = -1;
-  player.m_sColumn = 3;
-  player.m_sRow = 13;
   cFlow label;
   cFlowCmd show = BenchCmd(CMD_MESSAGE, 0);
   show.m_vecParams[0] = TEXTPOS_ABOVE_PLAYER;
@@ -167,16 +182,8 @@ bool LateShown(cPlayState& play) {
 void BM_LabelForAnHourThenAMessage(benchmark::State& state) {
   drawbench::cLibrary library(1, 32);
   if (!library.Ok(state)) return;
-  g_DD.ProgramPalette[241] = {255, 255, 255, 0};
-  g_DD.DisplayPalette = g_DD.ProgramPalette;
-  const DDFONTDATA& d = g_FontSpec[1];
-  g_Font[1].Create(d.szFace, d.nWidth, d.nHeight, d.nPitch, d.nLineHeight, d.nPalNum, nullptr,
-                   d.nFrameThickness, d.nFrameColor, nullptr, 0);
-  if (!g_Font[1].GetGlyphSource()) {
-    g_Font[1].Release();
-    state.SkipWithError("no Japanese font");
-    return;
-  }
+  const cMessageFont font;
+  if (!font.Ok(state)) return;
   BuildLabelStage();
   const bool bSavedPaced = AreFramesPaced();
   SetFramesPaced(false);
@@ -209,7 +216,6 @@ void BM_LabelForAnHourThenAMessage(benchmark::State& state) {
     state.counters["peak_MB"] = PeakMemoryMB();
   }
   SetFramesPaced(bSavedPaced);
-  g_Font[1].Release();
 }
 // One hour is played once: the frames measured are the 240 after it.
 BENCHMARK(BM_LabelForAnHourThenAMessage)->Iterations(240)->Unit(benchmark::kMillisecond);
@@ -229,16 +235,8 @@ template <int LINES>
 void BM_RollFrames(benchmark::State& state) {
   drawbench::cLibrary library(1, 32);
   if (!library.Ok(state)) return;
-  g_DD.ProgramPalette[241] = {255, 255, 255, 0};
-  g_DD.DisplayPalette = g_DD.ProgramPalette;
-  const DDFONTDATA& d = g_FontSpec[1];
-  g_Font[1].Create(d.szFace, d.nWidth, d.nHeight, d.nPitch, d.nLineHeight, d.nPalNum, nullptr,
-                   d.nFrameThickness, d.nFrameColor, nullptr, 0);
-  if (!g_Font[1].GetGlyphSource()) {
-    g_Font[1].Release();
-    state.SkipWithError("no Japanese font");
-    return;
-  }
+  const cMessageFont font;
+  if (!font.Ok(state)) return;
   const bool bSavedPaced = AreFramesPaced();
   SetFramesPaced(false);
   {
@@ -274,7 +272,6 @@ void BM_RollFrames(benchmark::State& state) {
   SetFramesPaced(bSavedPaced);
   Off_Msg.clear();
   g_MsgImages.clear();
-  g_Font[1].Release();
 }
 BENCHMARK(BM_RollFrames<2000>)->Name("Text_RollOf2000Lines")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RollFrames<524288>)->Name("Text_RollOf8MB")->Unit(benchmark::kMillisecond);
