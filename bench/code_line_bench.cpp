@@ -19,9 +19,7 @@
 namespace {
 
 void BuildCodeStage() {
-  cEdChara player = HeroOnAFloor();
-  player.m_nMaxHP = 50;
-  g_Stage.m_vecCharas.push_back(player);
+  SmallBenchStage(1, 50);
   g_Stage.SetHitLevel(1);
   CopyStageSettings(g_StageCopy, g_Stage);
 }

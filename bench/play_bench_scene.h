@@ -92,18 +92,18 @@ inline void AddBlock(int16_t c, int16_t r) {
   g_Stage.m_vecBlocks.push_back(b);
 }
 
-// The hero of a small stage: an empty stage of 20 x 15 cells at hit-test
-// level 1 with a floor on its last row, and the hero's definition standing
-// on it at column 3, for the caller to give flows and to place.
-inline cEdChara HeroOnAFloor() {
-  ResetBenchStage(20, 15, 1);
+// A stage of 20 x 15 cells at hit-test level nLevel with a floor on its
+// last row and the player (nHP hit points) standing on it.
+inline void SmallBenchStage(int32_t nLevel, int32_t nHP) {
+  ResetBenchStage(20, 15, nLevel);
   for (int16_t c = 0; c < 20; ++c) AddBlock(c, 14);
   cEdChara player;
   player.m_cOperator = 0;
   player.m_nCarriedItem = -1;
   player.m_sColumn = 3;
   player.m_sRow = 13;
-  return player;
+  player.m_nMaxHP = nHP;
+  g_Stage.m_vecCharas.push_back(player);
 }
 
 // A play scene in its play phase.

@@ -143,8 +143,9 @@ double PeakMemoryMB() {
 // flow of the hero's shows a label above it at every step until the stage
 // ends, and another waits an hour and shows a message for five seconds.
 void BuildLabelStage() {
-  cEdChara player = HeroOnAFloor();
+  SmallBenchStage(1, 50);
   g_Stage.m_bTimeLimit = 0;
+  cEdChara& player = g_Stage.m_vecCharas.back();
   cFlow label;
   cFlowCmd show = BenchCmd(CMD_MESSAGE, 0);
   show.m_vecParams[0] = TEXTPOS_ABOVE_PLAYER;
@@ -162,7 +163,6 @@ void BuildLabelStage() {
   late.m_vecCmds.push_back(std::move(message));
   late.m_vecCmds.push_back(BenchCmd(CMD_WAIT, 32767));
   player.m_vecFlows.push_back(std::move(late));
-  g_Stage.m_vecCharas.push_back(std::move(player));
   g_Stage.SetHitLevel(1);
   CopyStageSettings(g_StageCopy, g_Stage);
 }

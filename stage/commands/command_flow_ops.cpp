@@ -4,7 +4,6 @@
 // that runs an item's commands on the player.
 #include <algorithm>
 #include <climits>
-#include <functional>
 #include <string>
 
 #include "base/logs.h"
@@ -117,7 +116,7 @@ bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t n
         break;
       }
       // Another's flow: stopped now and gone when the scan is over.
-      RemoveFlow(x, static_cast<int>(&run - x.m_vecFlowStates.data()));
+      RemoveFlow(x, run.m_nIndex);
       break;
     case FLOWOP_HALT:
       Halt(run, x, ctx.m_Play);
@@ -130,11 +129,11 @@ bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t n
   return true;
 }
 
-// Whether run lies in chara's runs.
+// Whether run is one of chara's runs (at the place its index says).
 bool IsRunOf(const cGameObj& chara, const cFlowState* pRun) {
-  const std::less<const cFlowState*> before;
-  const cFlowState* pFirst = chara.m_vecFlowStates.data();
-  return pRun && !before(pRun, pFirst) && before(pRun, pFirst + chara.m_vecFlowStates.size());
+  return pRun && pRun->m_nIndex >= 0 &&
+         static_cast<size_t>(pRun->m_nIndex) < chara.m_vecFlowStates.size() &&
+         &chara.m_vecFlowStates[static_cast<size_t>(pRun->m_nIndex)] == pRun;
 }
 
 }  // namespace

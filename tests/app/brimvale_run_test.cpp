@@ -37,7 +37,7 @@ class BrimvaleRun : public ::testing::Test {
   }
   cProcessResult Run(std::vector<std::string> args, const std::string& strAnswers = "") {
     args.insert(args.begin(), ProgramPath());
-    return RunProcess(args, Env(strAnswers), m_Dir.Path(), 30);
+    return RunProcess(args, Env(strAnswers), m_Dir.Path(), kRunBound);
   }
   std::string Report() const { return m_Dir.Read("Report_Game.txt"); }
   std::string FirstLine() const {
@@ -98,7 +98,7 @@ TEST_F(BrimvaleRun, ProjectFolderOptionAndARunWithoutAFrameLimitEndsOnRequest) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(project.Read("Report_Game.txt").substr(0, 13), "App : ver 783");
   kill(child.Pid(), SIGTERM);
-  cProcessResult r = child.Wait(30);
+  cProcessResult r = child.Wait(kRunBound);
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 0);
   std::filesystem::remove(m_Dir / "Report_Game.txt");  // the copy of the game's own
@@ -221,7 +221,7 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
     std::vector<std::string> args = c.args, env = Env();
     args.insert(args.begin(), ProgramPath());
     env.insert(env.end(), c.env.begin(), c.env.end());
-    cProcessResult r = RunProcess(args, env, m_Dir.Path(), 30);
+    cProcessResult r = RunProcess(args, env, m_Dir.Path(), kRunBound);
     ASSERT_TRUE(r.bExited);
     EXPECT_EQ(r.nExitCode, 1);
     std::vector<std::string> lines = OwnErrorLines(r.strErr);
@@ -263,7 +263,7 @@ TEST_F(BrimvaleRun, ARunWithoutADisplayWritesOnlyItsOwnLines) {
     std::vector<std::string> env = noDisplay;
     env.insert(env.end(), c.env.begin(), c.env.end());
     const cProcessResult r =
-        RunProcess({ProgramPath(), "--frames", "1000000"}, env, m_Dir.Path(), 30);
+        RunProcess({ProgramPath(), "--frames", "1000000"}, env, m_Dir.Path(), kRunBound);
     ASSERT_TRUE(r.bExited);
     EXPECT_EQ(r.nExitCode, 1);
     ASSERT_FALSE(r.strErr.empty());
@@ -293,7 +293,7 @@ TEST_F(BrimvaleRun, AProjectFolderThatCannotBeWrittenIsRefused) {
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec);
   fs::permissions(m_Dir.Path(), fs::perms::owner_write, fs::perm_options::remove);
-  cProcessResult r = RunProcess(args, Env(), m_Dir.Path(), 30);
+  cProcessResult r = RunProcess(args, Env(), m_Dir.Path(), kRunBound);
   fs::permissions(m_Dir.Path(), fs::perms::owner_write, fs::perm_options::add);
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 1);
@@ -451,7 +451,7 @@ TEST_F(BrimvaleRun, ACloseSignalBeforeStartUpIsACloseAsAnyOther) {
   ASSERT_TRUE(WaitCatchesSignal(child, SIGTERM)) << "killed by the signal";
   kill(child.Pid(), SIGTERM);
   { std::ofstream(strKeys) << "# no keys\n"; }
-  cProcessResult r = child.Wait(30);
+  cProcessResult r = child.Wait(kRunBound);
   ASSERT_TRUE(r.bExited) << "not ended by its close";
   EXPECT_EQ(r.nExitCode, 0);
   EXPECT_EQ(r.strErr, "");
@@ -483,7 +483,7 @@ TEST_F(BrimvaleRun, ACloseSignalWhileTheProgramsLibrariesLoadIsACloseAsAnyOther)
     kill(child.Pid(), nSignal);
     EXPECT_EQ(::write(fd, "x", 1), 1);
     ::close(fd);
-    cProcessResult r = child.Wait(30);
+    cProcessResult r = child.Wait(kRunBound);
     ASSERT_TRUE(r.bExited) << "ended by the signal";
     EXPECT_EQ(r.nExitCode, 0);
     EXPECT_EQ(r.strErr, "");

@@ -144,6 +144,13 @@ class AuthorStages : public cPlayFixture {
   // of every step that starts it.
   static void StartingCrowd(int nPlaced, int nCopies, int nCmds) {
     AuthorBase();
+    CrowdStarting(nPlaced, nCopies, nCmds, AuthorFlow(0, {Command(CMD_FLOW_OP, {0, 2, 1, 0})}));
+  }
+  // nPlaced characters of nCopies copies each, with a flow of the stage's
+  // start (ID 1) of nCmds code lines, the first counting its runs in the
+  // character's variable 1, the others in variable 2, and the flow
+  // starting that does.
+  static void CrowdStarting(int nPlaced, int nCopies, int nCmds, const cFlow& starting) {
     cFlowCmd count = Command(CMD_CODE, {}, 1);
     count.m_strText = "v1 = v1 + 1";
     cFlowCmd other = Command(CMD_CODE, {}, 1);
@@ -156,7 +163,7 @@ class AuthorStages : public cPlayFixture {
       cEdChara& chara = Chara(static_cast<int16_t>(4 + i % 16), 13);
       chara.m_cExtraCopies = static_cast<uint8_t>(nCopies - 1);
       chara.m_vecFlows.push_back(started);
-      chara.m_vecFlows.push_back(AuthorFlow(0, {Command(CMD_FLOW_OP, {0, 2, 1, 0})}));
+      chara.m_vecFlows.push_back(starting);
     }
   }
   // nPlaced characters far right of the player, each placed with 256
@@ -331,6 +338,51 @@ class AuthorStages : public cPlayFixture {
       nStart = nEnd + 1;
     }
     return strFound;
+  }
+
+  // Loops and subroutines. nEnemies enemies, each placed alone, each with
+  // an always-running flow of nBlock waits repeated nRepeat times; enemy i's
+  // first wait lasts i tenths, so no two share a list.
+  static void DifferentLoopers(int nEnemies, int32_t nRepeat, int32_t nBlock) {
+    AuthorBase();
+    for (int i = 0; i < nEnemies; ++i) {
+      cEdChara& enemy = LoopedEnemy(static_cast<int16_t>(1 + i % 18), 1, nRepeat, nBlock);
+      enemy.m_sRow = static_cast<int16_t>(13 - i / 18);
+      enemy.m_vecFlows.back().m_vecCmds[1].m_sTime = static_cast<int16_t>(i);
+    }
+  }
+  // nEnemies enemies idling in a loop of nRepeat around a loop of nRepeat
+  // of one wait (enemy i's wait lasting i tenths).
+  static void NestedIdlers(int nEnemies, int32_t nRepeat) {
+    AuthorBase();
+    for (int i = 0; i < nEnemies; ++i) {
+      cEdChara& enemy = Chara(static_cast<int16_t>(4 + 2 * i), 13);
+      cFlowCmd wait = Command(CMD_WAIT, {});
+      wait.m_sTime = static_cast<int16_t>(i);
+      enemy.m_vecFlows.push_back(
+          AuthorFlow(0, {Command(CMD_LOOP, {nRepeat, 2}), Command(CMD_LOOP, {nRepeat, 1}), wait}));
+    }
+  }
+  // nPlaced characters of nCopies copies each, at 10 update steps a frame,
+  // each calling at every step a subroutine: its flow of the stage's start
+  // of nCmds code lines (CrowdStarting).
+  static void CallingCrowd(int nPlaced, int nCopies, int nCmds) {
+    MakeStage(20, 15, 10);
+    Floor(14);
+    Player(3, 13);
+    CrowdStarting(nPlaced, nCopies, nCmds,
+                  AuthorFlow(0, {Command(CMD_LOOP, {999, 1}), Command(CMD_FLOW_OP, {0, 2, 1, 0})}));
+  }
+  // Every character but the player ran its subroutine as often as the
+  // first, whole, and more than after the frame before.
+  void EachCalledWhole(int nCmds) {
+    const int32_t n = State().Objects().m_CharaList.front().m_vecCharaVar.At(1);
+    EXPECT_GT(n, m_nStarted);
+    m_nStarted = n;
+    for (const cCharaObj& c : State().Objects().m_CharaList) {
+      ASSERT_EQ(c.m_vecCharaVar.At(1), n) << c.m_nId;
+      ASSERT_EQ(c.m_vecCharaVar.At(2), (nCmds - 1) * n) << c.m_nId;
+    }
   }
 
   int32_t m_nStarted = 0;
@@ -546,6 +598,32 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          EXPECT_EQ(g_PlayData.m_nBgm, 1);
          Requests() = PLAYREQUESTS{};
        }},
+
+      // Loops and subroutines: lists whose loops end unroll whole however
+      // long their set-up takes, and a crowd's subroutines keep every call.
+      // 215 different enemies, each repeating 20 waits 999 times: 4.3
+      // million commands added, each list its own.
+      {"different-loopers", [] { DifferentLoopers(215, 999, 20); }, 3,
+       [this] {
+         EXPECT_EQ(State().Objects().m_CharaList.size(), 215u);
+         EXPECT_EQ(HeldUnrolled(), 215 * (999 * 20 - 21));
+       }},
+      // Five enemies idling in a loop of 999 around a loop of 999: a million
+      // waits each.
+      {"nested-loop-idlers", [] { NestedIdlers(5, 999); }, 3,
+       [this] {
+         for (const cCharaObj& c : State().Objects().m_CharaList)
+           EXPECT_EQ(c.m_vecFlowStates.At(0).CmdCount(), 999 * 999);
+         EXPECT_EQ(HeldUnrolled(), 5 * (999 * 999 - 3));
+       }},
+      // 100 characters each calling a subroutine of 501 commands at every
+      // one of the ten steps of a frame.
+      {"a-crowd-calling-subroutines", [] { CallingCrowd(4, 25, 501); }, 10,
+       [this] {
+         ASSERT_EQ(State().Objects().m_CharaList.size(), 100u);
+         m_nStarted = 0;
+       },
+       [this] { EachCalledWhole(501); }},
 
       // Long and repeated texts, drawn.
       // A credits roll of 2,000 lines (32,002 pixels) as one message on a

@@ -322,6 +322,21 @@ class HostileStages : public cPlayFixture {
     for (int i = 0; i < n; ++i)
       chara.m_vecFlows.push_back(HostileFlow(0, {Command(CMD_FLOW_OP, {0, 1, 0, 0})}));
   }
+  // n characters, each placed with 255 more copies, each with a flow of a
+  // loop of 999 times the next loop, which is a loop of 999 times the loop
+  // after it: its block is the next copy of itself, again and again
+  // (character i's wait lasts i tenths, so no two share the list).
+  static void LoopsThatNeverEnd(int n) {
+    HostileBase();
+    for (int i = 0; i < n; ++i) {
+      cEdChara& chara = Chara(static_cast<int16_t>(1 + i % 18), 13);
+      chara.m_cExtraCopies = 255;
+      cFlowCmd wait = Command(CMD_WAIT, {});
+      wait.m_sTime = static_cast<int16_t>(i);
+      chara.m_vecFlows.push_back(HostileFlow(
+          0, {Command(CMD_LOOP, {999, 1}), Command(CMD_LOOP, {999, 1}), std::move(wait)}));
+    }
+  }
   // The stage is cleared half a second in, and the play leaves it without
   // results: a seed that reaches its bound soon and is not played on there
   // for hundreds of frames (the fuzz target's tests play every seed).
@@ -560,6 +575,16 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "shot volley cut"),
                    static_cast<size_t>(kReportRepeatsShown));
        }},
+      // Loops. Loops whose blocks cross never end: the first list gives up
+      // within the round's steps, once for all the copies, and names why.
+      {"loops-that-never-end", LoopsThatNeverEnd, 16, 1,
+       [this] {
+         const std::string strLog = m_Dir.Read("Report_Game.txt");
+         EXPECT_EQ(CountOf(strLog, "the loops of flow 1 of a character"), 1u) << strLog;
+         EXPECT_EQ(CountOf(strLog, "cross"), 1u) << strLog;
+         EXPECT_EQ(CountOf(strLog, "out of memory"), 0u) << strLog;
+       },
+       nullptr, true},
   };
   // The sizes each stage is played at headless, to be measured.
   const std::map<std::string, std::vector<int>> kMeasured = {
@@ -586,6 +611,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       {"summons-touch-items-briefly", {30}},
       {"start-each-other-every-step", {100, 1000, 4000}},
       {"fires-without-end", {127}},
+      {"loops-that-never-end", {1, 16}},
   };
   const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_HOSTILE_STAGES");
