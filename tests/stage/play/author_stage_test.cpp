@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,13 +22,17 @@
 #include "base/exit_status.h"
 #include "base/logs.h"
 #include "base/safe_vector.h"
+#include "base/trunc_int.h"
 #include "database/database.h"
 #include "database/post_load_tables.h"
 #include "draw/built_in_tables.h"
 #include "flow/ed_shot.h"
 #include "stage/combat/shot_volley.h"
+#include "stage/drawn_play.h"
 #include "stage/effect_frames.h"
+#include "stage/objects/text_room.h"
 #include "stage/play_fixture.h"
+#include "stage/text_screen.h"
 #include "support/draw_setup.h"
 #include "tools/indexed_bmp.h"
 
@@ -82,6 +87,25 @@ class cPicturesWithPixels {
   cHeadlessDrawing m_Drawing;
   cSafeVector<cEdPicture> m_Saved;
   int m_bSkipRaster;
+};
+
+// A play drawn into pixels, its messages written in boxes of white ink;
+// pixels are left out while bSkipRaster asks it, as a run without a
+// window plays.
+constexpr uint32_t kInk = 0xFFFFFF;
+class cDrawnTexts {
+ public:
+  cDrawnTexts() {
+    cHeadlessDrawing::SetColours({{241, kInk}});
+    m_Font.emplace();
+  }
+  ~cDrawnTexts() { g_DD.bSkipRaster = 0; }
+  cDrawnTexts(const cDrawnTexts&) = delete;
+  cDrawnTexts& operator=(const cDrawnTexts&) = delete;
+
+ private:
+  cDrawnPlay m_Play;
+  std::optional<cBoxMessageFont> m_Font;
 };
 
 class AuthorStages : public cPlayFixture {
@@ -319,6 +343,47 @@ class AuthorStages : public cPlayFixture {
         AuthorFlow(0, {Command(CMD_EFFECT, {1, 1, 0, 0, 0, 0, 100, 0}), wait}));
   }
 
+  // A credits roll: a stage nRows tall that scrolls down by itself 16
+  // pixels a frame, and the player's flow showing a roll of nLines lines
+  // (NumberedLines) at the stage's left, a screen below its top, until the
+  // stage ends.
+  static void CreditsRoll(int32_t nRows, int nLines) {
+    MakeStage(20, nRows, 1);
+    g_Stage.m_nScrollKindY = 1;
+    g_Stage.m_nAutoSpeedY = 160;
+    cEdChara& player = Player(3, 5);
+    player.m_cFlying = 1;
+    cFlowCmd roll = Command(CMD_MESSAGE, {8, 0, 0, 40, 480, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    roll.m_strText = NumberedLines(nLines);
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = 32767;
+    player.m_vecFlows.push_back(AuthorFlow(0, {roll, wait}));
+  }
+  // The lines of NumberedLines writing drawn at x, y (its surface's
+  // corner) that the screen shows whole, each found where it belongs;
+  // false when one is not.
+  static bool LinesOnScreen(int32_t x, int32_t y, int nLines, std::vector<int>& vShown) {
+    const PIXELS screen(&BackBuffer);
+    for (int i = 0; i < nLines; ++i) {
+      const int64_t nTop = int64_t{y} + 1 + 16 * i;
+      if (nTop < 0 || nTop + 16 > 480) continue;
+      if (!LineShown(screen, kInk, i, x + 1, static_cast<int>(nTop))) return false;
+      vShown.push_back(i);
+    }
+    return true;
+  }
+  // A flow that waits nTenths, then shows nLines lines of NumberedLines at
+  // the screen's centre for three seconds.
+  static void LateMessage(int16_t sTenths, int nLines) {
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = sTenths;
+    cFlowCmd late = Command(CMD_MESSAGE, {0, 0, 0, 0, 0, 0, 2, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    late.m_strText = NumberedLines(nLines);
+    cFlowCmd rest = Command(CMD_WAIT, {});
+    rest.m_sTime = 32767;
+    g_Stage.m_vecCharas.front().m_vecFlows.push_back(AuthorFlow(0, {wait, late, rest}));
+  }
+
   // The lines of the report log that a bound wrote.
   std::string BoundLines() {
     FlushReportRepeats();
@@ -390,6 +455,8 @@ class AuthorStages : public cPlayFixture {
   std::optional<cEffectOneFrames> m_LongEffect;
   // Pictures with their pixels, for the cases that ask for them.
   std::optional<cPicturesWithPixels> m_Pictures;
+  // The play drawn into pixels, for the cases that look at its texts.
+  std::optional<cDrawnTexts> m_Drawn;
 };
 
 TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
@@ -513,22 +580,16 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          nShown = n;
        }},
       // A label shown at every step until the stage ends (a slip easily
-      // made), past the 4,096 texts the screen once held: every one kept.
-      // (A sign that waits after them is a wait-loop test: a wait needs
-      // the loop's frames.)
+      // made), past the 4,096 texts the screen once held: each copy is
+      // drawn over the one before, which it hides, and the screen holds
+      // one. (A sign that waits after them is a wait-loop test: a wait
+      // needs the loop's frames.)
       {"labels-every-step",
        [] {
          AuthorBase();
          ShownEveryStep(LabelAboveThePlayer());
        },
-       4200, nullptr,
-       [this, nShown = size_t{0}]() mutable {
-         const size_t n = State().Screen().m_TextList.size();
-         if (nShown) {
-           EXPECT_EQ(n, nShown + 1);
-         }
-         nShown = n;
-       }},
+       4200, nullptr, [this] { EXPECT_EQ(State().Screen().m_TextList.size(), 1u); }},
       // A crowd of 1,024 exploding at every step: an explosion of a tenth
       // of a second from each, 5,120 alive at once.
       {"crowd-explosions",
@@ -733,6 +794,64 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          }
          ASSERT_EQ(pictures.size(), static_cast<size_t>(nFrames) * 20 + 1);
        }},
+
+      // Long and repeated texts, drawn.
+      // A credits roll of 2,000 lines (32,002 pixels) as one message on a
+      // stage that scrolls down by itself: every line the screen shows is
+      // drawn where it belongs, at points all down the roll to its end.
+      {"credits-roll",
+       [this] {
+         m_Drawn.emplace();
+         CreditsRoll(1100, 2000);
+       },
+       2100, nullptr,
+       [this, nFrame = 0, vShown = std::vector<int>()]() mutable {
+         const int32_t x = TruncI32(10 * 32 + 40 - State().Screen().CameraX());
+         const int32_t y = TruncI32(10 * 32 + 480 - State().Screen().CameraY());
+         if (++nFrame % 25 == 0 || y + 32002 <= 480) {
+           ASSERT_TRUE(LinesOnScreen(x, y, 2000, vShown)) << "frame " << nFrame << " at " << y;
+         }
+         if (nFrame == 2100) {
+           EXPECT_GT(vShown.size(), 2000u);
+           EXPECT_EQ(vShown.back(), 1999);
+           EXPECT_LE(y + 32002, 0) << "the roll went by";
+         }
+       }},
+      // A label shown at every step for 17,000 frames, more copies than
+      // the screen's room holds texts, and then a timed message: each copy
+      // hides the one before and takes its place, so the message finds the
+      // room it needs and shows, in the frame it is shown in. (The frames
+      // before are played without pixels, as a run without a window.)
+      {"late-message-after-labels",
+       [this] {
+         m_Drawn.emplace();
+         AuthorBase();
+         ShownEveryStep(LabelAboveThePlayer());
+         LateMessage(2834, 3);
+       },
+       17100, [] { g_DD.bSkipRaster = 1; },
+       [this, nFrame = 0, nShownIn = 0]() mutable {
+         ++nFrame;
+         if (nFrame == 16990) g_DD.bSkipRaster = 0;
+         const std::list<cTextObj>& texts = State().Screen().m_TextList;
+         const auto late = std::find_if(texts.begin(), texts.end(), [](const cTextObj& t) {
+           return t.m_strText == NumberedLines(3);
+         });
+         if (late == texts.end()) {
+           ASSERT_LE(texts.size(), 1u) << "frame " << nFrame;
+         } else if (!nShownIn) {
+           nShownIn = nFrame;
+           // The label, and the message over the screen's centre.
+           EXPECT_EQ(texts.size(), 2u);
+           std::vector<int> vShown;
+           EXPECT_TRUE(
+               LinesOnScreen(320 - late->m_nWidth / 2, 240 - late->m_nHeight / 2, 3, vShown));
+           EXPECT_EQ(vShown.size(), 3u);
+         }
+         if (nFrame == 17100) {
+           EXPECT_GT(nShownIn, static_cast<int>(cTextRoom::kMostTexts));
+         }
+       }},
   };
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_AUTHOR_STAGES");
   for (const CASE& c : kCases) {
@@ -762,6 +881,7 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
     m_pScene = nullptr;
     m_LongEffect.reset();
     m_Pictures.reset();
+    m_Drawn.reset();
   }
 }
 

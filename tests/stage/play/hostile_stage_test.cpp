@@ -35,6 +35,7 @@
 #include "flow/ed_shot.h"
 #include "stage/combat/shot_volley.h"
 #include "stage/commands/command_display.h"
+#include "stage/drawn_play.h"
 #include "stage/effect_frames.h"
 #include "stage/objects/effect_obj.h"
 #include "stage/objects/flow_bounds.h"
@@ -71,35 +72,6 @@ size_t CountOf(const std::string& strText, const std::string& strPart) {
   return n;
 }
 
-// A play drawn into pixels (Direct3D, 32 bits) as the program draws it,
-// the pictures of the built-in table left out, and picture 1 of the
-// database the game's title picture (640 x 480).
-class cDrawnPlay {
- public:
-  cDrawnPlay() : m_SavedPictures(Database.m_vecPicture) {
-    std::copy(std::begin(g_ImageTable), std::end(g_ImageTable), m_SavedTable);
-    for (DDIMAGEDATA& d : g_ImageTable) d.bOptional = 1;
-    g_DD.lpImageTable = g_ImageTable;
-    g_DD.nSurfaceNum = kBuiltInSurfaceCount;
-    Database.m_vecPicture.resize(2);
-    Database.m_vecPicture[1].m_strFile = (DefaultGameFolder() / "bmp" / "Title.bmp").string();
-  }
-  ~cDrawnPlay() {
-    for (DDSURFACEDATA& sd : g_SurfaceTable) DDReleaseSurface(&sd);
-    g_DD.lpImageTable = nullptr;
-    g_DD.nSurfaceNum = 0;
-    std::copy(std::begin(m_SavedTable), std::end(m_SavedTable), g_ImageTable);
-    Database.m_vecPicture = m_SavedPictures;
-  }
-  cDrawnPlay(const cDrawnPlay&) = delete;
-  cDrawnPlay& operator=(const cDrawnPlay&) = delete;
-
- private:
-  cHeadlessDrawing m_Drawing{1, 32};
-  DDIMAGEDATA m_SavedTable[kBuiltInSurfaceCount];
-  cSafeVector<cEdPicture> m_SavedPictures;
-};
-
 // What the texts on the screen hold, counted from the texts themselves.
 struct TEXTSHELD {
   int64_t nPixels = 0;
@@ -108,7 +80,7 @@ struct TEXTSHELD {
 TEXTSHELD TextsHeld(const cPlayState& play) {
   TEXTSHELD held;
   for (const cTextObj& t : play.Screen().m_TextList) {
-    held.nPixels += int64_t{t.m_nWidth} * t.m_nHeight;
+    held.nPixels += t.RoomPixels();
     held.nBytes += static_cast<int64_t>(t.m_strText.size() + t.m_strSource.size());
   }
   return held;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "base/frame_limit.h"
@@ -441,8 +442,13 @@ TEST_F(WaitLoop, WhatAFlowWaitsOnIsWaitedForWhenTheScreenIsFull) {
   } cases[] = {
       {"a sign that waits for a press", MessageThenMark(TEXTSHOW_UNTIL_KEY, 0).m_vecCmds[0], 15, 14,
        [&](cPlayState& play) {
+         // Labels that differ: copies of one label would hide each other,
+         // and go.
          int bWait = 0;
-         while (ShowMessage(play, play.Objects().Player(), label, 0, bWait)) {
+         cFlowCmd one = label;
+         for (int i = 0;; ++i) {
+           one.m_strText = "LABEL" + std::to_string(i);
+           if (!ShowMessage(play, play.Objects().Player(), one, 0, bWait)) break;
          }
          nFull = play.Screen().m_TextList.size();
        },
