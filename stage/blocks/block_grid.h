@@ -75,12 +75,24 @@ class cBlockGrid {
   // Cell of stage column c and row r (the margin not counted), in 64 bits so
   // a column or row from data cannot overflow; may lie outside the grid.
   int64_t CellOf(int32_t nColumn, int32_t nRow) const;
-  // Cell of the pixel (x, y) of the stage, margins counted: column x >> 5 and
-  // row y >> 5, the column wrapping into the next row as the grid is laid out.
-  int32_t CellAt(int32_t x, int32_t y) const {
-    return static_cast<int32_t>(static_cast<uint32_t>(x >> 5) +
-                                (static_cast<uint32_t>(y >> 5) << m_nShift));
+  // The cell a block test reads at grid column c and row r (margins
+  // counted): c + (r << shift) on the grid. Whatever lies beyond the grid,
+  // however far (a giant reaches thousands of pixels past the stage), reads
+  // the grid's cell nearest to it on that side: its own row's first or last
+  // cell, its own column's top or bottom cell, a corner cell beyond a
+  // corner. Those are margin cells, so the answer there is the stage's
+  // edge as its margin holds it; a column past the pitch never wraps into
+  // the next row, and no cell is made for it. A grid of no cells gives 0.
+  int32_t CellAtColumnRow(int64_t nColumn, int64_t nRow) const {
+    if (__builtin_expect(static_cast<uint64_t>(nColumn) < static_cast<uint64_t>(m_nPitch) &&
+                             static_cast<uint64_t>(nRow) < static_cast<uint64_t>(m_nRows),
+                         1))
+      return static_cast<int32_t>(nColumn + (nRow << m_nShift));
+    return NearestCell(nColumn, nRow);
   }
+  // The same for the pixel (x, y), margins counted: column x >> 5 and row
+  // y >> 5 (rounding down, also left of and above the grid).
+  int32_t CellAt(int64_t x, int64_t y) const { return CellAtColumnRow(x >> 5, y >> 5); }
 
   // Checked: an index outside the grid is reported as a fault of the data
   // and cell 0 is used (or, on a grid of no cells, one shared spare cell).
@@ -131,6 +143,7 @@ class cBlockGrid {
     return ((nRow & (kPageSide - 1)) << kPageBits) | (nAt & (kPageSide - 1));
   }
   [[gnu::cold, gnu::noinline]] const BLOCKCELL& BadCell(int32_t nIndex) const;
+  [[gnu::cold, gnu::noinline]] int32_t NearestCell(int64_t nColumn, int64_t nRow) const;
   // The cell nAt (within the grid) to write into: its page made first when
   // it is the empty one, its value as built kept when it is a built page's.
   BLOCKCELL& CellToWrite(uint32_t nAt);

@@ -27,11 +27,6 @@ bool RefusesLanding(const cGameObj& obj) {
   return !g_SystemData.m_bCompat677 && !obj.m_nFlying && obj.m_dVY < 0;
 }
 
-int32_t CellIndex(cPlayState& play, int32_t nColumn, int32_t nRow) {
-  return static_cast<int32_t>(static_cast<uint32_t>(nColumn) +
-                              (static_cast<uint32_t>(nRow) << play.Blocks().Shift()));
-}
-
 // The sample that wins along a horizontal edge: the greatest hit type, and
 // of equal ones the nearest to the middle.
 struct HORIZONTALBEST {
@@ -39,8 +34,8 @@ struct HORIZONTALBEST {
   int64_t nDist = 0;
   int32_t nCell = 0;
 
-  void Offer(int nSampleHit, int32_t x, int32_t nMid, int32_t nCell0) {
-    const int64_t nD = std::llabs(static_cast<int64_t>(x) - nMid);
+  void Offer(int nSampleHit, int64_t x, int64_t nMid, int32_t nCell0) {
+    const int64_t nD = std::llabs(x - nMid);
     if (nSampleHit > nHit || (nSampleHit == nHit && nD < nDist)) {
       nHit = nSampleHit;
       nDist = nD;
@@ -63,14 +58,14 @@ int32_t FindEdgeCell(cPlayState& play, cGameObj& obj, int32_t x1, int32_t y1, in
   const int32_t k = obj.GetScale();
   if (k < 0) return 0;
   const int32_t nSamples = k + 1;
+  // Samples in 64 bits: a giant's reach past the grid is read on its own
+  // side, never wrapped round to the other.
   if (x1 == x2) {
-    const int32_t nStride = obj.m_nBaseHeight - 1;
+    const int64_t nStride = int64_t{obj.m_nBaseHeight} - 1;
     int nBest = -1;
     int32_t nBestCell = 0;
     for (int32_t i = 0; i < nSamples; ++i) {
-      const int32_t y = static_cast<int32_t>(
-          static_cast<uint32_t>(y1) + static_cast<uint32_t>(i) * static_cast<uint32_t>(nStride));
-      const int32_t nCell = play.Blocks().CellAt(x1, y);
+      const int32_t nCell = play.Blocks().CellAt(x1, y1 + i * nStride);
       const int nHit = GetCellHitType(play, nCell, obj.m_nGroup);
       if (nHit > nBest) {
         nBest = nHit;
@@ -80,12 +75,11 @@ int32_t FindEdgeCell(cPlayState& play, cGameObj& obj, int32_t x1, int32_t y1, in
     return nBestCell;
   }
   if (y1 == y2) {
-    const int32_t nStride = obj.m_nBaseWidth - 1;
-    const int32_t nMid = static_cast<int32_t>((static_cast<int64_t>(x1) + x2) >> 1);
+    const int64_t nStride = int64_t{obj.m_nBaseWidth} - 1;
+    const int64_t nMid = (int64_t{x1} + x2) >> 1;
     HORIZONTALBEST best;
     for (int32_t i = 0; i < nSamples; ++i) {
-      const int32_t x = static_cast<int32_t>(
-          static_cast<uint32_t>(x1) + static_cast<uint32_t>(i) * static_cast<uint32_t>(nStride));
+      const int64_t x = x1 + i * nStride;
       const int32_t nCell = play.Blocks().CellAt(x, y1);
       best.Offer(GetCellHitType(play, nCell, obj.m_nGroup), x, nMid, nCell);
     }
@@ -103,14 +97,10 @@ int32_t FindFloorCell(cPlayState& play, cGameObj& obj) {
   const int32_t x0 = TruncI32(obj.m_dX);
   const int32_t xr = TruncI32(obj.m_dRight);
   const int32_t y = TruncI32(obj.m_dBottom);
-  const int32_t nMid = static_cast<int32_t>((static_cast<int64_t>(x0) + xr) >> 1);
+  const int64_t nMid = (int64_t{x0} + xr) >> 1;
   HORIZONTALBEST best;
   for (int32_t i = 0; i < nCount; ++i) {
-    const int32_t x =
-        i == nCount - 1
-            ? xr
-            : static_cast<int32_t>(static_cast<uint32_t>(x0) +
-                                   static_cast<uint32_t>(i) * static_cast<uint32_t>(nStep));
+    const int64_t x = i == nCount - 1 ? xr : x0 + int64_t{i} * nStep;
     const int32_t nCell = play.Blocks().CellAt(x, y);
     best.Offer(GetCellHitType(play, nCell, obj.m_nGroup), x, nMid, nCell);
   }
@@ -119,8 +109,10 @@ int32_t FindFloorCell(cPlayState& play, cGameObj& obj) {
 
 int32_t FindCornerCell(cPlayState& play, int32_t nColL, int32_t nRowT, int32_t nColR, int32_t nRowB,
                        int32_t nGroup) {
-  const int32_t anCells[4] = {CellIndex(play, nColL, nRowT), CellIndex(play, nColR, nRowT),
-                              CellIndex(play, nColL, nRowB), CellIndex(play, nColR, nRowB)};
+  const cBlockGrid& grid = play.Blocks();
+  const int32_t anCells[4] = {
+      grid.CellAtColumnRow(nColL, nRowT), grid.CellAtColumnRow(nColR, nRowT),
+      grid.CellAtColumnRow(nColL, nRowB), grid.CellAtColumnRow(nColR, nRowB)};
   int nBest = -1;
   int32_t nBestCell = 0;
   for (int32_t nCell : anCells) {
