@@ -1,8 +1,9 @@
 // The stage's box sizes (the player's and the characters' sizes, body,
 // shot and pick boxes, the items' and the shots' hit sizes) at the ends of
-// their range: a size that cannot be played is brought into the range the
-// play takes as the stage is set up, and the report log says so; play goes
-// on, and never ends on a checked access.
+// their range: every size the arithmetic holds is played as stored; one it
+// would not hold is brought into range as the stage is set up, and the
+// report log says so once for the stage file, not again at its restarts;
+// play goes on, and never ends on a checked access.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -48,7 +49,8 @@ class BoxSizes : public cPlayFixture {
 };
 
 TEST_F(BoxSizes, SizesThatCannotBePlayedAreFittedAndPlayGoesOn) {
-  const int32_t kSizes[] = {INT32_MIN, -1, 0, INT32_MAX, kMostBoxSize, kMostBoxSize + 1, 64};
+  const int32_t kSizes[] = {INT32_MIN,        -1, 0,   INT32_MAX, kMostBoxSize,
+                            kMostBoxSize + 1, 64, 320, 420,       100000};
   for (const BOXSIZEFIELD& field : BoxSizeFields()) {
     for (int32_t nSize : kSizes) {
       SCOPED_TRACE(std::string(field.szName) + " " + std::to_string(nSize));
@@ -75,6 +77,42 @@ TEST_F(BoxSizes, SizesThatCannotBePlayedAreFittedAndPlayGoesOn) {
       m_pScene = nullptr;
     }
   }
+}
+
+// A stage whose every size is out of range, whose player falls out of it
+// and starts again and again: the 28 lines are written at its first set-up
+// alone, and every set-up plays the same fitted sizes.
+TEST_F(BoxSizes, AStageFileTellsItsSizesOnceHoweverOftenItStartsAgain) {
+  MakeStage(20, 15, 1);
+  Player(3, 0);
+  g_PlayData.m_nLifeCount = kUnlimitedLives;
+  for (const BOXSIZEFIELD& field : BoxSizeFields())
+    g_Stage.*field.pnSize = field.pnSize == &cStageData::m_nPlayerH ? INT32_MAX : -5;
+  StartPlaying();
+  int nStarts = 1;
+  int32_t nLastFrames = 0;
+  for (int i = 0; i < 400; ++i) {
+    Frames(1);
+    if (State().Clock().m_nFrames < nLastFrames) {
+      ++nStarts;
+      EXPECT_EQ(State().Stage().m_nPlayerH, kMostBoxSize);
+      EXPECT_EQ(State().Stage().m_nItemW, 0);
+    }
+    nLastFrames = State().Clock().m_nFrames;
+  }
+  EXPECT_GE(nStarts, 4);
+  EXPECT_FALSE(HasRunFailed());
+  FlushReportRepeats();
+  const std::string strLog = m_Dir.Read("Report_Game.txt");
+  size_t nLines = 0;
+  for (size_t at = strLog.find("cannot be played"); at != std::string::npos;
+       at = strLog.find("cannot be played", at + 1))
+    ++nLines;
+  EXPECT_EQ(nLines, BoxSizeFields().size()) << strLog;
+  EXPECT_NE(strLog.find("the player's height of 2147483647 pixels cannot be played; it is played "
+                        "as 4194304"),
+            std::string::npos)
+      << strLog;
 }
 
 }  // namespace
