@@ -92,13 +92,6 @@ int64_t cBlockGrid::CellOf(int32_t nColumn, int32_t nRow) const {
          ((static_cast<int64_t>(nRow) + kMargin) * (int64_t{1} << m_nShift));
 }
 
-int32_t cBlockGrid::NearestCell(int64_t nColumn, int64_t nRow) const {
-  if (m_nSize == 0) return 0;
-  const int64_t c = std::clamp<int64_t>(nColumn, 0, m_nPitch - 1);
-  const int64_t r = std::clamp<int64_t>(nRow, 0, m_nRows - 1);
-  return static_cast<int32_t>(c + (r << m_nShift));
-}
-
 const BLOCKCELL& cBlockGrid::BadCell(int32_t nIndex) const {
   // As every checked list does: reported, then its first element, or the
   // shared spare one when it has none.
