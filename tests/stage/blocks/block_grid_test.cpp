@@ -380,21 +380,7 @@ class BlockGridReach : public BlockGrid {
   };
 
   cCharaObj& Make(const BOX& b) {
-    cCharaObj& o = State().Objects().m_CharaList.emplace_back();
-    o.m_nId = static_cast<int32_t>(State().Objects().m_CharaList.size());
-    o.m_Def.m_cGiant = static_cast<uint8_t>(b.nScale);
-    o.m_nBaseWidth = b.w;
-    o.m_nBaseHeight = b.h;
-    o.m_nWidth = b.w * b.nScale;
-    o.m_nHeight = b.h * b.nScale;
-    o.m_dX = b.x;
-    o.m_dY = b.y;
-    o.m_dRight = b.x + o.m_nWidth - 1;
-    o.m_dBottom = b.y + o.m_nHeight - 1;
-    o.UpdateEdgeCols();
-    o.UpdateEdgeRows();
-    o.m_nControl = b.nControl;
-    o.SetFlightKind(0);
+    cCharaObj& o = BareChara(b.x, b.y, b.w, b.h, b.nScale, b.nControl);
     o.m_nGroup = 1;
     return o;
   }

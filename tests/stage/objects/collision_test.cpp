@@ -47,20 +47,7 @@ struct ROW {
 class Collision : public cStageFixture {
  protected:
   cCharaObj& MakeObj(const OBJSPEC& s) {
-    cCharaObj& o = State().Objects().m_CharaList.emplace_back();
-    o.m_nId = static_cast<int32_t>(State().Objects().m_CharaList.size());
-    o.m_Def.m_cGiant = static_cast<uint8_t>(s.nScale);
-    o.m_nBaseWidth = s.w;
-    o.m_nBaseHeight = s.h;
-    o.m_nWidth = s.w * s.nScale;
-    o.m_nHeight = s.h * s.nScale;
-    o.m_dX = s.x;
-    o.m_dY = s.y;
-    o.m_dRight = s.x + o.m_nWidth - 1;
-    o.m_dBottom = s.y + o.m_nHeight - 1;
-    o.UpdateEdgeCols();
-    o.UpdateEdgeRows();
-    o.m_nControl = s.nControl;
+    cCharaObj& o = BareChara(s.x, s.y, s.w, s.h, s.nScale, s.nControl);
     o.SetFlightKind(s.nFlight);
     o.m_dVX = s.vx;
     o.m_dVY = s.vy;
