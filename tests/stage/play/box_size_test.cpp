@@ -24,8 +24,9 @@ class BoxSizes : public cPlayFixture {
   // hit range, an item, a turret firing at the player and a character that
   // falls out of the stage through a gap in the floor: every box is set
   // up, tested against the others and against the blocks, at the stage's
-  // edges too.
-  static void BoxStage() {
+  // edges too. Every character, the player and the item are giants of
+  // cGiant.
+  static void BoxStage(uint8_t cGiant) {
     MakeStage(20, 15, 1);
     Floor(14, 0, 16);
     Player(3, 13);
@@ -45,36 +46,44 @@ class BoxSizes : public cPlayFixture {
     shot.m_pShot->m_sSpeed = 20;
     turret.m_vecFlows.push_back(cFlow{});
     turret.m_vecFlows.back().m_vecCmds.push_back(std::move(shot));
+    for (cEdChara& chara : g_Stage.m_vecCharas) chara.m_cGiant = cGiant;
+    for (cEdItem& item : g_Stage.m_vecItems) item.m_cGiant = cGiant;
   }
 };
 
+// Each size in turn, with every object at its own size and as a giant of
+// 10 (on a stage of one screen a giant is often taller than the stage, and
+// its block tests reach far past the grid).
 TEST_F(BoxSizes, SizesThatCannotBePlayedAreFittedAndPlayGoesOn) {
   const int32_t kSizes[] = {INT32_MIN,        -1, 0,   INT32_MAX, kMostBoxSize,
                             kMostBoxSize + 1, 64, 320, 420,       100000};
   for (const BOXSIZEFIELD& field : BoxSizeFields()) {
     for (int32_t nSize : kSizes) {
-      SCOPED_TRACE(std::string(field.szName) + " " + std::to_string(nSize));
-      ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
-      BoxStage();
-      g_Stage.*field.pnSize = nSize;
-      StartPlaying();
-      Frames(30);
-      EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_PLAY);
-      EXPECT_EQ(TakeCloses(), 0);
-      EXPECT_FALSE(HasRunFailed());
-      ResetRunFailure();
-      FlushReportRepeats();
-      const std::string strLog = m_Dir.Read("Report_Game.txt");
-      EXPECT_EQ(strLog.find("err "), std::string::npos) << strLog;
-      const bool bFits = nSize >= 0 && nSize <= kMostBoxSize;
-      const std::string strLine =
-          std::string(field.szName) + " of " + std::to_string(nSize) + " pixels";
-      EXPECT_EQ(strLog.find(strLine) != std::string::npos, !bFits) << strLog;
-      // The play takes the fitted size; the stage as loaded keeps its own.
-      EXPECT_EQ(State().Stage().*field.pnSize, std::clamp(nSize, 0, kMostBoxSize));
-      EXPECT_EQ(g_StageCopy.*field.pnSize, nSize);
-      delete m_pScene;
-      m_pScene = nullptr;
+      for (uint8_t cGiant : {1, 10}) {
+        SCOPED_TRACE(std::string(field.szName) + " " + std::to_string(nSize) + " x" +
+                     std::to_string(cGiant));
+        ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
+        BoxStage(cGiant);
+        g_Stage.*field.pnSize = nSize;
+        StartPlaying();
+        Frames(30);
+        EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_PLAY);
+        EXPECT_EQ(TakeCloses(), 0);
+        EXPECT_FALSE(HasRunFailed());
+        ResetRunFailure();
+        FlushReportRepeats();
+        const std::string strLog = m_Dir.Read("Report_Game.txt");
+        EXPECT_EQ(strLog.find("err "), std::string::npos) << strLog;
+        const bool bFits = nSize >= 0 && nSize <= kMostBoxSize;
+        const std::string strLine =
+            std::string(field.szName) + " of " + std::to_string(nSize) + " pixels";
+        EXPECT_EQ(strLog.find(strLine) != std::string::npos, !bFits) << strLog;
+        // The play takes the fitted size; the stage as loaded keeps its own.
+        EXPECT_EQ(State().Stage().*field.pnSize, std::clamp(nSize, 0, kMostBoxSize));
+        EXPECT_EQ(g_StageCopy.*field.pnSize, nSize);
+        delete m_pScene;
+        m_pScene = nullptr;
+      }
     }
   }
 }
