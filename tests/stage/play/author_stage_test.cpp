@@ -26,6 +26,7 @@
 #include "database/database.h"
 #include "database/post_load_tables.h"
 #include "draw/built_in_tables.h"
+#include "flow/ed_move.h"
 #include "flow/ed_shot.h"
 #include "stage/combat/shot_volley.h"
 #include "stage/drawn_play.h"
@@ -467,6 +468,8 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
     // What the case checks once the play is set up, and after each frame.
     std::function<void()> afterSetUp = nullptr;
     std::function<void()> afterFrame = nullptr;
+    // The stage is cleared within its frames (the play ends there).
+    bool bClears = false;
   };
   const std::vector<CASE> kCases = {
       // Copies of one definition and their loops.
@@ -852,6 +855,74 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
            EXPECT_GT(nShownIn, static_cast<int>(cTextRoom::kMostTexts));
          }
        }},
+
+      // Giants and large boxes: their block tests reach cells far outside
+      // the grid, which answer as the stage's edge does.
+      // A player 88 pixels tall made ten times its size before the stage
+      // starts, on a stage of one screen: 880 pixels of the grid's 1,120.
+      {"giant-player-at-once",
+       [] {
+         AuthorBase();
+         g_Stage.m_nPlayerH = 88;
+         g_Stage.m_vecCharas.front().m_vecFlows.push_back(
+             AuthorFlow(21, {Command(CMD_STATUS_OP2, {0, 5, 10}, 1)}));
+       },
+       120, [this] { EXPECT_EQ(ThePlayerObj().GetScale(), 10); }},
+      // The same player made a giant by its own flow after a second of play.
+      {"giant-player-after-a-second",
+       [] {
+         AuthorBase();
+         g_Stage.m_nPlayerH = 88;
+         cFlowCmd wait = Command(CMD_WAIT, {});
+         wait.m_sTime = 10;
+         g_Stage.m_vecCharas.front().m_vecFlows.push_back(
+             AuthorFlow(0, {wait, Command(CMD_STATUS_OP2, {0, 5, 10})}));
+       },
+       120, nullptr,
+       [this, nFrames = 0]() mutable {
+         if (++nFrames == 120) {
+           EXPECT_EQ(ThePlayerObj().GetScale(), 10);
+         }
+       }},
+      // A character 320 pixels tall made ten times its size before the
+      // stage starts, 3,200 pixels, walks to and fro on the floor of a stage
+      // as tall (on a shorter one it would be crushed).
+      {"giant-walker",
+       [] {
+         AuthorBase(30, 100);
+         g_Stage.m_nCharaH = 320;
+         cEdChara& walker = Chara(15, 98);
+         cFlowCmd walk = Command(CMD_MOVE_TURN_AROUND, {});
+         walk.m_sTime = 30;
+         walk.m_pMove = std::make_unique<cEdMove>();
+         walk.m_pMove->m_sSpeed = 20;
+         walk.m_pMove->m_cTimeFromDist = 0;
+         walker.m_vecFlows.push_back(AuthorFlow(21, {Command(CMD_STATUS_OP2, {0, 5, 10}, 1)}));
+         walker.m_vecFlows.push_back(AuthorFlow(0, {walk}));
+       },
+       120, nullptr,
+       [this, dLastX = -1.0, nMoved = 0, nFrames = 0]() mutable {
+         ASSERT_EQ(State().Objects().m_CharaList.size(), 1u);
+         ASSERT_EQ(State().Objects().m_CharaList.front().GetScale(), 10);
+         const double x = State().Objects().m_CharaList.front().m_dX;
+         nMoved += dLastX >= 0 && x != dLastX;
+         dLastX = x;
+         if (++nFrames == 120) {
+           EXPECT_GT(nMoved, 100);
+         }
+       }},
+      // A pick box of 420 pixels (an item magnet) takes the goal six blocks
+      // from the player, and the stage is cleared.
+      {"pick-box-magnet",
+       [] {
+         AuthorBase();
+         g_Stage.m_nPlayerPickW = g_Stage.m_nPlayerPickH = 420;
+         cFlowCmd clear = Command(CMD_STAGE_CLEAR, {3, 0, 0, 0, 0, 0, 0, 0, 0});
+         clear.m_cCmdSet = 1;
+         clear.m_cKind = ItemCmdKind(CMD_STAGE_CLEAR);
+         Item(9, 13).m_vecCmds.push_back(clear);
+       },
+       10, nullptr, nullptr, true},
   };
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_AUTHOR_STAGES");
   for (const CASE& c : kCases) {
@@ -871,8 +942,9 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
     for (int i = 0; i < c.nFrames; ++i) {
       Frames(1);
       if (c.afterFrame) c.afterFrame();
+      if (c.bClears && Scene().m_nPhase != PLAYPHASE_PLAY) break;
     }
-    EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_PLAY);
+    EXPECT_EQ(Scene().m_nPhase, c.bClears ? PLAYPHASE_STAGEEND : PLAYPHASE_PLAY);
     EXPECT_EQ(TakeCloses(), 0);
     EXPECT_FALSE(HasRunFailed());
     ResetRunFailure();
