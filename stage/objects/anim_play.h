@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 
 #include "stage/objects/anim_player.h"
 
@@ -16,21 +15,9 @@ class cAnimPlay {
   int32_t m_nSerial = 0;  // of the flow run that started it, -1 none
   int32_t m_nPaused = 0;
   int32_t m_nCueIndex = -1;  // a cued one's place in its run's cues
+  int32_t m_nAnime = -1;     // the database animation it plays; -1 unknown
+  // Kept by the list that holds it: its place among its run's instances,
+  // and when it was added (of two, the newer has the higher count).
+  int32_t m_nRunSlot = -1;
+  int64_t m_nAdded = 0;
 };
-
-// Takes out of a character's instances those that can never be shown
-// again, so that a flow that starts a looping animation over and over (an
-// animation command at every step, or a walk cued by a flow of every step)
-// holds a few instances, not one more each time. Instances of one run (one
-// serial) that are paused alike pause, resume and go together from then on
-// and tick in step, so of two that play the same animation from the same
-// start, the one that has played fewer frames ends last:
-// - of the animation command's instances (the newest first in the list),
-//   only the first unpaused one can be shown, so an older one of the same
-//   run and animation that is no further behind never is again;
-// - of one cue's instances (in the order they started), once the newest
-//   and the oldest have run out their frames, a cued instance that ran out
-//   is chosen only as the nearest its end, which the newest is (of these),
-//   or as the first one that ran out, which the oldest is: those between
-//   them never are again.
-void DropHiddenAnims(std::list<cAnimPlay>& anims);

@@ -14,12 +14,13 @@ int32_t cGameObj::StepAnims(int bStill) {
         continue;
       }
       if (it->m_Player.Tick() == ANIMESTEP_END) {
-        it = m_AnimList.erase(it);
+        it = m_AnimList.Erase(it);
         continue;
       }
       --it->m_nRemain;
       ++it;
     }
+    m_AnimList.DropHidden();
   }
   // A cued instance with the fewest frames left wins; once one has run out,
   // only run-out instances nearer their end follow. An instance of the
