@@ -71,16 +71,25 @@ void cAnimList::Unindex(iterator it) {
   if (found != m_Commands.end() && found->second == it) m_Commands.erase(found);
 }
 
-cAnimPlay& cAnimList::PushFront(cAnimPlay play) {
-  const iterator it = m_List.insert(m_List.begin(), std::move(play));
-  it->m_nAdded = ++m_nAdded;
-  if (it->m_nAnime >= 0) {
-    const auto found = m_Commands.find(CommandKey(it->m_nSerial, it->m_nAnime));
-    if (found != m_Commands.end()) {
-      const iterator older = found->second;
-      if (older->m_nPaused == it->m_nPaused && older->m_nRemain <= it->m_nRemain) Erase(older);
-    }
+cAnimPlay& cAnimList::PushCommand(int32_t nSerial, int32_t nAnime, const ANIMESEQUENCE& seq) {
+  const auto found = nAnime >= 0 ? m_Commands.find(CommandKey(nSerial, nAnime)) : m_Commands.end();
+  if (found != m_Commands.end() && !found->second->m_nPaused && found->second->m_nRemain <= 0) {
+    // The older one, hidden by the new one, becomes it: it already holds
+    // the steps, and its run already knows it.
+    const iterator it = found->second;
+    m_List.splice(m_List.begin(), m_List, it);
+    it->m_nRemain = 0;
+    it->m_nCmdFrames = 0;
+    it->m_nAdded = ++m_nAdded;
+    it->m_Player.Set(0, 1);
+    return *it;
   }
+  const iterator it = m_List.emplace(m_List.begin());
+  it->m_nSerial = nSerial;
+  it->m_nAnime = nAnime;
+  it->m_nAdded = ++m_nAdded;
+  it->m_Player.m_vecAnims.assign(1, seq);
+  it->m_Player.Set(0, 1);
   Index(it);
   return *it;
 }
@@ -180,8 +189,8 @@ void cAnimList::DropHidden() {
         nMostBetween = std::max(nMostBetween, next->m_nRemain);
       }
     }
-    if (third != m_List.end() && Hidden(*it, *second, *third, nMostBefore,
-                                        bOthersBetween ? INT32_MAX : nMostBetween))
+    if (third != m_List.end() &&
+        Hidden(*it, *second, *third, nMostBefore, bOthersBetween ? INT32_MAX : nMostBetween))
       it = Erase(it);
     else
       ++it;

@@ -55,9 +55,11 @@ class cAnimList {
   cAnimPlay& back() { return m_List.back(); }
   void clear();
 
-  // An instance of the animation command goes to the front: an older one of
-  // its run that plays the same animation, paused alike, goes.
-  cAnimPlay& PushFront(cAnimPlay play);
+  // The animation command's instance of run nSerial, database animation
+  // nAnime (whose steps are seq), at the front, from its first step. It
+  // takes the place of the run's older unpaused instance of the animation,
+  // which can never be shown again.
+  cAnimPlay& PushCommand(int32_t nSerial, int32_t nAnime, const ANIMESEQUENCE& seq);
   // An instance of a cue goes to the back.
   cAnimPlay& PushBack(cAnimPlay play);
   iterator Erase(iterator it);

@@ -1,6 +1,8 @@
 // A character's animation instances: the ones that can never be shown
 // again go, and a character shows, frame after frame, what one that kept
 // every instance would show; each run's instances are found by the run.
+#include "stage/objects/anim_list.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "database/post_load_tables.h"
-#include "stage/objects/anim_list.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/rand_gen.h"
 
@@ -135,10 +136,9 @@ TEST(AnimList, DroppedInstancesNeverChangeWhatIsShown) {
         case 0:
         case 1: {
           if (abPaused[nSerial] && Roll(4) != 0) break;
-          cAnimPlay a = CommandInstance(Roll(5), nSerial);
-          a.m_nPaused = abPaused[nSerial] && Roll(2);
-          kept.m_List.push_front(a);
-          list.PushFront(a);
+          const int32_t nAnime = Roll(5);
+          kept.m_List.push_front(CommandInstance(nAnime, nSerial));
+          list.PushCommand(nSerial, nAnime, Sequence(nAnime));
           break;
         }
         case 2:
@@ -235,9 +235,8 @@ TEST(AnimList, AnimationsStartedOverAndOverHoldAFew) {
       list.PushBack(a);
     }
     for (int32_t nSerial = 0; nSerial < 20; ++nSerial) {
-      const cAnimPlay a = CommandInstance(0, nSerial);
-      kept.m_List.push_front(a);
-      list.PushFront(a);
+      kept.m_List.push_front(CommandInstance(0, nSerial));
+      list.PushCommand(nSerial, 0, Sequence(0));
     }
     ASSERT_EQ(dropped.obj.StepAnims(0), kept.Step(0)) << nFrame;
     ASSERT_LE(list.size(), 20u + 3u) << nFrame;
@@ -249,7 +248,7 @@ TEST(AnimList, AnimationsStartedOverAndOverHoldAFew) {
 TEST(AnimList, ARunsInstancesAreFoundByTheRunAndKeptInACopy) {
   cAnimList list;
   for (int32_t nSerial : {3, 5, 3, -1, 5, 3}) list.PushBack(CueInstance(nSerial, 0));
-  list.PushFront(CommandInstance(1, 3));
+  list.PushCommand(3, 1, Sequence(1));
   EXPECT_EQ(list.RunSize(3), 4u);
   EXPECT_EQ(list.RunSize(9), 0u);
   cAnimList copy = list;
@@ -263,7 +262,7 @@ TEST(AnimList, ARunsInstancesAreFoundByTheRunAndKeptInACopy) {
   for (const cAnimPlay& a : copy) vecPaused.push_back(a.m_nSerial * 10 + a.m_nPaused);
   EXPECT_EQ(vecPaused, (std::vector<int32_t>{30, 30, 51, 30, 51, 30}));
   // The copy's own command instance of run 3 is the one a newer one hides.
-  copy.PushFront(CommandInstance(1, 3));
+  copy.PushCommand(3, 1, Sequence(1));
   EXPECT_EQ(copy.RunSize(3), 4u);
 }
 
