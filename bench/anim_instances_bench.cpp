@@ -11,7 +11,6 @@
 //   of 250.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-
 #include <time.h>
 
 #include <cstddef>
@@ -139,6 +138,11 @@ void BM_AnimatingFlows(benchmark::State& state) {
   for (auto _ : state) playing.Scene().Run();
   state.counters["anims"] = static_cast<double>(AnimsHeld(playing.Scene()));
 }
-BENCHMARK(BM_AnimatingFlows)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimatingFlows)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -75,7 +75,7 @@ class cEffectObj {
 // the list, and the work of every frame, without end; 64 characters each
 // starting a two-second effect at every step of the highest hit-test level
 // (ten steps a frame) hold 76,800 at once, a game's explosions far fewer.
-constexpr size_t kMostEffects = 131072;
+constexpr size_t kMostEffects = 98304;
 
 // The effect joins the end of the screen's list, unless kMostEffects are
 // alive already: then it is left out, and the report log counts it. Its
