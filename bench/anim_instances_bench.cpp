@@ -17,13 +17,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "database/database.h"
-#include "database/post_load_tables.h"
 #include "files/stage_data.h"
 #include "flow/command_catalogue.h"
 #include "flow/ed_move.h"
 #include "play_bench_scene.h"
 #include "stage/objects/play_state.h"
+#include "tests/stage/anime_frames.h"
 
 namespace {
 
@@ -32,33 +31,6 @@ size_t HeapInUse() {
   return m.uordblks + m.hblkhd;
 }
 
-// Database animation 1: a tenth of wind-up, a held pose, then nTail tenths
-// more (locked, as a hold lasts to the end); the game's back when it goes.
-class cBenchAnime {
- public:
-  explicit cBenchAnime(int32_t nTail) : m_Saved(Database.m_vecAnime) {
-    Database.m_vecAnime.resize(2);
-    cSafeVector<cEdAnimeFrame>& frames = Database.m_vecAnime[1].m_vecFrame;
-    frames.assign(3, cEdAnimeFrame());
-    const int32_t anTimes[3] = {1, 1, nTail};
-    for (int32_t i = 0; i < 3; ++i) {
-      frames[i].m_nCell = i;
-      frames[i].m_nTime = anTimes[i];
-      frames[i].m_nLock = i > 0;
-    }
-    BuildAnimeFrameTable(g_AnimeFrameTable);
-  }
-  ~cBenchAnime() {
-    Database.m_vecAnime = m_Saved;
-    BuildAnimeFrameTable(g_AnimeFrameTable);
-  }
-  cBenchAnime(const cBenchAnime&) = delete;
-  cBenchAnime& operator=(const cBenchAnime&) = delete;
-
- private:
-  const cSafeVector<cEdAnime> m_Saved;
-};
-
 // A 20 x 15-cell stage with a floor, the player on it and a wall beside
 // it, and one character placed with nCopies copies and the flows given.
 cEdChara& BuildStage(int32_t nLevel, int nCopies) {
@@ -66,19 +38,10 @@ cEdChara& BuildStage(int32_t nLevel, int nCopies) {
   g_Stage.SetHitLevel(nLevel);
   for (int16_t c = 0; c < 20; ++c) AddBlock(c, 14);
   AddBlock(5, 13);
-  cEdChara player;
-  player.m_cOperator = 0;
-  player.m_nCarriedItem = -1;
-  player.m_sColumn = 3;
-  player.m_sRow = 13;
-  g_Stage.m_vecCharas.push_back(player);
-  cEdChara chara;
-  chara.m_nCarriedItem = -1;
-  chara.m_sColumn = 8;
-  chara.m_sRow = 13;
+  AddBenchChara(3, 13).m_cOperator = 0;
+  cEdChara& chara = AddBenchChara(8, 13);
   chara.m_cExtraCopies = static_cast<uint8_t>(nCopies - 1);
-  g_Stage.m_vecCharas.push_back(chara);
-  return g_Stage.m_vecCharas.back();
+  return chara;
 }
 
 double Seconds() {
@@ -94,7 +57,8 @@ size_t AnimsHeld(cPlayScene& scene) {
 }
 
 void BM_CuedWaitCrowd(benchmark::State& state) {
-  const cBenchAnime anime(50);
+  // A tenth of wind-up, a held pose, then five seconds more.
+  const cAnimeOneFrames anime({{1, 0}, {1, 1}, {50, 1}});
   cFlow flow;
   cFlowCmd move = BenchCmd(CMD_MOVE_STRAIGHT, 1);
   move.m_pMove = std::make_unique<cEdMove>();
@@ -127,7 +91,7 @@ void BM_CuedWaitCrowd(benchmark::State& state) {
 BENCHMARK(BM_CuedWaitCrowd)->Arg(600)->Arg(2400)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_AnimatingFlows(benchmark::State& state) {
-  const cBenchAnime anime(10);
+  const cAnimeOneFrames anime({{10, 0}});
   cFlow flow;
   cFlowCmd anim = BenchCmd(CMD_ANIME, 0);
   anim.m_vecParams[0] = 1;

@@ -157,6 +157,11 @@ void cAnimList::KeepNewestCommands(int32_t nSerial) {
   }
 }
 
+void cAnimList::Tick() {
+  TickAnims(m_List, [this](iterator it) { return Erase(it); });
+  DropHidden();
+}
+
 void cAnimList::DropHidden() {
   for (iterator it = m_List.begin(); it != m_List.end();) {
     if (it->m_nCue != 1 || it->m_nCueIndex < 0 || it->m_nRemain > 0) {

@@ -69,14 +69,18 @@ class cAnimList {
   void SetRunPaused(int32_t nSerial, int32_t bPaused);
   size_t RunSize(int32_t nSerial) const;
 
-  // Takes out the cued instances that can never be shown again; after the
-  // instances ticked.
-  void DropHidden();
+  // One advancing frame: the instances tick, those whose animation ended
+  // go, and so do those that can never be shown again.
+  void Tick();
+  // The instance the character shows, or null for its basic animation.
+  cAnimPlay* Shown() { return ShownAnim(m_List); }
 
  private:
   // Where a cued instance looks for the two newer ones of its cue.
   static constexpr int kMostBetween = 16;
 
+  // Takes out the cued instances that can never be shown again.
+  void DropHidden();
   void Index(iterator it);
   void Unindex(iterator it);
   void Rebuild();

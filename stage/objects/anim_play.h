@@ -2,6 +2,7 @@
 // command started on top of the character's basic animation.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "stage/objects/anim_player.h"
@@ -21,3 +22,55 @@ class cAnimPlay {
   int32_t m_nRunSlot = -1;
   int64_t m_nAdded = 0;
 };
+
+// One advancing frame of instances held in the order a character chooses
+// from: each unpaused one ticks; one whose animation ends goes (erase takes
+// its place and gives the next), the others have a frame less left.
+template <typename LIST, typename ERASE>
+void TickAnims(LIST& anims, ERASE erase) {
+  for (auto it = anims.begin(); it != anims.end();) {
+    if (it->m_nPaused) {
+      ++it;
+      continue;
+    }
+    if (it->m_Player.Tick() == ANIMESTEP_END) {
+      it = erase(it);
+      continue;
+    }
+    --it->m_nRemain;
+    ++it;
+  }
+}
+
+// The instance a character shows, or null for its basic animation. A cued
+// instance with the fewest frames left wins; once one has run out, only
+// run-out instances nearer their end follow. An instance of the animation
+// command shows only while no cue is chosen.
+template <typename LIST>
+cAnimPlay* ShownAnim(LIST& anims) {
+  cAnimPlay* pChosen = nullptr;
+  int32_t nBest = INT_MAX;
+  bool bExpired = false;
+  for (cAnimPlay& a : anims) {
+    if (a.m_nPaused) continue;
+    if (bExpired) {
+      if (a.m_nRemain <= 0 && nBest <= 0 && nBest < a.m_nRemain) {
+        pChosen = &a;
+        nBest = a.m_nRemain;
+      }
+    } else if (a.m_nCue == 1) {
+      if (a.m_nRemain <= 0 && nBest <= 0) {
+        pChosen = &a;
+        nBest = a.m_nRemain;
+        bExpired = true;
+      } else if (a.m_nRemain < nBest) {
+        pChosen = &a;
+        nBest = a.m_nRemain;
+      }
+    } else if (!pChosen) {
+      pChosen = &a;
+      nBest = INT_MAX;
+    }
+  }
+  return pChosen;
+}

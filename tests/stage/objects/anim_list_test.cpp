@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -71,41 +69,9 @@ class cKeptAnims {
   std::list<cAnimPlay> m_List;
 
   int32_t Step(int bStill) {
-    if (!bStill) {
-      for (auto it = m_List.begin(); it != m_List.end();) {
-        if (!it->m_nPaused && it->m_Player.Tick() == ANIMESTEP_END) {
-          it = m_List.erase(it);
-          continue;
-        }
-        if (!it->m_nPaused) --it->m_nRemain;
-        ++it;
-      }
-    }
-    cAnimPlay* pChosen = nullptr;
-    int32_t nBest = INT_MAX;
-    bool bExpired = false;
-    for (cAnimPlay& a : m_List) {
-      if (a.m_nPaused) continue;
-      if (bExpired) {
-        if (a.m_nRemain <= 0 && nBest <= 0 && nBest < a.m_nRemain) {
-          pChosen = &a;
-          nBest = a.m_nRemain;
-        }
-      } else if (a.m_nCue == 1) {
-        if (a.m_nRemain <= 0 && nBest <= 0) {
-          bExpired = true;
-          pChosen = &a;
-          nBest = a.m_nRemain;
-        } else if (a.m_nRemain < nBest) {
-          pChosen = &a;
-          nBest = a.m_nRemain;
-        }
-      } else if (!pChosen) {
-        pChosen = &a;
-        nBest = INT_MAX;
-      }
-    }
-    return pChosen ? pChosen->m_Player.GetCell() : -1;
+    if (!bStill) TickAnims(m_List, [this](auto it) { return m_List.erase(it); });
+    cAnimPlay* pShown = ShownAnim(m_List);
+    return pShown ? pShown->m_Player.GetCell() : -1;
   }
 };
 
