@@ -84,6 +84,16 @@ inline void AddBenchFlows(cEdChara& def, bool bLogic) {
   def.m_vecFlows.push_back(std::move(logic));
 }
 
+// A character placed at column c, row r, operated by the computer and
+// carrying nothing.
+inline cEdChara& AddBenchChara(int16_t c, int16_t r) {
+  cEdChara& chara = g_Stage.m_vecCharas.emplace_back();
+  chara.m_nCarriedItem = -1;
+  chara.m_sColumn = c;
+  chara.m_sRow = r;
+  return chara;
+}
+
 inline void AddBlock(int16_t c, int16_t r) {
   cEdBlock b;
   b.m_sColumn = c;

@@ -8,7 +8,7 @@
 //   place every frame until the stage ends, played for ten minutes at 60
 //   frames a second, holds 36,000 of them, all drawn from one load as
 //   pictures of one file are;
-// - effects at their bound: 65,536 effects of minutes alive, as a crowd
+// - effects at their bound: 98,304 effects of minutes alive, as a crowd
 //   that starts effects faster than they end leaves them.
 // The pictures and the effects are real ones (32 x 32 cuts of the benchmark
 // sheet, a quarter of them keyed).

@@ -130,14 +130,8 @@ int CmdAnim(const CMDCONTEXT& ctx) {
   const int32_t nAnime = CmdParam(ctx.m_Cmd, 0);
   if (!CheckEntry("アニメの実行", nAnime, g_AnimeFrameTable.size())) return 0;
   cGameObj& chara = ctx.m_Chara;
-  cAnimPlay& play = chara.m_AnimList.emplace_front();
-  play.m_nCue = 0;
-  play.m_nRemain = 0;
-  play.m_nCmdFrames = 0;
-  play.m_nSerial = ctx.m_pRun ? ctx.m_pRun->m_nSerial : -1;
-  play.m_nPaused = 0;
-  play.m_Player.m_vecAnims.assign(1, g_AnimeFrameTable[static_cast<size_t>(nAnime)]);
-  play.m_Player.Set(0, 1);
+  chara.m_AnimList.PushCommand(ctx.m_pRun ? ctx.m_pRun->m_nSerial : -1, nAnime,
+                               g_AnimeFrameTable[static_cast<size_t>(nAnime)]);
   return 0;
 }
 

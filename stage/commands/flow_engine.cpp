@@ -314,18 +314,12 @@ bool RemoveFlow(cGameObj& chara, int nIndex) {
   return true;
 }
 
-void RemoveFlowAnims(cGameObj& chara, int32_t nSerial) {
-  chara.m_AnimList.remove_if([nSerial](const cAnimPlay& a) { return a.m_nSerial == nSerial; });
-}
+void RemoveFlowAnims(cGameObj& chara, int32_t nSerial) { chara.m_AnimList.EraseRun(nSerial); }
 
-void PauseFlowAnims(cGameObj& chara, int32_t nSerial) {
-  for (cAnimPlay& a : chara.m_AnimList)
-    if (a.m_nSerial == nSerial) a.m_nPaused = 1;
-}
+void PauseFlowAnims(cGameObj& chara, int32_t nSerial) { chara.m_AnimList.SetRunPaused(nSerial, 1); }
 
 void ResumeFlowAnims(cGameObj& chara, int32_t nSerial) {
-  for (cAnimPlay& a : chara.m_AnimList)
-    if (a.m_nSerial == nSerial) a.m_nPaused = 0;
+  chara.m_AnimList.SetRunPaused(nSerial, 0);
 }
 
 int StepFlowStates(cPlayState& play, cGameObj& chara, int bDeathOnly, bool bVanishEnds) {

@@ -15,7 +15,7 @@
 #include "base/safe_vector.h"
 #include "database/effect_run.h"
 #include "palette/ed_chara.h"
-#include "stage/objects/anim_play.h"
+#include "stage/objects/anim_list.h"
 #include "stage/objects/back_refs.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/obj_root.h"
@@ -292,7 +292,7 @@ class cGameObj : public cObjRoot {
   cSafeVector<int32_t> m_vecCharaVar;
   int32_t m_nInvincible = 0;
   std::list<IMMUNITY> m_ImmunityList;
-  std::list<cAnimPlay> m_AnimList;
+  cAnimList m_AnimList;
   cCharaEffectRun m_CharaEffect;
   int32_t m_nVanish = 0;
   int32_t m_nSightRange = 0;

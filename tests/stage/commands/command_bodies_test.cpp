@@ -139,7 +139,9 @@ TEST_F(Commands, FlowOperationsActOnTheRunsTheyName) {
     for (cFlowState& r : player.m_vecFlowStates) ::Start(r, player, State());
     for (int i = 0; i < 3; ++i) chara.m_vecFlowStates[i].m_nSerial = 100 + i;
     chara.m_AnimList.clear();
-    chara.m_AnimList.emplace_back().m_nSerial = 101;
+    cAnimPlay anim;
+    anim.m_nSerial = 101;
+    chara.m_AnimList.PushBack(anim);
     cFlowCmd op = BodyCmd(CMD_FLOW_OP, {c.nOp, c.nScope, c.nId, c.nObject});
     Run(chara, op, &chara.m_vecFlowStates[0]);
     EXPECT_EQ(Describe(chara), c.szChara);

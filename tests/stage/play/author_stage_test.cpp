@@ -28,6 +28,7 @@
 #include "draw/built_in_tables.h"
 #include "flow/ed_move.h"
 #include "flow/ed_shot.h"
+#include "stage/anime_frames.h"
 #include "stage/combat/shot_volley.h"
 #include "stage/drawn_play.h"
 #include "stage/effect_frames.h"
@@ -385,6 +386,47 @@ class AuthorStages : public cPlayFixture {
     g_Stage.m_vecCharas.front().m_vecFlows.push_back(AuthorFlow(0, {wait, late, rest}));
   }
 
+  // Animations and effects. 256 copies of a character at the highest
+  // hit-test level whose flow of every step moves it straight on (against
+  // a wall) for a tenth of a second and then waits a tenth with a lead-in
+  // animation, database animation 1.
+  static void CuedWaitCrowd() {
+    AuthorBase();
+    g_Stage.SetHitLevel(10);
+    Block(5, 13);
+    cFlowCmd move = Command(CMD_MOVE_STRAIGHT, {});
+    move.m_pMove = std::make_unique<cEdMove>();
+    move.m_sTime = 1;
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = 1;
+    wait.m_sAnime = 1;
+    cEdChara& chara = Chara(8, 13);
+    chara.m_cExtraCopies = 255;
+    chara.m_vecFlows.push_back(AuthorFlow(0, {std::move(move), wait}));
+  }
+  // One character with nFlows flows of every step, each starting database
+  // animation 1 on it.
+  static void AnimatingFlows(size_t nFlows) {
+    AuthorBase();
+    Chara(8, 13).m_vecFlows.assign(nFlows, AuthorFlow(0, {Command(CMD_ANIME, {1})}));
+  }
+  // nCopies copies of a character at the highest hit-test level, each
+  // starting effect 1 on itself at every update step.
+  static void EffectEveryStep(int nCopies) {
+    AuthorBase();
+    g_Stage.SetHitLevel(10);
+    cEdChara& chara = Chara(8, 13);
+    chara.m_cExtraCopies = static_cast<uint8_t>(nCopies - 1);
+    chara.m_vecFlows.push_back(
+        AuthorFlow(0, std::vector<cFlowCmd>(10, Command(CMD_EFFECT, {1, 1, 0, 0, 0, 0, 100, 0}))));
+  }
+  // What each character holds of its animations, at most.
+  size_t MostAnimsHeld() {
+    size_t n = 0;
+    for (const cCharaObj& c : State().Objects().m_CharaList) n = std::max(n, c.m_AnimList.size());
+    return n;
+  }
+
   // The lines of the report log that a bound wrote.
   std::string BoundLines() {
     FlushReportRepeats();
@@ -458,6 +500,8 @@ class AuthorStages : public cPlayFixture {
   std::optional<cPicturesWithPixels> m_Pictures;
   // The play drawn into pixels, for the cases that look at its texts.
   std::optional<cDrawnTexts> m_Drawn;
+  // Animation 1 as the case that asks for it has it.
+  std::optional<cAnimeOneFrames> m_Anime;
 };
 
 TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
@@ -923,6 +967,44 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          Item(9, 13).m_vecCmds.push_back(clear);
        },
        10, nullptr, nullptr, true},
+      // Animations and effects. A lead-in animation that winds up for a
+      // tenth, holds its pose for the wait and then lingers five seconds,
+      // started again every 12 frames: each character keeps the two or
+      // three that can still be shown, not the 26 alive.
+      {"cued-wait-crowd",
+       [this] {
+         CuedWaitCrowd();
+         m_Anime.emplace(
+             std::initializer_list<std::pair<int32_t, int32_t>>{{1, 0}, {1, 1}, {50, 1}});
+       },
+       400, nullptr,
+       [this, nFrames = 0]() mutable {
+         const size_t n = MostAnimsHeld();
+         EXPECT_LE(n, 3u);
+         if (++nFrames > 30) {
+           EXPECT_GE(n, 2u);
+         }
+       }},
+      // 2,000 flows each starting an animation at every step: the newest of
+      // each run is shown, the others go.
+      {"animating-flows",
+       [this] {
+         AnimatingFlows(2000);
+         m_Anime.emplace(std::initializer_list<std::pair<int32_t, int32_t>>{{10, 0}});
+       },
+       5, nullptr, [this] { EXPECT_EQ(MostAnimsHeld(), 2000u); }},
+      // 64 copies each starting an effect of two seconds at every one of ten
+      // steps a frame: 76,800 alive at once, every one kept.
+      {"effects-crowd",
+       [this] {
+         EffectEveryStep(64);
+         m_LongEffect.emplace(std::initializer_list<int32_t>{20});
+       },
+       130, nullptr,
+       [this, nFrames = 0]() mutable {
+         nFrames = std::min(nFrames + 1, 119);
+         EXPECT_EQ(State().Screen().m_EffectList.size(), static_cast<size_t>(nFrames) * 640u);
+       }},
   };
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_AUTHOR_STAGES");
   for (const CASE& c : kCases) {
@@ -954,6 +1036,7 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
     m_LongEffect.reset();
     m_Pictures.reset();
     m_Drawn.reset();
+    m_Anime.reset();
   }
 }
 

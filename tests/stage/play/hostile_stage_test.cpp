@@ -492,10 +492,10 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "not shown: the pictures"),
                    static_cast<size_t>(kReportRepeatsShown));
        }},
-      // A crowd of 1,024 each starting ten effects of ten minutes in every
+      // A crowd of 1,536 each starting ten effects of ten minutes in every
       // frame: the effects alive stay at their bound from the seventh frame
       // on, and those left out are counted.
-      {"long-effects", EffectsEveryFrame, 4, 4, nullptr,
+      {"long-effects", EffectsEveryFrame, 6, 4, nullptr,
        [this, nFrames = 0]() mutable {
          const size_t nAlive = State().Screen().m_EffectList.size();
          EXPECT_LE(nAlive, kMostEffects);
@@ -601,7 +601,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       {"messages-until-stage-end", {64}},
       {"a-message-a-step", {64}},
       {"pictures-until-stage-end", {30}},
-      {"long-effects", {4, 8}},
+      {"long-effects", {6, 12}},
       {"stretched-picture", {1000, 10000}},
       {"gives-itself", {3, 4}},
       {"summons-itself", {1}},
