@@ -19,14 +19,13 @@
 
 #include "platform/gfx/bmp_reader.h"
 #include "platform/null/null_backend.h"
+#include "tools/indexed_bmp.h"
 
 namespace {
 
-constexpr int kSide = 8192;
+using tools::PutLE;
 
-void Put(std::vector<uint8_t>& v, uint32_t x, int nBytes) {
-  for (int i = 0; i < nBytes; ++i) v.push_back(uint8_t(x >> (8 * i)));
-}
+constexpr int kSide = 8192;
 
 // Run-length pixels of one row: equal neighbours as encoded runs of up to
 // 255, then the line's end.
@@ -74,21 +73,21 @@ std::vector<uint8_t> LargeBitmap(const plat::gfx::cBitmap& bmp) {
   pixels.push_back(1);
   const uint32_t nOffset = 14 + 40 + 1024;
   std::vector<uint8_t> v{'B', 'M'};
-  Put(v, nOffset + uint32_t(pixels.size()), 4);
-  Put(v, 0, 4);
-  Put(v, nOffset, 4);
-  Put(v, 40, 4);
-  Put(v, kSide, 4);
-  Put(v, kSide, 4);
-  Put(v, 1, 2);
-  Put(v, 8, 2);
-  Put(v, 1, 4);  // BI_RLE8
-  Put(v, uint32_t(pixels.size()), 4);
-  Put(v, 2835, 4);
-  Put(v, 2835, 4);
-  Put(v, 256, 4);
-  Put(v, 0, 4);
-  for (uint32_t c : table) Put(v, c, 4);
+  PutLE(v, nOffset + uint32_t(pixels.size()), 4);
+  PutLE(v, 0, 4);
+  PutLE(v, nOffset, 4);
+  PutLE(v, 40, 4);
+  PutLE(v, kSide, 4);
+  PutLE(v, kSide, 4);
+  PutLE(v, 1, 2);
+  PutLE(v, 8, 2);
+  PutLE(v, 1, 4);  // BI_RLE8
+  PutLE(v, uint32_t(pixels.size()), 4);
+  PutLE(v, 2835, 4);
+  PutLE(v, 2835, 4);
+  PutLE(v, 256, 4);
+  PutLE(v, 0, 4);
+  for (uint32_t c : table) PutLE(v, c, 4);
   v.insert(v.end(), pixels.begin(), pixels.end());
   return v;
 }
