@@ -12,6 +12,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/closing_boxes.h"
@@ -53,14 +54,19 @@ inline PLAYREQUESTS& Requests() {
 // Records the steps, and lets the test act where the flows act.
 class cTestProbe : public cPlayProbe {
  public:
+  // Called for every object at every step: a play of hours goes through
+  // here millions of times, so nothing is built unless it is recorded.
   void OnPlayStep(const char* szStep, cGameObj* pObj) override {
-    std::string strStep = szStep;
-    if (pObj) strStep += "(" + std::to_string(pObj->m_nId) + ")";
-    if (m_bRecord) m_vecSteps.push_back(strStep);
-    if (m_fnFlows && std::string(szStep) == "Flows" && pObj) m_fnFlows(*pObj);
-    if (m_fnWaitLoop && std::string(szStep) == "WaitLoop") m_fnWaitLoop();
-    if (m_fnWaitFrame && std::string(szStep) == "WaitFrame") m_fnWaitFrame();
-    if (m_fnRankingFrame && std::string(szStep) == "RankingFrame") m_fnRankingFrame();
+    const std::string_view step = szStep;
+    if (m_bRecord) {
+      std::string strStep(step);
+      if (pObj) strStep += "(" + std::to_string(pObj->m_nId) + ")";
+      m_vecSteps.push_back(std::move(strStep));
+    }
+    if (m_fnFlows && step == "Flows" && pObj) m_fnFlows(*pObj);
+    if (m_fnWaitLoop && step == "WaitLoop") m_fnWaitLoop();
+    if (m_fnWaitFrame && step == "WaitFrame") m_fnWaitFrame();
+    if (m_fnRankingFrame && step == "RankingFrame") m_fnRankingFrame();
   }
   bool m_bRecord = false;
   std::vector<std::string> m_vecSteps;
