@@ -15,6 +15,7 @@
 #include "stage/combat/item_pickup.h"
 #include "stage/objects/hit_work.h"
 #include "stage/objects/play_state.h"
+#include "stage/objects/shot_lists.h"
 
 namespace {
 
@@ -48,13 +49,10 @@ void ShotsAgainstShots(cPlayState& play, cHitWork& h);
 int VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& shotWalk, cGameObj& chara,
                    bool& bRemoveShot, int& nResult);
 int VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& nResult);
-// Erases the dead shots from the group lists and the state's shot list.
-void SweepDeadShots(cPlayState& play, cHitWork& h);
-
 // Walks the inner list for one outer entry, in list order.
 template <class T, class OUTERBOX, class INNERBOX, class VISIT>
-void WalkInner(cHitWork& h, cWalkRegistry<T*>& registry, std::list<T*>& list, VIEW<T>& view,
-               OUTERBOX fnOuterBox, INNERBOX fnInnerBox, VISIT fnVisit) {
+void WalkInner(cHitWork& h, cWalkRegistry<T*>& registry, typename cWalkList<T*>::type& list,
+               VIEW<T>& view, OUTERBOX fnOuterBox, INNERBOX fnInnerBox, VISIT fnVisit) {
   // A short list is walked whole: its bins would cost more than they save.
   constexpr size_t kShortList = 4;
   if (!h.m_bBroadPhase || list.size() < kShortList) {
@@ -125,8 +123,6 @@ int CheckAttackHits(cPlayState& play) {
   h.m_ShotBoxViews.resize(kHitGroups);
   h.m_BodyBoxViews.resize(kHitGroups);
   h.m_ShotViews.resize(kHitGroups);
-  h.m_bDeadShots = false;
-  for (int g = 0; g < kHitGroups; ++g) h.m_bBreakableKnown[g] = h.m_bBreakable[g] = false;
   int r = 0;
   const int32_t nStep = play.Clock().m_nStepNo - 1;
   const bool bFlagged = nStep < 0 ||
@@ -138,7 +134,7 @@ int CheckAttackHits(cPlayState& play) {
   // leave the shot list once, when the passes are done.
   if (r == 0) r = CharasAgainstCharas(play, h);
   if (r == 0) ShotsAgainstShots(play, h);
-  if (h.m_bDeadShots) SweepDeadShots(play, h);
+  if (!h.m_vecDeadShots.empty()) EraseShotsOutOfPlay(play);
   play.Clock().m_bInAttackCheck = 0;
   return r;
 }
@@ -211,15 +207,12 @@ int ShotsAgainstCharas(cPlayState& play, cHitWork& h) {
   const bool bOnScreenOnly = play.Stage().m_bOnScreenHits != 0;
   int nResult = 0;
   for (int sg = 0; sg < kHitGroups; ++sg) {
-    std::list<cShotObj*>& shots = play.Objects().m_ShotGroups.At(sg);
+    SHOTGROUP& shots = play.Objects().m_ShotGroups.At(sg);
     for (int cg = 0; cg < kHitGroups; ++cg) {
       std::list<cGameObj*>& charas = play.Objects().m_CharaGroups.At(cg);
       if (cg == sg || shots.empty() || charas.empty()) continue;
-      bool bBreakable = false;
       for (cListWalk<cShotObj*> outer(h.m_ShotWalks, shots); !outer.AtEnd(); outer.Next()) {
         cShotObj& shot = *outer.Get();
-        bBreakable = bBreakable || shot.m_Def.m_cVsShot != 0;
-        if (shot.m_nDead) h.m_bDeadShots = true;
         if (shot.m_nDead || (bOnScreenOnly && !shot.m_nOnScreen)) continue;
         bool bRemove = false;
         WalkInner<cGameObj>(
@@ -233,17 +226,9 @@ int ShotsAgainstCharas(cPlayState& play, cHitWork& h) {
         if (nResult != 0) return nResult;
         if (outer.Left() || !bRemove || shot.m_nDead) continue;
         // Spent: out of its group now, out of the shot list with the dead.
-        shot.m_nDead = 1;
-        h.m_bDeadShots = true;
-        const auto it = outer.It();
-        h.OnShotLeavesGroup(it);
-        shots.erase(it);
+        PutShotOutOfPlay(play, shot);
+        LeaveShotGroup(play, shot);
       }
-      // The whole group was seen (a spent shot that left it is gone for
-      // the shots' pass as well).
-      h.m_bBreakableKnown[sg] = true;
-      h.m_bBreakable[sg] = bBreakable;
-      h.m_nBreakableGen[sg] = h.m_nGeneration;
     }
   }
   return 0;
@@ -340,24 +325,12 @@ void ShotsAgainstShots(cPlayState& play, cHitWork& h) {
   // Only breakable shots take part: a pair of lists without any is passed
   // over (the overlap test has no effect of its own).
   bool bBreakable[kHitGroups] = {};
-  for (int g = 0; g < kHitGroups; ++g) {
-    // Known unless something (a defeat's flows) may have fired new shots.
-    if (h.m_bBreakableKnown[g] && h.m_nBreakableGen[g] == h.m_nGeneration) {
-      bBreakable[g] = h.m_bBreakable[g];
-      continue;
-    }
-    for (const cShotObj* p : play.Objects().m_ShotGroups.At(g))
-      if (p->m_Def.m_cVsShot != 0) {
-        bBreakable[g] = true;
-        break;
-      }
-  }
-  bool bAnyDead = false;
+  for (int g = 0; g < kHitGroups; ++g) bBreakable[g] = play.Objects().m_aBreakableShots[g] > 0;
   for (int j = 0; j < kHitGroups; ++j) {
-    std::list<cShotObj*>& listJ = play.Objects().m_ShotGroups.At(j);
+    SHOTGROUP& listJ = play.Objects().m_ShotGroups.At(j);
     if (listJ.empty()) continue;
     for (int k = j + 1; k < kHitGroups; ++k) {
-      std::list<cShotObj*>& listK = play.Objects().m_ShotGroups.At(k);
+      SHOTGROUP& listK = play.Objects().m_ShotGroups.At(k);
       if (listK.empty() || (!bBreakable[j] && !bBreakable[k])) continue;
       for (cShotObj* pP : listJ) {
         cShotObj& p = *pP;
@@ -386,46 +359,14 @@ void ShotsAgainstShots(cPlayState& play, cHitWork& h) {
               } else {
                 bDestroyY = true;
               }
-              if (bDestroyY) {
-                // Gone at once: later shots of this list no longer meet it.
-                y.m_nDead = 1;
-                bAnyDead = true;
-              }
+              // Gone at once: later shots of this list no longer meet it.
+              if (bDestroyY) PutShotOutOfPlay(play, y);
               return static_cast<int>(VISIT_ON);
             });
-        if (bDestroyP) {
-          p.m_nDead = 1;
-          bAnyDead = true;
-        }
+        if (bDestroyP) PutShotOutOfPlay(play, p);
       }
     }
   }
-  if (bAnyDead) h.m_bDeadShots = true;
-}
-
-void SweepDeadShots(cPlayState& play, cHitWork& h) {
-  bool bAny = false;
-  for (std::list<cShotObj*>& group : play.Objects().m_ShotGroups) {
-    for (auto it = group.begin(); it != group.end();) {
-      if (!(*it)->m_nDead) {
-        ++it;
-        continue;
-      }
-      bAny = true;
-      h.OnShotLeavesGroup(it);
-      it = group.erase(it);
-    }
-  }
-  for (auto it = play.Objects().m_ShotList.begin(); it != play.Objects().m_ShotList.end();) {
-    if (!it->m_nDead) {
-      ++it;
-      continue;
-    }
-    bAny = true;
-    play.Objects().m_ShotWalks.OnErase(it);
-    it = play.Objects().m_ShotList.erase(it);
-  }
-  (void)bAny;
 }
 
 }  // namespace

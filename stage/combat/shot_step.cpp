@@ -17,6 +17,7 @@
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/shot_obj.h"
+#include "stage/objects/shot_view.h"
 
 namespace {
 
@@ -299,6 +300,8 @@ void StepShots(cPlayState& play, int32_t nStep) {
   for (cListWalk<cShotObj> walk(play.Objects().m_ShotWalks, play.Objects().m_ShotList);
        !walk.AtEnd(); walk.Next()) {
     cShotObj& shot = walk.Get();
+    // Seen as the step began, before it moves.
+    UpdateShotView(play, shot);
     if (Step(play, shot)) {
       RemoveShot(play, walk.It());
       continue;

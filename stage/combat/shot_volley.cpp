@@ -14,6 +14,7 @@
 #include "stage/objects/move_direction.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/rand_gen.h"
+#include "stage/objects/shot_lists.h"
 #include "stage/objects/shot_obj.h"
 
 namespace {
@@ -160,12 +161,7 @@ int32_t AimAngle(cPlayState& play, int32_t x, int32_t y, cGameObj& shooter, cons
   return TruncI32(std::atan2(vy, vx) * kDegrees + 180);
 }
 
-cShotObj& AddShot(cPlayState& play, const cShotObj& shot) {
-  play.Objects().m_ShotList.push_back(shot);
-  cShotObj& added = play.Objects().m_ShotList.back();
-  play.Objects().m_ShotGroups.At(added.m_nGroup).push_back(&added);
-  return added;
-}
+cShotObj& AddShot(cPlayState& play, const cShotObj& shot) { return JoinShotLists(play, shot); }
 
 cShotObj* FireOne(cPlayState& play, cGameObj& shooter, int32_t nKind, const cEdShot& def,
                   const SHOTLAUNCH& launch) {

@@ -21,7 +21,7 @@ class cHitWork {
   // A character or a shot leaves its group list: walks standing on it go on
   // from the next entry.
   void OnCharaLeavesGroup(std::list<cGameObj*>::iterator it) { m_CharaWalks.OnErase(it); }
-  void OnShotLeavesGroup(std::list<cShotObj*>::iterator it) { m_ShotWalks.OnErase(it); }
+  void OnShotLeavesGroup(SHOTGROUP::iterator it) { m_ShotWalks.OnErase(it); }
   void OnGroupsCleared() {
     m_CharaWalks.OnClear();
     m_ShotWalks.OnClear();
@@ -34,7 +34,7 @@ class cHitWork {
   // their boxes binned.
   template <class T>
   struct VIEW {
-    std::vector<typename std::list<T*>::iterator> vecIt;
+    std::vector<typename cWalkList<T*>::type::iterator> vecIt;
     std::vector<PAIRBOX> vecBox;
     cPairGrid grid;
     // Every entry's box lies within it (no entry: nothing does).
@@ -48,13 +48,9 @@ class cHitWork {
   // Bumped whenever a visit may have changed lists or boxes.
   int64_t m_nGeneration = 0;
   std::vector<int> m_vecCand;
-  // Of this pass: a dead shot was seen or made; per shot group, whether its
-  // breakable shots are known (from a walk over the whole group) and
-  // whether it has any.
-  bool m_bDeadShots = false;
-  bool m_bBreakableKnown[8] = {};
-  int64_t m_nBreakableGen[8] = {};  // known as of this generation
-  bool m_bBreakable[8] = {};
+  // The shots put out of play while the passes run, to be erased from the
+  // shot list once they are done (each once).
+  std::vector<cShotObj*> m_vecDeadShots;
   // Views of the character lists by shot box and by body box, and of the
   // shot lists, one per hit group.
   std::vector<VIEW<cGameObj>> m_ShotBoxViews;

@@ -83,7 +83,9 @@ int cObjRoot::IsOnScreenAxes(const cPlayState& play, int bIgnoreX, int bIgnoreY)
   return 1;
 }
 
-int cObjRoot::IsOnScreen(const cPlayState& play) const { return IsOnScreenAxes(play, 0, 0); }
+int cObjRoot::IsOnScreen(const cPlayState& play) const {
+  return IsOnScreenAt(play.Screen().m_ScrollX.m_dPos, play.Screen().m_ScrollY.m_dPos);
+}
 
 int cObjRoot::IsInsideStage(const cPlayState& play, int nMode) const {
   const cScrollAxis& sx = play.Screen().m_ScrollX;

@@ -54,6 +54,10 @@ class cObjRoot {
   // The drawing rectangle on the screen, from the position and the camera.
   void UpdateScreenRect(const cPlayState& play);
   int IsOnScreen(const cPlayState& play) const;
+  // The same against a camera at (dCamX, dCamY).
+  int IsOnScreenAt(double dCamX, double dCamY) const {
+    return m_dRight >= dCamX && dCamX + 640 > m_dX && m_dBottom >= dCamY && dCamY + 480 > m_dY;
+  }
   int IsOnScreenAxes(const cPlayState& play, int bIgnoreX, int bIgnoreY) const;
   // Mode 1: inside the stage's extent; mode 0: inside the active area.
   int IsInsideStage(const cPlayState& play, int nMode) const;

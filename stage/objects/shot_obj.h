@@ -13,10 +13,25 @@
 
 #include "flow/ed_shot.h"
 #include "stage/objects/game_obj.h"
+#include "stage/objects/list_walk.h"
 #include "stage/objects/obj_root.h"
 
 class cGameObj;
 class cPlayState;
+
+// Where the play state's lists hold a shot: its node in the shot list and
+// in its hit group's list, so it leaves them without a search. Set as the
+// shot joins them; a copy of a shot is in no list.
+struct SHOTPLACES {
+  SHOTPLACES() = default;
+  SHOTPLACES(const SHOTPLACES&) {}
+  SHOTPLACES& operator=(const SHOTPLACES&) { return *this; }
+
+  cWalkList<cShotObj>::type::iterator itList;
+  SHOTGROUP::iterator itGroup;
+  SHOTGROUP* pGroup = nullptr;  // the group list it is in, null when in none
+  bool bInList = false;
+};
 
 // The command kinds that make a shot object.
 constexpr int32_t SHOTKIND_SHOT = 11;
@@ -74,4 +89,8 @@ class cShotObj : public cObjRoot {
   int32_t m_nDead = 0;             // out of play; the hit passes erase it
   int32_t m_nCredit = 0;           // hits count for the shooter
   int8_t m_cKey = 0;               // the flow key passed with that credit
+  SHOTPLACES m_Places;
+  // The update step whose start m_nActive and m_nOnScreen hold (the step
+  // the shot was fired in holds it inactive and off screen).
+  int64_t m_nViewStep = 0;
 };

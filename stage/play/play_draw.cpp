@@ -18,6 +18,7 @@
 #include "stage/draw/object_paint.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
+#include "stage/objects/shot_view.h"
 #include "stage/objects/stage_surfaces.h"
 #include "stage/play/play_scene.h"
 
@@ -97,6 +98,7 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
     for (cShotObj& shot : m_State.Objects().m_ShotList) {
       // On screen as the last update step found it: a shot fired in this
       // frame's last step is not seen before the next.
+      UpdateShotView(m_State, shot);
       if (!shot.m_nOnScreen || !InLayer(ShotLayer(shot), nLayer)) continue;
       shot.UpdateScreenRect(m_State);
       DrawShot(shot, pBack, bStill);

@@ -20,6 +20,7 @@
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/object_removal.h"
+#include "stage/objects/shot_lists.h"
 #include "stage/objects/shot_obj.h"
 #include "stage/play_fixture.h"
 #include "stage/play_state_hash.h"
@@ -53,8 +54,7 @@ class Shots : public cPlayFixture {
     return def;
   }
   std::vector<cShotObj*> Fire(const cEdShot& def) {
-    State().Objects().m_ShotList.clear();
-    for (auto& g : State().Objects().m_ShotGroups) g.clear();
+    ClearShots(State());
     FireShotPattern(State(), Shooter(), nullptr, def);
     std::vector<cShotObj*> v;
     for (cShotObj& s : State().Objects().m_ShotList) v.push_back(&s);
@@ -467,8 +467,7 @@ TEST_F(Shots, DefinitionsAskingTooMuchOrNothing) {
   // 127 shots in 128 clones, over and over: the list stops at its bound.
   cEdShot flood = Def(FORMATION_EXPLOSION, 127);
   flood.m_cCopies = 127;
-  State().Objects().m_ShotList.clear();
-  for (auto& g : State().Objects().m_ShotGroups) g.clear();
+  ClearShots(State());
   for (int i = 0; i < 3; ++i) FireShotPattern(State(), Shooter(), nullptr, flood);
   EXPECT_EQ(State().Objects().m_ShotList.size(), kMostShotsInFlight);
   // Lightning of no columns, a ring of no radius: nothing, or all at the
@@ -510,8 +509,7 @@ TEST_F(Shots, AShotCommandFiresEveryTenthOfASecondASwordCommandOnce) {
   *cmd.m_pShot = Def(FORMATION_ROW_CENTRED, 2);
   Database.m_vecSwordType.clear();
   Database.m_vecSwordType.resize(1);
-  State().Objects().m_ShotList.clear();
-  for (auto& g : State().Objects().m_ShotGroups) g.clear();
+  ClearShots(State());
   cCmdState shots, sword;
   const CMDCONTEXT shot{Shooter(), nullptr, &shots, cmd, State(), &Shooter()};
   const CMDCONTEXT swing{Shooter(), nullptr, &sword, cmd, State(), &Shooter()};

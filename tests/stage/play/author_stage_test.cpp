@@ -21,6 +21,7 @@
 #include "base/exit_status.h"
 #include "base/logs.h"
 #include "base/safe_vector.h"
+#include "bench/curtain_stage.h"
 #include "database/database.h"
 #include "database/post_load_tables.h"
 #include "flow/ed_shot.h"
@@ -484,6 +485,24 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          EXPECT_EQ(Requests().vecMusic, std::vector<int>(1024, 1));
          EXPECT_EQ(g_PlayData.m_nBgm, 1);
          Requests() = PLAYREQUESTS{};
+       }},
+
+      // Shots in flight.
+      // A bullet curtain: eight turrets each firing rings of 36 shots ten
+      // times a second for a second, then resting half a second. Its shots
+      // pile up for ten seconds, past the 16,384 once the most in flight,
+      // before the first leave: every one is fired.
+      {"bullet-curtain",
+       [] {
+         MakeStage(20, 15, kCurtainLevel);
+         AddCurtain(8);
+       },
+       660, nullptr,
+       [this, nFrames = 0, nMost = size_t{0}]() mutable {
+         nMost = std::max(nMost, State().Objects().m_ShotList.size());
+         if (++nFrames == 660) {
+           EXPECT_GT(nMost, 18000u);
+         }
        }},
   };
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_AUTHOR_STAGES");
