@@ -6,17 +6,17 @@
 
 namespace {
 
-constexpr size_t kLine = 64;  // nodes start on cache lines
+constexpr size_t kLine = 64;  // a cache line
 
 }  // namespace
 
 // A block's header, on the block's first cache line; the nodes follow. A
 // block is aligned to its size, so a node finds its block by its address.
 struct cNodePool::BLOCK {
-  size_t nLive = 0;             // nodes in use
-  size_t nBump = 0;             // places handed out from the front
-  void* pFree = nullptr;        // freed places, a list through their first word
-  BLOCK* pPrevHole = nullptr;   // in the list of blocks with freed places
+  size_t nLive = 0;            // nodes in use
+  size_t nBump = 0;            // places handed out from the front
+  void* pFree = nullptr;       // freed places, a list through their first word
+  BLOCK* pPrevHole = nullptr;  // in the list of blocks with freed places
   BLOCK* pNextHole = nullptr;
   bool bInHoles = false;
 };
@@ -73,7 +73,11 @@ void cNodePool::Release(BLOCK* pBlock) noexcept {
 
 void* cNodePool::Allocate(size_t nBytes) {
   if (m_nNodeBytes == 0) {
-    m_nNodeBytes = (nBytes + kLine - 1) / kLine * kLine;
+    // A node never straddles two cache lines: a small one takes a power of
+    // two of at least 16 bytes, a large one whole lines.
+    m_nNodeBytes = 16;
+    while (m_nNodeBytes < nBytes && m_nNodeBytes < kLine) m_nNodeBytes *= 2;
+    if (m_nNodeBytes < nBytes) m_nNodeBytes = (nBytes + kLine - 1) / kLine * kLine;
     m_nSlots = (kBlockBytes - kHeader) / m_nNodeBytes;
     m_nAskedBytes = nBytes;
   }

@@ -38,13 +38,13 @@ class cNodePool {
   void Release(BLOCK* pBlock) noexcept;
 
   size_t m_nAskedBytes = 0;  // the size of the nodes the pool holds
-  size_t m_nNodeBytes = 0;   // their places, in whole cache lines
-  size_t m_nSlots = 0;      // slots a block holds
+  size_t m_nNodeBytes = 0;   // their places
+  size_t m_nSlots = 0;       // slots a block holds
   size_t m_nLive = 0;
-  size_t m_nBlocks = 0;         // blocks in use (the spare not counted)
-  BLOCK* m_pTail = nullptr;     // the block new nodes go to
-  BLOCK* m_pHoles = nullptr;    // blocks with freed places, most recent first
-  BLOCK* m_pSpare = nullptr;    // one emptied block kept for the next
+  size_t m_nBlocks = 0;       // blocks in use (the spare not counted)
+  BLOCK* m_pTail = nullptr;   // the block new nodes go to
+  BLOCK* m_pHoles = nullptr;  // blocks with freed places, most recent first
+  BLOCK* m_pSpare = nullptr;  // one emptied block kept for the next
 };
 
 // The allocator of a list whose nodes come from a pool; without one (a

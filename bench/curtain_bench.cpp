@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "curtain_stage.h"
 #include "base/frame_timing.h"
+#include "curtain_stage.h"
 #include "draw/blit.h"
 #include "draw/built_in_tables.h"
 #include "draw/draw_context.h"
@@ -120,11 +120,7 @@ void BM_BulletCurtain1300Frames(benchmark::State& state) {
   for (auto _ : state) run = PlayCurtain(static_cast<int>(state.range(0)));
   Report(state, run);
 }
-BENCHMARK(BM_BulletCurtain1300Frames)
-    ->Arg(4)
-    ->Arg(8)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1);
+BENCHMARK(BM_BulletCurtain1300Frames)->Arg(4)->Arg(8)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Both curtains in one run: what twice the shots cost.
 void BM_BulletCurtainEightOverFour(benchmark::State& state) {

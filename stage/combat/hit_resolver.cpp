@@ -53,16 +53,21 @@ int VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& nResult);
 template <class T, class OUTERBOX, class INNERBOX, class VISIT>
 void WalkInner(cHitWork& h, cWalkRegistry<T*>& registry, typename cWalkList<T*>::type& list,
                VIEW<T>& view, OUTERBOX fnOuterBox, INNERBOX fnInnerBox, VISIT fnVisit) {
-  // A short list is walked whole: its bins would cost more than they save.
-  constexpr size_t kShortList = 4;
-  if (!h.m_bBroadPhase || list.size() < kShortList) {
+  auto WalkWhole = [&] {
     for (cListWalk<T*> walk(registry, list); !walk.AtEnd(); walk.Next()) {
       const int v = fnVisit(*walk.Get());
       if (v == VISIT_STOP) return;
       if (v == VISIT_CHANGED) ++h.m_nGeneration;
     }
+  };
+  if (!h.m_bBroadPhase) {
+    WalkWhole();
     return;
   }
+  // A short list is walked whole when the outer entry may touch it: its
+  // bins would cost more than they save.
+  constexpr size_t kShortList = 4;
+  const bool bShort = list.size() < kShortList;
   auto Build = [&] {
     view.vecIt.clear();
     view.vecBox.clear();
@@ -83,12 +88,18 @@ void WalkInner(cHitWork& h, cWalkRegistry<T*>& registry, typename cWalkList<T*>:
     }
     view.bEmpty = view.vecIt.empty();
     view.bound = bNaN ? PAIRBOX{-kInf, -kInf, kInf, kInf} : PAIRBOX{l, t, r, b};
-    view.grid.Build(view.vecBox);
+    view.bBinned = !bShort;
+    if (view.bBinned) view.grid.Build(view.vecBox);
     view.nBuilt = h.m_nGeneration;
   };
-  if (view.nBuilt != h.m_nGeneration) Build();
-  // Far from every entry: nothing to visit.
+  if (view.nBuilt != h.m_nGeneration || view.bBinned == bShort) Build();
+  // Far from every entry: nothing to visit. Most outer entries end here,
+  // having read their own box alone.
   if (view.bEmpty || !BoxesOverlap(fnOuterBox(), view.bound)) return;
+  if (bShort) {
+    WalkWhole();
+    return;
+  }
   std::vector<int>& vecCand = h.m_vecCand;
   view.grid.Query(fnOuterBox(), -1, vecCand);
   for (size_t k = 0; k < vecCand.size(); ++k) {

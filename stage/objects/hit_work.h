@@ -40,7 +40,8 @@ class cHitWork {
     // Every entry's box lies within it (no entry: nothing does).
     PAIRBOX bound;
     bool bEmpty = true;
-    int64_t nBuilt = -1;  // the generation it was built in
+    bool bBinned = false;  // the grid holds the boxes (a short list is not binned)
+    int64_t nBuilt = -1;   // the generation it was built in
   };
 
   cWalkRegistry<cGameObj*> m_CharaWalks;
