@@ -49,6 +49,49 @@ void ShotsAgainstShots(cPlayState& play, cHitWork& h);
 int VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& shotWalk, cGameObj& chara,
                    bool& bRemoveShot, int& nResult);
 int VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& nResult);
+// A short list is walked whole when the outer entry may touch it: its bins
+// would cost more than they save.
+constexpr size_t kShortList = 4;
+
+// The view of a list as it is now: its entries, their boxes and their
+// bound, and with bBin the boxes binned.
+template <class T, class INNERBOX>
+void BuildView(cHitWork& h, typename cWalkList<T*>::type& list, VIEW<T>& view, INNERBOX fnInnerBox,
+               bool bBin) {
+  view.vecIt.clear();
+  view.vecBox.clear();
+  double l = kInf, t = kInf, r = -kInf, b = -kInf;
+  bool bNaN = false;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    view.vecIt.push_back(it);
+    const PAIRBOX box = fnInnerBox(**it);
+    view.vecBox.push_back(box);
+    // Both edges of each axis: a box with its edges the wrong way round
+    // still lies within.
+    l = std::min({l, box.dLeft, box.dRight});
+    r = std::max({r, box.dLeft, box.dRight});
+    t = std::min({t, box.dTop, box.dBottom});
+    b = std::max({b, box.dTop, box.dBottom});
+    bNaN = bNaN || std::isnan(box.dLeft) || std::isnan(box.dRight) || std::isnan(box.dTop) ||
+           std::isnan(box.dBottom);
+  }
+  view.bEmpty = view.vecIt.empty();
+  view.bound = bNaN ? PAIRBOX{-kInf, -kInf, kInf, kInf} : PAIRBOX{l, t, r, b};
+  view.bBinned = bBin;
+  if (bBin) view.grid.Build(view.vecBox);
+  view.nBuilt = h.m_nGeneration;
+}
+
+// The view, built again when something may have changed since; binned
+// unless the list is short.
+template <class T, class INNERBOX>
+void KeepViewCurrent(cHitWork& h, typename cWalkList<T*>::type& list, VIEW<T>& view,
+                     INNERBOX fnInnerBox) {
+  const bool bBin = list.size() >= kShortList;
+  if (view.nBuilt != h.m_nGeneration || view.bBinned != bBin)
+    BuildView<T>(h, list, view, fnInnerBox, bBin);
+}
+
 // Walks the inner list for one outer entry, in list order.
 template <class T, class OUTERBOX, class INNERBOX, class VISIT>
 void WalkInner(cHitWork& h, cWalkRegistry<T*>& registry, typename cWalkList<T*>::type& list,
@@ -64,39 +107,11 @@ void WalkInner(cHitWork& h, cWalkRegistry<T*>& registry, typename cWalkList<T*>:
     WalkWhole();
     return;
   }
-  // A short list is walked whole when the outer entry may touch it: its
-  // bins would cost more than they save.
-  constexpr size_t kShortList = 4;
-  const bool bShort = list.size() < kShortList;
-  auto Build = [&] {
-    view.vecIt.clear();
-    view.vecBox.clear();
-    double l = kInf, t = kInf, r = -kInf, b = -kInf;
-    bool bNaN = false;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-      view.vecIt.push_back(it);
-      const PAIRBOX box = fnInnerBox(**it);
-      view.vecBox.push_back(box);
-      // Both edges of each axis: a box with its edges the wrong way round
-      // still lies within.
-      l = std::min({l, box.dLeft, box.dRight});
-      r = std::max({r, box.dLeft, box.dRight});
-      t = std::min({t, box.dTop, box.dBottom});
-      b = std::max({b, box.dTop, box.dBottom});
-      bNaN = bNaN || std::isnan(box.dLeft) || std::isnan(box.dRight) || std::isnan(box.dTop) ||
-             std::isnan(box.dBottom);
-    }
-    view.bEmpty = view.vecIt.empty();
-    view.bound = bNaN ? PAIRBOX{-kInf, -kInf, kInf, kInf} : PAIRBOX{l, t, r, b};
-    view.bBinned = !bShort;
-    if (view.bBinned) view.grid.Build(view.vecBox);
-    view.nBuilt = h.m_nGeneration;
-  };
-  if (view.nBuilt != h.m_nGeneration || view.bBinned == bShort) Build();
+  KeepViewCurrent<T>(h, list, view, fnInnerBox);
   // Far from every entry: nothing to visit. Most outer entries end here,
   // having read their own box alone.
   if (view.bEmpty || !BoxesOverlap(fnOuterBox(), view.bound)) return;
-  if (bShort) {
+  if (!view.bBinned) {
     WalkWhole();
     return;
   }
@@ -114,7 +129,7 @@ void WalkInner(cHitWork& h, cWalkRegistry<T*>& registry, typename cWalkList<T*>:
     // Anything may have moved, come or gone: the rest of the list as it is
     // now, from the entry after the one just visited.
     ++h.m_nGeneration;
-    Build();
+    BuildView<T>(h, list, view, fnInnerBox, true);
     if (walk.AtEnd()) return;
     const auto next = walk.It();
     const auto pos = std::find(view.vecIt.begin(), view.vecIt.end(), next);
@@ -146,6 +161,8 @@ int CheckAttackHits(cPlayState& play) {
   if (r == 0) r = CharasAgainstCharas(play, h);
   if (r == 0) ShotsAgainstShots(play, h);
   if (!h.m_vecDeadShots.empty()) EraseShotsOutOfPlay(play);
+  // The step's boxes serve its passes alone.
+  h.m_nBoxesStep = -1;
   play.Clock().m_bInAttackCheck = 0;
   return r;
 }
@@ -214,6 +231,13 @@ int VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& shotWalk, cGame
   return v;
 }
 
+// The step's boxes of the shots still tell where every shot is.
+bool StepBoxesHold(cPlayState& play, const cHitWork& h) {
+  return h.m_bBroadPhase && h.m_nBoxesStep == play.Clock().m_nStepCount &&
+         h.m_nBoxesJoined == play.Objects().m_nShotsJoined &&
+         h.m_nBoxesRemoved == play.Objects().m_nShotsRemoved;
+}
+
 int ShotsAgainstCharas(cPlayState& play, cHitWork& h) {
   const bool bOnScreenOnly = play.Stage().m_bOnScreenHits != 0;
   int nResult = 0;
@@ -222,23 +246,55 @@ int ShotsAgainstCharas(cPlayState& play, cHitWork& h) {
     for (int cg = 0; cg < kHitGroups; ++cg) {
       std::list<cGameObj*>& charas = play.Objects().m_CharaGroups.At(cg);
       if (cg == sg || shots.empty() || charas.empty()) continue;
-      for (cListWalk<cShotObj*> outer(h.m_ShotWalks, shots); !outer.AtEnd(); outer.Next()) {
+      VIEW<cGameObj>& view = h.m_ShotBoxViews[static_cast<size_t>(cg)];
+      auto ShotBoxOfChara = [](const cGameObj& c) { return BoxOf(c.m_ShotBox); };
+      // The shot where outer stands against the group's characters; true
+      // when the pass ends.
+      auto VisitShot = [&](const cListWalk<cShotObj*>& outer) {
         cShotObj& shot = *outer.Get();
-        if (shot.m_nDead || (bOnScreenOnly && !shot.m_nOnScreen)) continue;
+        if (shot.m_nDead || (bOnScreenOnly && !shot.m_nOnScreen)) return false;
         bool bRemove = false;
         WalkInner<cGameObj>(
-            h, h.m_CharaWalks, charas, h.m_ShotBoxViews[static_cast<size_t>(cg)],
-            [&] { return BoxOf(shot.m_HitBox); },
-            [](const cGameObj& c) { return BoxOf(c.m_ShotBox); },
+            h, h.m_CharaWalks, charas, view, [&] { return BoxOf(shot.m_HitBox); }, ShotBoxOfChara,
             [&](cGameObj& chara) {
               if (outer.Left()) return static_cast<int>(VISIT_STOP);
               return VisitShotChara(play, outer, chara, bRemove, nResult);
             });
-        if (nResult != 0) return nResult;
-        if (outer.Left() || !bRemove || shot.m_nDead) continue;
+        if (nResult != 0) return true;
+        if (outer.Left() || !bRemove || shot.m_nDead) return false;
         // Spent: out of its group now, out of the shot list with the dead.
         PutShotOutOfPlay(play, shot);
         LeaveShotGroup(play, shot);
+        return false;
+      };
+      // The shots from where outer stands to the end of the group's list.
+      auto VisitRest = [&](cListWalk<cShotObj*>& outer) {
+        for (; !outer.AtEnd(); outer.Next())
+          if (VisitShot(outer)) return true;
+        return false;
+      };
+      if (!StepBoxesHold(play, h)) {
+        cListWalk<cShotObj*> outer(h.m_ShotWalks, shots);
+        if (VisitRest(outer)) return nResult;
+        continue;
+      }
+      // The same walk, in the same order, over the step's boxes: a shot far
+      // from every character of the group is passed over unread.
+      const std::vector<cHitWork::SHOTBOX>& boxes = h.m_vecStepBoxes[sg];
+      for (const cHitWork::SHOTBOX& entry : boxes) {
+        KeepViewCurrent<cGameObj>(h, charas, view, ShotBoxOfChara);
+        if (view.bEmpty || !BoxesOverlap(entry.box, view.bound)) continue;
+        // Out of play (spent against another group, or by a flow): passed
+        // over as the walk does, and perhaps out of its list already.
+        if (entry.pShot->m_nDead) continue;
+        cListWalk<cShotObj*> outer(h.m_ShotWalks, shots, entry.pShot->m_Places.itGroup);
+        if (VisitShot(outer)) return nResult;
+        if (StepBoxesHold(play, h)) continue;
+        // Shots came or went: the rest of the list as it is now, from the
+        // shot after this one.
+        outer.Next();
+        if (VisitRest(outer)) return nResult;
+        break;
       }
     }
   }

@@ -138,6 +138,10 @@ void InitShot(cPlayState& play, cShotObj& shot, int32_t nId, cGameObj& shooter, 
   shot.m_nDead = 0;
   shot.m_nCredit = shot.m_Def.m_cReportHits;
   shot.m_cKey = shot.m_Def.m_cReportSelector;
+  shot.m_StepDef.cMoveType = shot.m_Def.m_cMoveType;
+  shot.m_StepDef.cLifeOn = shot.m_Def.m_cLifeOn;
+  shot.m_StepDef.cRangeOn = shot.m_Def.m_cRangeOn;
+  shot.m_StepDef.cPassBlocks = shot.m_Def.m_cPassBlocks;
 }
 
 namespace {
@@ -169,12 +173,12 @@ int Step(cPlayState& play, cShotObj& shot) {
   }
   shot.m_dVX += shot.m_dBaseVX;
   if (shot.m_nFlying) shot.m_dVY += shot.m_dBaseVY;
-  if (shot.m_Def.m_cLifeOn) {
+  if (shot.m_StepDef.cLifeOn) {
     if (shot.m_nLifeSteps <= 0) return 1;
     --shot.m_nLifeSteps;
   }
   if (shot.m_dVX != 0) shot.m_nFacing = shot.m_dVX >= 0 ? 1 : 0;
-  if (shot.m_Def.m_cRangeOn) {
+  if (shot.m_StepDef.cRangeOn) {
     if (shot.m_nRangeSteps > 0) {
       --shot.m_nRangeSteps;
     } else {
@@ -182,7 +186,7 @@ int Step(cPlayState& play, cShotObj& shot) {
       // Halted at the end of its range: it moves with the scroll only,
       // until its life ends.
       shot.m_dBaseVX = shot.m_dBaseVY = 0;
-      shot.m_Def.m_cMoveType = 0;
+      shot.m_Def.m_cMoveType = shot.m_StepDef.cMoveType = 0;
       RestartStepSpeeds(shot, play);
     }
   }
@@ -272,7 +276,7 @@ int MoveShotY(cPlayState& play, cShotObj& shot) {
 }
 
 int HitsBlock(cPlayState& play, cShotObj& shot) {
-  if (shot.m_Def.m_cPassBlocks == 1) return 0;
+  if (shot.m_StepDef.cPassBlocks == 1) return 0;
   const int32_t L = TruncI32(shot.m_dX), T = TruncI32(shot.m_dY);
   const int32_t R = TruncI32(shot.m_dRight), B = TruncI32(shot.m_dBottom);
   auto Solid = [&](int32_t x, int32_t y) {
@@ -297,6 +301,10 @@ int HitsBlock(cPlayState& play, cShotObj& shot) {
 
 void StepShots(cPlayState& play, int32_t nStep) {
   play.Probe("Shots");
+  cHitWork& h = play.Hits();
+  cPlayObjects& objects = play.Objects();
+  for (std::vector<cHitWork::SHOTBOX>& boxes : h.m_vecStepBoxes) boxes.clear();
+  bool bBoxes = true;
   for (cListWalk<cShotObj> walk(play.Objects().m_ShotWalks, play.Objects().m_ShotList);
        !walk.AtEnd(); walk.Next()) {
     cShotObj& shot = walk.Get();
@@ -316,6 +324,21 @@ void StepShots(cPlayState& play, int32_t nStep) {
       RemoveShot(play, walk.It());
       continue;
     }
-    if (HitsBlock(play, shot)) RemoveShot(play, walk.It());
+    if (HitsBlock(play, shot)) {
+      RemoveShot(play, walk.It());
+      continue;
+    }
+    // Where the shot ends its step, for the hit passes.
+    const SHOTGROUP* pGroup = shot.m_Places.pGroup;
+    if (!pGroup) {
+      bBoxes = false;  // a shot put in the lists by other means
+      continue;
+    }
+    const HITBOX& box = shot.m_HitBox;
+    h.m_vecStepBoxes[pGroup - objects.m_ShotGroups.data()].push_back(
+        cHitWork::SHOTBOX{PAIRBOX{box.dLeft, box.dTop, box.dRight, box.dBottom}, &shot});
   }
+  h.m_nBoxesStep = bBoxes ? play.Clock().m_nStepCount : -1;
+  h.m_nBoxesJoined = objects.m_nShotsJoined;
+  h.m_nBoxesRemoved = objects.m_nShotsRemoved;
 }

@@ -52,6 +52,21 @@ class cHitWork {
   // The shots put out of play while the passes run, to be erased from the
   // shot list once they are done (each once).
   std::vector<cShotObj*> m_vecDeadShots;
+
+  // The shots' hit rectangles as their walk in an update step left them,
+  // each hit group's in the order of its list: the pass against characters
+  // reads these to find the few shots near a group's characters without
+  // reading every shot. They hold for the hit passes of that step while no
+  // shot joined or left the lists (a shot's rectangle changes in its step
+  // and its set-up alone).
+  struct SHOTBOX {
+    PAIRBOX box;
+    cShotObj* pShot = nullptr;
+  };
+  std::vector<SHOTBOX> m_vecStepBoxes[8];
+  int64_t m_nBoxesStep = -1;  // the update step they were made in; -1 none
+  int64_t m_nBoxesJoined = 0;
+  int64_t m_nBoxesRemoved = 0;
   // Views of the character lists by shot box and by body box, and of the
   // shot lists, one per hit group.
   std::vector<VIEW<cGameObj>> m_ShotBoxViews;

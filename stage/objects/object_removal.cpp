@@ -58,6 +58,7 @@ SHOTLIST::iterator RemoveShot(cPlayState& play, SHOTLIST::iterator it) {
     vecDead.erase(std::remove(vecDead.begin(), vecDead.end(), &shot), vecDead.end());
   }
   play.Objects().m_ShotWalks.OnErase(it);
+  ++play.Objects().m_nShotsRemoved;
   return play.Objects().m_ShotList.erase(it);
 }
 

@@ -70,6 +70,9 @@ class cPlayObjects {
   size_t m_nPlacedCharas = 0;
   size_t m_nPlacedItems = 0;
   int32_t m_nShotSerial = 0;
+  // Shots that joined the lists, and that left them, since the play began.
+  int64_t m_nShotsJoined = 0;
+  int64_t m_nShotsRemoved = 0;
   // What the latest update step saw of the shots as it began: each shot is
   // tested for being on screen against that camera when it is next looked
   // at (UpdateShotView), not every shot as each step begins. The count

@@ -22,6 +22,7 @@ cShotObj& JoinShotLists(cPlayState& play, const cShotObj& shot) {
   added.m_Places.itList = std::prev(objects.m_ShotList.end());
   added.m_Places.bInList = true;
   added.m_nViewStep = objects.m_ShotView.nStep;
+  ++objects.m_nShotsJoined;
   SHOTGROUP& group = objects.m_ShotGroups.At(added.m_nGroup);
   added.m_Places.itGroup = group.insert(group.end(), &added);
   added.m_Places.pGroup = &group;
@@ -78,6 +79,7 @@ void EraseShotsOutOfPlay(cPlayState& play) {
 
 void ClearShots(cPlayState& play) {
   cPlayObjects& objects = play.Objects();
+  ++objects.m_nShotsRemoved;
   play.Hits().m_vecDeadShots.clear();
   for (SHOTGROUP& group : objects.m_ShotGroups) group.clear();
   std::fill(std::begin(objects.m_aBreakableShots), std::end(objects.m_aBreakableShots), 0);

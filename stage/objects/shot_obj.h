@@ -72,6 +72,15 @@ class cShotObj : public cObjRoot {
   int32_t m_nRangeSteps = 0;  // update steps left before the range ends
   int32_t m_nAccelerating = 0;
   int32_t m_nDead = 0;  // out of play; the hit passes erase it
+  // The values of m_Def that every step reads, copied as the shot is set
+  // up (and the movement kind again when the range's end stops it), so
+  // the step does not read the definition's lines.
+  struct {
+    int8_t cMoveType = 0;
+    int8_t cLifeOn = 0;
+    int8_t cRangeOn = 0;
+    int8_t cPassBlocks = 0;
+  } m_StepDef;
   HITBOX m_HitBox;
   double m_dBaseVX = 0;  // the shot's own speed per step
   double m_dBaseVY = 0;

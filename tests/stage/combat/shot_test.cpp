@@ -340,8 +340,8 @@ TEST_F(Shots, BlocksStopShotsUnlessTheyPassThem) {
   // A 48-pixel shot finds a block under its middle column alone.
   cEdShot big = Def(FORMATION_ROW_CENTRED, 1);
   big.m_cScale = 3;
+  big.m_cPassBlocks = 0;
   cShotObj& s = *Fire(big)[0];
-  s.m_Def.m_cPassBlocks = 0;
   const int32_t k = 20;
   s.m_dX = (k + 10) * 32.0 + 20;  // cells k, k + 1, k + 2 along x
   s.m_dY = (2 + 10) * 32.0 + 20;  // rows 2, 3, 4
