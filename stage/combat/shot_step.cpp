@@ -263,7 +263,7 @@ int StepSword(cPlayState& play, cShotObj& shot) {
 
 int MoveShotX(cPlayState& play, cShotObj& shot) {
   if (shot.m_dPushVX != 0) shot.m_dVX += shot.m_dPushVX;
-  if (shot.m_dVX != 0) shot.AxisMoveX(play, 2);
+  if (shot.m_dVX != 0) shot.AxisMoveInStageX(play);
   return 0;
 }
 
@@ -271,7 +271,7 @@ int MoveShotY(cPlayState& play, cShotObj& shot) {
   if (shot.m_dPushVY != 0) shot.m_dVY += shot.m_dPushVY;
   // The vertical move ends in the clamp (a second clamp at the same place
   // would change nothing).
-  if (shot.m_dVY != 0) shot.AxisMoveY(play, 2);
+  if (shot.m_dVY != 0) shot.AxisMoveInStageY(play);
   return 0;
 }
 
@@ -328,14 +328,16 @@ void StepShots(cPlayState& play, int32_t nStep) {
       RemoveShot(play, walk.It());
       continue;
     }
-    // Where the shot ends its step, for the hit passes.
-    const SHOTGROUP* pGroup = shot.m_Places.pGroup;
-    if (!pGroup) {
-      bBoxes = false;  // a shot put in the lists by other means
+    // Where the shot ends its step, for the hit passes, by the group whose
+    // list it joined (a shot of a group beyond the lists, which the checked
+    // access put into the first, leaves the passes to the lists).
+    const int32_t g = shot.m_nGroup;
+    if (g < 0 || g >= kHitGroups) {
+      bBoxes = false;
       continue;
     }
     const HITBOX& box = shot.m_HitBox;
-    h.m_vecStepBoxes[pGroup - objects.m_ShotGroups.data()].push_back(
+    h.m_vecStepBoxes[g].push_back(
         cHitWork::SHOTBOX{PAIRBOX{box.dLeft, box.dTop, box.dRight, box.dBottom}, &shot});
   }
   h.m_nBoxesStep = bBoxes ? play.Clock().m_nStepCount : -1;

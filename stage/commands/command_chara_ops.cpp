@@ -183,19 +183,15 @@ void RemoveShotObj(cPlayState& play, cShotObj* pShot) {
 
 void RemoveChildShots(cPlayState& play, cGameObj& x) {
   std::vector<cShotObj*> shots;
-  for (auto it = x.m_vecRefBy2.begin(); it != x.m_vecRefBy2.end();) {
-    if (it->pShot) UpdateShotView(play, *it->pShot);
-    if (it->nKind != REF_PARENT || !it->pShot || !it->pShot->m_nActive) {
-      ++it;
-      continue;
-    }
-    if (play.Clock().m_bInAttackCheck) {
-      PutShotOutOfPlay(play, *it->pShot);
-      ++it;
-      continue;
-    }
-    shots.push_back(it->pShot);
-    it = x.m_vecRefBy2.erase(it);
+  for (const SHOTREF& ref : x.m_vecRefBy2) {
+    if (ref.pShot) UpdateShotView(play, *ref.pShot);
+    if (ref.nKind != REF_PARENT || !ref.pShot || !ref.pShot->m_nActive) continue;
+    // While the hit passes run, it is put out of play; else it goes (and
+    // leaves x's list as it goes).
+    if (play.Clock().m_bInAttackCheck)
+      PutShotOutOfPlay(play, *ref.pShot);
+    else
+      shots.push_back(ref.pShot);
   }
   for (cShotObj* pShot : shots) RemoveShotObj(play, pShot);
 }

@@ -52,6 +52,9 @@ class cShotObj : public cObjRoot {
 
   // The target and the shooter forget this shot; both links cleared.
   void ReleaseRefs();
+  // The shot enters the list of the shots that point at the character, as
+  // its target (kind 0) or its shooter (kind 4).
+  void EnterRefOf(cGameObj& chara, int32_t nKind);
 
   // Centre of the drawing rectangle on the screen (integer halving).
   double CentreX() const;
@@ -105,7 +108,12 @@ class cShotObj : public cObjRoot {
   std::list<int32_t> m_lstHit;     // m_nId of each character already hit
   cGameObj* m_pTarget = nullptr;   // the target slot chosen by the definition
   cGameObj* m_pShooter = nullptr;  // the firing character
-  int32_t m_nCredit = 0;           // hits count for the shooter
-  int8_t m_cKey = 0;               // the flow key passed with that credit
+  // Where this shot stands in its target's and its shooter's lists of the
+  // shots pointing at them (-1 where it did not enter one itself), so it
+  // leaves them without a search.
+  int32_t m_nTargetRef = -1;
+  int32_t m_nShooterRef = -1;
+  int32_t m_nCredit = 0;  // hits count for the shooter
+  int8_t m_cKey = 0;      // the flow key passed with that credit
   SHOTPLACES m_Places;
 };
