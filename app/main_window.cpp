@@ -237,12 +237,36 @@ void cMainWindow::ServeFileRequest(uint32_t message, uintptr_t wParam) {
   plat::NotifyWaiters();
 }
 
+namespace {
+
+// The desktop asks the window's procedure, as it would before the player
+// drags an edge, for the smallest and largest sizes; what the procedure
+// leaves alone is the desktop's own: no largest, and the main window's
+// smallest client (its geometry's), at which the picture, scaled down,
+// still shows whole.
+void LimitMainWindowSize() {
+  const WINDOWFRAME& f = g_MainWindow.m_Frame;
+  MINMAXINFO info;
+  info.ptMinTrackSize = WINDOWPOINT{g_MainWindow.m_nMinClientWidth + f.nLeft + f.nRight,
+                                    g_MainWindow.m_nMinClientHeight + f.nTop + f.nBottom};
+  plat::SendMessage(g_MainWindow.m_hWnd, plat::WM_GETMINMAXINFO, 0,
+                    reinterpret_cast<intptr_t>(&info));
+  const auto Client = [](int nTrack, int nFrame) { return nTrack > 0 ? nTrack - nFrame : 0; };
+  plat::LimitPresenterSize(Client(info.ptMinTrackSize.x, f.nLeft + f.nRight),
+                           Client(info.ptMinTrackSize.y, f.nTop + f.nBottom),
+                           Client(info.ptMaxTrackSize.x, f.nLeft + f.nRight),
+                           Client(info.ptMaxTrackSize.y, f.nTop + f.nBottom));
+}
+
+}  // namespace
+
 void PlaceMainWindow() {
   if (SYSTEMINI.nWindowMode == 0) return;
   // The size is the player's to change only in a thick frame, and only
   // where Direct3D scales the picture to any size: DirectDraw holds the
   // window at 640x480 however it is framed.
   plat::SetPresenterResizable(DDIsDirect3D() && (g_MainWindow.m_dwStyle & WS_THICKFRAME) != 0);
+  LimitMainWindowSize();
   if (!LoadPlayerFile(g_WindowPos, kWindowPosFile)) return;
   g_MainWindow.MoveTo(g_WindowPos.m_nX, g_WindowPos.m_nY);
   // Only Direct3D scales the picture to any client size.

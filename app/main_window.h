@@ -61,7 +61,8 @@ WINDOWSTATE GetMainWindowState();
 void SetScriptedWindowState(const WINDOWSTATE* pState);
 
 // Start-up: a windowed game goes back to its saved place (and maximised
-// state) when the placement file can be read.
+// state) when the placement file can be read, and the player may change its
+// size only within the sizes the window's procedure gives.
 void PlaceMainWindow();
 
 intptr_t MainWndProc(plat::WndHandle hWnd, uint32_t message, uintptr_t wParam, intptr_t lParam);

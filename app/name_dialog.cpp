@@ -1,7 +1,6 @@
 // The name-entry dialog.
 #include "app/name_dialog.h"
 
-#include "base/program_state.h"
 #include "files/options.h"
 #include "files/system_ini.h"
 #include "platform/present/presenter_window.h"
@@ -26,19 +25,18 @@ cNameDlg::cNameDlg(int nTemplateId, cWindow* pOwner, int nUser, cWindowList* pLi
   Init(nTemplateId, pOwner, nUser, pList);
   m_pfnWndProc = DlgProc;
   SetGeometry(0, 0, 100, 100, 640, 480, 0, 0, 0, 0, 0, 0);
-  m_nReqPosX = kDialogX;
-  m_nReqPosY = kDialogY;
-  if (bWindowed && pOwner) {
-    // The window shows the picture at whatever size the player gave it: the
-    // dialog goes over the same point of the picture.
+  WINDOWPOINT pt{kDialogX, kDialogY};
+  if (pOwner) {
+    // The window shows the picture at whatever size the player gave it, or
+    // as large as the screen lets it in full screen: the dialog goes over
+    // the same point of the picture, from the client area's corner (the
+    // screen's, in full screen).
     if (pOwner->m_bPresenterWindow)
-      plat::FramePointToClient(pOwner->m_nGeoViewWidth, pOwner->m_nGeoViewHeight, m_nReqPosX,
-                               m_nReqPosY);
-    WINDOWPOINT pt;
-    pOwner->GetPosition(&pt);
-    m_nReqPosX += pt.x + pOwner->m_Frame.nLeft;
-    m_nReqPosY += pt.y + pOwner->m_Frame.nTop;
+      plat::FramePointToClient(pOwner->m_nGeoViewWidth, pOwner->m_nGeoViewHeight, pt.x, pt.y);
+    pOwner->ClientToScreen(pt);
   }
+  m_nReqPosX = pt.x;
+  m_nReqPosY = pt.y;
   m_nCursorX = m_nReqPosX + kCursorDX;
   m_nCursorY = m_nReqPosY + kCursorDY;
   plat::SetCursorPosition(m_nCursorX, m_nCursorY);

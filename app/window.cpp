@@ -156,6 +156,20 @@ WINDOWPOINT* cWindow::GetPosition(WINDOWPOINT* pPoint) {
   return pPoint;
 }
 
+void cWindow::ClientToScreen(WINDOWPOINT& pt) {
+  // The main window's frame is the desktop's, outside the frame its style
+  // bits give: its client area is where the desktop says.
+  if (int x = 0, y = 0; m_bPresenterWindow && plat::GetPresenterClientOrigin(x, y)) {
+    pt.x += x;
+    pt.y += y;
+    return;
+  }
+  WINDOWPOINT pos;
+  GetPosition(&pos);
+  pt.x += pos.x + m_Frame.nLeft;
+  pt.y += pos.y + m_Frame.nTop;
+}
+
 void cWindow::MoveTo(int x, int y) {
   if (m_bPresenterWindow) plat::MovePresenterWindow(x, y);
   if (plat::cDialogWindow* p = plat::GetDialogWindow(m_hWnd)) p->Move(x, y);
@@ -227,10 +241,10 @@ int cWindow::UpdateMouse(int bAnywhere, int nFlags) {
     x = m_nMouseScreenX;
     y = m_nMouseScreenY;
   }
-  WINDOWPOINT pos;
-  GetPosition(&pos);
-  int px = x - (pos.x + m_Frame.nLeft) - m_nViewX;
-  int py = y - (pos.y + m_Frame.nTop) - m_nViewY;
+  WINDOWPOINT origin;
+  ClientToScreen(origin);
+  int px = x - origin.x - m_nViewX;
+  int py = y - origin.y - m_nViewY;
   int vx = px, vy = py;
   int nViewWidth = m_nViewWidth, nViewHeight = m_nViewHeight;
   if (m_bPresenterWindow) {
@@ -244,6 +258,8 @@ int cWindow::UpdateMouse(int bAnywhere, int nFlags) {
   if (!bAnywhere && (vx < 0 || vx >= nViewWidth || vy < 0 || vy >= nViewHeight)) return 0;
   m_Mouse.x = vx;
   m_Mouse.y = vy;
+  WINDOWPOINT pos;
+  GetPosition(&pos);
   m_nMouseScreenX = pos.x + px;
   m_nMouseScreenY = pos.y + m_Frame.nTop + m_nViewY + py;
   m_Mouse.Update(nFlags);

@@ -81,6 +81,9 @@ class cWindow {
   WINDOWRECT* GetClientArea(WINDOWRECT* pRect);
   void SetClientSize(int nWidth, int nHeight);
   WINDOWPOINT* GetPosition(WINDOWPOINT* pPoint);
+  // A point of the client area to the desktop's pixel: from the client
+  // area's corner, wherever the desktop's own frame puts it.
+  void ClientToScreen(WINDOWPOINT& pt);
   void MoveTo(int x, int y);
   void CentreOnDesktop();
   void Place();

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/closing_boxes.h"
 #include "base/exit_status.h"
 #include "base/program_state.h"
 #include "platform/fs/file_system.h"
@@ -90,7 +91,10 @@ std::FILE* OpenReportLine() {
   return fp;
 }
 
-void PostCloseTo(plat::WndHandle hWnd) { plat::PostMessage(hWnd, plat::WM_CLOSE, 0, 0); }
+void PostCloseTo(plat::WndHandle hWnd) {
+  NoteFatalClosePosted();
+  plat::PostMessage(hWnd, plat::WM_CLOSE, 0, 0);
+}
 
 }  // namespace
 
@@ -142,6 +146,7 @@ int ReportInit(const char* szPath) {
   cReportRepeats& r = Repeats();
   std::lock_guard<std::mutex> hold(r.lock);
   r.causes.clear();
+  ForgetHeldBackBoxes();
   return 1;
 }
 
@@ -195,6 +200,7 @@ void FlushReportRepeats() {
     }
     r.causes.clear();
   }
+  FlushHeldBackBoxes();
   // The boxes' transcript is counted alike and told at the same moments.
   plat::FlushBoxTranscript();
 }
@@ -247,6 +253,9 @@ std::string g_strLastError;
 }  // namespace
 
 int ErrorBox(const char* szText) {
+  // Held back once the game is closing: not shown, so not the box the
+  // run's end names either.
+  if (HoldBackErrorBox(szText)) return 0;
   {
     std::lock_guard<std::mutex> lock(g_LastErrorLock);
     g_strLastError = szText;

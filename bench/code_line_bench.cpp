@@ -19,15 +19,7 @@
 namespace {
 
 void BuildCodeStage() {
-  ResetBenchStage(20, 15, 1);
-  for (int16_t c = 0; c < 20; ++c) AddBlock(c, 14);
-  cEdChara player;
-  player.m_cOperator = 0;
-  player.m_nCarriedItem = -1;
-  player.m_sColumn = 3;
-  player.m_sRow = 13;
-  player.m_nMaxHP = 50;
-  g_Stage.m_vecCharas.push_back(player);
+  SmallBenchStage(1, 50);
   g_Stage.SetHitLevel(1);
   CopyStageSettings(g_StageCopy, g_Stage);
 }

@@ -84,12 +84,36 @@ inline void AddBenchFlows(cEdChara& def, bool bLogic) {
   def.m_vecFlows.push_back(std::move(logic));
 }
 
+// A character placed at column c, row r, operated by the computer and
+// carrying nothing.
+inline cEdChara& AddBenchChara(int16_t c, int16_t r) {
+  cEdChara& chara = g_Stage.m_vecCharas.emplace_back();
+  chara.m_nCarriedItem = -1;
+  chara.m_sColumn = c;
+  chara.m_sRow = r;
+  return chara;
+}
+
 inline void AddBlock(int16_t c, int16_t r) {
   cEdBlock b;
   b.m_sColumn = c;
   b.m_sRow = r;
   b.m_sGraphic = 1;
   g_Stage.m_vecBlocks.push_back(b);
+}
+
+// A stage of 20 x 15 cells at hit-test level nLevel with a floor on its
+// last row and the player (nHP hit points) standing on it.
+inline void SmallBenchStage(int32_t nLevel, int32_t nHP) {
+  ResetBenchStage(20, 15, nLevel);
+  for (int16_t c = 0; c < 20; ++c) AddBlock(c, 14);
+  cEdChara player;
+  player.m_cOperator = 0;
+  player.m_nCarriedItem = -1;
+  player.m_sColumn = 3;
+  player.m_sRow = 13;
+  player.m_nMaxHP = nHP;
+  g_Stage.m_vecCharas.push_back(player);
 }
 
 // A play scene in its play phase.

@@ -2,7 +2,8 @@
 // 640x480 frame scaled sharp into the window's image at the sizes a player
 // gives the window (maximised on a 1920x1080 desktop, the picture across the
 // whole of it; in full screen there, as large as the screen lets it be at
-// the picture's shape; one and a half times; a whole multiple), and the
+// the picture's shape; one and a half times; a whole multiple; smaller than
+// the picture, down to the smallest window), and the
 // presenter's whole turn for a new frame in a 1920x1080 window on SDL's
 // dummy video driver (the frame taken from the store and scaled into the
 // window's image, which the dummy driver puts nowhere).
@@ -48,6 +49,9 @@ BENCHMARK_CAPTURE(BM_ScaleFrame, FullScreen1920x1080, 1920, 1080, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScaleFrame, Window960x720, 960, 720, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScaleFrame, Window1280x960, 1280, 960, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScaleFrame, Window320x240, 320, 240, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScaleFrame, Window200x150, 200, 150, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScaleFrame, Window100x100, 100, 100, false)->Unit(benchmark::kMillisecond);
 
 // The window thread's turn for each new frame, the frame handed over first.
 void BM_PresentFrameInWindow1920x1080(benchmark::State& state) {

@@ -8,7 +8,7 @@
 //   place every frame until the stage ends, played for ten minutes at 60
 //   frames a second, holds 36,000 of them, all drawn from one load as
 //   pictures of one file are;
-// - effects at their bound: 65,536 effects of minutes alive, as a crowd
+// - effects at their bound: 98,304 effects of minutes alive, as a crowd
 //   that starts effects faster than they end leaves them.
 // The pictures and the effects are real ones (32 x 32 cuts of the benchmark
 // sheet, a quarter of them keyed).
@@ -82,11 +82,14 @@ class cTrail {
     DDSURFACEDATA* pLoaded = &play.Screen().m_PictureLoads.Add(image);
     DDCreateSurface(pLoaded, kCell, kCell, 1, 0, 0, 0, 0);
     PaintCells(pLoaded, sheet);
+    play.Screen().m_PictureLoads.Loaded(pLoaded);
+    cPictureList& pictures = play.Screen().m_PictureList;
     for (int i = 0; i < kTrail; ++i) {
-      cPictureObj& picture = play.Screen().m_PictureList.emplace_back();
-      picture.Setup(play, 1, WalkedX(play, i, nWidth), play.Objects().Player().m_dY, kCell, kCell,
-                    0, 1, 100, 1, 0, 0, 0, 0);
-      picture.UseLoad(play.Screen().m_PictureLoads, pLoaded);
+      cPictureList::LIST one(1);
+      one.front().Setup(play, 1, WalkedX(play, i, nWidth), play.Objects().Player().m_dY, kCell,
+                        kCell, 0, 1, 100, 1, 0, 0, 0, 0);
+      one.front().UseLoad(play.Screen().m_PictureLoads, pLoaded);
+      pictures.Show(std::move(one), pictures.end());
     }
   }
   ~cTrail() { ReleasePictures(m_Play); }

@@ -16,6 +16,9 @@
 
 struct DDTEXTDC;
 
+// A line is measured in at most its first 511 bytes.
+constexpr int kMeasuredLineBytes = 511;
+
 // A font description.
 struct DDFONTDATA {
   char szFace[256] = {};

@@ -35,7 +35,6 @@ bool WorkClearIsKey(const DDSURFACEDATA& sd) {
 }
 
 constexpr int kCentred = 10000;  // a box coordinate that asks for centring
-constexpr int kMeasuredLineBytes = 511;
 
 // A box coordinate of 10000 centres the box on the window sheet.
 void CentreBox(const DDSURFACEDATA* lpWindowSD, int nWidth, int nHeight, int& x, int& y) {

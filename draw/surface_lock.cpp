@@ -4,10 +4,13 @@
 // bitmap-size test and the palette-index map.
 #include "draw/surface_lock.h"
 
+#include <array>
+
 #include "base/logs.h"
 #include "draw/draw_context.h"
 #include "draw/surfaces.h"
 #include "platform/gfx/bitmap_copy.h"
+#include "platform/gfx/bitmap_rows.h"
 #include "platform/gfx/bmp_reader.h"
 #include "platform/gfx/pixel_rules.h"
 
@@ -100,14 +103,15 @@ bool cSurfaceLock::Unlock() {
   return bOk;
 }
 
-bool DDLock(DDSURFACEDATA* lpSD, DDLOCKDESC* lpDesc, uint8_t** lplpBits, int nBpp) {
+bool DDLock(DDSURFACEDATA* lpSD, DDLOCKDESC* lpDesc, uint8_t** lplpBits, int nBpp,
+            bool bOverwriteAll) {
   if (g_DD.lpDTCon) {
     DebugLog("D3DではDDLockは未対応");
     return true;
   }
   if (!lpSD || !lpSD->lpDDS || !lpSD->lpDDS->lpDDSurface || !lpDesc) return false;
   plat::gfx::GFXLOCK lock;
-  if (Failed(lpSD->lpDDS->lpDDSurface->Lock(lock))) return false;
+  if (Failed(lpSD->lpDDS->lpDDSurface->Lock(lock, bOverwriteAll))) return false;
   lpDesc->dwSize = 124;
   lpDesc->nPitch = lock.nPitch;
   lpDesc->lpSurface = lock.pBits;
@@ -122,28 +126,34 @@ int DDMirrorCoord(int n, int nFrame) {
 
 namespace {
 
-// Copies pixel by pixel with the per-frame mirror; a mirrored position
-// outside the picture ends the row (columns) or the picture (rows).
-template <typename Fn>
-void ForEachMirrored(const plat::gfx::cBitmap& bmp, int nMirrorWidth, int nMirrorHeight, Fn fn) {
-  const int w = bmp.GetWidth(), h = bmp.GetHeight();
-  for (int y = 0; y < h; ++y) {
-    const int yd = DDMirrorCoord(y, nMirrorHeight);
-    if (yd >= h) return;
-    for (int x = 0; x < w; ++x) {
-      const int xd = DDMirrorCoord(x, nMirrorWidth);
-      if (xd >= w) break;
-      fn(x, y, xd, yd);
+// The 16-bit conversion of 24- and 32-bit bitmaps: the key colour becomes
+// the key, every other colour is scaled into the surface's fields and, when
+// it lands on the key, moved one step in blue so that it stays visible. The
+// scaling of each channel is worked out once for its 256 values.
+class cKeyedSixteenBit {
+ public:
+  cKeyedSixteenBit(const DDPIXELBITS& s, RGBTRIPLE key, uint32_t dwKey)
+      : m_dwKeyRgb(uint32_t(key.rgbtRed) << 16 | uint32_t(key.rgbtGreen) << 8 | key.rgbtBlue),
+        m_dwKey(dwKey),
+        m_dwBlueOne(1u << s.nBlueShift),
+        m_dwBlueMax(uint32_t(s.nBlueMax) << s.nBlueShift) {
+    for (int c = 0; c < 256; ++c) {
+      m_Red[size_t(c)] = uint16_t(plat::gfx::ScaleChannelDown(c, s.nRedMax) << s.nRedShift);
+      m_Green[size_t(c)] = uint16_t(plat::gfx::ScaleChannelDown(c, s.nGreenMax) << s.nGreenShift);
+      m_Blue[size_t(c)] = uint16_t(plat::gfx::ScaleChannelDown(c, s.nBlueMax) << s.nBlueShift);
     }
   }
-}
+  uint16_t operator()(uint32_t c) const {
+    if ((c & 0xFFFFFF) == m_dwKeyRgb) return uint16_t(m_dwKey);
+    uint32_t v = uint32_t(m_Red[c >> 16 & 0xFF]) | m_Green[c >> 8 & 0xFF] | m_Blue[c & 0xFF];
+    if (v == m_dwKey) v = (v & m_dwBlueMax) == m_dwBlueMax ? v - m_dwBlueOne : v + m_dwBlueOne;
+    return uint16_t(v);
+  }
 
-uint32_t Pack16(int r, int g, int b) {
-  const DDPIXELBITS& s = g_DD.SurfaceBits;
-  return uint32_t(plat::gfx::ScaleChannelDown(r, s.nRedMax)) << s.nRedShift |
-         uint32_t(plat::gfx::ScaleChannelDown(g, s.nGreenMax)) << s.nGreenShift |
-         uint32_t(plat::gfx::ScaleChannelDown(b, s.nBlueMax)) << s.nBlueShift;
-}
+ private:
+  uint32_t m_dwKeyRgb, m_dwKey, m_dwBlueOne, m_dwBlueMax;
+  std::array<uint16_t, 256> m_Red, m_Green, m_Blue;
+};
 
 }  // namespace
 
@@ -171,35 +181,25 @@ bool CopyBitmapRead(DDSURFACEDATA* lpSD, const plat::gfx::cBitmap& bmp, const ch
   const bool bIndexCopy = nBpp == 8 && bmp.IsIndexed();
   const bool bKeyedCopy = nBpp == 16 && (bmp.GetBitCount() == 24 || bmp.GetBitCount() == 32);
   if (bIndexCopy || bKeyedCopy) {
+    // A copy of whole frames writes every pixel: the fill the new surface
+    // was given is not written first.
+    const bool bEveryPixel = (nMirrorWidth <= 0 || bmp.GetWidth() % nMirrorWidth == 0) &&
+                             (nMirrorHeight <= 0 || bmp.GetHeight() % nMirrorHeight == 0);
     DDLOCKDESC desc;
     uint8_t* lpBits = nullptr;
-    if (!DDLock(lpSD, &desc, &lpBits, nBpp)) return false;
+    if (!DDLock(lpSD, &desc, &lpBits, nBpp, bEveryPixel)) return false;
+    const size_t nPitch = size_t(desc.nPitch);
     if (bIndexCopy) {
-      ForEachMirrored(bmp, nMirrorWidth, nMirrorHeight, [&](int x, int y, int xd, int yd) {
-        lpBits[size_t(yd) * desc.nPitch + xd] = bmp.GetIndex(x, y);
-      });
+      std::array<uint8_t, 256> identity;
+      for (size_t i = 0; i < identity.size(); ++i) identity[i] = uint8_t(i);
+      plat::gfx::WriteIndexRows(lpBits, nPitch, bmp.GetWidth(), bmp.GetHeight(), bmp, identity,
+                                nMirrorWidth, nMirrorHeight);
     } else {
-      const RGBTRIPLE key = g_DD.lpDDCon ? g_DD.lpDDCon->rgbTransmit16 : RGBTRIPLE{};
-      const DDPIXELBITS& s = g_DD.SurfaceBits;
-      const uint32_t dwKey = g_DD.dwColorKey & 0xFFFF;
-      ForEachMirrored(bmp, nMirrorWidth, nMirrorHeight, [&](int x, int y, int xd, int yd) {
-        const uint32_t c = bmp.GetArgb(x, y);
-        const int r = plat::gfx::GetR(c), g = plat::gfx::GetG(c), b = plat::gfx::GetB(c);
-        uint32_t v;
-        if (r == key.rgbtRed && g == key.rgbtGreen && b == key.rgbtBlue) {
-          v = dwKey;
-        } else {
-          v = Pack16(r, g, b);
-          if (v == dwKey) {
-            // A picture colour that lands on the key moves one step in blue.
-            const uint32_t nBlue = (v >> s.nBlueShift) & s.nBlueMax;
-            v = nBlue == uint32_t(s.nBlueMax) ? v - (1u << s.nBlueShift) : v + (1u << s.nBlueShift);
-          }
-        }
-        uint8_t* p = lpBits + size_t(yd) * desc.nPitch + size_t(xd) * 2;
-        p[0] = uint8_t(v);
-        p[1] = uint8_t(v >> 8);
-      });
+      const cKeyedSixteenBit convert(g_DD.SurfaceBits,
+                                     g_DD.lpDDCon ? g_DD.lpDDCon->rgbTransmit16 : RGBTRIPLE{},
+                                     g_DD.dwColorKey & 0xFFFF);
+      plat::gfx::WriteBitmapRows<uint16_t>(lpBits, nPitch, bmp.GetWidth(), bmp.GetHeight(), bmp,
+                                           convert, nMirrorWidth, nMirrorHeight);
     }
     image.Unlock();
   } else {

@@ -43,7 +43,10 @@ struct DDLOCKDESC {
   uint8_t* lpSurface = nullptr;
 };
 
-bool DDLock(DDSURFACEDATA* lpSD, DDLOCKDESC* lpDesc, uint8_t** lplpBits, int nBpp);
+// bOverwriteAll: the caller sets every pixel (a whole-surface fill still
+// pending on a new surface is not written first).
+bool DDLock(DDSURFACEDATA* lpSD, DDLOCKDESC* lpDesc, uint8_t** lplpBits, int nBpp,
+            bool bOverwriteAll = false);
 bool CopyBitmap(DDSURFACEDATA* lpSD, const char* szFileName, int nBpp, int bPalIndex,
                 int nMirrorWidth, int nMirrorHeight);
 // The same with the file's bitmap already read.

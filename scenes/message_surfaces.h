@@ -6,6 +6,7 @@
 // program's other collections, and their owners draw them again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,17 @@ void EraseMessageSurface(DDSURFACEDATA* pSD);
 // Writing rendered into a record in the message font, a pixel in from the
 // top left: inside a framed box, or on a cleared surface.
 void WriteMessageSurface(DDSURFACEDATA* pSD, const std::string& strText, int bFramed);
+// The part of the same picture of the writing (nWidth x nHeight, as
+// MeasureText gives it) that starts at nPartX, nPartY of it, rendered into
+// a record from its corner as far as the record reaches: the record is a
+// window onto the picture, and a record of any size shows every line it
+// covers. Writing larger than the font's work surface goes in pieces of it,
+// each of whole cells.
+void WriteMessagePart(DDSURFACEDATA* pSD, const std::string& strText, int bFramed, int32_t nWidth,
+                      int32_t nHeight, int32_t nPartX, int32_t nPartY);
 // The size writing takes in the message font, with a pixel of margin on
 // every side.
 void MeasureText(const std::string& strText, int32_t* pnWidth, int32_t* pnHeight);
+// The bytes of the longest line that has characters past what a line's
+// measure takes (its first 511 bytes), or 0: those are not shown.
+size_t LineCutByMeasure(const std::string& strText);

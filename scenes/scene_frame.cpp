@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/closing_boxes.h"
 #include "base/frame_limit.h"
 #include "base/frame_shots.h"
 #include "base/frame_timing.h"
@@ -125,6 +126,7 @@ void cSceneManager::DropOutOfMemoryScene(const std::exception& e) {
 
 bool cSceneManager::Frame() {
   WaitFrameTiming();
+  BeginBoxFrame();
   StartFrameTimer();
   if (!CheckLostSurface()) return false;
   PollInput(g_Input);

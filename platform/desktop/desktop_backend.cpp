@@ -16,7 +16,7 @@ void InstallDesktopBackend() {
   static auto* pPresenter = new cSdlPresenter;
   static auto* pEvents = new cSdlEventFeed(pPresenter);
   static auto* pAudio = new cSdlAudioDevice;
-  static auto* pBoxes = new cGtkBoxes;
+  static auto* pBoxes = new cGtkBoxes(pPresenter);
   static auto* pDialogs = new cGtkDialogs(pPresenter);
   // Whoever asks for music first does not wait for the soundfont.
   static auto* pSynths = new cFluidSynthMaker(eSynthMaking::OnThread);

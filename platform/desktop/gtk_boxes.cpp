@@ -27,7 +27,7 @@ intptr_t cGtkBoxes::BoxWndProc(WndHandle hWnd, uint32_t message, uintptr_t, intp
 int cGtkBoxes::RunBox(const std::string& text, const std::string& caption, uint32_t type) {
   cGtkModule* pGtk = m_Gtk.Start();
   if (!pGtk) return AnswerUnattended(text, caption, type);
-  return pGtk->RunBox(text, caption, type);
+  return pGtk->RunBox(text, caption, type, &m_GameWindow);
 }
 
 void cGtkBoxes::Open() {

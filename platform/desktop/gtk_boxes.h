@@ -1,11 +1,12 @@
 // The desktop's message boxes: GTK dialogs created and run on the window
-// thread (boxes from other threads are sent there), iterated from our own
-// loop so requests from the game side keep being served. GTK comes from
-// the dialog module, opened by the first box. Without a display, or when
-// the module or GTK cannot start, boxes are answered unattended.
+// thread (boxes from other threads are sent there), centred and kept above
+// the game's window, iterated from our own loop so requests from the game side keep being served.
+// GTK comes from the dialog module, opened by the first box. Without a display, or when the module
+// or GTK cannot start, boxes are answered unattended.
 #pragma once
 
 #include "platform/desktop/gtk_module_loader.h"
+#include "platform/desktop/sdl_game_window.h"
 #include "platform/msg/messages.h"
 #include "platform/ui/box_service.h"
 
@@ -13,7 +14,10 @@ namespace plat::desktop {
 
 class cGtkBoxes : public cBoxService {
  public:
-  explicit cGtkBoxes(cGtkModuleLoader& gtk = cGtkModuleLoader::Process()) : m_Gtk(gtk) {}
+  // The presenter's window is the one boxes are kept above (may be null).
+  explicit cGtkBoxes(cSdlPresenter* pPresenter = nullptr,
+                     cGtkModuleLoader& gtk = cGtkModuleLoader::Process())
+      : m_GameWindow(pPresenter), m_Gtk(gtk) {}
 
   void Open() override;
   void Close() override;
@@ -27,6 +31,7 @@ class cGtkBoxes : public cBoxService {
   // Window thread.
   int RunBox(const std::string& text, const std::string& caption, uint32_t type);
 
+  cSdlGameWindow m_GameWindow;
   cGtkModuleLoader& m_Gtk;
   ThreadId m_WindowThread = 0;
   WndHandle m_hBoxWnd = nullptr;  // on the window thread; runs boxes sent there

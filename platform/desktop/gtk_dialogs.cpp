@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "platform/desktop/sdl_presenter.h"
 #include "platform/fs/file_system.h"
 
 namespace plat::desktop {
@@ -18,13 +17,6 @@ std::string AbsoluteFolder(const std::string& strFolder) {
 }
 
 }  // namespace
-
-void cGtkDialogs::cGameWindow::SetDialogMode(bool bOn) { m_pPresenter->SetDialogMode(bOn); }
-
-unsigned long cGtkDialogs::cGameWindow::GetX11Window() { return m_pPresenter->GetX11Window(); }
-
-cGtkDialogs::cGtkDialogs(cSdlPresenter* pPresenter, cGtkModuleLoader& gtk)
-    : m_pPresenter(pPresenter), m_GameWindow(pPresenter), m_Gtk(gtk) {}
 
 cGtkModule* cGtkDialogs::Module() { return m_bOpen ? m_Gtk.Start() : nullptr; }
 
@@ -46,7 +38,7 @@ std::unique_ptr<cDialogWindow> cGtkDialogs::CreateDialogWindow(const DLGTEMPLATE
                                                                WndHandle hDlg) {
   cGtkModule* pGtk = Module();
   if (!pGtk) return nullptr;
-  return pGtk->CreateDialogWindow(tpl, hDlg, m_pPresenter ? &m_GameWindow : nullptr);
+  return pGtk->CreateDialogWindow(tpl, hDlg, &m_GameWindow);
 }
 
 void cGtkDialogs::Iterate() {
@@ -66,7 +58,7 @@ bool cGtkDialogs::RunFileChooser(const FILECHOOSERREQUEST& req, std::vector<std:
   FILECHOOSERREQUEST absolute = req;
   if (!absolute.strInitialFolder.empty())
     absolute.strInitialFolder = AbsoluteFolder(absolute.strInitialFolder);
-  return pGtk->RunFileChooser(absolute, vChosen, turn, m_pPresenter ? &m_GameWindow : nullptr);
+  return pGtk->RunFileChooser(absolute, vChosen, turn, &m_GameWindow);
 }
 
 }  // namespace plat::desktop

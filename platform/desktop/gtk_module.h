@@ -20,7 +20,7 @@
 namespace plat::desktop {
 
 // Raised whenever a declaration in this header changes.
-constexpr int kGtkModuleVersion = 1;
+constexpr int kGtkModuleVersion = 2;
 // The module's one exported function: a GTKMODULEENTRY.
 constexpr const char* kGtkModuleEntry = "BrimvaleGtkModule";
 
@@ -43,13 +43,15 @@ class cGtkHost {
   ~cGtkHost() = default;
 };
 
-// The game's window, which dialogs and choosers are kept above.
+// The game's window, which boxes, dialogs and choosers are kept above,
+// whether it is a window or fills the screen: it stays as it is under them,
+// showing its last picture.
 class cGtkGameWindow {
  public:
-  // The window steps out of full screen while a dialog is up.
-  virtual void SetDialogMode(bool bOn) = 0;
   // Its X11 window, 0 when it has none.
   virtual unsigned long GetX11Window() = 0;
+  // Its client area on the desktop; false when it is not shown.
+  virtual bool GetClientRect(int& x, int& y, int& nWidth, int& nHeight) = 0;
 
  protected:
   ~cGtkGameWindow() = default;
@@ -61,9 +63,11 @@ class cGtkModule {
   // Starts GTK on the display; false when it cannot. GTK leaves the
   // process's locale alone: the program took the environment's at start.
   virtual bool Start() = 0;
-  // Runs a message box (CP932 text, MB_ type) until it is answered or a
-  // close signal comes; the pressed button's id.
-  virtual int RunBox(const std::string& strText, const std::string& strCaption, uint32_t nType) = 0;
+  // Runs a message box (CP932 text, MB_ type), centred over the game's
+  // window (pGame may be null), until it is answered or a close signal
+  // comes; the pressed button's id.
+  virtual int RunBox(const std::string& strText, const std::string& strCaption, uint32_t nType,
+                     cGtkGameWindow* pGame) = 0;
   // A dialog template's window, hidden; its events go to hDlg. pGame may be
   // null.
   virtual std::unique_ptr<cDialogWindow> CreateDialogWindow(const DLGTEMPLATE& tpl, WndHandle hDlg,
@@ -71,9 +75,9 @@ class cGtkModule {
   // Handles every pending GTK event; never waits.
   virtual void FlushEvents() = 0;
   virtual void MoveCursor(int x, int y) = 0;
-  // A chooser run until answered or turn.Turn() says stop; the request's
-  // initial folder is an absolute path. The chosen files as absolute UTF-8
-  // paths; false when cancelled.
+  // A chooser, centred over the game's window, run until answered or
+  // turn.Turn() says stop; the request's initial folder is an absolute path. The chosen files as
+  // absolute UTF-8 paths; false when cancelled.
   virtual bool RunFileChooser(const FILECHOOSERREQUEST& req, std::vector<std::string>& vChosen,
                               cModalTurn& turn, cGtkGameWindow* pGame) = 0;
 

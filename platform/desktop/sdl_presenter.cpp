@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -167,8 +168,43 @@ void cSdlPresenter::WriteFrame(const uint32_t* pPixels, int nWidth, int nHeight)
 
 void cSdlPresenter::PutImage() { SDL_UpdateWindowSurface(m_pWindow); }
 
-void cSdlPresenter::Upload(const uint32_t* pPixels, int nWidth, int nHeight) {
+SDL_Rect cSdlPresenter::RendererPlace(int nWidth, int nHeight) {
+  int nOutW = 0, nOutH = 0;
+  if (!m_pRenderer || SDL_GetRendererOutputSize(m_pRenderer, &nOutW, &nOutH) != 0)
+    return SDL_Rect{};
+  return PlaceIn(nOutW, nOutH, nWidth, nHeight);
+}
+
+bool cSdlPresenter::IsTextureStale() {
+  if (!m_pTexture || m_nShownWidth <= 0 || m_nShownHeight <= 0) return false;
+  int nWidth = m_nShownWidth, nHeight = m_nShownHeight;
+  TextureSizeFor(RendererPlace(nWidth, nHeight), nWidth, nHeight);
+  return nWidth != m_nTexWidth || nHeight != m_nTexHeight;
+}
+
+// The frame as it stands, or, where it is shown smaller than it is on
+// either side, scaled down to the place it is shown at: the graphics card
+// would bring it down smoothly, mixing only the few texels nearest each
+// pixel's middle and passing the rest over.
+void cSdlPresenter::TextureSizeFor(const SDL_Rect& dst, int& nWidth, int& nHeight) {
+  if (dst.w > 0 && dst.h > 0 && (dst.w < nWidth || dst.h < nHeight)) {
+    nWidth = dst.w;
+    nHeight = dst.h;
+  }
+}
+
+void cSdlPresenter::Upload(const uint32_t* pPixels, int nFrameWidth, int nFrameHeight) {
   if (!m_pRenderer) return;
+  m_nShownWidth = nFrameWidth;
+  m_nShownHeight = nFrameHeight;
+  int nWidth = nFrameWidth, nHeight = nFrameHeight;
+  TextureSizeFor(RendererPlace(nFrameWidth, nFrameHeight), nWidth, nHeight);
+  if (nWidth != nFrameWidth || nHeight != nFrameHeight) {
+    m_vScaled.resize(size_t(nWidth) * size_t(nHeight));
+    m_Scaler.Scale(pPixels, nFrameWidth, nFrameHeight, nFrameWidth, m_vScaled.data(), nWidth,
+                   nHeight, nWidth);
+    pPixels = m_vScaled.data();
+  }
   if (!m_pTexture || m_nTexWidth != nWidth || m_nTexHeight != nHeight) {
     if (m_pTexture) SDL_DestroyTexture(m_pTexture);
     m_pTexture =
@@ -188,8 +224,6 @@ void cSdlPresenter::Upload(const uint32_t* pPixels, int nWidth, int nHeight) {
   } else {
     SDL_UpdateTexture(m_pTexture, nullptr, pPixels, nWidth * static_cast<int>(sizeof(uint32_t)));
   }
-  m_nShownWidth = nWidth;
-  m_nShownHeight = nHeight;
 }
 
 void cSdlPresenter::Draw() {
@@ -240,6 +274,16 @@ void cSdlPresenter::Draw() {
 // and each texel's inside stays its own colour, as the window's image gets
 // it where frames are scaled on the processor.
 SDL_Texture* cSdlPresenter::TextureFor(const SDL_Rect& dst, bool& bSmooth) {
+  // Scaled down already, to this size; or to another, until the frame
+  // comes again.
+  if (m_nTexWidth == dst.w && m_nTexHeight == dst.h) {
+    bSmooth = false;
+    return m_pTexture;
+  }
+  if (m_nTexWidth != m_nShownWidth || m_nTexHeight != m_nShownHeight) {
+    bSmooth = true;
+    return m_pTexture;
+  }
   const int nWidth = m_nShownWidth, nHeight = m_nShownHeight;
   bSmooth = dst.w % nWidth != 0 || dst.h % nHeight != 0;
   if (!bSmooth) return m_pTexture;
@@ -289,11 +333,25 @@ bool WasAskedFor(const char* szDriver) {
   return szAsked && szDriver && SDL_strcasecmp(szAsked, szDriver) == 0;
 }
 
+// The displays the environment names: "the display :0", "the Wayland
+// display wayland-0", or both; empty when it names none.
+std::string NamedDisplays() {
+  const char* szX = std::getenv("DISPLAY");
+  const char* szWayland = std::getenv("WAYLAND_DISPLAY");
+  std::string str = szX && *szX ? std::string("the display ") + szX : "";
+  if (szWayland && *szWayland)
+    str += (str.empty() ? "" : " or ") + std::string("the Wayland display ") + szWayland;
+  return str;
+}
+
+// Why no window could be opened, naming the display that could not be.
 std::string NoDisplayReason(const std::string& strDetail) {
-  const bool bNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-  return std::string(bNamed ? "cannot open a window on the display (" + strDetail + ")"
-                            : "no display (DISPLAY and WAYLAND_DISPLAY are not set)") +
-         "; run with --headless to play without a window";
+  const std::string strNamed = NamedDisplays();
+  const std::string strWhy =
+      strNamed.empty()
+          ? "no display (DISPLAY and WAYLAND_DISPLAY are not set)"
+          : "cannot open " + strNamed + (strDetail.empty() ? "" : " (" + strDetail + ")");
+  return strWhy + "; run with --headless to play without a window";
 }
 
 int DisplayConnectionOf(SDL_Window* pWindow) {
@@ -316,13 +374,14 @@ bool cSdlPresenter::Open(int nClientWidth, int nClientHeight) {
   m_strOpenError.clear();
   ChooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    m_strOpenError = NoDisplayReason(std::string("SDL: ") + SDL_GetError());
+    const std::string strSdl = SDL_GetError();
+    m_strOpenError = NoDisplayReason(strSdl.empty() ? "" : "SDL: " + strSdl);
     return false;
   }
   const char* szDriver = SDL_GetCurrentVideoDriver();
   if (IsInvisibleDriver(szDriver) && !WasAskedFor(szDriver)) {
-    m_strOpenError = NoDisplayReason(std::string("SDL found only its \"") + szDriver +
-                                     "\" video driver, which shows nothing");
+    // Every driver that shows a window failed to open the display.
+    m_strOpenError = NoDisplayReason("");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
@@ -333,7 +392,6 @@ bool cSdlPresenter::Open(int nClientWidth, int nClientHeight) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  SDL_SetWindowMinimumSize(m_pWindow, nClientWidth, nClientHeight);
   const bool bRendererNamed = std::getenv("SDL_RENDER_DRIVER") != nullptr;
   if (bRendererNamed || HasGraphicsDevice()) m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, 0);
   if (!bRendererNamed &&
@@ -361,6 +419,8 @@ bool cSdlPresenter::Open(int nClientWidth, int nClientHeight) {
     return false;
   }
   if (m_pRenderer) m_nTexFormat = TextureFormatFor(m_pRenderer);
+  // After the renderer, which may have made the window anew for itself.
+  BlackenGrownArea();
   m_bVideo = true;
   m_nDisplayFd = DisplayConnectionOf(m_pWindow);
   // The drawing side keeps vertical sync only for a display that runs at
@@ -443,6 +503,12 @@ bool cSdlPresenter::GetPosition(int& x, int& y) {
   return true;
 }
 
+bool cSdlPresenter::GetClientOrigin(int& x, int& y) {
+  if (!m_pWindow) return false;
+  SDL_GetWindowPosition(m_pWindow, &x, &y);
+  return true;
+}
+
 bool cSdlPresenter::GetClientSize(int& nWidth, int& nHeight) {
   if (!m_pWindow) return false;
   SDL_GetWindowSize(m_pWindow, &nWidth, &nHeight);
@@ -458,6 +524,12 @@ void cSdlPresenter::SetClientSize(int nWidth, int nHeight) {
 
 void cSdlPresenter::SetResizable(bool bResizable) {
   if (m_pWindow) SDL_SetWindowResizable(m_pWindow, bResizable ? SDL_TRUE : SDL_FALSE);
+}
+
+void cSdlPresenter::SetSizeLimits(int nMinWidth, int nMinHeight, int nMaxWidth, int nMaxHeight) {
+  if (!m_pWindow) return;
+  if (nMinWidth > 0 && nMinHeight > 0) SDL_SetWindowMinimumSize(m_pWindow, nMinWidth, nMinHeight);
+  if (nMaxWidth > 0 && nMaxHeight > 0) SDL_SetWindowMaximumSize(m_pWindow, nMaxWidth, nMaxHeight);
 }
 
 bool cSdlPresenter::GetDesktopSize(int& nWidth, int& nHeight) {
@@ -506,7 +578,10 @@ void cSdlPresenter::Refresh(bool bForce) {
   const FrameShowFn fnShow = [](const uint32_t* pPixels, int nWidth, int nHeight, void* pContext) {
     static_cast<cSdlPresenter*>(pContext)->Upload(pPixels, nWidth, nHeight);
   };
-  const bool bNew = ShowNewFrame(fnShow, this);
+  bool bNew = ShowNewFrame(fnShow, this);
+  // A window that now shows the frame at another size smaller than the
+  // frame takes it scaled down again.
+  if (!bNew && bForce && IsTextureStale()) bNew = ShowLastFrame(fnShow, this);
   if (bNew || bForce) Draw();
 }
 
@@ -518,6 +593,12 @@ bool cSdlPresenter::IsMinimised() {
   return m_pWindow && (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
+bool cSdlPresenter::IsOnDesktop() const {
+  if (!m_pWindow) return false;
+  const Uint32 dwFlags = SDL_GetWindowFlags(m_pWindow);
+  return (dwFlags & SDL_WINDOW_SHOWN) != 0 && (dwFlags & SDL_WINDOW_MINIMIZED) == 0;
+}
+
 bool cSdlPresenter::IsMaximised() {
   return m_pWindow && (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_MAXIMIZED) != 0;
 }
@@ -525,25 +606,6 @@ bool cSdlPresenter::IsMaximised() {
 void cSdlPresenter::Maximise() {
   if (m_pWindow && m_bDirect) TakeBackFrameImage();
   if (m_pWindow) SDL_MaximizeWindow(m_pWindow);
-}
-
-void cSdlPresenter::SetDialogMode(bool bOn) {
-  if (bOn) {
-    if (m_nDialogs++ > 0 || !m_pWindow) return;
-    m_bFullScreenUnderDialogs =
-        (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (m_bFullScreenUnderDialogs) {
-      if (m_bDirect) TakeBackFrameImage();
-      SDL_SetWindowFullscreen(m_pWindow, 0);
-    }
-    return;
-  }
-  if (m_nDialogs == 0 || --m_nDialogs > 0) return;
-  if (m_pWindow && m_bFullScreenUnderDialogs) {
-    if (m_bDirect) TakeBackFrameImage();
-    SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  }
-  m_bFullScreenUnderDialogs = false;
 }
 
 bool cSdlPresenter::DescribeDisplay(DISPLAYFACTS& facts) {
@@ -577,6 +639,32 @@ bool cSdlPresenter::DescribeDisplay(DISPLAYFACTS& facts) {
     facts.nMaxTextureHeight = info.max_texture_height;
   }
   return true;
+}
+
+// SDL makes its X11 window without a background: where the window grows,
+// the display shows whatever was there (the frame's white, the old picture
+// at its old size) until the next picture is drawn. Black instead, which
+// the display puts there itself the moment the window's size changes.
+// Xlib is SDL's, already loaded: the program does not link it, so a
+// headless run never maps it.
+void cSdlPresenter::BlackenGrownArea() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(m_pWindow, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  void* pXlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!pXlib) return;
+  using SetBackgroundFn = int (*)(Display*, Window, unsigned long);
+  using BlackPixelFn = unsigned long (*)(Display*, int);
+  using DefaultScreenFn = int (*)(Display*);
+  auto pfnSet = reinterpret_cast<SetBackgroundFn>(dlsym(pXlib, "XSetWindowBackground"));
+  auto pfnBlack = reinterpret_cast<BlackPixelFn>(dlsym(pXlib, "XBlackPixel"));
+  auto pfnScreen = reinterpret_cast<DefaultScreenFn>(dlsym(pXlib, "XDefaultScreen"));
+  Display* pDisplay = info.info.x11.display;
+  if (pfnSet && pfnBlack && pfnScreen)
+    pfnSet(pDisplay, info.info.x11.window, pfnBlack(pDisplay, pfnScreen(pDisplay)));
+  dlclose(pXlib);
+#endif
 }
 
 unsigned long cSdlPresenter::GetX11Window() const {

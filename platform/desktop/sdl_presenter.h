@@ -33,9 +33,11 @@ class cSdlPresenter : public cPresenterService, private cFrameImageOwner {
   void SetTitle(const std::string& strTitleUtf8) override;
   void Move(int x, int y) override;
   bool GetPosition(int& x, int& y) override;
+  bool GetClientOrigin(int& x, int& y) override;
   bool GetClientSize(int& nWidth, int& nHeight) override;
   void SetClientSize(int nWidth, int nHeight) override;
   void SetResizable(bool bResizable) override;
+  void SetSizeLimits(int nMinWidth, int nMinHeight, int nMaxWidth, int nMaxHeight) override;
   bool GetDesktopSize(int& nWidth, int& nHeight) override;
   bool GetCursorPosition(int& x, int& y) override;
   bool IsFullScreen() override;
@@ -46,10 +48,9 @@ class cSdlPresenter : public cPresenterService, private cFrameImageOwner {
   bool DescribeDisplay(DISPLAYFACTS& facts) override;
 
   bool HasWindow() const { return m_pWindow != nullptr; }
+  // The window is on the desktop: shown, and not minimised.
+  bool IsOnDesktop() const;
   SDL_Window* GetSdlWindow() const { return m_pWindow; }
-  // While a dialog is up over the game a full-screen window steps out of
-  // full screen, and back when the last dialog is gone.
-  void SetDialogMode(bool bOn);
   // The X11 window the game is shown in, 0 when it is not on X11: dialogs
   // are kept above it.
   unsigned long GetX11Window() const;
@@ -67,8 +68,16 @@ class cSdlPresenter : public cPresenterService, private cFrameImageOwner {
   // The frame's top and left widths; false (and 0) while the window has no
   // frame or the window manager does not say.
   bool GetFrameBorders(int& nTop, int& nLeft) const;
-  // The frame into the texture, made again when its size changes.
-  void Upload(const uint32_t* pPixels, int nWidth, int nHeight);
+  // The frame into the texture (scaled down first where it is shown
+  // smaller), made again when its size changes.
+  void Upload(const uint32_t* pPixels, int nFrameWidth, int nFrameHeight);
+  // Where the renderer shows a frame of that size now.
+  SDL_Rect RendererPlace(int nWidth, int nHeight);
+  // The texture's size for a frame of nWidth x nHeight shown at dst.
+  static void TextureSizeFor(const SDL_Rect& dst, int& nWidth, int& nHeight);
+  // The texture holds the shown frame at a size other than the one it is
+  // now shown at needs.
+  bool IsTextureStale();
   void WriteToSurface(const uint32_t* pPixels, int nWidth, int nHeight);
   void BlackenBarsOnChange(SDL_Surface* pSurface, const SDL_Rect& dst);
   // Where a frame of nWidth x nHeight goes in an output of nOutW x nOutH.
@@ -79,6 +88,9 @@ class cSdlPresenter : public cPresenterService, private cFrameImageOwner {
   // The shown frame enlarged by whole steps into the render target; false
   // when the renderer cannot draw into a texture of that size.
   bool EnlargeFrame(int nStepsX, int nStepsY);
+  // Where the window's size changes, the area it gains is black until the
+  // next picture is drawn into it (X11).
+  void BlackenGrownArea();
   // Vertical sync without a renderer: waits until the next show is due.
   void WaitSimulatedBlank();
 
@@ -93,8 +105,6 @@ class cSdlPresenter : public cPresenterService, private cFrameImageOwner {
   SDL_Texture* m_pEnlarged = nullptr;  // the frame enlarged by whole steps
   int m_nEnlargedWidth = 0;
   int m_nEnlargedHeight = 0;
-  int m_nDialogs = 0;
-  bool m_bFullScreenUnderDialogs = false;
   int m_nShownWidth = 0;
   int m_nShownHeight = 0;
   int m_nDisplayFd = -1;
@@ -106,7 +116,7 @@ class cSdlPresenter : public cPresenterService, private cFrameImageOwner {
   int m_nSurfaceHeight = 0;
   SDL_Rect m_ShownPlace{};
   gfx::cSharpScaler m_Scaler;
-  std::vector<uint32_t> m_vScaled;  // a frame scaled for an image of another format
+  std::vector<uint32_t> m_vScaled;  // a frame scaled for another format, or scaled down
   uint32_t m_dwBlankIntervalMs = 0;
   uint32_t m_dwLastShow = 0;
 };

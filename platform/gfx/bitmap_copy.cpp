@@ -1,10 +1,11 @@
 // The window system's bitmap copy, as the DirectDraw-shaped face needs it.
 #include "platform/gfx/bitmap_copy.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <cstring>
+#include <functional>
 
+#include "platform/gfx/bitmap_rows.h"
 #include "platform/gfx/pixel_rules.h"
 
 namespace plat::gfx {
@@ -27,70 +28,71 @@ int FindNearestPaletteIndex(const cPalette& palette, int r, int g, int b) {
 
 namespace {
 
-// Source coordinate of destination coordinate x under per-frame mirroring:
-// whole frames of nFrame are mirrored in place; -1 for columns of a partial
-// last frame, which the frame-by-frame copy never draws.
-int MirrorSource(int x, int nFrame, int nSize) {
-  if (nFrame <= 0) return x;
-  const int nFrames = nSize / nFrame;
-  if (x >= nFrames * nFrame) return -1;
-  return nFrame * (x / nFrame + 1) - (x % nFrame) - 1;
-}
+// The nearest palette entry of colours met before: a picture of few
+// colours searches the palette once for each of them, not for every pixel.
+class cNearestIndexCache {
+ public:
+  explicit cNearestIndexCache(const cPalette& palette) : m_Palette(palette) { m_Keys.fill(kNone); }
+  uint8_t operator()(uint32_t c) {
+    const uint32_t rgb = c & 0xFFFFFF;
+    const size_t nSlot = (rgb * 0x9E3779B1u) >> (32 - kSlotBits);
+    if (m_Keys[nSlot] != rgb) {
+      m_Keys[nSlot] = rgb;
+      m_Indices[nSlot] = uint8_t(FindNearestPaletteIndex(m_Palette, GetR(c), GetG(c), GetB(c)));
+    }
+    return m_Indices[nSlot];
+  }
+
+ private:
+  static constexpr int kSlotBits = 12;
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;  // no 24-bit colour
+  const cPalette& m_Palette;
+  std::array<uint32_t, size_t(1) << kSlotBits> m_Keys;
+  std::array<uint8_t, size_t(1) << kSlotBits> m_Indices;
+};
 
 }  // namespace
 
 void CopyBitmapToImage(cImage& dst, const cBitmap& bmp, int nMirrorWidth, int nMirrorHeight) {
-  const int w = std::min(dst.GetWidth(), bmp.GetWidth());
-  const int h = std::min(dst.GetHeight(), bmp.GetHeight());
   const ePixelFormat f = dst.GetFormat();
   const cPalette* pPal = dst.GetPalette().get();
-  // An indexed bitmap into an 8-bit image: one lookup per colour-table entry.
-  std::vector<int> indexMap;
-  if (f == ePixelFormat::P8 && bmp.IsIndexed()) {
-    indexMap.resize(256);
-    for (int i = 0; i < 256; ++i) {
-      if (!pPal) {
-        indexMap[size_t(i)] = i;
-      } else if (i < int(bmp.GetColorTable().size())) {
-        const GFXPALENTRY& e = bmp.GetColorTable()[size_t(i)];
-        indexMap[size_t(i)] = FindNearestPaletteIndex(*pPal, e.byRed, e.byGreen, e.byBlue);
-      } else {
-        indexMap[size_t(i)] = FindNearestPaletteIndex(*pPal, 0, 0, 0);
+  // Pixels of a partial last frame are not drawn: they keep what they hold.
+  const bool bWholeFrames =
+      (nMirrorWidth <= 0 || MirrorSource(dst.GetWidth() - 1, nMirrorWidth, bmp.GetWidth()) >= 0) &&
+      (nMirrorHeight <= 0 ||
+       MirrorSource(dst.GetHeight() - 1, nMirrorHeight, bmp.GetHeight()) >= 0);
+  const bool bEveryPixel =
+      bWholeFrames && dst.GetWidth() <= bmp.GetWidth() && dst.GetHeight() <= bmp.GetHeight();
+  uint8_t* pBits = bEveryPixel ? dst.GetBitsToOverwrite() : dst.GetBits();
+  const size_t nPitch = size_t(dst.GetPitch());
+  const int w = dst.GetWidth(), h = dst.GetHeight();
+  if (f == ePixelFormat::P8) {
+    if (bmp.IsIndexed()) {
+      // By index: each colour-table entry's nearest palette entry, found
+      // once; without a palette the indices themselves.
+      std::array<uint8_t, 256> table;
+      for (int i = 0; i < 256; ++i) {
+        const GFXPALENTRY e =
+            i < int(bmp.GetColorTable().size()) ? bmp.GetColorTable()[size_t(i)] : GFXPALENTRY{};
+        table[size_t(i)] =
+            pPal ? uint8_t(FindNearestPaletteIndex(*pPal, e.byRed, e.byGreen, e.byBlue))
+                 : uint8_t(i);
       }
+      WriteIndexRows(pBits, nPitch, w, h, bmp, table, nMirrorWidth, nMirrorHeight);
+    } else if (pPal) {
+      cNearestIndexCache nearest(*pPal);
+      WriteBitmapRows<uint8_t>(pBits, nPitch, w, h, bmp, std::ref(nearest), nMirrorWidth,
+                               nMirrorHeight);
+    } else {
+      WriteBitmapRows<uint8_t>(
+          pBits, nPitch, w, h, bmp, [](uint32_t) { return uint8_t{0}; }, nMirrorWidth,
+          nMirrorHeight);
     }
+    return;
   }
-  // Written through each row's address: a sheet is hundreds of thousands
-  // of pixels, and a game loads hundreds of sheets as a stage starts.
-  const int nBytes = dst.GetBytesPerPixel();
-  for (int y = 0; y < h; ++y) {
-    const int sy = MirrorSource(y, nMirrorHeight, bmp.GetHeight());
-    if (sy < 0) continue;
-    uint8_t* pRow = dst.GetRow(y);
-    for (int x = 0; x < w; ++x) {
-      const int sx = MirrorSource(x, nMirrorWidth, bmp.GetWidth());
-      if (sx < 0) continue;
-      uint32_t v;
-      if (f == ePixelFormat::P8) {
-        if (!indexMap.empty()) {
-          v = uint32_t(indexMap[bmp.GetIndex(sx, sy)]);
-        } else {
-          const uint32_t c = bmp.GetArgb(sx, sy);
-          v = pPal ? uint32_t(FindNearestPaletteIndex(*pPal, GetR(c), GetG(c), GetB(c))) : 0u;
-        }
-      } else {
-        v = ArgbToTexel(bmp.GetArgb(sx, sy) | 0xFF000000u, f);
-      }
-      uint8_t* p = pRow + size_t(x) * size_t(nBytes);
-      if (nBytes == 1) {
-        *p = uint8_t(v);
-      } else if (nBytes == 2) {
-        const uint16_t w16 = uint16_t(v);
-        std::memcpy(p, &w16, 2);
-      } else if (nBytes == 4) {
-        std::memcpy(p, &v, 4);
-      }
-    }
-  }
+  VisitTexelRule(f, [&](auto texel, auto opaque) {
+    WriteBitmapRows<decltype(texel)>(pBits, nPitch, w, h, bmp, opaque, nMirrorWidth, nMirrorHeight);
+  });
 }
 
 }  // namespace plat::gfx

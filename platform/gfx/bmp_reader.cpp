@@ -3,6 +3,8 @@
 // before anything is allocated, and the pixel total is capped.
 #include "platform/gfx/bmp_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <span>
@@ -31,6 +33,9 @@ struct MASK {
   uint32_t dwMask = 0;
   int nShift = 0;
   uint32_t dwMax = 0;
+  // Fields of up to 8 bits are widened through a table: one load a
+  // channel instead of a division.
+  std::array<uint8_t, 256> Widened{};
 };
 
 MASK MakeMask(uint32_t m) {
@@ -40,52 +45,108 @@ MASK MakeMask(uint32_t m) {
     k.nShift = std::countr_zero(m);
     k.dwMax = m >> k.nShift;
   }
+  if (k.dwMax <= 255)
+    for (uint32_t v = 0; v <= k.dwMax; ++v)
+      k.Widened[v] = uint8_t(ExpandChannel(int(v), int(k.dwMax)));
   return k;
 }
 
 int ReadField(uint32_t px, const MASK& k) {
-  if (!k.dwMax) return 0;
   const uint32_t v = (px & k.dwMask) >> k.nShift;
-  if (k.dwMax <= 255) return ExpandChannel(int(v), int(k.dwMax));
+  if (k.dwMax <= 255) return k.Widened[v];
   return int((uint64_t(v) * 255 + k.dwMax / 2) / k.dwMax);
 }
 
-// RLE-compressed indices, bottom-up. Pixels the stream skips stay index 0.
+// RLE-compressed indices, bottom-up, into rows nobody has written. The
+// stream only ever moves on (along a row, to a later row), so the pixels it
+// skips are zeroed as it passes them: they are index 0, and no pixel is
+// written twice.
 bool DecodeRle(cByteReader r, bool bFour, cBitmap& b) {
   const int w = b.m_nWidth, h = b.m_nHeight;
+  uint8_t* const pPixels = b.m_Indices.data();
   int x = 0, y = h - 1;  // y counts picture rows from the top
-  auto put = [&](int v) {
-    if (x >= 0 && x < w && y >= 0 && y < h)
-      b.m_Indices[size_t(y) * size_t(w) + size_t(x)] = uint8_t(v);
-    ++x;
+  // Pixels before this one, in the stream's order (bottom row first), are written.
+  size_t nDone = 0;
+  auto ZeroUpTo = [&](size_t nTo) {
+    while (nDone < nTo) {
+      const size_t nRow = nDone / size_t(w), nX = nDone % size_t(w);
+      const size_t n = std::min(size_t(w) - nX, nTo - nDone);
+      std::memset(pPixels + (size_t(h) - 1 - nRow) * size_t(w) + nX, 0, n);
+      nDone += n;
+    }
+  };
+  auto Finish = [&] {
+    ZeroUpTo(size_t(w) * size_t(h));
+    return true;
+  };
+  // The next n pixels of the stream: where those inside the row go (nCount
+  // of them). Past the row's end pixels are dropped, so x stops there.
+  auto Take = [&](int n, int& nCount) {
+    const int nFrom = x;
+    x = n < w - x ? x + n : w;
+    nCount = x - nFrom;
+    const size_t nAt = size_t(h - 1 - y) * size_t(w) + size_t(nFrom);
+    if (nCount > 0) {
+      ZeroUpTo(nAt);
+      nDone = nAt + size_t(nCount);
+    }
+    return pPixels + size_t(y) * size_t(w) + size_t(nFrom);
   };
   while (true) {
-    if (y < 0) return true;  // ran past the top: nothing more can show
+    if (y < 0) return Finish();  // ran past the top: nothing more can show
     if (r.Left() < 2) return false;
     const int c0 = r.U8(), c1 = r.U8();
     if (c0 > 0) {
-      for (int k = 0; k < c0; ++k) put(bFour ? ((k & 1) ? (c1 & 15) : (c1 >> 4)) : c1);
+      int n;
+      uint8_t* p = Take(c0, n);
+      if (!bFour) {
+        std::memset(p, c1, size_t(n));
+      } else {
+        for (int k = 0; k < n; ++k) p[k] = uint8_t((k & 1) ? (c1 & 15) : (c1 >> 4));
+      }
       continue;
     }
     if (c1 == 0) {  // end of line
       x = 0;
       --y;
     } else if (c1 == 1) {  // end of bitmap
-      return true;
+      return Finish();
     } else if (c1 == 2) {  // move right and up
       if (r.Left() < 2) return false;
-      x += r.U8();
-      y -= r.U8();
+      const int dx = r.U8(), dy = r.U8();
+      x = dx < w - x ? x + dx : w;
+      y -= dy;
     } else {  // c1 literal pixels, padded to a 16-bit boundary
       const size_t nBytes = bFour ? size_t((c1 + 1) / 2) : size_t(c1);
       const std::span<const uint8_t> lit = r.Bytes((nBytes + 1) & ~size_t(1));
       if (r.Failed()) return false;
-      for (int k = 0; k < c1; ++k) {
-        const uint8_t byte = lit[bFour ? size_t(k / 2) : size_t(k)];
-        put(bFour ? ((k & 1) ? (byte & 15) : (byte >> 4)) : byte);
+      int n;
+      uint8_t* p = Take(c1, n);
+      if (!bFour) {
+        std::memcpy(p, lit.data(), size_t(n));
+      } else {
+        for (int k = 0; k < n; ++k) {
+          const uint8_t byte = lit[size_t(k / 2)];
+          p[k] = uint8_t((k & 1) ? (byte & 15) : (byte >> 4));
+        }
       }
     }
   }
+}
+
+// One stored row of 1 or 4 bits a pixel as one index a byte.
+void UnpackIndexRow(const uint8_t* s, int w, int nBitCount, uint8_t* d) {
+  if (nBitCount == 4) {
+    int x = 0;
+    for (; x + 2 <= w; x += 2) {
+      const uint8_t byte = s[x / 2];
+      d[x] = uint8_t(byte >> 4);
+      d[x + 1] = uint8_t(byte & 15);
+    }
+    if (x < w) d[x] = uint8_t(s[x / 2] >> 4);
+    return;
+  }
+  for (int x = 0; x < w; ++x) d[x] = uint8_t((s[x / 8] >> (7 - x % 8)) & 1);
 }
 
 }  // namespace
@@ -201,8 +262,9 @@ bool ReadInto(const uint8_t* pData, size_t nSize, int64_t nRoom, cBitmap& b, boo
   b.m_nHeight = h;
   b.m_nBitCount = nBitCount;
 
+  // Every pixel is written below: the rows start unwritten.
   if (bRle) {
-    b.m_Indices.assign(size_t(w) * size_t(h), 0);
+    b.m_Indices.resize(size_t(w) * size_t(h));
     if (!DecodeRle(bits, dwCompression == BI_RLE4, b)) return Fail(pWhy, "RLE data cut short");
     return true;
   }
@@ -218,26 +280,21 @@ bool ReadInto(const uint8_t* pData, size_t nSize, int64_t nRoom, cBitmap& b, boo
     const int y = bTopDown ? row : h - 1 - row;
     if (nBitCount <= 8) {
       uint8_t* d = b.m_Indices.data() + size_t(y) * size_t(w);
-      if (nBitCount == 8) {
+      if (nBitCount == 8)
         std::memcpy(d, s, size_t(w));
-        continue;
-      }
-      const int nPerByte = 8 / nBitCount;
-      const int nMask = (1 << nBitCount) - 1;
-      for (int x = 0; x < w; ++x) {
-        const int nByte = s[x / nPerByte];
-        const int nShift = 8 - nBitCount * (x % nPerByte + 1);
-        d[x] = uint8_t((nByte >> nShift) & nMask);
-      }
+      else
+        UnpackIndexRow(s, w, nBitCount, d);
       continue;
     }
     uint32_t* d = b.m_Colors.data() + size_t(y) * size_t(w);
-    for (int x = 0; x < w; ++x) {
-      if (nBitCount == 24) {
+    if (nBitCount == 24) {
+      for (int x = 0; x < w; ++x) {
         const uint8_t* px = s + size_t(x) * 3;
         d[x] = MakeArgb(255, px[2], px[1], px[0]);
-        continue;
       }
+      continue;
+    }
+    for (int x = 0; x < w; ++x) {
       uint32_t px;
       if (nBitCount == 16)
         px = uint32_t(s[size_t(x) * 2]) | uint32_t(s[size_t(x) * 2 + 1]) << 8;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/image.h"
+#include "platform/gfx/pixel_memory.h"
 
 namespace plat::gfx {
 
@@ -45,8 +46,8 @@ class cBitmap {
   int m_nHeight = 0;
   int m_nBitCount = 0;
   std::vector<GFXPALENTRY> m_ColorTable;  // byFlags 0
-  std::vector<uint8_t> m_Indices;         // indexed files only
-  std::vector<uint32_t> m_Colors;         // direct-colour files only
+  cPixelVector<uint8_t> m_Indices;        // indexed files only
+  cPixelVector<uint32_t> m_Colors;        // direct-colour files only
 };
 
 // Reads a bitmap from memory. On failure returns false and, when pWhy is

@@ -3,10 +3,9 @@
 #include "platform/gfx/d3d_device.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <mutex>
 
+#include "platform/gfx/bitmap_rows.h"
 #include "platform/gfx/blit_kernels.h"
 #include "platform/gfx/bmp_reader.h"
 #include "platform/gfx/fault_hooks.h"
@@ -101,40 +100,20 @@ eGfxResult cD3DDevice::CreateTextureFromBitmap(const cBitmap& bitmap, int nTexWi
   if (eGfxResult r = MakeImage(nTexWidth, nTexHeight, format, pool, false, pTexture); Failed(r))
     return r;
   cImage& t = *pTexture;
-  const bool bKey = (dwKeyArgb >> 24) == 0xFF;
-  const uint32_t dwKeyRgb = dwKeyArgb & 0xFFFFFF;
-  const int w = std::min(bitmap.GetWidth(), nTexWidth);
-  const int h = std::min(bitmap.GetHeight(), nTexHeight);
-  auto TexelOf = [&](uint32_t argb) {
-    const uint32_t rgb = argb & 0xFFFFFF;
-    return (bKey && rgb == dwKeyRgb) ? 0u : ArgbToTexel(0xFF000000u | rgb, format);
-  };
-  // Indexed bitmaps convert each of their colours once. A texel is stored
-  // as its bytes, whatever the format's width.
-  std::array<uint32_t, 256> lut{};
-  if (bitmap.IsIndexed())
-    for (int i = 0; i < 256; ++i) {
-      const auto& table = bitmap.GetColorTable();
-      lut[size_t(i)] = TexelOf(size_t(i) < table.size()
-                                   ? MakeArgb(255, table[size_t(i)].byRed, table[size_t(i)].byGreen,
-                                              table[size_t(i)].byBlue)
-                                   : 0xFF000000u);
-    }
-  auto ConvertRows = [&](auto texel) {
+  // A key whose alpha is not 0xFF keys nothing: no colour of 24 bits
+  // equals 0xFFFFFFFF.
+  const uint32_t dwKeyRgb = (dwKeyArgb >> 24) == 0xFF ? dwKeyArgb & 0xFFFFFF : 0xFFFFFFFFu;
+  // Each pixel the bitmap covers is written once; the padding of a texture
+  // larger than its bitmap is transparent black, as a new image reads.
+  const bool bCovered = nTexWidth <= bitmap.GetWidth() && nTexHeight <= bitmap.GetHeight();
+  uint8_t* pBits = bCovered ? t.GetBitsToOverwrite() : t.GetBits();
+  VisitTexelRule(format, [&](auto texel, auto opaque) {
     using TEXEL = decltype(texel);
-    for (int y = 0; y < h; ++y) {
-      uint8_t* pOut = t.GetRow(y);
-      for (int x = 0; x < w; ++x) {
-        const TEXEL v = static_cast<TEXEL>(bitmap.IsIndexed() ? lut[bitmap.GetIndexRow(y)[x]]
-                                                              : TexelOf(bitmap.GetColorRow(y)[x]));
-        std::memcpy(pOut + size_t(x) * sizeof(TEXEL), &v, sizeof(TEXEL));
-      }
-    }
-  };
-  if (t.GetBytesPerPixel() == 2)
-    ConvertRows(uint16_t{});
-  else
-    ConvertRows(uint32_t{});
+    WriteBitmapRows<TEXEL>(pBits, size_t(t.GetPitch()), nTexWidth, nTexHeight, bitmap,
+                           [dwKeyRgb, opaque](uint32_t c) {
+                             return (c & 0xFFFFFF) == dwKeyRgb ? TEXEL{0} : opaque(c);
+                           });
+  });
   return eGfxResult::Ok;
 }
 

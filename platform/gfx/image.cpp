@@ -59,7 +59,8 @@ cImage::cImage(int nWidth, int nHeight, ePixelFormat format, ePool pool, bool bR
   m_nBytes = size_t(m_nPitch) * size_t(m_nHeight);
   // Asked for whole now, so running out of memory shows where the image is
   // made; the pages come when they are written.
-  m_pBits.reset(static_cast<uint8_t*>(std::calloc(m_nBytes > 0 ? m_nBytes : 1, 1)));
+  m_pBits = std::unique_ptr<uint8_t, cFreePixelMemory>(
+      static_cast<uint8_t*>(AllocatePixelMemory(m_nBytes, true)), cFreePixelMemory(m_nBytes));
   if (!m_pBits) throw std::bad_alloc();
 }
 
@@ -131,13 +132,22 @@ uint32_t cImage::ReadArgb(int x, int y) const {
   return PixelToArgb(v, m_Format);
 }
 
-eGfxResult cImage::Lock(GFXLOCK& lock) {
+uint8_t* cImage::GetBitsToOverwrite() {
+  if (m_bUntouched) {
+    m_bUntouched = false;
+    m_dwUntouchedFill = 0;
+    PreparePixelMemoryForWriting(m_pBits.get(), m_nBytes);
+  }
+  return m_pBits.get();
+}
+
+eGfxResult cImage::Lock(GFXLOCK& lock, bool bOverwriteAll) {
   lock = {};
   if (auto f = TakeFault(eFaultPoint::LockSurface)) return *f;
   if (m_bLost) return eGfxResult::SurfaceLost;
   if (m_bLocked) return eGfxResult::SurfaceBusy;
   m_bLocked = true;
-  lock.pBits = Touch();
+  lock.pBits = bOverwriteAll ? GetBitsToOverwrite() : Touch();
   lock.nPitch = m_nPitch;
   return eGfxResult::Ok;
 }

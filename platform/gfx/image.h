@@ -5,12 +5,12 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "platform/gfx/gfx_result.h"
 #include "platform/gfx/pixel_format.h"
+#include "platform/gfx/pixel_memory.h"
 
 namespace plat::gfx {
 
@@ -77,6 +77,10 @@ class cImage {
   const uint8_t* GetBits() const { return Touch(); }
   uint8_t* GetRow(int y) { return Touch() + size_t(y) * size_t(m_nPitch); }
   const uint8_t* GetRow(int y) const { return Touch() + size_t(y) * size_t(m_nPitch); }
+  // For a writer about to set every pixel of the image: its pixels, without
+  // a whole-image fill still waiting on them written first (the writer
+  // would write over all of it at once).
+  uint8_t* GetBitsToOverwrite();
   // Whether the pixels were ever looked at or written since the image was
   // made (a fill of the whole image does not count): until then the image
   // holds no memory of its own.
@@ -89,8 +93,9 @@ class cImage {
 
   // Locking. A second lock of a locked image fails with SurfaceBusy; a lost
   // image fails with SurfaceLost; the fault hooks LockSurface and
-  // UnlockSurface can make either call fail.
-  eGfxResult Lock(GFXLOCK& lock);
+  // UnlockSurface can make either call fail. bOverwriteAll: the locker sets
+  // every pixel, as GetBitsToOverwrite.
+  eGfxResult Lock(GFXLOCK& lock, bool bOverwriteAll = false);
   eGfxResult Unlock();
   bool IsLocked() const { return m_bLocked; }
 
@@ -145,14 +150,12 @@ class cImage {
   bool m_bCounted = false;
   uint32_t m_dwKey = 0;
   std::shared_ptr<cPalette> m_pPalette;
-  // The pixels come zeroed from calloc, whose large blocks are pages the
+  // The pixels come zeroed (AllocatePixelMemory), large blocks as pages the
   // system maps in only when they are first written: an image costs memory
   // and time only where it is drawn. Until the first touch, a fill of the
-  // whole image is only noted, and written when the pixels are first used.
-  struct cFreeBits {
-    void operator()(uint8_t* p) const { std::free(p); }
-  };
-  std::unique_ptr<uint8_t, cFreeBits> m_pBits;
+  // whole image is only noted, and written when the pixels are first used
+  // (or never, when the first user writes every pixel).
+  std::unique_ptr<uint8_t, cFreePixelMemory> m_pBits;
   size_t m_nBytes = 0;
   mutable bool m_bUntouched = true;
   mutable uint32_t m_dwUntouchedFill = 0;

@@ -54,6 +54,13 @@ class cPresenterService {
   virtual void Move(int x, int y) = 0;
   // False without a window.
   virtual bool GetPosition(int& x, int& y) = 0;
+  // The client area's top-left corner on the desktop, inside whatever frame
+  // the window manager gave the window; false without a window.
+  virtual bool GetClientOrigin(int& x, int& y) {
+    (void)x;
+    (void)y;
+    return false;
+  }
   // The client area, which the player may have resized; false without a
   // window.
   virtual bool GetClientSize(int& nWidth, int& nHeight) = 0;
@@ -62,6 +69,14 @@ class cPresenterService {
   // maximising it, which the desktop offers only to a window whose size may
   // change). A window opens at a fixed size.
   virtual void SetResizable(bool bResizable) { (void)bResizable; }
+  // The smallest and the largest client area the player may give a window
+  // whose size may change (nMaxWidth or nMaxHeight 0: no largest).
+  virtual void SetSizeLimits(int nMinWidth, int nMinHeight, int nMaxWidth, int nMaxHeight) {
+    (void)nMinWidth;
+    (void)nMinHeight;
+    (void)nMaxWidth;
+    (void)nMaxHeight;
+  }
   // The usable desktop's right and bottom edges; false without a display.
   virtual bool GetDesktopSize(int& nWidth, int& nHeight) = 0;
   // The mouse on the desktop; false without a window.

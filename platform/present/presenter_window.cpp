@@ -33,6 +33,8 @@ void MovePresenterWindow(int x, int y) { Presenter().Move(x, y); }
 
 bool GetPresenterWindowPosition(int& x, int& y) { return Presenter().GetPosition(x, y); }
 
+bool GetPresenterClientOrigin(int& x, int& y) { return Presenter().GetClientOrigin(x, y); }
+
 bool GetPresenterClientSize(int& nWidth, int& nHeight) {
   return Presenter().GetClientSize(nWidth, nHeight);
 }
@@ -40,6 +42,10 @@ bool GetPresenterClientSize(int& nWidth, int& nHeight) {
 void SetPresenterClientSize(int nWidth, int nHeight) { Presenter().SetClientSize(nWidth, nHeight); }
 
 void SetPresenterResizable(bool bResizable) { Presenter().SetResizable(bResizable); }
+
+void LimitPresenterSize(int nMinWidth, int nMinHeight, int nMaxWidth, int nMaxHeight) {
+  Presenter().SetSizeLimits(nMinWidth, nMinHeight, nMaxWidth, nMaxHeight);
+}
 
 void GetDesktopSize(int& nWidth, int& nHeight) {
   if (Presenter().GetDesktopSize(nWidth, nHeight)) return;

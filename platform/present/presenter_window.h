@@ -20,11 +20,16 @@ void ShowPresenterWindow(bool bFullScreen);
 void SetPresenterTitle(const std::string& strTitleUtf8);
 void MovePresenterWindow(int x, int y);
 bool GetPresenterWindowPosition(int& x, int& y);
+// The client area's top-left corner on the desktop; false without a window.
+bool GetPresenterClientOrigin(int& x, int& y);
 // The client area's size; false without a window.
 bool GetPresenterClientSize(int& nWidth, int& nHeight);
 void SetPresenterClientSize(int nWidth, int nHeight);
 // Whether the player may change the window's size; it opens at a fixed one.
 void SetPresenterResizable(bool bResizable);
+// The client sizes the player may give the window, smallest and largest (0:
+// no largest).
+void LimitPresenterSize(int nMinWidth, int nMinHeight, int nMaxWidth, int nMaxHeight);
 // Size of the usable desktop; 640x480 when there is no display.
 void GetDesktopSize(int& nWidth, int& nHeight);
 // The mouse on the desktop; false without a window.

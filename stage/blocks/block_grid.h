@@ -75,12 +75,59 @@ class cBlockGrid {
   // Cell of stage column c and row r (the margin not counted), in 64 bits so
   // a column or row from data cannot overflow; may lie outside the grid.
   int64_t CellOf(int32_t nColumn, int32_t nRow) const;
-  // Cell of the pixel (x, y) of the stage, margins counted: column x >> 5 and
-  // row y >> 5, the column wrapping into the next row as the grid is laid out.
-  int32_t CellAt(int32_t x, int32_t y) const {
-    return static_cast<int32_t>(static_cast<uint32_t>(x >> 5) +
-                                (static_cast<uint32_t>(y >> 5) << m_nShift));
+  // The cell a block test reads at grid column c and row r (margins
+  // counted), and at the pixel (x, y): column x >> 5, row y >> 5, rounding
+  // down left of and above the grid (cAddressing says what lies beyond it).
+  int32_t CellAtColumnRow(int64_t nColumn, int64_t nRow) const {
+    return Addressing().CellAtColumnRow(nColumn, nRow);
   }
+  int32_t CellAt(int64_t x, int64_t y) const { return Addressing().CellAt(x, y); }
+
+  // How the grid numbers its cells, held apart from the grid so that a
+  // search over many cells keeps it in registers (reading a cell, with its
+  // conditions, never changes it). On the grid a cell is c + (r << shift).
+  // Whatever lies beyond the grid, however far (a giant reaches thousands
+  // of pixels past the stage), reads the grid's cell nearest to it on that
+  // side: its own row's first or last cell, its own column's top or bottom
+  // cell, a corner cell beyond a corner. Those are margin cells, so the
+  // answer there is the stage's edge as its margin holds it; a column past
+  // the pitch never wraps into the next row, and no cell is made for it. A
+  // grid of no cells gives 0.
+  class cAddressing {
+   public:
+    cAddressing(int32_t nPitch, int32_t nRows, int32_t nShift)
+        : m_nPitch(static_cast<uint32_t>(nPitch)),
+          m_nRows(static_cast<uint32_t>(nRows)),
+          m_nShift(nShift) {}
+    // The grid's column and row nearest to a column and a row.
+    int64_t Column(int64_t nColumn) const {
+      if (__builtin_expect(static_cast<uint64_t>(nColumn) < m_nPitch, 1)) return nColumn;
+      return Nearest(nColumn, m_nPitch);
+    }
+    int64_t Row(int64_t nRow) const {
+      if (__builtin_expect(static_cast<uint64_t>(nRow) < m_nRows, 1)) return nRow;
+      return Nearest(nRow, m_nRows);
+    }
+    // The cell of a column and a row that Column and Row gave.
+    int32_t Cell(int64_t nColumn, int64_t nRow) const {
+      return static_cast<int32_t>(nColumn + (nRow << m_nShift));
+    }
+    int32_t CellAtColumnRow(int64_t nColumn, int64_t nRow) const {
+      return Cell(Column(nColumn), Row(nRow));
+    }
+    int32_t CellAt(int64_t x, int64_t y) const { return CellAtColumnRow(x >> 5, y >> 5); }
+
+   private:
+    // 0 on a grid of no cells.
+    [[gnu::cold, gnu::noinline]] static int64_t Nearest(int64_t n, uint64_t nCount) {
+      return n < 0 || nCount == 0 ? 0 : static_cast<int64_t>(nCount) - 1;
+    }
+
+    uint64_t m_nPitch;
+    uint64_t m_nRows;
+    int32_t m_nShift;
+  };
+  cAddressing Addressing() const { return cAddressing(m_nPitch, m_nRows, m_nShift); }
 
   // Checked: an index outside the grid is reported as a fault of the data
   // and cell 0 is used (or, on a grid of no cells, one shared spare cell).

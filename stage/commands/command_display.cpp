@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <iterator>
-#include <list>
 
 #include "base/logs.h"
 #include "database/database.h"
@@ -22,8 +20,8 @@
 #include "stage/objects/command_param.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/game_obj.h"
+#include "stage/objects/picture_list.h"
 #include "stage/objects/picture_loads.h"
-#include "stage/objects/picture_room.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/stage_surfaces.h"
 
@@ -42,24 +40,35 @@ bool CheckEntry(const char* szCommand, int32_t nIndex, size_t nCount) {
 // (repeats counted).
 void PictureNotShown(int32_t nPicture) {
   ReportRepeatF(
-      "picture %d not shown: the pictures on the screen would pass %zu pictures or %lld "
-      "pixels",
+      "picture %d not shown: the pictures on the screen would pass %zu records or %lld "
+      "pixels of what they show",
       nPicture, cPictureRoom::kMostPictures, static_cast<long long>(cPictureRoom::kMostPixels));
-}
-
-// Position n of a list (its end when n is past it), walked to from the
-// nearer end: a picture goes last in lists of thousands.
-template <class LIST>
-typename LIST::iterator PlaceIn(LIST& list, size_t n) {
-  const size_t nSize = list.size();
-  if (n >= nSize) return list.end();
-  if (n <= nSize / 2) return std::next(list.begin(), static_cast<ptrdiff_t>(n));
-  return std::prev(list.end(), static_cast<ptrdiff_t>(nSize - n));
 }
 
 int32_t Clamp32(int64_t n) {
   return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }
+
+// A use of a picture load held for a while: the load of the picture an ID
+// replaces stays while the new picture is loaded (most often from the same
+// file), instead of going with the old picture and being read again.
+class cHeldLoad {
+ public:
+  cHeldLoad(cPictureLoads& loads, DDSURFACEDATA* pSurface) : m_Loads(loads), m_pSurface(pSurface) {
+    if (m_pSurface) m_Loads.Use(m_pSurface);
+  }
+  ~cHeldLoad() { Drop(); }
+  cHeldLoad(const cHeldLoad&) = delete;
+  cHeldLoad& operator=(const cHeldLoad&) = delete;
+  void Drop() {
+    if (m_pSurface) m_Loads.Unuse(m_pSurface);
+    m_pSurface = nullptr;
+  }
+
+ private:
+  cPictureLoads& m_Loads;
+  DDSURFACEDATA* m_pSurface;
+};
 
 // Display modes shared by messages and pictures.
 enum : int32_t { SHOW_UNTIL_KEY = 0, SHOW_TIMED = 2 };
@@ -121,14 +130,8 @@ int CmdAnim(const CMDCONTEXT& ctx) {
   const int32_t nAnime = CmdParam(ctx.m_Cmd, 0);
   if (!CheckEntry("アニメの実行", nAnime, g_AnimeFrameTable.size())) return 0;
   cGameObj& chara = ctx.m_Chara;
-  cAnimPlay& play = chara.m_AnimList.emplace_front();
-  play.m_nCue = 0;
-  play.m_nRemain = 0;
-  play.m_nCmdFrames = 0;
-  play.m_nSerial = ctx.m_pRun ? ctx.m_pRun->m_nSerial : -1;
-  play.m_nPaused = 0;
-  play.m_Player.m_vecAnims.assign(1, g_AnimeFrameTable[static_cast<size_t>(nAnime)]);
-  play.m_Player.Set(0, 1);
+  chara.m_AnimList.PushCommand(ctx.m_pRun ? ctx.m_pRun->m_nSerial : -1, nAnime,
+                               g_AnimeFrameTable[static_cast<size_t>(nAnime)]);
   return 0;
 }
 
@@ -189,30 +192,16 @@ int CmdPicture(const CMDCONTEXT& ctx) {
     ReleasePictures(play);
     return 0;
   }
-  // Where the new picture goes: in place of the one with its ID, or last.
-  size_t nAt = play.Screen().m_PictureList.size();
-  if (bIdMode) {
-    size_t i = 0;
-    for (auto it = play.Screen().m_PictureList.begin(); it != play.Screen().m_PictureList.end();
-         ++it, ++i) {
-      if (!it->m_nCmdValue1 || it->m_nCmdValue2 != nId) continue;
-      RemovePictureAt(play, i);
-      nAt = i;
-      break;
-    }
-    if (nPicture == 0) return 0;
-  }
+  // Where the new picture goes: in the place of the one with its ID, or
+  // last.
+  cPictureList& pictures = play.Screen().m_PictureList;
+  cPictureLoads& loads = play.Screen().m_PictureLoads;
+  cPictureList::const_iterator itAt = pictures.end();
+  const cPictureList::iterator itId = bIdMode ? pictures.FindId(nId) : pictures.end();
+  cHeldLoad replaced(loads, itId != pictures.end() ? itId->Surface() : nullptr);
+  if (itId != pictures.end()) itAt = pictures.Erase(itId);
+  if (bIdMode && nPicture == 0) return 0;
   if (!CheckEntry("ピクチャーの表示", nPicture, Database.m_vecPicture.size())) return 0;
-  // A picture that a flow waits on is shown whatever the room: the flow
-  // waits as it would anyway, and the player sees what it waits on. Only
-  // one wait runs at a time, and its picture goes with it.
-  const int32_t bWait = CmdParam(cmd, 10);
-  const cPictureRoom& room = play.Screen().m_PictureRoom;
-  const size_t nShown = play.Screen().m_PictureList.size();
-  if (!bWait && !room.Fits(nShown, 0)) {
-    PictureNotShown(nPicture);
-    return 0;
-  }
   const cEdPicture& entry = Database.m_vecPicture[static_cast<size_t>(nPicture)];
   const int32_t nPercent = CmdParam(cmd, 7);
   DDIMAGEDATA wanted;
@@ -223,7 +212,6 @@ int CmdPicture(const CMDCONTEXT& ctx) {
   // Pictures of one file share its load. Without a drawing context (the
   // play run headless) there is nothing to load into: the picture keeps its
   // place in the list, unseen.
-  cPictureLoads& loads = play.Screen().m_PictureLoads;
   DDSURFACEDATA* pSurface = nullptr;
   if (g_DD.lpImageTable) {
     pSurface = loads.Find(wanted.szFileName, wanted.nMemory);
@@ -237,51 +225,46 @@ int CmdPicture(const CMDCONTEXT& ctx) {
         loads.DropIfUnused(&made);
         return 0;
       }
+      loads.Loaded(&made);
       pSurface = &made;
     }
   }
   const int32_t w = PercentOf(pSurface ? pSurface->nWidth : 0, nPercent);
   const int32_t h = PercentOf(pSurface ? pSurface->nHeight : 0, nPercent);
-  if (!bWait && !room.Fits(nShown, cPictureRoom::PixelsOf(w, h))) {
-    // A load made for it alone goes again.
-    if (pSurface) loads.DropIfUnused(pSurface);
-    PictureNotShown(nPicture);
-    return 0;
-  }
   double x = 0, y = 0;
   ShowPosition(x, y, w, h, ctx.m_Chara, play, CmdParam(cmd, 1), CmdParam(cmd, 2), CmdParam(cmd, 3),
                CmdParam(cmd, 4), CmdParam(cmd, 5));
   const int32_t nDisplay = CmdParam(cmd, 8);
   const int32_t nFrames =
       CmdParam(cmd, 14) ? 1 : Clamp32(static_cast<int64_t>(CmdParam(cmd, 9)) * 6);
-  cPictureObj& picture =
-      *play.Screen().m_PictureList.emplace(PlaceIn(play.Screen().m_PictureList, nAt));
+  const int32_t bWait = CmdParam(cmd, 10);
+  cPictureList::LIST one(1);
+  cPictureObj& picture = one.front();
   picture.Setup(play, nPicture, x, y, w, h, CmdParam(cmd, 11), CmdParam(cmd, 6), nPercent, nDisplay,
                 nFrames, bWait, bIdMode, nId);
   picture.UseLoad(loads, pSurface);
+  // A picture that a flow waits on is shown whatever the room: the flow
+  // waits as it would anyway, and the player sees what it waits on. Only
+  // one wait runs at a time, and its picture goes with it.
+  if (!bWait && !pictures.Fits(picture, itAt)) {
+    // A load made for it alone goes again.
+    one.clear();
+    if (pSurface) loads.DropIfUnused(pSurface);
+    PictureNotShown(nPicture);
+    return 0;
+  }
+  const cPictureList::iterator itShown = pictures.Show(std::move(one), itAt);
+  replaced.Drop();
   if (!bWait) return 0;
+  pictures.Watch(itShown);
   if (nDisplay == SHOW_UNTIL_KEY)
     SetWaitData(play.Wait().m_Wait, WAIT_PICTURE, 1, 0, 0);
   else if (nDisplay == SHOW_TIMED)
     SetWaitData(play.Wait().m_Wait, WAIT_PICTURE, 0, nFrames, 0);
   play.RunWait(0);
-  // The picture goes with its wait, unless it ended by itself meanwhile;
-  // it was put last or in the place of its ID, so it is looked for from
-  // the end.
-  const std::list<cPictureObj>& pictures = play.Screen().m_PictureList;
-  size_t i = pictures.size();
-  for (auto it = pictures.rbegin(); it != pictures.rend(); ++it) {
-    --i;
-    if (&*it != &picture) continue;
-    RemovePictureAt(play, i);
-    break;
-  }
+  // The picture goes with its wait, unless it ended by itself meanwhile.
+  pictures.EraseWatched();
   return 0;
-}
-
-void RemovePictureAt(cPlayState& play, size_t nAt) {
-  std::list<cPictureObj>& pictures = play.Screen().m_PictureList;
-  if (nAt < pictures.size()) pictures.erase(PlaceIn(pictures, nAt));
 }
 
 int CmdScreenColor(const CMDCONTEXT& ctx) {

@@ -1,9 +1,7 @@
 // What the display commands share with the rest of the play: where a thing
-// of a size is shown, by the position kinds the commands offer, and the
-// removal of one picture.
+// of a size is shown, by the position kinds the commands offer.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 class cGameObj;
@@ -25,7 +23,3 @@ enum : int32_t {
 void ShowPosition(double& x, double& y, int32_t w, int32_t h, const cGameObj& chara,
                   const cPlayState& play, int32_t nKind, int32_t nColumn, int32_t nRow,
                   int32_t nOffX, int32_t nOffY);
-
-// The picture at position nAt of the screen's list goes, and with it its
-// load when no other picture uses it; nothing past the end.
-void RemovePictureAt(cPlayState& play, size_t nAt);

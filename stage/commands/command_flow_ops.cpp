@@ -4,7 +4,6 @@
 // that runs an item's commands on the player.
 #include <algorithm>
 #include <climits>
-#include <functional>
 #include <string>
 
 #include "base/logs.h"
@@ -36,15 +35,6 @@ enum : int32_t {
   FLOWOP_HALT = 5,
 };
 enum : int32_t { FLOWSCOPE_THIS = 0, FLOWSCOPE_OTHERS = 1, FLOWSCOPE_BY_ID = 2 };
-
-void RemoveRunAnims(cGameObj& chara, int32_t nSerial) {
-  chara.m_AnimList.remove_if([nSerial](const cAnimPlay& a) { return a.m_nSerial == nSerial; });
-}
-
-void SetRunAnimsPaused(cGameObj& chara, int32_t nSerial, int32_t bPaused) {
-  for (cAnimPlay& a : chara.m_AnimList)
-    if (a.m_nSerial == nSerial) a.m_nPaused = bPaused;
-}
 
 // Whether the play lets the operation start a run now. A flow of the
 // stage's start runs its instant commands inside its start, so flows that
@@ -85,7 +75,7 @@ bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t n
     case FLOWOP_START: {
       if (!MayStart(run, ctx.m_Chara, ctx.m_Play)) return false;
       Stop(run, x, ctx.m_Play);
-      RemoveRunAnims(x, run.m_nSerial);
+      RemoveFlowAnims(x, run.m_nSerial);
       int& nDepth = ctx.m_Play.Work().m_Starts.m_nDepth;
       ++nDepth;
       Start(run, ctx.m_Chara, ctx.m_Play);
@@ -95,17 +85,17 @@ bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t n
     }
     case FLOWOP_END:
       Stop(run, x, ctx.m_Play);
-      RemoveRunAnims(x, run.m_nSerial);
+      RemoveFlowAnims(x, run.m_nSerial);
       run.m_cBreak = 1;
       break;
     case FLOWOP_PAUSE:
       run.Pause();
-      SetRunAnimsPaused(x, run.m_nSerial, 1);
+      PauseFlowAnims(x, run.m_nSerial);
       run.m_cBreak = 1;
       break;
     case FLOWOP_RESUME:
       run.Resume();
-      SetRunAnimsPaused(x, run.m_nSerial, 0);
+      ResumeFlowAnims(x, run.m_nSerial);
       break;
     case FLOWOP_ERASE:
       if (&x == &ctx.m_Chara) {
@@ -117,11 +107,11 @@ bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t n
         break;
       }
       // Another's flow: stopped now and gone when the scan is over.
-      RemoveFlow(x, static_cast<int>(&run - x.m_vecFlowStates.data()));
+      RemoveFlow(x, run.m_nIndex);
       break;
     case FLOWOP_HALT:
       Halt(run, x, ctx.m_Play);
-      RemoveRunAnims(x, run.m_nSerial);
+      RemoveFlowAnims(x, run.m_nSerial);
       run.m_cBreak = 1;
       break;
     default:
@@ -130,11 +120,11 @@ bool OperateOnRun(const CMDCONTEXT& ctx, cGameObj& x, cFlowState& run, int32_t n
   return true;
 }
 
-// Whether run lies in chara's runs.
+// Whether run is one of chara's runs (at the place its index says).
 bool IsRunOf(const cGameObj& chara, const cFlowState* pRun) {
-  const std::less<const cFlowState*> before;
-  const cFlowState* pFirst = chara.m_vecFlowStates.data();
-  return pRun && !before(pRun, pFirst) && before(pRun, pFirst + chara.m_vecFlowStates.size());
+  return pRun && pRun->m_nIndex >= 0 &&
+         static_cast<size_t>(pRun->m_nIndex) < chara.m_vecFlowStates.size() &&
+         &chara.m_vecFlowStates[static_cast<size_t>(pRun->m_nIndex)] == pRun;
 }
 
 }  // namespace

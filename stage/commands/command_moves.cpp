@@ -273,15 +273,10 @@ void TurnAroundStep(const CMDCONTEXT& ctx) {
     return;
   }
   cPlayState& play = ctx.m_Play;
-  const int32_t nRows = ctx.m_Play.Blocks().Rows();
-  int32_t nRow = TruncI32(chara.m_dBottom + 1.1) >> 5;
-  if (nRow >= nRows) nRow = nRows - 1;
-  if (nRow < 0) nRow = 0;
+  // The row under the feet; beyond the grid its nearest cells answer.
+  const int32_t nRow = TruncI32(chara.m_dBottom + 1.1) >> 5;
   auto Ground = [&](int32_t nCol) {
-    const int64_t nCell =
-        static_cast<int64_t>(nCol) + (static_cast<int64_t>(nRow) << ctx.m_Play.Blocks().Shift());
-    if (nCol < 0 || nCell < 0 || nCell >= ctx.m_Play.Blocks().Size()) return false;
-    return GetCellHitType(play, static_cast<int32_t>(nCell), chara.m_nGroup) != 0;
+    return GetCellHitType(play, play.Blocks().CellAtColumnRow(nCol, nRow), chara.m_nGroup) != 0;
   };
   const bool bLeft = Ground(chara.m_nColL), bRight = Ground(chara.m_nColR);
   if (bLeft && !bRight) inst.m_nFaceResult = 1;

@@ -105,7 +105,6 @@ const std::vector<ANIMCUE>& FlowCues(cPlayState& play, const cFlowState& run) {
 }
 
 void StartFlowAnims(cPlayState& playState, cGameObj& chara) {
-  DropHiddenAnims(chara.m_AnimList);
   for (const cFlowState& state : chara.m_vecFlowStates) {
     if (!state.m_nRunning || state.m_nPaused || !state.m_pFlow || !state.m_pFlow->m_bCued) continue;
     const std::vector<ANIMCUE>& cues = FlowCues(playState, state);
@@ -115,13 +114,14 @@ void StartFlowAnims(cPlayState& playState, cGameObj& chara) {
     for (auto it = due.first; it != due.second; ++it) {
       const ANIMCUE& cue = *it;
       if (cue.sAnime < 0 || static_cast<size_t>(cue.sAnime) >= g_AnimeFrameTable.size()) continue;
-      cAnimPlay& play = chara.m_AnimList.emplace_back();
+      cAnimPlay play;
       play.m_nCue = 1;
       play.m_nRemain = cue.sLength;
       play.m_nCmdFrames = cue.sCmdFrames;
       play.m_nSerial = state.m_nSerial;
       play.m_nPaused = 0;
       play.m_nCueIndex = static_cast<int32_t>(it - cues.begin());
+      play.m_nAnime = cue.sAnime;
       play.m_Player.m_vecAnims.assign(1, g_AnimeFrameTable[static_cast<size_t>(cue.sAnime)]);
       ANIMESEQUENCE& seq = play.m_Player.m_vecAnims[0];
       if (cue.sCmdFrames >= 2 && cue.bHold)
@@ -132,6 +132,7 @@ void StartFlowAnims(cPlayState& playState, cGameObj& chara) {
           }
       play.m_Player.Set(0, 1);
       if (cue.sSkipped) play.m_Player.m_nTick += cue.sSkipped;
+      chara.m_AnimList.PushBack(std::move(play));
     }
   }
 }

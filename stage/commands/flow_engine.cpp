@@ -25,17 +25,6 @@
 
 namespace {
 
-// Room for nSize entries, grown by half at least, so that many small growths
-// cost as one.
-void GrowFor(std::vector<const cFlowCmd*>& vec, size_t nSize) {
-  if (nSize > vec.capacity()) vec.reserve(std::max(nSize, vec.capacity() + vec.capacity() / 2));
-}
-
-bool IsLoopCmd(const cFlowCmd& cmd) {
-  return (cmd.m_cCmdSet == 0 && cmd.m_cKind == CMD_LOOP) ||
-         (cmd.m_cCmdSet == 1 && cmd.m_cKind == ItemCmdKind(CMD_LOOP));
-}
-
 // Target slot n of a character takes a character (or none), the back
 // references following.
 void PutTarget(cGameObj& chara, size_t nSlot, cGameObj* pTarget) {
@@ -60,72 +49,10 @@ cFlowHold::~cFlowHold() {
   m_Chara.m_nFlowsErased = 0;
   auto& runs = m_Chara.m_vecFlowStates;
   for (size_t i = 0; i < runs.size();) {
-    if (runs[i].m_nErased && RemoveFlow(m_Chara, static_cast<int>(i))) continue;
+    if (runs[i].m_nErased && EraseFlow(m_Chara, static_cast<int>(i))) continue;
     ++i;
   }
-}
-
-int64_t UnrollLoops(std::vector<const cFlowCmd*>& vecOrder, int64_t& nSteps, int64_t nMostAdded) {
-  if (std::none_of(vecOrder.begin(), vecOrder.end(),
-                   [](const cFlowCmd* p) { return IsLoopCmd(*p); }))
-    return 0;
-  // The list as the unrolling stands: the commands before the first loop in
-  // vecDone, the rest on a stack whose top is the next command. A loop puts
-  // its block back on the stack n - 1 more times and goes, which leaves the
-  // same list as inserting the copies in place and searching again from
-  // there, at the cost of the copies alone.
-  std::vector<const cFlowCmd*> vecDone;
-  std::vector<const cFlowCmd*> vecRest(vecOrder.rbegin(), vecOrder.rend());
-  std::vector<const cFlowCmd*> vecBlock;
-  const int64_t nOriginal = static_cast<int64_t>(vecOrder.size());
-  // Taken from the caller's steps only once the list is whole.
-  int64_t nLeft = nSteps;
-  while (!vecRest.empty()) {
-    const cFlowCmd* pCmd = vecRest.back();
-    vecRest.pop_back();
-    if (!IsLoopCmd(*pCmd)) {
-      vecDone.push_back(pCmd);
-      // What is done stays: the list is already longer than it may be.
-      if (static_cast<int64_t>(vecDone.size()) - nOriginal > nMostAdded) return kUnrollTooLarge;
-      continue;
-    }
-    // A loop whose block is another loop can make that loop again and
-    // again (only a list no editor makes sense of): such a list never ends
-    // within the steps.
-    if (nLeft <= 0) return kUnrollTooLong;
-    --nLeft;
-    const int64_t nRepeat = CmdParam(*pCmd, 0);
-    const int64_t nBlock =
-        std::min<int64_t>(CmdParam(*pCmd, 1), static_cast<int64_t>(vecRest.size()));
-    if (nBlock <= 0 || nRepeat <= 1) continue;
-    const int64_t nPut = (nRepeat - 1) * nBlock;
-    if (nPut > nLeft) return kUnrollTooLong;
-    vecBlock.assign(vecRest.end() - nBlock, vecRest.end());
-    // Room for the copies at once, and for what the list then holds.
-    GrowFor(vecRest, vecRest.size() + static_cast<size_t>(nPut));
-    GrowFor(vecDone, vecDone.size() + vecRest.size());
-    for (int64_t i = 1; i < nRepeat; ++i)
-      vecRest.insert(vecRest.end(), vecBlock.begin(), vecBlock.end());
-    nLeft -= nPut;
-  }
-  nSteps = nLeft;
-  // Held for as long as the list is: no more room than it takes.
-  if (vecDone.capacity() > vecDone.size() + vecDone.size() / 4) vecDone.shrink_to_fit();
-  vecOrder.swap(vecDone);
-  return std::max<int64_t>(static_cast<int64_t>(vecOrder.size()) - nOriginal, 0);
-}
-
-int64_t ExpandLoopCmds(CMD_VECTOR& vecCmds, int64_t& nSteps, int64_t nMostAdded) {
-  std::vector<const cFlowCmd*> vecOrder;
-  vecOrder.reserve(vecCmds.size());
-  for (const cFlowCmd& cmd : vecCmds) vecOrder.push_back(&cmd);
-  const int64_t nAdded = UnrollLoops(vecOrder, nSteps, nMostAdded);
-  if (nAdded < 0) return nAdded;
-  CMD_VECTOR vecOut;
-  vecOut.reserve(vecOrder.size());
-  for (const cFlowCmd* p : vecOrder) vecOut.push_back(*p);
-  vecCmds.swap(vecOut);
-  return nAdded;
+  m_Chara.RelinkFlowStates();
 }
 
 namespace {
@@ -151,7 +78,9 @@ void RefuseUnroll(cPlayState& play, int64_t nResult, const std::string& strWhose
              " added commands the play holds at once; the stage does not fit";
     strBox = "ループを展開するとコマンドが多すぎるため、ステージを続けられません！\n" + strList;
   } else {
-    strWhy = "the loops of " + strList + " do not end within " +
+    strWhy = "the loops of " + strList +
+             " cross (a loop's block reaches past the end of the block around it) and do not "
+             "end within " +
              std::to_string(cFlowBounds::kUnrollSteps) + " steps of unrolling in one frame";
     strBox = "ループの展開が終わらないため、ステージを続けられません！\n" + strList;
   }
@@ -361,10 +290,11 @@ int InsertFlows(cPlayState& play, cGameObj& chara, const std::shared_ptr<const c
     // A key already held when the flow arrives must be let go first.
     if (bInsert) state.m_cKeyHeld = flow.Def().m_cKeyRepeat ? 0 : 1;
   }
+  chara.RelinkFlowStates();
   return nCount;
 }
 
-bool RemoveFlow(cGameObj& chara, int nIndex) {
+bool EraseFlow(cGameObj& chara, int nIndex) {
   if (nIndex < 0 || static_cast<size_t>(nIndex) >= chara.m_vecFlowStates.size()) return false;
   cFlowState& state = chara.m_vecFlowStates[nIndex];
   StopGoingRun(state, chara);
@@ -378,18 +308,18 @@ bool RemoveFlow(cGameObj& chara, int nIndex) {
   return true;
 }
 
-void RemoveFlowAnims(cGameObj& chara, int32_t nSerial) {
-  chara.m_AnimList.remove_if([nSerial](const cAnimPlay& a) { return a.m_nSerial == nSerial; });
+bool RemoveFlow(cGameObj& chara, int nIndex) {
+  if (!EraseFlow(chara, nIndex)) return false;
+  chara.RelinkFlowStates();
+  return true;
 }
 
-void PauseFlowAnims(cGameObj& chara, int32_t nSerial) {
-  for (cAnimPlay& a : chara.m_AnimList)
-    if (a.m_nSerial == nSerial) a.m_nPaused = 1;
-}
+void RemoveFlowAnims(cGameObj& chara, int32_t nSerial) { chara.m_AnimList.EraseRun(nSerial); }
+
+void PauseFlowAnims(cGameObj& chara, int32_t nSerial) { chara.m_AnimList.SetRunPaused(nSerial, 1); }
 
 void ResumeFlowAnims(cGameObj& chara, int32_t nSerial) {
-  for (cAnimPlay& a : chara.m_AnimList)
-    if (a.m_nSerial == nSerial) a.m_nPaused = 0;
+  chara.m_AnimList.SetRunPaused(nSerial, 0);
 }
 
 int StepFlowStates(cPlayState& play, cGameObj& chara, int bDeathOnly, bool bVanishEnds) {
@@ -416,9 +346,10 @@ int StepFlowStates(cPlayState& play, cGameObj& chara, int bDeathOnly, bool bVani
 void FinishFlowStep(cGameObj& chara) {
   if (chara.m_nFlowRemoval) {
     for (size_t i = 0; i < chara.m_vecFlowStates.size();) {
-      if (chara.m_vecFlowStates[i].m_nRemoval && RemoveFlow(chara, static_cast<int>(i))) continue;
+      if (chara.m_vecFlowStates[i].m_nRemoval && EraseFlow(chara, static_cast<int>(i))) continue;
       ++i;
     }
+    chara.RelinkFlowStates();
     chara.m_nFlowRemoval = 0;
   }
   if (chara.m_nGroupRelease) {
@@ -436,9 +367,8 @@ int RemoveFlowsByKey(cGameObj& chara, int8_t cKey) {
   if (cKey == 0) {
     for (cFlowState& state : chara.m_vecFlowStates) StopGoingRun(state, chara);
     chara.m_vecFlowStates.clear();
-    chara.m_vecFlowSets.clear();
-    chara.m_RunCharge = cUnrollCharge();
     chara.m_AnimList.clear();
+    chara.RelinkFlowStates();
     return 0;
   }
   int nFirst = -1;
@@ -450,8 +380,9 @@ int RemoveFlowsByKey(cGameObj& chara, int8_t cKey) {
       continue;
     }
     if (nFirst < 0) nFirst = static_cast<int>(i);
-    if (!RemoveFlow(chara, static_cast<int>(i))) ++i;
+    if (!EraseFlow(chara, static_cast<int>(i))) ++i;
   }
+  chara.RelinkFlowStates();
   return nFirst;
 }
 

@@ -15,6 +15,7 @@
 
 #include "base/safe_vector.h"
 #include "flow/flow.h"
+#include "stage/commands/loop_unroll.h"
 #include "stage/objects/flow_bounds.h"
 #include "stage/objects/play_flows.h"
 
@@ -41,19 +42,6 @@ class cFlowHold {
  private:
   cGameObj& m_Chara;
 };
-
-// Unrolls every loop command of a list (a loop repeats the block of
-// commands after it); nested loops multiply. The list unrolls whole, or not
-// at all: when its loops take more than nSteps steps (a command put back,
-// a loop taken away), or add more than nMostAdded commands, the list stays
-// as it was and the result says which (kUnrollTooLong, kUnrollTooLarge).
-// Otherwise nSteps loses the steps taken and the result is the number of
-// commands added (0 when the loops only went). UnrollLoops unrolls an order
-// of commands (each entry one of a list's), ExpandLoopCmds a list itself.
-constexpr int64_t kUnrollTooLong = -1;
-constexpr int64_t kUnrollTooLarge = -2;
-int64_t UnrollLoops(std::vector<const cFlowCmd*>& vecOrder, int64_t& nSteps, int64_t nMostAdded);
-int64_t ExpandLoopCmds(CMD_VECTOR& vecCmds, int64_t& nSteps, int64_t nMostAdded);
 
 // A definition's flows, or an item's commands, as the play runs them: found
 // in the play's library when flows (commands) that are the same were built
@@ -88,8 +76,11 @@ void ClearFlowFrameFlags(cGameObj& chara);
 int InsertFlows(cPlayState& play, cGameObj& chara, const std::shared_ptr<const cFlowSet>& pSet,
                 bool bInsert, int nIndex);
 // Stops flow i and takes it away with its run: at once (true), or, while
-// a caller holds the flows (cFlowHold), when the last hold ends.
+// a caller holds the flows (cFlowHold), when the last hold ends. EraseFlow
+// leaves the runs to be relinked (cGameObj::RelinkFlowStates) by its
+// caller, once all its removals are done.
 bool RemoveFlow(cGameObj& chara, int nIndex);
+bool EraseFlow(cGameObj& chara, int nIndex);
 // The animations a flow run started (tagged with its serial): removed,
 // held still, or let run on again.
 void RemoveFlowAnims(cGameObj& chara, int32_t nSerial);

@@ -11,6 +11,7 @@
 // are tidied away only when no step or start of the run is under way, so
 // that nothing a step still uses moves under it.
 #include <algorithm>
+#include <array>
 
 #include "base/logs.h"
 #include "files/stage_data.h"
@@ -44,13 +45,16 @@ void MarkStopped(cGameObj& chara, const cFlowState& run) {
   chara.m_nGroupRelease = 1;
 }
 
-// A command whose body does nothing and whose kind prepares nothing: only
-// its time passes, so it needs no instance. A kind past the table is not
-// one of them: its row is reported as it runs.
+// A command that keeps nothing in an instance: its kind prepares nothing,
+// and its body does nothing or acts without an instance (the flow
+// operation acts on runs, and the kinds after it are those an item's list
+// runs too, where there is none). It needs no instance: its run keeps its
+// time alone. A kind past the table is not one of them: its row is
+// reported as it runs.
 bool KeepsNothing(cPlayState& play, const cFlowCmd& cmd) {
   if (cmd.m_cKind >= CMD_KIND_COUNT) return false;
   const CMDROW& row = play.Commands().Rows[cmd.m_cKind];
-  return row.pfnBody == &CmdNone && row.pfnSetup == &SetupNone;
+  return row.pfnSetup == &SetupNone && (row.pfnBody == &CmdNone || cmd.m_cKind >= CMD_FLOW_OP);
 }
 
 // The steps such a command lasts, as the run state's build gave them:
@@ -74,6 +78,12 @@ LIVECMD* FindLive(cFlowState& run, int32_t j) {
   if (!v.empty() && v.back().nIndex == j) return &v.back();
   const auto it = std::lower_bound(v.begin(), v.end(), j, PlaceBefore);
   return it != v.end() && it->nIndex == j ? &*it : nullptr;
+}
+
+// Whether the run holds a record of command j; most runs of a flow of the
+// stage's start hold none at all.
+bool HoldsRecordOf(cFlowState& run, int32_t j) {
+  return (run.m_One.nIndex >= 0 || run.m_pRun) && FindLive(run, j);
 }
 
 // A record for command j, which has none: the state's own when free.
@@ -143,6 +153,15 @@ const cFlowCmd* ApplyRunBinds(cFlowState& run, int32_t j, cGameObj& chara, cPlay
   return pCmd;
 }
 
+// Command j starts without an instance: the run's pending bindings change
+// it, unless it is an arrangement, whose own bindings are for the command
+// after it.
+void BindAtStart(cFlowState& run, int32_t j, cGameObj& chara, cPlayState& play) {
+  const cFlowCmd& cmd = run.Cmd(j);
+  if (cmd.m_cCmdSet == 0 && cmd.m_cKind == CMD_ARRANGE) return;
+  ApplyRunBinds(run, j, chara, play);
+}
+
 // Whether an instance's next start finds it as it would find a fresh one.
 bool IsFresh(const cCmdState& inst, cFlowState& run, cPlayState& play) {
   cCmdStatePool& pool = play.Work().m_CmdStates;
@@ -197,21 +216,35 @@ class cRunInUse {
   cPlayState& m_Play;
 };
 
-// The run that runs a command, for a body that changes it: the run's own
-// copy, which the instance runs from then on.
+// The run that runs command j, for a body that changes it: the run's own
+// copy, which the command's instance (when it has one) runs from then on.
 class cRunCmdOwner final : public cCmdOwner {
  public:
-  cRunCmdOwner(cFlowState& run, cCmdState& inst) : m_Run(run), m_Inst(inst) {}
+  cRunCmdOwner(cFlowState& run, int32_t j, cCmdState* pInst)
+      : m_Run(run), m_nIndex(j), m_pInst(pInst) {}
   cFlowCmd& Own() override {
-    cFlowCmd& own = m_Run.Run().m_Own.Own(m_Inst.m_nIndex, m_Run.m_pFlow->Cmd(m_Inst.m_nIndex));
-    m_Inst.m_pCmd = &own;
+    cFlowCmd& own = m_Run.Run().m_Own.Own(m_nIndex, m_Run.m_pFlow->Cmd(m_nIndex));
+    if (m_pInst) m_pInst->m_pCmd = &own;
     return own;
   }
+  // The same run's next command, which has no instance.
+  void Aim(int32_t j) { m_nIndex = j; }
 
  private:
   cFlowState& m_Run;
-  cCmdState& m_Inst;
+  int32_t m_nIndex;
+  cCmdState* m_pInst;
 };
+
+// One step of the body of command j (cmd, as the run has it), which keeps
+// nothing in an instance (its row pfnBody), for owner aimed at it.
+[[gnu::always_inline]] inline void ActAlone(cFlowState& run, int32_t j, const cFlowCmd& cmd,
+                                            CMDBODY pfnBody, cRunCmdOwner& owner, cGameObj& chara,
+                                            cPlayState& play) {
+  if (pfnBody == &CmdNone) return;
+  owner.Aim(j);
+  pfnBody(CMDCONTEXT{chara, &run, nullptr, cmd, play, &chara, &owner});
+}
 
 // Command j is reached (or run at once in the stage's start): its instance
 // made when the run has none (its fresh words then in *pFresh, when asked
@@ -240,7 +273,7 @@ bool BeginCmd(cFlowState& run, int32_t j, cGameObj& chara, cPlayState& play,
   if (!p) p = &AddLive(run, j);
   p->nRemain = PreparedDuration(shared, run.m_Prep, play);
   p->nDone = 0;
-  ApplyRunBinds(run, j, chara, play);
+  BindAtStart(run, j, chara, play);
   return false;
 }
 
@@ -253,7 +286,13 @@ int StepCmd(cFlowState& run, int32_t j, cGameObj& chara, cPlayState& play) {
     cCmdState& inst = *p->pInst;
     return Step(inst, chara, run, play);
   }
-  // Its body does nothing: only its time passes.
+  // Its body keeps nothing: it acts, and its time passes. The body may
+  // start the run again, which moves its records.
+  const cFlowCmd& cmd = run.Cmd(j);
+  cRunCmdOwner owner(run, j, nullptr);
+  ActAlone(run, j, cmd, GetCmdRow(play.Commands(), cmd).pfnBody, owner, chara, play);
+  p = FindLive(run, j);
+  if (!p) return 1;
   if (--p->nRemain > 0) return 0;
   p->nRemain = 0;
   return 1;
@@ -267,6 +306,51 @@ void ClearRemain(cFlowState& run) {
     else
       live.nRemain = 0;
   });
+}
+
+// The commands of a flow of the stage's start that take no time, all run
+// in its start. The caller holds the owner's flows (cFlowHold), so the
+// commands cannot take this run away under the loop; one that erased it
+// ends the loop.
+void RunAtStageStart(cFlowState& run, cGameObj& chara, cPlayState& play) {
+  const std::array<CMDROW, CMD_KIND_COUNT>& rows = play.Commands().Rows;
+  cRunCmdOwner owner(run, 0, nullptr);
+  run.m_cBreak = 0;
+  for (int32_t j = 0; j < run.CmdCount(); ++j) {
+    const cFlowCmd& cmd = run.Cmd(j);
+    // The kinds before the flow operation move, turn, fire or summon.
+    if (cmd.m_cKind < CMD_FLOW_OP || cmd.m_cParallel == 0) continue;
+    if (KeepsNothing(play, cmd) && !HoldsRecordOf(run, j)) {
+      // A command that keeps nothing, and that the run holds nothing of,
+      // runs as a plain list runs it: its bindings, its one step, and
+      // nothing for the run to keep, since the run stops right after.
+      const cFlowCmd* pCmd = &cmd;
+      if (run.HasBinds()) {
+        BindAtStart(run, j, chara, play);
+        pCmd = &run.Cmd(j);
+      }
+      ActAlone(run, j, *pCmd, rows[cmd.m_cKind].pfnBody, owner, chara, play);
+      const cFlowCmd& shared = run.m_pFlow->Cmd(j);
+      if ((shared.m_sTime != 0 || shared.m_sTimeInc != 0) &&
+          PreparedDuration(shared, run.m_Prep, play) > 1)
+        ReportRepeatF("使用時間0なので、ここにくることはあり得ないはず！");
+      if (run.m_cBreak || run.m_nErased) break;
+      continue;
+    }
+    CMDKEPT fresh;
+    const bool bNew = BeginCmd(run, j, chara, play, &fresh);
+    if (!StepCmd(run, j, chara, play))
+      ReportRepeatF("使用時間0なので、ここにくることはあり得ないはず！");
+    if (run.m_cBreak || run.m_nErased) break;
+    SetDone(run, j);
+    // The run stops once its commands have run: what its start alone holds
+    // of a command goes now, unless the instance is other than fresh.
+    if (run.m_nInUse != 1) continue;
+    if (LIVECMD* p = FindLive(run, j)) {
+      if (!p->pInst || (bNew ? p->pInst->SameAtStart(fresh) : IsFresh(*p->pInst, run, play)))
+        DropLive(run, *p, play);
+    }
+  }
 }
 
 }  // namespace
@@ -327,7 +411,7 @@ int Step(cCmdState& inst, cGameObj& chara, cFlowState& run, cPlayState& play) {
   if (inst.m_pCmd) {
     // An instance outside its run's list (a test's) has no command of the
     // run's to change.
-    cRunCmdOwner owner(run, inst);
+    cRunCmdOwner owner(run, inst.m_nIndex, &inst);
     const bool bOwned = run.m_pFlow && inst.m_nIndex >= 0 && inst.m_nIndex < run.CmdCount();
     CmdExec(CMDCONTEXT{chara, &run, &inst, *inst.m_pCmd, play, &chara, bOwned ? &owner : nullptr});
   }
@@ -359,29 +443,9 @@ void Start(cFlowState& run, cGameObj& chara, cPlayState& play) {
     chara.m_vecStartGroups.At(cGroup) = 1;
   }
   if (run.CmdCount() == 0 || flow.m_cTrigger != TRIGGER_STAGE_START) return;
-  // Before the stage starts only what takes no time runs, all at once. The
-  // caller holds the owner's flows (cFlowHold), so the commands cannot take
-  // this run away under the loop; one that erased it ends the loop.
+  // Before the stage starts only what takes no time runs, all at once.
   const cRunInUse use(run, play);
-  run.m_cBreak = 0;
-  for (int32_t j = 0; j < run.CmdCount(); ++j) {
-    const cFlowCmd& cmd = run.Cmd(j);
-    // The kinds before the flow operation move, turn, fire or summon.
-    if (cmd.m_cKind < CMD_FLOW_OP || cmd.m_cParallel == 0) continue;
-    CMDKEPT fresh;
-    const bool bNew = BeginCmd(run, j, chara, play, &fresh);
-    if (!StepCmd(run, j, chara, play))
-      ReportRepeatF("使用時間0なので、ここにくることはあり得ないはず！");
-    if (run.m_cBreak || run.m_nErased) break;
-    SetDone(run, j);
-    // The run stops once its commands have run: what its start alone holds
-    // of a command goes now, unless the instance is other than fresh.
-    if (run.m_nInUse != 1) continue;
-    if (LIVECMD* p = FindLive(run, j)) {
-      if (!p->pInst || (bNew ? p->pInst->SameAtStart(fresh) : IsFresh(*p->pInst, run, play)))
-        DropLive(run, *p, play);
-    }
-  }
+  RunAtStageStart(run, chara, play);
   Stop(run, chara, play);
 }
 

@@ -65,3 +65,6 @@ int Draw(const cPlayState& play, cPictureObj& picture, DDSURFACEDATA* pTarget,
 // something) only hides; it reports its end when play draws again, so
 // whoever waits on it still finds it.
 int Draw(cPlayState& play, cTextObj& text, DDSURFACEDATA* pTarget, int bStill);
+// Every text of the screen's list in its order, those that end let go; then
+// the copies a later copy hides from now on go too (text_copies.h).
+void DrawTexts(cPlayState& play, DDSURFACEDATA* pTarget, int bStill);

@@ -1,9 +1,7 @@
 // The stage behind and in front of the objects: the backgrounds with their
-// parallax and auto-scroll, the blocks of the visible part of the grid,
-// and the pictures of the run.
+// parallax and auto-scroll, and the blocks of the visible part of the grid.
 #include <algorithm>
 #include <cmath>
-#include <list>
 
 #include "base/trunc_int.h"
 #include "draw/blit.h"
@@ -11,7 +9,6 @@
 #include "draw/scene_batch.h"
 #include "draw/surfaces.h"
 #include "files/stage_data.h"
-#include "stage/draw/object_paint.h"
 #include "stage/draw/play_screen_draw.h"
 #include "stage/draw/sprite_source.h"
 #include "stage/objects/play_screen_layout.h"
@@ -23,9 +20,6 @@ namespace {
 constexpr int kScreenW = 640;
 constexpr int kScreenH = 480;
 constexpr int kMaxTiles = 1000;  // per row, and rows
-
-// The layer a picture is drawn in.
-int PictureLayer(const cPictureObj& picture) { return picture.m_nLayer; }
 
 // n mod m made non-negative; 0 for an empty picture.
 int WrapInto(int32_t n, int32_t m) {
@@ -139,14 +133,4 @@ void DrawBlocks(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer) {
     }
   }
   DDBatchEnd();
-}
-
-void DrawPictures(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer, int bStill) {
-  std::list<cPictureObj>& pictures = play.Screen().m_PictureList;
-  for (auto it = pictures.begin(); it != pictures.end();) {
-    if (PictureLayer(*it) != nLayer || !Draw(play, *it, pTarget, it->Surface(), bStill))
-      ++it;
-    else
-      it = pictures.erase(it);
-  }
 }

@@ -14,6 +14,11 @@ struct DDSURFACEDATA;
 void ScrollBackgrounds(cPlayState& play);
 void DrawBackgrounds(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer);
 void DrawBlocks(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer);
+// The pictures of a layer in their order, each as the picture command left
+// it, a timed one that runs out going from the list. What cannot be seen is
+// not drawn: a picture under a later copy of its own look (the copy draws
+// the same pixels over it again), and every picture under a wholly opaque
+// one that covers the whole target.
 void DrawPictures(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer, int bStill);
 void DrawStatusBar(cPlayState& play, DDSURFACEDATA* pTarget);
 void DrawTime(cPlayState& play, DDSURFACEDATA* pTarget, int bTimeSound);

@@ -1,6 +1,9 @@
 // A text's frame: its time, the refresh of writing that shows variables,
-// its place, the grow-in of a framed window, and its picture.
+// its place, the grow-in of a framed window, and its picture; and the
+// screen's texts drawn in their order.
 #include <cstdint>
+#include <iterator>
+#include <list>
 #include <string>
 
 #include "base/trunc_int.h"
@@ -10,6 +13,7 @@
 #include "stage/draw/object_paint.h"
 #include "stage/draw/sprite_source.h"
 #include "stage/objects/play_state.h"
+#include "stage/objects/text_copies.h"
 #include "stage/objects/text_obj.h"
 
 namespace {
@@ -76,8 +80,17 @@ int Draw(cPlayState& play, cTextObj& text, DDSURFACEDATA* pTarget, int bStill) {
           break;
         }
         text.m_bGrowIn = 0;
+        text.m_bSettled = 1;
       }
-      DDBlt(pTarget, x, y, text.m_nWidth, text.m_nHeight, text.m_pSurface, 0, 0, 1);
+      // A text longer than its surface draws the band of it that holds the
+      // part on the screen.
+      const int32_t w = cTextObj::SurfaceSpan(text.m_nWidth);
+      const int32_t h = cTextObj::SurfaceSpan(text.m_nHeight);
+      if ((w != text.m_nWidth || h != text.m_nHeight) &&
+          (!pTarget || !text.BandOver(x, y, pTarget->nWidth, pTarget->nHeight)))
+        break;
+      DDBlt(pTarget, Wrap32(int64_t{x} + text.BandX()), Wrap32(int64_t{y} + text.BandY()), w, h,
+            text.m_pSurface, 0, 0, 1);
       break;
     }
     case TEXTKIND_GRAPHIC:
@@ -92,4 +105,11 @@ int Draw(cPlayState& play, cTextObj& text, DDSURFACEDATA* pTarget, int bStill) {
       break;
   }
   return 0;
+}
+
+void DrawTexts(cPlayState& play, DDSURFACEDATA* pTarget, int bStill) {
+  std::list<cTextObj>& texts = play.Screen().m_TextList;
+  for (auto it = texts.begin(); it != texts.end();)
+    it = Draw(play, *it, pTarget, bStill) ? texts.erase(it) : std::next(it);
+  FoldHiddenCopies(texts);
 }

@@ -2,8 +2,8 @@
 // command started on top of the character's basic animation.
 #pragma once
 
+#include <climits>
 #include <cstdint>
-#include <list>
 
 #include "stage/objects/anim_player.h"
 
@@ -16,21 +16,61 @@ class cAnimPlay {
   int32_t m_nSerial = 0;  // of the flow run that started it, -1 none
   int32_t m_nPaused = 0;
   int32_t m_nCueIndex = -1;  // a cued one's place in its run's cues
+  int32_t m_nAnime = -1;     // the database animation it plays; -1 unknown
+  // Kept by the list that holds it: its place among its run's instances,
+  // and when it was added (of two, the newer has the higher count).
+  int32_t m_nRunSlot = -1;
+  int64_t m_nAdded = 0;
 };
 
-// Takes out of a character's instances those that can never be shown
-// again, so that a flow that starts a looping animation over and over (an
-// animation command at every step, or a walk cued by a flow of every step)
-// holds a few instances, not one more each time. Instances of one run (one
-// serial) that are paused alike pause, resume and go together from then on
-// and tick in step, so of two that play the same animation from the same
-// start, the one that has played fewer frames ends last:
-// - of the animation command's instances (the newest first in the list),
-//   only the first unpaused one can be shown, so an older one of the same
-//   run and animation that is no further behind never is again;
-// - of one cue's instances (in the order they started), once the newest
-//   and the oldest have run out their frames, a cued instance that ran out
-//   is chosen only as the nearest its end, which the newest is (of these),
-//   or as the first one that ran out, which the oldest is: those between
-//   them never are again.
-void DropHiddenAnims(std::list<cAnimPlay>& anims);
+// One advancing frame of instances held in the order a character chooses
+// from: each unpaused one ticks; one whose animation ends goes (erase takes
+// its place and gives the next), the others have a frame less left.
+template <typename LIST, typename ERASE>
+void TickAnims(LIST& anims, ERASE erase) {
+  for (auto it = anims.begin(); it != anims.end();) {
+    if (it->m_nPaused) {
+      ++it;
+      continue;
+    }
+    if (it->m_Player.Tick() == ANIMESTEP_END) {
+      it = erase(it);
+      continue;
+    }
+    --it->m_nRemain;
+    ++it;
+  }
+}
+
+// The instance a character shows, or null for its basic animation. A cued
+// instance with the fewest frames left wins; once one has run out, only
+// run-out instances nearer their end follow. An instance of the animation
+// command shows only while no cue is chosen.
+template <typename LIST>
+cAnimPlay* ShownAnim(LIST& anims) {
+  cAnimPlay* pChosen = nullptr;
+  int32_t nBest = INT_MAX;
+  bool bExpired = false;
+  for (cAnimPlay& a : anims) {
+    if (a.m_nPaused) continue;
+    if (bExpired) {
+      if (a.m_nRemain <= 0 && nBest <= 0 && nBest < a.m_nRemain) {
+        pChosen = &a;
+        nBest = a.m_nRemain;
+      }
+    } else if (a.m_nCue == 1) {
+      if (a.m_nRemain <= 0 && nBest <= 0) {
+        pChosen = &a;
+        nBest = a.m_nRemain;
+        bExpired = true;
+      } else if (a.m_nRemain < nBest) {
+        pChosen = &a;
+        nBest = a.m_nRemain;
+      }
+    } else if (!pChosen) {
+      pChosen = &a;
+      nBest = INT_MAX;
+    }
+  }
+  return pChosen;
+}

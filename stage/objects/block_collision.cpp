@@ -27,11 +27,6 @@ bool RefusesLanding(const cGameObj& obj) {
   return !g_SystemData.m_bCompat677 && !obj.m_nFlying && obj.m_dVY < 0;
 }
 
-int32_t CellIndex(cPlayState& play, int32_t nColumn, int32_t nRow) {
-  return static_cast<int32_t>(static_cast<uint32_t>(nColumn) +
-                              (static_cast<uint32_t>(nRow) << play.Blocks().Shift()));
-}
-
 // The sample that wins along a horizontal edge: the greatest hit type, and
 // of equal ones the nearest to the middle.
 struct HORIZONTALBEST {
@@ -39,8 +34,8 @@ struct HORIZONTALBEST {
   int64_t nDist = 0;
   int32_t nCell = 0;
 
-  void Offer(int nSampleHit, int32_t x, int32_t nMid, int32_t nCell0) {
-    const int64_t nD = std::llabs(static_cast<int64_t>(x) - nMid);
+  void Offer(int nSampleHit, int64_t x, int64_t nMid, int32_t nCell0) {
+    const int64_t nD = std::llabs(x - nMid);
     if (nSampleHit > nHit || (nSampleHit == nHit && nD < nDist)) {
       nHit = nSampleHit;
       nDist = nD;
@@ -49,13 +44,26 @@ struct HORIZONTALBEST {
   }
 };
 
+// A cell whose block has conditions: nothing while they do not hold.
+[[gnu::noinline]] int HitTypeUnderConditions(cPlayState& play, int32_t nCell, const BLOCKCELL& cell,
+                                             int32_t nGroup) {
+  if (!play.Flows().CheckBlockCondition(play, nCell)) return 0;
+  if (static_cast<int8_t>(cell.cExempt) == nGroup) return 0;
+  return cell.cHitType;
+}
+
+// GetCellHitType, inlined into the searches that read cell after cell.
+inline int HitType(cPlayState& play, int32_t nCell, int32_t nGroup) {
+  const BLOCKCELL& cell = play.Blocks().Cell(nCell);
+  if (cell.bConds) return HitTypeUnderConditions(play, nCell, cell, nGroup);
+  if (static_cast<int8_t>(cell.cExempt) == nGroup) return 0;
+  return cell.cHitType;
+}
+
 }  // namespace
 
 int GetCellHitType(cPlayState& play, int32_t nCell, int32_t nGroup) {
-  const BLOCKCELL& cell = play.Blocks().Cell(nCell);
-  if (cell.bConds && !play.Flows().CheckBlockCondition(play, nCell)) return 0;
-  if (static_cast<int8_t>(cell.cExempt) == nGroup) return 0;
-  return cell.cHitType;
+  return HitType(play, nCell, nGroup);
 }
 
 int32_t FindEdgeCell(cPlayState& play, cGameObj& obj, int32_t x1, int32_t y1, int32_t x2,
@@ -63,15 +71,17 @@ int32_t FindEdgeCell(cPlayState& play, cGameObj& obj, int32_t x1, int32_t y1, in
   const int32_t k = obj.GetScale();
   if (k < 0) return 0;
   const int32_t nSamples = k + 1;
+  const cBlockGrid::cAddressing grid = play.Blocks().Addressing();
+  // Samples in 64 bits: a giant's reach past the grid is read on its own
+  // side, never wrapped round to the other.
   if (x1 == x2) {
-    const int32_t nStride = obj.m_nBaseHeight - 1;
+    const int64_t nStride = int64_t{obj.m_nBaseHeight} - 1;
+    const int64_t nColumn = grid.Column(x1 >> 5);
     int nBest = -1;
     int32_t nBestCell = 0;
     for (int32_t i = 0; i < nSamples; ++i) {
-      const int32_t y = static_cast<int32_t>(
-          static_cast<uint32_t>(y1) + static_cast<uint32_t>(i) * static_cast<uint32_t>(nStride));
-      const int32_t nCell = play.Blocks().CellAt(x1, y);
-      const int nHit = GetCellHitType(play, nCell, obj.m_nGroup);
+      const int32_t nCell = grid.Cell(nColumn, grid.Row((y1 + i * nStride) >> 5));
+      const int nHit = HitType(play, nCell, obj.m_nGroup);
       if (nHit > nBest) {
         nBest = nHit;
         nBestCell = nCell;
@@ -80,14 +90,14 @@ int32_t FindEdgeCell(cPlayState& play, cGameObj& obj, int32_t x1, int32_t y1, in
     return nBestCell;
   }
   if (y1 == y2) {
-    const int32_t nStride = obj.m_nBaseWidth - 1;
-    const int32_t nMid = static_cast<int32_t>((static_cast<int64_t>(x1) + x2) >> 1);
+    const int64_t nStride = int64_t{obj.m_nBaseWidth} - 1;
+    const int64_t nMid = (int64_t{x1} + x2) >> 1;
+    const int64_t nRow = grid.Row(y1 >> 5);
     HORIZONTALBEST best;
     for (int32_t i = 0; i < nSamples; ++i) {
-      const int32_t x = static_cast<int32_t>(
-          static_cast<uint32_t>(x1) + static_cast<uint32_t>(i) * static_cast<uint32_t>(nStride));
-      const int32_t nCell = play.Blocks().CellAt(x, y1);
-      best.Offer(GetCellHitType(play, nCell, obj.m_nGroup), x, nMid, nCell);
+      const int64_t x = x1 + i * nStride;
+      const int32_t nCell = grid.Cell(grid.Column(x >> 5), nRow);
+      best.Offer(HitType(play, nCell, obj.m_nGroup), x, nMid, nCell);
     }
     return best.nCell;
   }
@@ -103,28 +113,28 @@ int32_t FindFloorCell(cPlayState& play, cGameObj& obj) {
   const int32_t x0 = TruncI32(obj.m_dX);
   const int32_t xr = TruncI32(obj.m_dRight);
   const int32_t y = TruncI32(obj.m_dBottom);
-  const int32_t nMid = static_cast<int32_t>((static_cast<int64_t>(x0) + xr) >> 1);
+  const int64_t nMid = (int64_t{x0} + xr) >> 1;
+  const cBlockGrid::cAddressing grid = play.Blocks().Addressing();
+  const int64_t nRow = grid.Row(y >> 5);
   HORIZONTALBEST best;
   for (int32_t i = 0; i < nCount; ++i) {
-    const int32_t x =
-        i == nCount - 1
-            ? xr
-            : static_cast<int32_t>(static_cast<uint32_t>(x0) +
-                                   static_cast<uint32_t>(i) * static_cast<uint32_t>(nStep));
-    const int32_t nCell = play.Blocks().CellAt(x, y);
-    best.Offer(GetCellHitType(play, nCell, obj.m_nGroup), x, nMid, nCell);
+    const int64_t x = i == nCount - 1 ? xr : x0 + int64_t{i} * nStep;
+    const int32_t nCell = grid.Cell(grid.Column(x >> 5), nRow);
+    best.Offer(HitType(play, nCell, obj.m_nGroup), x, nMid, nCell);
   }
   return best.nCell;
 }
 
 int32_t FindCornerCell(cPlayState& play, int32_t nColL, int32_t nRowT, int32_t nColR, int32_t nRowB,
                        int32_t nGroup) {
-  const int32_t anCells[4] = {CellIndex(play, nColL, nRowT), CellIndex(play, nColR, nRowT),
-                              CellIndex(play, nColL, nRowB), CellIndex(play, nColR, nRowB)};
+  const cBlockGrid::cAddressing grid = play.Blocks().Addressing();
+  const int64_t l = grid.Column(nColL), r = grid.Column(nColR);
+  const int64_t t = grid.Row(nRowT), b = grid.Row(nRowB);
+  const int32_t anCells[4] = {grid.Cell(l, t), grid.Cell(r, t), grid.Cell(l, b), grid.Cell(r, b)};
   int nBest = -1;
   int32_t nBestCell = 0;
   for (int32_t nCell : anCells) {
-    const int nHit = GetCellHitType(play, nCell, nGroup);
+    const int nHit = HitType(play, nCell, nGroup);
     if (nHit > nBest) {
       nBest = nHit;
       nBestCell = nCell;

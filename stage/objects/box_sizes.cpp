@@ -8,8 +8,8 @@
 
 namespace {
 
-// Each size with a line of its own in the report log, so that one size
-// left out of range at every set-up does not hide another.
+// Each size with a line of its own in the report log, so that one size out
+// of range does not hide another.
 #define BOX_SIZE_FIELD(NAME, MEMBER)                                                    \
   BOXSIZEFIELD {                                                                        \
     NAME, "stage settings: " NAME " of %d pixels cannot be played; it is played as %d", \
@@ -53,12 +53,17 @@ constexpr std::array<BOXSIZEFIELD, 28> kFields = {{
 
 std::span<const BOXSIZEFIELD> BoxSizeFields() { return kFields; }
 
-void FitBoxSizes(cStageData& stage) {
+void cBoxSizes::Fit(cStageData& stage) {
+  const bool bTell =
+      std::find(m_vecTold.begin(), m_vecTold.end(), stage.m_strPath) == m_vecTold.end();
+  bool bTold = false;
   for (const BOXSIZEFIELD& field : kFields) {
     int32_t& nSize = stage.*field.pnSize;
     if (nSize >= 0 && nSize <= kMostBoxSize) continue;
     const int32_t nFitted = std::clamp(nSize, 0, kMostBoxSize);
-    ReportRepeatF(field.szLine, nSize, nFitted);
+    if (bTell) ReportF(field.szLine, nSize, nFitted);
+    bTold = true;
     nSize = nFitted;
   }
+  if (bTell && bTold) m_vecTold.push_back(stage.m_strPath);
 }

@@ -70,11 +70,12 @@ class cEffectObj {
   static int32_t Validate(int32_t nEffect);
 };
 
-// The most effects alive on the screen at once. A crowd that starts an
-// effect of minutes at every step would otherwise grow the list, and the
-// work of every frame, without end; a game's explosions, a thousand
-// characters' worth at once, stay far below it.
-constexpr size_t kMostEffects = 65536;
+// The most effects alive on the screen at once (some 80 bytes each). A
+// crowd that starts an effect of minutes at every step would otherwise grow
+// the list, and the work of every frame, without end; 64 characters each
+// starting a two-second effect at every step of the highest hit-test level
+// (ten steps a frame) hold 76,800 at once, a game's explosions far fewer.
+constexpr size_t kMostEffects = 98304;
 
 // The effect joins the end of the screen's list, unless kMostEffects are
 // alive already: then it is left out, and the report log counts it. Its

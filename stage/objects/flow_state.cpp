@@ -11,6 +11,8 @@
 static_assert(kKeptWordBytes == offsetof(CMDWORDS, m_cDir) + sizeof(uint8_t));
 static_assert(offsetof(CMDWORDS, m_nIndex) >= kKeptWordBytes);
 static_assert(sizeof(CMDWORDS) == 168, "a new word: is it kept from run to run, and cleared?");
+// What the play's bound on run states counts on (flow_bounds.h).
+static_assert(sizeof(cFlowState) <= 104, "a run state that has not begun is 104 bytes at most");
 
 void CMDWORDS::Clear() {
   m_dSpeed = m_dVX = m_dVY = m_dSpeedCap = m_dPhaseX = m_dPhaseY = 0;
@@ -61,20 +63,8 @@ void cCmdStatePool::Give(std::unique_ptr<cCmdState> pInst) {
   if (pInst && m_vecFree.size() < kMostKept) m_vecFree.push_back(std::move(pInst));
 }
 
-namespace {
-
-// A copied instance runs the copy's own command, when the copy has one.
-void RunOwnCmd(LIVECMD& live, const cOwnCmds& own) {
-  if (!live.pInst) return;
-  if (const cFlowCmd* pOwn = own.Find(live.nIndex)) live.pInst->m_pCmd = pOwn;
-}
-
-}  // namespace
-
 cFlowRun::cFlowRun(const cFlowRun& src)
-    : m_vecLive(src.m_vecLive), m_lstBinds(src.m_lstBinds), m_Own(src.m_Own) {
-  for (LIVECMD& live : m_vecLive) RunOwnCmd(live, m_Own);
-}
+    : m_vecLive(src.m_vecLive), m_lstBinds(src.m_lstBinds), m_Own(src.m_Own) {}
 
 cFlowState::cFlowState(const cFlowState& src)
     : m_pFlow(src.m_pFlow),
@@ -100,18 +90,27 @@ cFlowState::cFlowState(const cFlowState& src)
       m_cKeyHeld(src.m_cKeyHeld),
       m_cFiredThisFrame(src.m_cFiredThisFrame),
       m_cStartedThisFrame(src.m_cStartedThisFrame),
-      m_Prep(src.m_Prep) {
-  if (m_pRun) RunOwnCmd(m_One, m_pRun->m_Own);
-}
+      m_Prep(src.m_Prep),
+      m_nIndex(src.m_nIndex) {}
 
 cFlowState& cFlowState::operator=(const cFlowState& src) {
   if (this != &src) *this = cFlowState(src);
   return *this;
 }
 
-const cFlowCmd& cFlowState::Cmd(int32_t j) const {
+void cFlowState::Relink(int32_t nIndex) {
+  m_nIndex = nIndex;
+  auto Aim = [this](LIVECMD& live) {
+    if (live.pInst && live.nIndex >= 0 && live.nIndex < CmdCount())
+      live.pInst->m_pCmd = &Cmd(live.nIndex);
+  };
+  Aim(m_One);
   if (m_pRun)
-    if (const cFlowCmd* pOwn = m_pRun->m_Own.Find(j)) return *pOwn;
+    for (LIVECMD& live : m_pRun->m_vecLive) Aim(live);
+}
+
+const cFlowCmd& cFlowState::CmdOfRun(int32_t j) const {
+  if (const cFlowCmd* pOwn = m_pRun->m_Own.Find(j)) return *pOwn;
   return m_pFlow->Cmd(j);
 }
 

@@ -148,7 +148,8 @@ class cFlowRun {
   cOwnCmds m_Own;
 };
 
-// One flow of a character as it runs.
+// One flow of a character as it runs. A copy runs the commands its source
+// runs until its character relinks it (cGameObj::AddFlowState).
 class cFlowState {
  public:
   cFlowState() = default;
@@ -162,11 +163,18 @@ class cFlowState {
 
   int32_t CmdCount() const { return m_pFlow ? m_pFlow->CmdCount() : 0; }
   // Command j as this run has it: its own copy once a binding changed it.
-  const cFlowCmd& Cmd(int32_t j) const;
+  const cFlowCmd& Cmd(int32_t j) const { return m_pRun ? CmdOfRun(j) : m_pFlow->Cmd(j); }
   // The pending bindings.
   std::list<cSafeVector<int32_t>>& Binds();
   bool HasBinds() const { return m_pRun && !m_pRun->m_lstBinds.empty(); }
   cFlowRun& Run();
+
+  // The place of its flow in its character's list, and the run's commands
+  // as the instances of the commands it has begun run them: its own copies
+  // of the commands it changed, the flow's for the others. A character
+  // puts them right (cGameObj::RelinkFlowStates) whenever the list changes
+  // and whenever it takes a copy of a run.
+  void Relink(int32_t nIndex);
 
   const cPlayFlow* m_pFlow = nullptr;  // shared with the copies of its definition
   std::unique_ptr<cFlowRun> m_pRun;
@@ -199,5 +207,9 @@ class cFlowState {
   uint8_t m_cKeyHeld = 0;
   uint8_t m_cFiredThisFrame = 0;
   uint8_t m_cStartedThisFrame = 0;
-  CMDPREP m_Prep;  // what its commands' instances are prepared from
+  CMDPREP m_Prep;        // what its commands' instances are prepared from
+  int32_t m_nIndex = 0;  // the place of its flow in its character's list
+
+ private:
+  const cFlowCmd& CmdOfRun(int32_t j) const;
 };

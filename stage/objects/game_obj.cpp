@@ -1,6 +1,7 @@
 #include "stage/objects/game_obj.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "database/database.h"
 #include "files/stage_data.h"
@@ -48,9 +49,11 @@ void cGameObj::AssignFrom(const cGameObj& src) {
   m_Def = src.m_Def;
   m_nFlowSerial = src.m_nFlowSerial;
   // The copied run states share the source's flows, and hold them too.
-  m_vecFlowStates = src.m_vecFlowStates;
-  m_vecFlowSets = src.m_vecFlowSets;
-  m_RunCharge = src.m_RunCharge;
+  m_vecFlowStates.clear();
+  m_vecFlowSets.clear();
+  m_RunCharge = src.m_RunCharge.Share(0);
+  m_vecFlowStates.reserve(src.m_vecFlowStates.size());
+  for (const cFlowState& state : src.m_vecFlowStates) AddFlowState(state, src);
   m_vecRunGroups = src.m_vecRunGroups;
   m_vecStopGroups = src.m_vecStopGroups;
   m_vecStartGroups = src.m_vecStartGroups;
@@ -258,6 +261,42 @@ void cGameObj::TakeFlows(cPlayState& play, std::shared_ptr<const cFlowSet> pFlow
                                       m_Def.m_strName);
   m_Def.m_vecFlows.clear();
   play.Flows().InsertFlows(play, *this, pFlows, false, 0);
+}
+
+namespace {
+
+// Whether flow pFlow is one of those of set pSet.
+bool InSet(const cFlowSet& set, const cPlayFlow* pFlow) {
+  const std::less<const cPlayFlow*> before;
+  const cPlayFlow* pFirst = set.m_vecFlows.data();
+  return !before(pFlow, pFirst) && before(pFlow, pFirst + set.m_vecFlows.size());
+}
+
+}  // namespace
+
+void cGameObj::AddFlowState(const cFlowState& state, const cGameObj& from) {
+  m_vecFlowStates.push_back(state);
+  const cPlayFlow* pFlow = state.m_pFlow;
+  auto Holds = [pFlow](const std::shared_ptr<const cFlowSet>& pSet) { return InSet(*pSet, pFlow); };
+  // The copies of one character's runs mostly run flows of the set taken
+  // last.
+  if (pFlow && (m_vecFlowSets.empty() || !Holds(m_vecFlowSets.back())) &&
+      std::none_of(m_vecFlowSets.begin(), m_vecFlowSets.end(), Holds)) {
+    const auto it = std::find_if(from.m_vecFlowSets.begin(), from.m_vecFlowSets.end(), Holds);
+    if (it != from.m_vecFlowSets.end()) m_vecFlowSets.push_back(*it);
+  }
+  m_RunCharge.Recount(static_cast<int64_t>(m_vecFlowStates.size()));
+  m_vecFlowStates.back().Relink(static_cast<int32_t>(m_vecFlowStates.size() - 1));
+}
+
+void cGameObj::RelinkFlowStates() {
+  for (size_t i = 0; i < m_vecFlowStates.size(); ++i)
+    m_vecFlowStates[i].Relink(static_cast<int32_t>(i));
+  std::erase_if(m_vecFlowSets, [this](const std::shared_ptr<const cFlowSet>& pSet) {
+    return std::none_of(m_vecFlowStates.begin(), m_vecFlowStates.end(),
+                        [&pSet](const cFlowState& run) { return InSet(*pSet, run.m_pFlow); });
+  });
+  m_RunCharge.Recount(static_cast<int64_t>(m_vecFlowStates.size()));
 }
 
 void cGameObj::ResetFlowState(cPlayState& play, const cEdChara* pDef, double x, double y,

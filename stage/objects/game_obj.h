@@ -15,7 +15,7 @@
 #include "base/safe_vector.h"
 #include "database/effect_run.h"
 #include "palette/ed_chara.h"
-#include "stage/objects/anim_play.h"
+#include "stage/objects/anim_list.h"
 #include "stage/objects/back_refs.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/obj_root.h"
@@ -183,6 +183,18 @@ class cGameObj : public cObjRoot {
   // Takes the flows its definition copy holds, as the play builds them (or
   // the set pFlows built already for its definition), into run states anew.
   void TakeFlows(cPlayState& play, std::shared_ptr<const cFlowSet> pFlows);
+  // A copy of a run state of character from appended, as whole characters
+  // are copied: it runs the same flow, whose set this character then holds
+  // too, it is counted in the play's tally, and it is linked to its place
+  // (as RelinkFlowStates links every run).
+  void AddFlowState(const cFlowState& state, const cGameObj& from);
+  // After its flow list changed (flows put in or taken away): run state i
+  // pairs with flow i again. Each run's index is its place and its begun
+  // commands run its own commands; the character holds the sets of the
+  // flows its runs run, and no other (a set no run needs any more goes,
+  // and what its loops added with it once nothing holds it); the play's
+  // tally counts the runs there are.
+  void RelinkFlowStates();
 
   // Physics (chara_physics.cpp).
   void ApplyGravity(cPlayState& play);
@@ -280,7 +292,7 @@ class cGameObj : public cObjRoot {
   cSafeVector<int32_t> m_vecCharaVar;
   int32_t m_nInvincible = 0;
   std::list<IMMUNITY> m_ImmunityList;
-  std::list<cAnimPlay> m_AnimList;
+  cAnimList m_AnimList;
   cCharaEffectRun m_CharaEffect;
   int32_t m_nVanish = 0;
   int32_t m_nSightRange = 0;

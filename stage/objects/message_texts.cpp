@@ -117,11 +117,9 @@ cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, in
   if (P(MSG_EXPAND)) ExpandTextVars(&play, strText);
   int32_t w = 0, h = 0;
   MeasureText(strText, &w, &h);
-  w = std::min(w, kMaxTextSurface);
-  h = std::min(h, kMaxTextSurface);
-  if (!bWaits &&
-      !room.Fits(int64_t{w} * h, static_cast<int64_t>(strText.size() + cmd.m_strText.size()),
-                 nFreedPixels, nFreedBytes))
+  if (!bWaits && !room.Fits(cTextObj::SurfacePixels(w, h),
+                            static_cast<int64_t>(strText.size() + cmd.m_strText.size()),
+                            nFreedPixels, nFreedBytes))
     return NotShown();
   bool bInPlace = false;
   if (bReplaces) {
@@ -144,6 +142,7 @@ cTextObj* ShowMessage(cPlayState& play, cGameObj& chara, const cFlowCmd& cmd, in
              P(MSG_OFFSET_X), P(MSG_OFFSET_Y), P(MSG_KEEP_ON_SCREEN), P(MSG_FIXED), P(MSG_DISPLAY),
              nFrames, P(MSG_WAIT), nOwner, bMessageShown, P(MSG_EXPAND), P(MSG_REFRESH),
              P(MSG_REFRESH_INTERVAL), P(MSG_FRAMED), P(MSG_ID_MODE), P(MSG_ID), bInPlace ? 1 : 0);
+  text.m_bWaitedOn = bWaits;
   SetWait();
   return &text;
 }

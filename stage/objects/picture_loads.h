@@ -24,6 +24,10 @@ class cPictureLoads {
   // A new record, with the descriptor given, at the end of the run's
   // picture surfaces, for the caller to load into; no picture uses it yet.
   DDSURFACEDATA& Add(const DDIMAGEDATA& image);
+  // The record's pixels are in: whether they are wholly opaque is learnt
+  // from them once, for every picture drawn from it.
+  void Loaded(DDSURFACEDATA* pSurface);
+  bool IsOpaque(const DDSURFACEDATA* pSurface) const;
   // A picture starts, or stops, drawing from a record; the last one to stop
   // releases it.
   void Use(DDSURFACEDATA* pSurface);
@@ -40,8 +44,10 @@ class cPictureLoads {
     std::string strFileName;
     int nMemory = 0;
     int64_t nUsers = 0;
+    bool bOpaque = false;
   };
   std::vector<LOAD>::iterator Of(const DDSURFACEDATA* pSurface);
+  std::vector<LOAD>::const_iterator Of(const DDSURFACEDATA* pSurface) const;
   void Release(std::vector<LOAD>::iterator it);
 
   std::vector<LOAD> m_vLoads;

@@ -2,11 +2,9 @@
 
 #include "base/trunc_int.h"
 #include "stage/objects/picture_loads.h"
-#include "stage/objects/picture_room.h"
 #include "stage/objects/play_state.h"
 
 cPictureObj::~cPictureObj() {
-  HoldRoom(nullptr);
   if (m_pLoads && m_pSurface) m_pLoads->Unuse(m_pSurface);
 }
 
@@ -14,13 +12,27 @@ void cPictureObj::UseLoad(cPictureLoads& loads, DDSURFACEDATA* pSurface) {
   if (m_pLoads && m_pSurface) m_pLoads->Unuse(m_pSurface);
   m_pLoads = &loads;
   m_pSurface = pSurface;
+  m_bOpaque = m_pSurface && m_pLoads->IsOpaque(m_pSurface);
   if (m_pSurface) m_pLoads->Use(m_pSurface);
 }
 
-void cPictureObj::Setup(cPlayState& play, int32_t nPicture, double x, double y, int32_t nWidth,
-                        int32_t nHeight, int32_t bScreenRelative, int32_t nLayer, int32_t nPercent,
-                        int32_t nDispMode, int32_t nFrames, int32_t bCountWhenStill,
-                        int32_t nCmdValue1, int32_t nCmdValue2) {
+PICTURELOOK cPictureObj::Look() const {
+  PICTURELOOK look;
+  look.nPicture = m_nPicture;
+  look.nLayer = m_nLayer;
+  look.bAnchored = m_bAnchored;
+  look.nX = m_bAnchored ? m_nScreenX : TruncI32(m_dX);
+  look.nY = m_bAnchored ? m_nScreenY : TruncI32(m_dY);
+  look.nWidth = m_nWidth;
+  look.nHeight = m_nHeight;
+  look.bScaled = m_bScaled;
+  return look;
+}
+
+void cPictureObj::Setup(const cPlayState& play, int32_t nPicture, double x, double y,
+                        int32_t nWidth, int32_t nHeight, int32_t bScreenRelative, int32_t nLayer,
+                        int32_t nPercent, int32_t nDispMode, int32_t nFrames,
+                        int32_t bCountWhenStill, int32_t nCmdValue1, int32_t nCmdValue2) {
   m_nPicture = nPicture;
   m_dX = x;
   m_dY = y;
@@ -39,12 +51,4 @@ void cPictureObj::Setup(cPlayState& play, int32_t nPicture, double x, double y, 
     m_nScreenX = TruncI32(x) - TruncI32(play.Screen().CameraX());
     m_nScreenY = TruncI32(y) - TruncI32(play.Screen().CameraY());
   }
-  HoldRoom(&play.Screen().m_PictureRoom);
-}
-
-void cPictureObj::HoldRoom(cPictureRoom* pRoom) {
-  if (m_pRoom) m_pRoom->Give(m_nHeldPixels);
-  m_pRoom = pRoom;
-  m_nHeldPixels = pRoom ? cPictureRoom::PixelsOf(m_nWidth, m_nHeight) : 0;
-  if (m_pRoom) m_pRoom->Take(m_nHeldPixels);
 }

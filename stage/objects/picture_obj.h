@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+#include "stage/objects/picture_room.h"
+
 class cPlayState;
+class cPictureList;
 class cPictureLoads;
-class cPictureRoom;
 struct DDSURFACEDATA;
 
 // Display modes of a picture.
@@ -16,13 +18,12 @@ enum : int32_t { PICTURE_TIMED = 2 };
 class cPictureObj {
  public:
   cPictureObj() = default;
-  // A picture gives back what it holds of its room, and its use of its
-  // load, when it goes.
+  // A picture gives back its use of its load when it goes.
   ~cPictureObj();
   cPictureObj(const cPictureObj&) = delete;
   cPictureObj& operator=(const cPictureObj&) = delete;
 
-  void Setup(cPlayState& play, int32_t nPicture, double x, double y, int32_t nWidth,
+  void Setup(const cPlayState& play, int32_t nPicture, double x, double y, int32_t nWidth,
              int32_t nHeight, int32_t bScreenRelative, int32_t nLayer, int32_t nPercent,
              int32_t nDispMode, int32_t nFrames, int32_t bCountWhenStill, int32_t nCmdValue1,
              int32_t nCmdValue2);
@@ -30,6 +31,13 @@ class cPictureObj {
   // lives (null: none, as in a play without a drawing context).
   void UseLoad(cPictureLoads& loads, DDSURFACEDATA* pSurface);
   DDSURFACEDATA* Surface() const { return m_pSurface; }
+  // Whether its load draws every pixel of it whole (no key, no alpha): a
+  // picture like that hides what it covers.
+  bool IsOpaque() const { return m_bOpaque; }
+  PICTURELOOK Look() const;
+  // The copies the record stands for: a picture shown again the same in
+  // every way, right after itself, joins it instead of making a record.
+  int64_t Copies() const { return m_nCopies; }
 
   int32_t m_nPicture = 0;
   double m_dX = 0;
@@ -49,11 +57,13 @@ class cPictureObj {
   int32_t m_nCmdValue2 = 0;
 
  private:
-  // The room's count made to match what the picture now holds.
-  void HoldRoom(cPictureRoom* pRoom);
+  friend class cPictureList;
 
-  cPictureRoom* m_pRoom = nullptr;
-  int64_t m_nHeldPixels = 0;
   cPictureLoads* m_pLoads = nullptr;
   DDSURFACEDATA* m_pSurface = nullptr;
+  bool m_bOpaque = false;
+  int64_t m_nCopies = 1;
+  // Kept by the list the record is shown in.
+  cPictureRoom::LOOKS::iterator m_itLook;
+  uint64_t m_nDrawPass = 0;  // the drawing pass that draws it
 };

@@ -8,8 +8,8 @@
 #include <list>
 
 #include "database/effect_run.h"
+#include "stage/objects/picture_list.h"
 #include "stage/objects/picture_loads.h"
-#include "stage/objects/picture_room.h"
 #include "stage/objects/screen_objects.h"
 #include "stage/objects/scroll_axis.h"
 #include "stage/objects/text_room.h"
@@ -26,10 +26,9 @@ class cPlayScreen {
   cTextRoom m_TextRoom;
   std::list<cTextObj> m_TextList;
   std::list<cEffectObj> m_EffectList;
-  // Before the pictures, as the texts' room before the texts.
-  cPictureRoom m_PictureRoom;
+  // Before the pictures: they give back their use of a load as they go.
   cPictureLoads m_PictureLoads;
-  std::list<cPictureObj> m_PictureList;
+  cPictureList m_PictureList;
   cScrEffectRun m_ScrEffect;
   cScreenColor m_ScreenColor;
   // Words the screen-effect handlers keep from frame to frame, for the

@@ -1,15 +1,16 @@
 // The running state of a played stage, which the play scene owns and hands
 // to the code that works on it: the stage it plays, the object lists, the
 // screen, the counters, the flow engine's work, the combat and the block
-// characters' contacts, the waits and the stage-end record. Each part keeps
-// what belongs to one concern; the work on them lives with that concern and
-// takes the state.
+// characters' contacts, the waits, the stage-end record and the box sizes
+// the set-ups fitted. Each part keeps what belongs to one concern; the work
+// on them lives with that concern and takes the state.
 #pragma once
 
 #include "base/safe_vector.h"
 #include "input/input.h"
 #include "stage/blocks/block_grid.h"
 #include "stage/objects/block_chara_contacts.h"
+#include "stage/objects/box_sizes.h"
 #include "stage/objects/flow_link.h"
 #include "stage/objects/flow_work.h"
 #include "stage/objects/hit_work.h"
@@ -67,6 +68,8 @@ class cPlayState {
   cHitWork& Hits() { return m_Hits; }
   // Block characters as terrain: pushing, riding, crushing.
   cBlockCharaContacts& BlockCharas() { return m_BlockCharas; }
+  // The stage's box sizes as the set-ups fit them.
+  cBoxSizes& BoxSizes() { return m_BoxSizes; }
 
   // The scene that plays the state: its waits, the stage's end, and the
   // player's sight mask.
@@ -105,6 +108,7 @@ class cPlayState {
   cPlayWait m_Wait;
   cHitWork m_Hits;
   cBlockCharaContacts m_BlockCharas;
+  cBoxSizes m_BoxSizes;
   cSafeVector<cInput> m_Input;
   cPlayHost* m_pHost = nullptr;
   cPlayProbe* m_pProbe = nullptr;

@@ -5,7 +5,7 @@
 void ReleasePictures(cPlayState& play) {
   // Each picture gives back its use of its load first: the last one
   // releases it, and none is left pointing at a released record.
-  play.Screen().m_PictureList.clear();
+  play.Screen().m_PictureList.Clear();
   ReleasePictureSurfaces();
   play.Screen().m_PictureLoads.Forget();
 }

@@ -17,9 +17,11 @@
 class cStartBounds {
  public:
   // Each start counts 1 and the commands of the flow it starts. A
-  // character's own room takes sixteen starts of a 250-command flow a
-  // round; the shared room is what the whole stage had once.
-  static constexpr int64_t kOwnWork = int64_t{1} << 12;
+  // character's own room takes a subroutine of 800 commands called at
+  // every one of the ten update steps a frame has at the most (sixteen
+  // calls of 500), so that a crowd of such callers keeps every call whatever
+  // its size; the shared room is what the whole stage had once.
+  static constexpr int64_t kOwnWork = int64_t{1} << 13;
   static constexpr int64_t kSharedWork = int64_t{1} << 16;
   // How deep starts may nest inside each other (each level a few hundred
   // bytes of the game thread's stack).

@@ -5,6 +5,7 @@
 
 #include "base/logs.h"
 #include "base/trunc_int.h"
+#include "draw/font.h"
 #include "scenes/message_surfaces.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/text_room.h"
@@ -18,6 +19,16 @@ int32_t Wrap32(int64_t n) { return static_cast<int32_t>(static_cast<uint32_t>(n)
 
 int32_t MarginCells(const cScrollAxis* pAxis) { return pAxis ? pAxis->m_nMarginCells : 10; }
 
+// A digest of the writing as shown and as given (FNV-1a, the two apart).
+uint64_t WritingKey(const std::string& strText, const std::string& strSource) {
+  uint64_t n = 0xCBF29CE484222325u;
+  for (const std::string* p : {&strText, &strSource}) {
+    for (const char ch : *p) n = (n ^ static_cast<unsigned char>(ch)) * 0x100000001B3u;
+    n = (n ^ 0x100u) * 0x100000001B3u;
+  }
+  return n;
+}
+
 }  // namespace
 
 cTextObj::~cTextObj() {
@@ -25,8 +36,12 @@ cTextObj::~cTextObj() {
   HoldRoom(nullptr);
 }
 
+int32_t cTextObj::SurfaceSpan(int32_t nExtent) {
+  return nExtent <= kWholeTextSurface ? std::max(nExtent, 1) : kTextBand;
+}
+
 int64_t cTextObj::RoomPixels() const {
-  return m_nKind == TEXTKIND_TEXT ? int64_t{m_nWidth} * m_nHeight : 0;
+  return m_nKind == TEXTKIND_TEXT ? SurfacePixels(m_nWidth, m_nHeight) : 0;
 }
 
 int64_t cTextObj::RoomBytes() const {
@@ -73,7 +88,10 @@ void cTextObj::Setup(cPlayState& play, int32_t nKind, const char* szText, int32_
   m_nCmdValue1 = nCmdValue1;
   m_nCmdValue2 = nCmdValue2;
   m_bEnded = 0;
+  m_bWaitedOn = 0;
+  m_bSettled = 1;
   m_nLastX = m_nLastY = 0;
+  m_nBandX = m_nBandY = 0;
 
   if (m_bExpand) ExpandTextVars(&play, m_strText);
   if (m_nKind == TEXTKIND_TEXT) {
@@ -94,7 +112,8 @@ void cTextObj::Setup(cPlayState& play, int32_t nKind, const char* szText, int32_
   }
   if (!bDeferSurface || !m_pSurface) {
     NewSurface();
-  } else if (m_pSurface->nWidth != m_nWidth || m_pSurface->nHeight != m_nHeight) {
+  } else if (m_pSurface->nWidth != SurfaceSpan(m_nWidth) ||
+             m_pSurface->nHeight != SurfaceSpan(m_nHeight)) {
     // Kept surfaces are of the text's size; one that is not is made again
     // in its place.
     MakeSurface(MessageSurfaceIndex(m_pSurface));
@@ -104,8 +123,39 @@ void cTextObj::Setup(cPlayState& play, int32_t nKind, const char* szText, int32_
 
 void cTextObj::Measure() {
   MeasureText(m_strText, &m_nWidth, &m_nHeight);
-  m_nWidth = std::min(m_nWidth, kMaxTextSurface);
-  m_nHeight = std::min(m_nHeight, kMaxTextSurface);
+  m_nWritingKey = WritingKey(m_strText, m_strSource);
+  if (const size_t nCut = LineCutByMeasure(m_strText))
+    ReportRepeatF(
+        "text cut at the first %d bytes of a line of %zu bytes: its width is measured "
+        "there, and the rest of the line is not shown",
+        kMeasuredLineBytes, nCut);
+}
+
+int32_t cTextObj::BandWithin(int32_t nBand, int32_t nExtent) {
+  if (nExtent <= kWholeTextSurface) return 0;
+  return std::clamp(nBand, 0, nExtent - kTextBand);
+}
+
+bool cTextObj::BandOver(int32_t x, int32_t y, int32_t nTargetWidth, int32_t nTargetHeight) {
+  // The part of the writing the target shows, along one side; false when
+  // none. A band that does not hold it is moved to hold it in its middle.
+  bool bMoved = false;
+  auto Cover = [&bMoved](int64_t nAt, int32_t nExtent, int32_t nTarget, int32_t& nBand) {
+    const int64_t nFrom = std::max<int64_t>(0, -nAt);
+    const int64_t nTo = std::min<int64_t>(nExtent, int64_t{nTarget} - nAt);
+    if (nFrom >= nTo) return false;
+    if (nExtent <= kWholeTextSurface || (nFrom >= nBand && nTo <= int64_t{nBand} + kTextBand))
+      return true;
+    const int64_t nSlack = std::max<int64_t>(0, kTextBand - (nTo - nFrom));
+    nBand =
+        BandWithin(static_cast<int32_t>(std::min<int64_t>(nFrom - nSlack / 2, INT32_MAX)), nExtent);
+    bMoved = true;
+    return true;
+  };
+  if (!Cover(x, m_nWidth, nTargetWidth, m_nBandX) || !Cover(y, m_nHeight, nTargetHeight, m_nBandY))
+    return false;
+  if (bMoved) Render(m_pSurface);
+  return true;
 }
 
 void cTextObj::NewSurface() { MakeSurface(static_cast<int32_t>(Off_Msg.size())); }
@@ -113,14 +163,12 @@ void cTextObj::NewSurface() { MakeSurface(static_cast<int32_t>(Off_Msg.size()));
 void cTextObj::MakeSurface(int32_t n) {
   // The play run without a drawing context (tests of the play alone) has
   // nothing to make a surface in: the text lives on without one.
-  const int w = std::clamp(m_nWidth, 1, kMaxTextSurface);
-  const int h = std::clamp(m_nHeight, 1, kMaxTextSurface);
-  if (!MakeMessageSurface(n, w, h, m_pSurface, m_pImage))
+  if (!MakeMessageSurface(n, SurfaceSpan(m_nWidth), SurfaceSpan(m_nHeight), m_pSurface, m_pImage))
     FailedClose("cannot make the surface of a text the stage shows", "");
 }
 
 void cTextObj::Render(DDSURFACEDATA* pSD) {
-  if (pSD) WriteMessageSurface(pSD, m_strText, m_bFramed);
+  if (pSD) WriteMessagePart(pSD, m_strText, m_bFramed, m_nWidth, m_nHeight, m_nBandX, m_nBandY);
 }
 
 void cTextObj::ReleaseSurface() {
@@ -207,12 +255,67 @@ void cTextObj::KeepOnScreen(int32_t& x, int32_t& y) const {
 
 void cTextObj::Rewrite(const std::string& strText) {
   m_strText = strText;
-  const int32_t nOldWidth = m_nWidth, nOldHeight = m_nHeight;
   Measure();
+  m_bSettled = 1;
+  m_nBandX = BandWithin(m_nBandX, m_nWidth);
+  m_nBandY = BandWithin(m_nBandY, m_nHeight);
   HoldRoom(m_pRoom);
   if (!m_pSurface)
     NewSurface();
-  else if (m_nWidth != nOldWidth || m_nHeight != nOldHeight)
+  else if (m_pSurface->nWidth != SurfaceSpan(m_nWidth) ||
+           m_pSurface->nHeight != SurfaceSpan(m_nHeight))
     MakeSurface(MessageSurfaceIndex(m_pSurface));
   Render(m_pSurface);
+}
+
+bool cTextObj::DrawsAlike(const cTextObj& o) const {
+  // What the place, the time, the refresh, the grow-in and the picture of
+  // each frame to come are made of; of the frames left, only that this
+  // text's run out first, or with the later's.
+  const bool bSamePlace = m_nPosMode == o.m_nPosMode && m_nColumn == o.m_nColumn &&
+                          m_nRow == o.m_nRow && m_nOffsetX == o.m_nOffsetX &&
+                          m_nOffsetY == o.m_nOffsetY && m_bKeepOnScreen == o.m_bKeepOnScreen &&
+                          m_bFixed == o.m_bFixed && m_nOwnerId == o.m_nOwnerId &&
+                          m_bLatched == o.m_bLatched &&
+                          (!m_bLatched || (m_nLatchX == o.m_nLatchX && m_nLatchY == o.m_nLatchY));
+  const bool bSameTime = m_nDispMode == o.m_nDispMode && m_bCountWhenStill == o.m_bCountWhenStill &&
+                         (m_nDispMode != TEXTSHOW_TIMED || m_nFramesLeft <= o.m_nFramesLeft);
+  const bool bSameLook = m_nKind == o.m_nKind && m_bFramed == o.m_bFramed &&
+                         m_bGrowIn == o.m_bGrowIn && (!m_bGrowIn || m_dGrowIn == o.m_dGrowIn) &&
+                         m_bEnded == o.m_bEnded &&
+                         (m_pSurface != nullptr) == (o.m_pSurface != nullptr);
+  const bool bSameWriting = m_bExpand == o.m_bExpand && m_bRefresh == o.m_bRefresh &&
+                            m_nRefreshInterval == o.m_nRefreshInterval &&
+                            m_nCmdValue1 == o.m_nCmdValue1 && m_nCmdValue2 == o.m_nCmdValue2 &&
+                            m_nWritingKey == o.m_nWritingKey && m_strText == o.m_strText &&
+                            m_strSource == o.m_strSource;
+  return bSamePlace && bSameTime && bSameLook && bSameWriting;
+}
+
+uint64_t cTextObj::DrawKey() const {
+  uint64_t n = m_nWritingKey;
+  auto Mix = [&n](int64_t v) { n = (n ^ static_cast<uint64_t>(v)) * 0x100000001B3u; };
+  for (int64_t v : {int64_t{m_nPosMode},
+                    int64_t{m_nColumn},
+                    int64_t{m_nRow},
+                    int64_t{m_nOffsetX},
+                    int64_t{m_nOffsetY},
+                    int64_t{m_bKeepOnScreen},
+                    int64_t{m_bFixed},
+                    int64_t{m_nOwnerId},
+                    int64_t{m_bLatched},
+                    int64_t{m_bLatched ? m_nLatchX : 0},
+                    int64_t{m_bLatched ? m_nLatchY : 0},
+                    int64_t{m_nDispMode},
+                    int64_t{m_bCountWhenStill},
+                    int64_t{m_nKind},
+                    int64_t{m_bFramed},
+                    int64_t{m_bGrowIn},
+                    int64_t{m_bExpand},
+                    int64_t{m_bRefresh},
+                    int64_t{m_nRefreshInterval},
+                    int64_t{m_nCmdValue1},
+                    int64_t{m_nCmdValue2}})
+    Mix(v);
+  return n;
 }

@@ -4,6 +4,9 @@
 // owns them; each is drawn once per frame and reports when it has ended.
 // A text that shows writing renders it once into a surface of its own (a
 // record of the message surfaces), and again only when the writing changes.
+// Writing longer than a surface holds (a credits roll of thousands of lines)
+// is shown whole all the same: its surface holds the band of it around
+// the part the screen shows, rendered again from its lines as it moves.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +44,11 @@ enum : int32_t {
   TEXTSHOW_TIMED = 2,
 };
 
-// The largest text surface: a longer or taller text is cut there.
-constexpr int32_t kMaxTextSurface = 4096;
+// A text of up to this size each way keeps its whole writing in its
+// surface; along a longer side it keeps a band of kTextBand pixels of it,
+// more than the screen shows.
+constexpr int32_t kWholeTextSurface = 4096;
+constexpr int32_t kTextBand = 1024;
 
 // Replaces the "#" escapes of common ("#C5") and stage ("#S12") variables
 // by their values; "_" then a width digit, "P" (plus sign) and "Z" (zero
@@ -68,10 +74,11 @@ class cTextObj {
              int32_t bExpand, int32_t bRefresh, int32_t nRefreshInterval, int32_t bFramed,
              int32_t nCmdValue1, int32_t nCmdValue2, int32_t bDeferSurface);
 
-  // A surface at the text's size: a new one at the end of the message
-  // surfaces, or entry n made again.
+  // A surface at the text's size (its band's, for a long text): a new one
+  // at the end of the message surfaces, or entry n made again.
   void NewSurface();
   void MakeSurface(int32_t n);
+  // The writing, or the band of it the surface holds, rendered into it.
   void Render(DDSURFACEDATA* pSD);
   // New writing shown: measured again, its surface made again when the
   // size changed (or made when it had none), and rendered.
@@ -89,6 +96,32 @@ class cTextObj {
   // when the owner the text follows is gone.
   bool PlaceOnScreen(cPlayState& play, int32_t& x, int32_t& y);
   void KeepOnScreen(int32_t& x, int32_t& y) const;
+
+  // The size of the surface a text of w x h holds, and the pixels it costs.
+  static int32_t SurfaceSpan(int32_t nExtent);
+  static int64_t SurfacePixels(int32_t w, int32_t h) {
+    return int64_t{SurfaceSpan(w)} * SurfaceSpan(h);
+  }
+  // Where the surface's picture starts in the text's whole writing (0, 0
+  // unless the text is longer than a surface holds).
+  int32_t BandX() const { return m_nBandX; }
+  int32_t BandY() const { return m_nBandY; }
+  // A long text drawn at x, y on a target of w x h: its band moved over the
+  // part the target shows, and rendered again when it moved. False when no
+  // part of it is on the target.
+  bool BandOver(int32_t x, int32_t y, int32_t nTargetWidth, int32_t nTargetHeight);
+
+  // Whether this text draws the same picture at the same place as a later
+  // one in every frame from now on, and ends no later: the later then hides
+  // it for all its life.
+  bool DrawsAlike(const cTextObj& later) const;
+  // A digest of what DrawsAlike compares.
+  uint64_t DrawKey() const;
+  // Whether a later copy may take this text's place: writing that no
+  // flow waits on and no ID finds.
+  bool Foldable() const {
+    return m_nKind == TEXTKIND_TEXT && m_nCmdValue1 == 0 && !m_bWaitedOn && !m_bEnded;
+  }
 
   DDSURFACEDATA* m_pSurface = nullptr;
   DDIMAGEDATA* m_pImage = nullptr;
@@ -127,19 +160,31 @@ class cTextObj {
   int32_t m_nLastY = 0;
   // Ended while the screen was still: hidden until play draws again.
   int32_t m_bEnded = 0;
+  // A flow waits on the text and takes it away after its wait.
+  int32_t m_bWaitedOn = 0;
+  // What the text draws has just settled (it is new, its grow-in ended or
+  // its writing changed): a copy of it may now hide another.
+  int32_t m_bSettled = 0;
 
   // What the text holds of the screen's room for texts: its writing's
-  // surface at its measured size, and its writing as shown and as given.
+  // surface, and its writing as shown and as given.
   int64_t RoomPixels() const;
   int64_t RoomBytes() const;
 
  private:
-  // Measures the shown text into the size, cut to the largest surface.
+  // Measures the shown text into the size, and says in the report log when
+  // a line is longer than the measure takes.
   void Measure();
+  // A band origin along one side, kept within the writing.
+  static int32_t BandWithin(int32_t nBand, int32_t nExtent);
   // The room's count made to match what the text now holds.
   void HoldRoom(cTextRoom* pRoom);
 
   cTextRoom* m_pRoom = nullptr;
   int64_t m_nHeldPixels = 0;
   int64_t m_nHeldBytes = 0;
+  int32_t m_nBandX = 0;
+  int32_t m_nBandY = 0;
+  // A digest of the writing as shown and as given.
+  uint64_t m_nWritingKey = 0;
 };

@@ -1,15 +1,15 @@
 // What the texts on the play screen hold together. A flow can show a
-// message every step until the stage ends, each of them 64 KB of writing
-// measured into a surface of thousands of pixels each way: bounded only per
-// text, the texts grew without end. Far above any game, the pixels of their
-// surfaces and the bytes of their writing have bounds together, and so has
-// their count: a label shown at every step by mistake stacks up for four
-// minutes before it meets it, and for a line of seven letters or more the
-// pixels meet theirs first. A text costs more than its pixels (in Direct3D a
-// small one holds its surface, the copy that locks go through and their
-// records, some 9 KB), so the count stays where those stay within about
-// 150 MB. A message that would pass a bound is not shown, unless its flow
-// waits on it: that one always shows, and waits.
+// message every step until the stage ends, each of them megabytes of
+// writing rendered into a surface of thousands of pixels each way: bounded
+// only per text, the texts grew without end. Far above any game, the pixels
+// of their surfaces and the bytes of their writing have bounds together,
+// and so has their count. A label shown at every step by mistake does not
+// pile up towards them: each copy hides the one before, which goes
+// (text_copies.h); different texts that stay do. A text costs more than its
+// pixels (in Direct3D a small one holds its surface, the copy that locks go
+// through and their records, some 9 KB), so the count stays where those
+// stay within about 150 MB. A message that would pass a bound is not shown,
+// unless its flow waits on it: that one always shows, and waits.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +19,8 @@ class cTextRoom {
  public:
   // Texts of every kind in the screen's list.
   static constexpr size_t kMostTexts = 16384;
-  // The writing's surfaces at their measured sizes (whatever the drawing
-  // makes of them): one of the largest, or 55 screens.
+  // The writing's surfaces (a long text's band of its writing, not the
+  // whole): one of the largest whole ones, or 55 screens.
   static constexpr int64_t kMostPixels = int64_t(4096) * 4096;
   // The writing as shown and as given.
   static constexpr int64_t kMostBytes = int64_t(16) << 20;

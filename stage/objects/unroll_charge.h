@@ -14,12 +14,12 @@
 class cUnrollCharge {
  public:
   cUnrollCharge() = default;
-  // Counts nCmds in the tally (nothing when there are none).
+  // Counts nCmds in the tally (none below 0).
   cUnrollCharge(const std::shared_ptr<int64_t>& pTally, int64_t nCmds) {
-    if (!pTally || nCmds <= 0) return;
+    if (!pTally) return;
     m_pTally = pTally;
-    m_nCmds = nCmds;
-    *m_pTally += nCmds;
+    m_nCmds = nCmds > 0 ? nCmds : 0;
+    *m_pTally += m_nCmds;
   }
   cUnrollCharge(const cUnrollCharge& src) : cUnrollCharge(src.m_pTally, src.m_nCmds) {}
   cUnrollCharge(cUnrollCharge&& src) noexcept
@@ -38,6 +38,16 @@ class cUnrollCharge {
   ~cUnrollCharge() { Release(); }
 
   int64_t Cmds() const { return m_nCmds; }
+  // A charge of nCmds in the same tally (in none when this one counts in
+  // none).
+  cUnrollCharge Share(int64_t nCmds) const { return cUnrollCharge(m_pTally, nCmds); }
+  // Counts nCmds from now on, in place of what it counted.
+  void Recount(int64_t nCmds) {
+    if (!m_pTally) return;
+    if (nCmds < 0) nCmds = 0;
+    *m_pTally += nCmds - m_nCmds;
+    m_nCmds = nCmds;
+  }
 
  private:
   void Release() {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 
+#include "base/closing_boxes.h"
 #include "base/frame_limit.h"
 #include "base/logs.h"
 #include "base/out_of_memory.h"
@@ -93,6 +94,7 @@ cNestedFrames::eTurn cNestedFrames::CheckMessages() {
 
 void cNestedFrames::BeginFrame(cSafeVector<cInput>& inputs) {
   WaitFrameTiming();
+  BeginBoxFrame();
   if (!g_SceneManager.CheckLostSurface()) FailedClose(kLostSurfacesNotRestored, "");
   g_SceneManager.PollInput(inputs);
 }

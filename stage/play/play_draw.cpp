@@ -108,9 +108,7 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
     it = ::Draw(m_State, *it, pBack, bStill) ? m_State.Screen().m_EffectList.erase(it)
                                              : std::next(it);
   DDBatchEnd();
-  for (auto it = m_State.Screen().m_TextList.begin(); it != m_State.Screen().m_TextList.end();)
-    it =
-        ::Draw(m_State, *it, pBack, bStill) ? m_State.Screen().m_TextList.erase(it) : std::next(it);
+  DrawTexts(m_State, pBack, bStill);
 
   DrawScreenEffect(bStill);
   DrawStatusBar(pBack);

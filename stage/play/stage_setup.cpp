@@ -203,7 +203,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
       m_State.Objects().m_nShotSerial = 0;
 
   m_State.Stage().SetHitLevel(m_State.Stage().m_nHitLevel);
-  FitBoxSizes(m_State.Stage());
+  m_State.BoxSizes().Fit(m_State.Stage());
   cScrollAxis::SetUpAxes(m_State.Screen().m_ScrollX, m_State.Screen().m_ScrollY, m_State.Stage());
   if (cBlockGrid::CellsFor(m_State.Stage()) > cBlockGrid::kMaxCells) {
     RefuseStageSize(m_State.Stage());

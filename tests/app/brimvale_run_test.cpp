@@ -37,7 +37,7 @@ class BrimvaleRun : public ::testing::Test {
   }
   cProcessResult Run(std::vector<std::string> args, const std::string& strAnswers = "") {
     args.insert(args.begin(), ProgramPath());
-    return RunProcess(args, Env(strAnswers), m_Dir.Path(), 30);
+    return RunProcess(args, Env(strAnswers), m_Dir.Path(), kRunBound);
   }
   std::string Report() const { return m_Dir.Read("Report_Game.txt"); }
   std::string FirstLine() const {
@@ -98,7 +98,7 @@ TEST_F(BrimvaleRun, ProjectFolderOptionAndARunWithoutAFrameLimitEndsOnRequest) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(project.Read("Report_Game.txt").substr(0, 13), "App : ver 783");
   kill(child.Pid(), SIGTERM);
-  cProcessResult r = child.Wait(30);
+  cProcessResult r = child.Wait(kRunBound);
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 0);
   std::filesystem::remove(m_Dir / "Report_Game.txt");  // the copy of the game's own
@@ -221,7 +221,7 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
     std::vector<std::string> args = c.args, env = Env();
     args.insert(args.begin(), ProgramPath());
     env.insert(env.end(), c.env.begin(), c.env.end());
-    cProcessResult r = RunProcess(args, env, m_Dir.Path(), 30);
+    cProcessResult r = RunProcess(args, env, m_Dir.Path(), kRunBound);
     ASSERT_TRUE(r.bExited);
     EXPECT_EQ(r.nExitCode, 1);
     std::vector<std::string> lines = OwnErrorLines(r.strErr);
@@ -243,8 +243,9 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
 }
 
 // A run that finds no display to open its window on says so in the
-// program's own lines alone, however little the environment tells the
-// libraries that look for one: they write nothing of their own.
+// program's own lines alone, naming the display it could not open, however
+// little the environment tells the libraries that look for one: they write
+// nothing of their own.
 TEST_F(BrimvaleRun, ARunWithoutADisplayWritesOnlyItsOwnLines) {
   const std::vector<std::string> noDisplay = {"DISPLAY",         "WAYLAND_DISPLAY",
                                               "WAYLAND_SOCKET",  "XDG_RUNTIME_DIR",
@@ -252,18 +253,28 @@ TEST_F(BrimvaleRun, ARunWithoutADisplayWritesOnlyItsOwnLines) {
   struct CASE {
     const char* szName;
     std::vector<std::string> env;  // after noDisplay
+    const char* szReason;          // what its line says first
   };
   const CASE cases[] = {
-      {"no display named and no runtime folder", {}},
-      {"an X display that is not there", {"DISPLAY=:1999"}},
-      {"a Wayland display without a runtime folder to find it in", {"WAYLAND_DISPLAY=wayland-9"}},
+      {"no display named and no runtime folder",
+       {},
+       "brimvale: no display (DISPLAY and WAYLAND_DISPLAY are not set); "},
+      {"an X display that is not there",
+       {"DISPLAY=:1999"},
+       "brimvale: cannot open the display :1999; "},
+      {"a Wayland display without a runtime folder to find it in",
+       {"WAYLAND_DISPLAY=wayland-9"},
+       "brimvale: cannot open the Wayland display wayland-9; "},
+      {"both",
+       {"DISPLAY=:1999", "WAYLAND_DISPLAY=wayland-9"},
+       "brimvale: cannot open the display :1999 or the Wayland display wayland-9; "},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.szName);
     std::vector<std::string> env = noDisplay;
     env.insert(env.end(), c.env.begin(), c.env.end());
     const cProcessResult r =
-        RunProcess({ProgramPath(), "--frames", "1000000"}, env, m_Dir.Path(), 30);
+        RunProcess({ProgramPath(), "--frames", "1000000"}, env, m_Dir.Path(), kRunBound);
     ASSERT_TRUE(r.bExited);
     EXPECT_EQ(r.nExitCode, 1);
     ASSERT_FALSE(r.strErr.empty());
@@ -275,6 +286,7 @@ TEST_F(BrimvaleRun, ARunWithoutADisplayWritesOnlyItsOwnLines) {
           << strLine;
       nPos = nEnd + 1;
     }
+    EXPECT_NE(r.strErr.find(c.szReason), std::string::npos) << r.strErr;
     EXPECT_NE(r.strErr.find("; run with --headless to play without a window: "), std::string::npos)
         << r.strErr;
   }
@@ -293,7 +305,7 @@ TEST_F(BrimvaleRun, AProjectFolderThatCannotBeWrittenIsRefused) {
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec);
   fs::permissions(m_Dir.Path(), fs::perms::owner_write, fs::perm_options::remove);
-  cProcessResult r = RunProcess(args, Env(), m_Dir.Path(), 30);
+  cProcessResult r = RunProcess(args, Env(), m_Dir.Path(), kRunBound);
   fs::permissions(m_Dir.Path(), fs::perms::owner_write, fs::perm_options::add);
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 1);
@@ -451,7 +463,7 @@ TEST_F(BrimvaleRun, ACloseSignalBeforeStartUpIsACloseAsAnyOther) {
   ASSERT_TRUE(WaitCatchesSignal(child, SIGTERM)) << "killed by the signal";
   kill(child.Pid(), SIGTERM);
   { std::ofstream(strKeys) << "# no keys\n"; }
-  cProcessResult r = child.Wait(30);
+  cProcessResult r = child.Wait(kRunBound);
   ASSERT_TRUE(r.bExited) << "not ended by its close";
   EXPECT_EQ(r.nExitCode, 0);
   EXPECT_EQ(r.strErr, "");
@@ -483,7 +495,7 @@ TEST_F(BrimvaleRun, ACloseSignalWhileTheProgramsLibrariesLoadIsACloseAsAnyOther)
     kill(child.Pid(), nSignal);
     EXPECT_EQ(::write(fd, "x", 1), 1);
     ::close(fd);
-    cProcessResult r = child.Wait(30);
+    cProcessResult r = child.Wait(kRunBound);
     ASSERT_TRUE(r.bExited) << "ended by the signal";
     EXPECT_EQ(r.nExitCode, 0);
     EXPECT_EQ(r.strErr, "");

@@ -117,31 +117,49 @@ TEST_F(NameDialogTest, OpensAtItsPlaceWithTheEnglishLabel) {
   }
 }
 
-// In a window the player made another size, the dialog goes over the same
-// point of the picture as in the game's own 640 x 480 window, and the
-// pointer on the same point of the dialog.
+// In a window the player made another size, or in full screen, the dialog
+// goes over the same point of the picture as in the game's own 640 x 480
+// window, from the client area's corner inside the window manager's frame,
+// and the pointer on the same point of the dialog.
 TEST_F(NameDialogTest, OpensOverTheSamePointOfAScaledPicture) {
   cResizedPresenterInstalled installed;
   cResizedPresenter& presenter = installed.Presenter();
-  presenter.m_nX = 100;
-  presenter.m_nY = 50;
   cWindow owner;
   owner.SetGeometry(640, 480, 100, 100, 640, 480, 0, 0, 0, 0, 0, 0);
   owner.m_bPresenterWindow = true;
   struct CASE {
     int nWidth, nHeight;
-    int x, y;  // the dialog's place in the client area
+    bool bFullScreen;
+    int nX, nY, nFrameLeft, nFrameTop;  // the window's place and its frame
+    int x, y;                           // the dialog's place on the desktop
   };
-  for (const CASE& c : {CASE{640, 480, 240, 220}, CASE{1280, 960, 480, 440},
-                        CASE{960, 720, 360, 330}, CASE{1100, 500, 413, 230}}) {
-    SCOPED_TRACE(testing::Message() << c.nWidth << "x" << c.nHeight);
+  const CASE cases[] = {
+      {640, 480, false, 100, 50, 0, 0, 340, 270},
+      {1280, 960, false, 100, 50, 0, 0, 580, 490},
+      {960, 720, false, 100, 50, 0, 0, 460, 380},
+      {1100, 500, false, 100, 50, 0, 0, 513, 280},
+      // Framed: the title bar and border lie between the corner and the picture.
+      {640, 480, false, 100, 50, 1, 20, 341, 290},
+      {960, 720, false, 100, 50, 1, 20, 461, 400},
+      // Full screen: the picture 1280 x 960 in the middle of a 1280 x 1024 screen.
+      {1280, 1024, true, 0, 0, 0, 0, 480, 472},
+      {1920, 1080, true, 0, 0, 0, 0, 780, 495},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nWidth << "x" << c.nHeight << " at " << c.nX << "," << c.nY
+                                    << (c.bFullScreen ? " full screen" : ""));
     presenter.m_nWidth = c.nWidth;
     presenter.m_nHeight = c.nHeight;
+    presenter.m_bFullScreen = c.bFullScreen;
+    presenter.m_nX = c.nX;
+    presenter.m_nY = c.nY;
+    presenter.m_nFrameLeft = c.nFrameLeft;
+    presenter.m_nFrameTop = c.nFrameTop;
     cNameDlg dlg(IDD_NAME_DIALOG, &owner, 1, &g_WindowList);
-    EXPECT_EQ(dlg.m_nReqPosX, 100 + c.x);
-    EXPECT_EQ(dlg.m_nReqPosY, 50 + c.y);
-    EXPECT_EQ(dlg.m_nCursorX, 100 + c.x + 80);
-    EXPECT_EQ(dlg.m_nCursorY, 50 + c.y + 65);
+    EXPECT_EQ(dlg.m_nReqPosX, c.x);
+    EXPECT_EQ(dlg.m_nReqPosY, c.y);
+    EXPECT_EQ(dlg.m_nCursorX, c.x + 80);
+    EXPECT_EQ(dlg.m_nCursorY, c.y + 65);
   }
 }
 

@@ -73,7 +73,7 @@ TEST_F(SingleCopyRun, TwoProjectsRunAtOnceWithoutAsking) {
   EXPECT_TRUE(first->IsRunning());
 
   kill(first->Pid(), SIGTERM);
-  cProcessResult r = first->Wait(30);
+  cProcessResult r = first->Wait(kRunBound);
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 0);
   // Each copy took its lock away with it.
@@ -115,7 +115,7 @@ TEST_F(SingleCopyRun, TheSameProjectTwiceAsksAndARefusedCopyTouchesNothing) {
                  Env("yes"), m_Runtime.Path());
   ASSERT_TRUE(yes.bExited);
   EXPECT_EQ(yes.nExitCode, 0);
-  cProcessResult firstEnd = first->Wait(30);
+  cProcessResult firstEnd = first->Wait(kRunBound);
   ASSERT_TRUE(firstEnd.bExited) << "ended instead of closed";
   EXPECT_EQ(firstEnd.nExitCode, 0);
   EXPECT_FALSE(HasLockFile(m_Project.Path()));
@@ -153,7 +153,7 @@ TEST_F(SingleCopyRun, CopiesStartedInDifferentEnvironmentsFindTheSameLock) {
     }
     EXPECT_TRUE(first->IsRunning());
     kill(first->Pid(), SIGTERM);
-    EXPECT_TRUE(first->Wait(30).bExited);
+    EXPECT_TRUE(first->Wait(kRunBound).bExited);
     EXPECT_FALSE(std::filesystem::exists(strHeld));
   }
   EXPECT_TRUE(std::filesystem::is_directory(blocked / ".brimvale.lock"));
@@ -173,12 +173,12 @@ TEST_F(SingleCopyRun, YesClosesTheRunningCopyAsItsCloseBoxWouldAndWaitsForIt) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   kill(first->Pid(), SIGCONT);
 
-  cProcessResult firstEnd = first->Wait(30);
+  cProcessResult firstEnd = first->Wait(kRunBound);
   ASSERT_TRUE(firstEnd.bExited) << "ended instead of closed";
   EXPECT_EQ(firstEnd.nExitCode, 0);
   // It closed as its close box would: its window's place was saved.
   EXPECT_TRUE(m_Project.Has("user_data/Window.dat"));
-  cProcessResult r = second.Wait(30);
+  cProcessResult r = second.Wait(kRunBound);
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 0);
   EXPECT_EQ(OwnErrorLines(r.strErr), std::vector<std::string>());
@@ -199,7 +199,7 @@ TEST_F(SingleCopyRun, ARunningCopyThatDoesNotCloseIsEndedAfterItsTimeAndThatIsSa
                                ") did not close within 5 seconds of being asked; it was ended";
   EXPECT_EQ(OwnErrorLines(r.strErr), std::vector<std::string>{"brimvale: warning: " + strEnded});
   EXPECT_NE(m_Project.Read("Report_Game.txt").find("\n" + strEnded + "\n"), std::string::npos);
-  cProcessResult firstEnd = first->Wait(30);
+  cProcessResult firstEnd = first->Wait(kRunBound);
   EXPECT_TRUE(firstEnd.bEnded);
   EXPECT_FALSE(firstEnd.bExited);  // by the signal
 }
@@ -232,5 +232,5 @@ TEST_F(SingleCopyRun, ACopyWaitingOnItsQuestionEndsOnACloseSignal) {
                               std::to_string(first->Pid()) + "); not started");
   EXPECT_TRUE(first->IsRunning());
   kill(first->Pid(), SIGTERM);
-  EXPECT_TRUE(first->Wait(30).bExited);
+  EXPECT_TRUE(first->Wait(kRunBound).bExited);
 }

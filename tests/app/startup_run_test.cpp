@@ -31,7 +31,7 @@ class StartUpRun : public ::testing::Test {
     std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + m_Dir.Path()};
     if (!strAnswers.empty()) env.push_back("BRIMVALE_BOX_ANSWERS=" + strAnswers);
     if (!strDialogAnswers.empty()) env.push_back("BRIMVALE_DIALOG_ANSWERS=" + strDialogAnswers);
-    return RunProcess(args, env, m_Dir.Path(), 30);
+    return RunProcess(args, env, m_Dir.Path(), kRunBound);
   }
   std::string Report() const { return m_Dir.Read("Report_Game.txt"); }
   bool ReportHasLine(const std::string& strLine) const {
@@ -211,7 +211,7 @@ TEST_F(StartUpRun, TheStartDialogsChoiceIsKeptAndNotAskedAgain) {
   // nothing saved, no screen made.
   cProcessResult r = RunProcess({ProgramPath(), "--headless", "--frames", "5"},
                                 {"XDG_RUNTIME_DIR=" + m_Dir.Path(), "BRIMVALE_DIALOG_ANSWERS=1001"},
-                                m_Dir.Path(), 30);
+                                m_Dir.Path(), kRunBound);
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 0);
   EXPECT_FALSE(m_Dir.Has("user_data/Boot.dat"));
@@ -426,7 +426,7 @@ TEST_F(StartUpRun, ACloseSignalWhileTheStageToStartWithIsHeldEndsTheRun) {
   }
   EXPECT_TRUE(bHeld);
   kill(child.Pid(), SIGTERM);
-  cProcessResult r = child.Wait(20);
+  cProcessResult r = child.Wait(kRunBound);
   ::close(fd);
   sigaction(SIGIO, &old, nullptr);
   ASSERT_TRUE(r.bExited) << "the close waited for the file";

@@ -110,7 +110,7 @@ TEST_F(WaitRun, ACloseDuringAWaitEndsTheProgram) {
   // Unpaced frames reach the player's wait within a few milliseconds.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   kill(child.Pid(), SIGTERM);
-  const cProcessResult r = child.Wait(30);
+  const cProcessResult r = child.Wait(kRunBound);
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 0);
   EXPECT_FALSE(ReportHasFaults());

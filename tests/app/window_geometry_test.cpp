@@ -137,7 +137,8 @@ TEST(WindowMessages, MousePressesAndReleasesAreSeenOnce) {
 }
 
 // The main window's mouse is a point of the game's picture, wherever and at
-// whatever size the window shows the picture; a point on the bars beside
+// whatever size the window shows the picture, measured from the client
+// area's corner inside a window manager's frame; a point on the bars beside
 // the picture in full screen is outside it.
 TEST(WindowMouse, TheMainWindowsMouseIsAPointOfThePicture) {
   cResizedPresenterInstalled installed;
@@ -148,17 +149,20 @@ TEST(WindowMouse, TheMainWindowsMouseIsAPointOfThePicture) {
   struct CASE {
     int nWidth, nHeight;
     bool bFullScreen;
+    int nFrameTop;           // a window manager's title bar above the client area
     int nClientX, nClientY;  // the mouse in the client area
     int nWant, x, y;         // UpdateMouse's result and the point it keeps
   };
   const CASE cases[] = {
-      {640, 480, false, 320, 240, 1, 320, 240},     // as it stands
-      {1280, 960, false, 701, 501, 1, 350, 250},    // twice
-      {960, 720, false, 959, 719, 1, 639, 479},     // the far corner
-      {1100, 500, false, 550, 250, 1, 320, 240},    // another shape
-      {1920, 1080, true, 240, 0, 1, 0, 0},          // the picture's corner
-      {1920, 1080, true, 1679, 1079, 1, 639, 479},  // its far corner
-      {1920, 1080, true, 100, 500, 0, 639, 479},    // the bar beside it
+      {640, 480, false, 0, 320, 240, 1, 320, 240},     // as it stands
+      {1280, 960, false, 0, 701, 501, 1, 350, 250},    // twice
+      {960, 720, false, 0, 959, 719, 1, 639, 479},     // the far corner
+      {1100, 500, false, 0, 550, 250, 1, 320, 240},    // another shape
+      {640, 480, false, 20, 0, 0, 1, 0, 0},            // framed: the client's corner
+      {960, 720, false, 20, 959, 719, 1, 639, 479},    // and its far corner
+      {1920, 1080, true, 0, 240, 0, 1, 0, 0},          // the picture's corner
+      {1920, 1080, true, 0, 1679, 1079, 1, 639, 479},  // its far corner
+      {1920, 1080, true, 0, 100, 500, 0, 639, 479},    // the bar beside it
   };
   presenter.m_nX = 100;
   presenter.m_nY = 50;
@@ -168,8 +172,9 @@ TEST(WindowMouse, TheMainWindowsMouseIsAPointOfThePicture) {
     presenter.m_nWidth = c.nWidth;
     presenter.m_nHeight = c.nHeight;
     presenter.m_bFullScreen = c.bFullScreen;
+    presenter.m_nFrameTop = c.nFrameTop;
     presenter.m_nCursorX = presenter.m_nX + c.nClientX;
-    presenter.m_nCursorY = presenter.m_nY + c.nClientY;
+    presenter.m_nCursorY = presenter.m_nY + c.nFrameTop + c.nClientY;
     EXPECT_EQ(w.UpdateMouse(0, 7), c.nWant);
     EXPECT_EQ(w.m_Mouse.x, c.x);
     EXPECT_EQ(w.m_Mouse.y, c.y);

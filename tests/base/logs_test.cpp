@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "base/closing_boxes.h"
+#include "base/exit_status.h"
 #include "base/program_state.h"
 #include "platform/msg/window.h"
 #include "platform/ui/message_box.h"
@@ -151,6 +154,57 @@ TEST(ErrorBoxes, OutOfMemoryClosesTheMainWindow) {
   plat::SetScriptedBoxAnswers({plat::IDOK});
   OutOfMemoryClose();
   EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{plat::WM_CLOSE});
+  g_hMainWnd = nullptr;
+  plat::DestroyWnd(h);
+}
+
+// Once a fatal error has posted the close, the rest of the frame shows no
+// further error box, whatever posted it: those held back are counted in one
+// line of the report log, written as the next frame begins (or at a flush),
+// and boxes show again in the next frame. The box the run's end names stays
+// the one that was shown.
+TEST(ErrorBoxes, AfterAFatalCloseTheFrameShowsNoFurtherBox) {
+  cTempFolder dir;
+  std::string strPath = dir / "Report_Game.txt";
+  ASSERT_EQ(ReportInit(strPath.c_str()), 1);
+  plat::WndHandle h = plat::CreateWnd(IgnoreAll, nullptr);
+  g_hMainWnd = h;
+  const std::function<void()> closes[] = {
+      [] { FailedClose("a picture did not load"); },
+      [] { OutOfMemoryClose(); },
+      [h] { DebugLogFClose(h, "%s", "thrown while a scene was built"); },
+  };
+  for (const std::function<void()>& close : closes) {
+    BeginBoxFrame();
+    ClearLastErrorBoxText();
+    EXPECT_EQ(ErrorBoxF("%s", "shown"), plat::IDOK);
+    close();
+    const std::string strLast = GetLastErrorBoxText();
+    EXPECT_EQ(ErrorBox("held 1"), 0);
+    for (int i = 0; i < 3000; ++i) EXPECT_EQ(ErrorBoxF("held %d", 2), 0);
+    EXPECT_EQ(ReportFError("held %d", 3), 1);  // its line is written, its box held back
+    EXPECT_EQ(GetLastErrorBoxText(), strLast);
+    const std::string strBefore = dir.Read("Report_Game.txt");
+    EXPECT_EQ(strBefore.substr(strBefore.size() - 7), "held 3\n");
+    BeginBoxFrame();
+    EXPECT_EQ(
+        dir.Read("Report_Game.txt"),
+        strBefore + "error box not shown, the game closing: held 1 (and 3001 more like it)\n");
+    EXPECT_EQ(ErrorBox("the next frame"), plat::IDOK);
+    TakeMessages();
+  }
+  // One held back is written as it stands, at the flush as well.
+  FailedClose("again");
+  ErrorBox("alone");
+  const std::string strBefore = dir.Read("Report_Game.txt");
+  FlushReportRepeats();
+  EXPECT_EQ(dir.Read("Report_Game.txt"),
+            strBefore + "error box not shown, the game closing: alone\n");
+  BeginBoxFrame();
+  EXPECT_EQ(dir.Read("Report_Game.txt"),
+            strBefore + "error box not shown, the game closing: alone\n");
+  TakeMessages();
+  ResetRunFailure();
   g_hMainWnd = nullptr;
   plat::DestroyWnd(h);
 }

@@ -1,7 +1,10 @@
 // Bitmap copies into surfaces (the 16-bit key conversion, row padding,
-// per-frame mirroring, size checks), the colour-table picture and the key read
-// from a picture.
+// per-frame mirroring, size checks, every source depth), the colour-table
+// picture and the key read from a picture.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
 
 #include "draw/blit.h"
 #include "draw/colour_key.h"
@@ -9,6 +12,9 @@
 #include "draw/surface_lock.h"
 #include "draw/surfaces.h"
 #include "draw_fixture.h"
+#include "platform/gfx/bitmap_rows.h"
+#include "platform/gfx/bmp_reader.h"
+#include "support/test_paths.h"
 
 using namespace drawtest;
 
@@ -257,6 +263,107 @@ TEST_F(cPixelCopyTest, PaletteIndexMapNamesEachPixelsEntry) {
     EXPECT_EQ(map[2], 2);
     EXPECT_EQ(map[3], 3);
     DDReleaseSurface(&sd);
+    ShutDown();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The bmpsuite pictures through the library's loader in each DirectDraw
+// depth (the 8-bit index copy, the 16-bit key conversion, the bitmap copy),
+// whole and mirrored frame by frame (127 pixels wide: a partial frame is
+// left as the new surface's fill), against each pixel converted alone.
+TEST_F(cPixelCopyTest, SurfacesFromEveryDepthHoldThePerPixelCopy) {
+  using plat::gfx::cBitmap;
+  const char* const sources[] = {"g/pal1.bmp",  "g/pal4.bmp",    "g/pal4rle.bmp",
+                                 "g/pal8.bmp",  "g/pal8rle.bmp", "g/rgb16.bmp",
+                                 "g/rgb24.bmp", "g/rgb32.bmp",   "g/rgb32bf.bmp"};
+  for (const DRAWMODE& mode : {kModes[0], kModes[1], kModes[2]}) {
+    ResetPlatform();
+    ASSERT_TRUE(InitMode(mode));
+    for (const char* szSource : sources) {
+      const std::string strPath = TestDataDir() + "/bmp/" + szSource;
+      cBitmap bmp;
+      ASSERT_TRUE(plat::gfx::LoadBitmapFile(strPath, bmp)) << szSource;
+      // 8 bits take indexed pictures only (others look for the nearest
+      // palette entry, as the engine's own tests check).
+      if (mode.nBpp == 8 && !bmp.IsIndexed()) continue;
+      const DDPIXELBITS& s = g_DD.SurfaceBits;
+      auto Pack16 = [&s](uint32_t c) {
+        return uint32_t(plat::gfx::ScaleChannelDown(plat::gfx::GetR(c), s.nRedMax)) << s.nRedShift |
+               uint32_t(plat::gfx::ScaleChannelDown(plat::gfx::GetG(c), s.nGreenMax))
+                   << s.nGreenShift |
+               uint32_t(plat::gfx::ScaleChannelDown(plat::gfx::GetB(c), s.nBlueMax))
+                   << s.nBlueShift;
+      };
+      // 24- and 32-bit pictures into 16 bits turn the key colour into the
+      // key and move lookalikes (other colours of the same 16-bit value)
+      // off it: the key is a colour of the picture that has a lookalike,
+      // both inside the whole frames of 32.
+      uint32_t dwKeyRgb = bmp.GetArgb(0, 0) & 0xFFFFFF;
+      const bool bKeyedCopy = mode.nBpp == 16 && bmp.GetBitCount() >= 24;
+      if (bKeyedCopy) {
+        std::map<uint32_t, uint32_t> first;  // a colour of each 16-bit value
+        for (int y = 0; y < bmp.GetHeight(); ++y)
+          for (int x = 0; x < bmp.GetWidth() / 32 * 32; ++x) {
+            const uint32_t c = bmp.GetArgb(x, y) & 0xFFFFFF;
+            const auto [it, bNew] = first.emplace(Pack16(c), c);
+            if (!bNew && it->second != c) dwKeyRgb = it->second;
+          }
+        RGBTRIPLE& key = g_DD.lpDDCon->rgbTransmit16;
+        key.rgbtRed = uint8_t(dwKeyRgb >> 16);
+        key.rgbtGreen = uint8_t(dwKeyRgb >> 8);
+        key.rgbtBlue = uint8_t(dwKeyRgb);
+        g_DD.dwColorKey = Pack16(dwKeyRgb);
+      }
+      for (int nFrame : {0, 32}) {
+        SCOPED_TRACE(std::string(mode.szName) + " " + szSource + " frame " +
+                     std::to_string(nFrame));
+        DDSURFACEDATA sd;
+        ASSERT_EQ(DDCreateSurfaceFromFile(&sd, strPath.c_str(), 1, mode.nBpp, 1, 0, nullptr, 0,
+                                          nFrame, 0, 0),
+                  0);
+        const plat::gfx::ePixelFormat f = sd.lpDDS->lpDDSurface->GetFormat();
+        int nKeyed = 0, nMovedOff = 0;
+        auto Expected = [&](int x, int y) -> uint32_t {
+          const int sx = plat::gfx::MirrorSource(x, nFrame, bmp.GetWidth());
+          if (sx < 0) return PalNumToRGB(0);
+          const uint32_t c = bmp.GetArgb(sx, y);
+          if (mode.nBpp == 8) return bmp.GetIndex(sx, y);
+          if (!bKeyedCopy) return plat::gfx::ArgbToTexel(c | 0xFF000000u, f);
+          if ((c & 0xFFFFFF) == dwKeyRgb) {
+            ++nKeyed;
+            return g_DD.dwColorKey;
+          }
+          uint32_t v = Pack16(c);
+          if (v != g_DD.dwColorKey) return v;
+          ++nMovedOff;
+          const bool bBlueFull = ((v >> s.nBlueShift) & s.nBlueMax) == uint32_t(s.nBlueMax);
+          return bBlueFull ? v - (1u << s.nBlueShift) : v + (1u << s.nBlueShift);
+        };
+        cSurfaceLock lock;
+        ASSERT_TRUE(lock.Lock(&sd));
+        int nWrong = 0;
+        for (int y = 0; y < bmp.GetHeight(); ++y)
+          for (int x = 0; x < bmp.GetWidth(); ++x) {
+            const uint8_t* p = lock.m_lpBits + (size_t(y) * size_t(lock.m_nPitch) + size_t(x)) *
+                                                   size_t(lock.m_nBytesPerPixel);
+            uint32_t v = 0;
+            std::memcpy(&v, p, size_t(lock.m_nBytesPerPixel));
+            if (v != Expected(x, y) && nWrong++ < 3)
+              ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << v << " not "
+                            << Expected(x, y);
+          }
+        lock.Unlock();
+        if (bKeyedCopy) {
+          EXPECT_GT(nKeyed, 0);
+          EXPECT_GT(nMovedOff, 0);
+        }
+        DDReleaseSurface(&sd);
+      }
+    }
     ShutDown();
   }
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "base/closing_boxes.h"
 #include "files/files_test_support.h"
 #include "files/key_log.h"
 #include "files/play_data.h"
@@ -111,6 +112,9 @@ TEST_F(StageLoad, FailuresAndTheirMessages) {
        "ステージファイル data\\stg4\\folder.stg4_783 の読み込みに失敗しました！", 0},
   };
   for (const CASE& c : cases) {
+    // Each load in a frame of its own: a close one posted holds back the
+    // boxes of the rest of its frame.
+    BeginBoxFrame();
     m_Boxes.Texts().clear();
     EXPECT_EQ(LoadPlayStage(c.szPath, c.bNewest, &g_StageCopy), 0) << c.szPath;
     EXPECT_EQ(m_Boxes.Texts(),

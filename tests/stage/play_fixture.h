@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/closing_boxes.h"
 #include "base/exit_status.h"
 #include "base/frame_timing.h"
 #include "base/logs.h"
@@ -214,8 +215,13 @@ class cPlayFixture : public ::testing::Test {
     EXPECT_EQ(m_pScene->m_nPhase, PLAYPHASE_PLAY);
     return *m_pScene;
   }
+  // As the scene manager runs them: each frame begins afresh for the
+  // error boxes a close held back.
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) m_pScene->Run();
+    for (int i = 0; i < n; ++i) {
+      BeginBoxFrame();
+      m_pScene->Run();
+    }
   }
 
   cPlayScene& Scene() { return *m_pScene; }

@@ -85,6 +85,28 @@ class cStageFixture : public ::testing::Test {
 
   cPlayState& State() { return *m_pPlay; }
 
+  // A bare rectangle for the block tests, a character set up from nothing:
+  // its place, its size at scale 1 and its scale, whose player or computer
+  // it is, walking in hit group 0.
+  cCharaObj& BareChara(double x, double y, int32_t w, int32_t h, int32_t nScale, int32_t nControl) {
+    cCharaObj& o = State().Objects().m_CharaList.emplace_back();
+    o.m_nId = static_cast<int32_t>(State().Objects().m_CharaList.size());
+    o.m_Def.m_cGiant = static_cast<uint8_t>(nScale);
+    o.m_nBaseWidth = w;
+    o.m_nBaseHeight = h;
+    o.m_nWidth = w * nScale;
+    o.m_nHeight = h * nScale;
+    o.m_dX = x;
+    o.m_dY = y;
+    o.m_dRight = x + o.m_nWidth - 1;
+    o.m_dBottom = y + o.m_nHeight - 1;
+    o.UpdateEdgeCols();
+    o.UpdateEdgeRows();
+    o.m_nControl = nControl;
+    o.SetFlightKind(0);
+    return o;
+  }
+
   // A computer's character of a definition set up at (x, y), clamped to
   // the stage.
   cCharaObj& Chara(cEdChara def, double x, double y) {

@@ -63,6 +63,21 @@ class cHeadlessDrawing {
     const uint8_t* p = lock.m_lpBits + (size_t(y) * size_t(lock.m_nPitch) + size_t(x)) * 4;
     return uint32_t(p[0] | p[1] << 8 | p[2] << 16);
   }
+  // All the visible pixels of a 32-bit record the same way, row by row,
+  // read under one lock (a Direct3D target's lock copies it whole); empty
+  // when it cannot be locked.
+  static std::vector<uint32_t> RgbPixels(DDSURFACEDATA* lpSD) {
+    cSurfaceLock lock;
+    std::vector<uint32_t> v;
+    if (!lock.Lock(lpSD)) return v;
+    const size_t w = size_t(lock.m_lpSD->nWidth), h = size_t(lock.m_lpSD->nHeight);
+    v.resize(w * h);
+    for (size_t y = 0; y < h; ++y) {
+      const uint8_t* p = lock.m_lpBits + y * size_t(lock.m_nPitch) * 4;
+      for (size_t x = 0; x < w; ++x, p += 4) v[y * w + x] = uint32_t(p[0] | p[1] << 8 | p[2] << 16);
+    }
+    return v;
+  }
 
  private:
   bool m_bOk = false;

@@ -1,7 +1,7 @@
 // A presenter whose window the player has made another size, or shown in
-// full screen, put in place of the installed back end's for one test: what
-// the program does with points of the game's picture when the window shows
-// it scaled, without a display.
+// full screen, framed by a window manager or not, put in place of the
+// installed back end's for one test: what the program does with points of
+// the game's picture when the window shows it scaled, without a display.
 #pragma once
 
 #include "platform/backend/backend.h"
@@ -12,6 +12,11 @@ class cResizedPresenter : public plat::null::cNullPresenter {
   bool GetPosition(int& x, int& y) override {
     x = m_nX;
     y = m_nY;
+    return true;
+  }
+  bool GetClientOrigin(int& x, int& y) override {
+    x = m_nX + m_nFrameLeft;
+    y = m_nY + m_nFrameTop;
     return true;
   }
   bool GetClientSize(int& nWidth, int& nHeight) override {
@@ -26,8 +31,10 @@ class cResizedPresenter : public plat::null::cNullPresenter {
   }
   bool IsFullScreen() override { return m_bFullScreen; }
 
-  int m_nX = 0;  // the window's place on the desktop
+  int m_nX = 0;  // the window's place on the desktop, its frame's corner
   int m_nY = 0;
+  int m_nFrameLeft = 0;  // the frame's left border and top (title bar and border)
+  int m_nFrameTop = 0;
   int m_nWidth = 640;  // its client area
   int m_nHeight = 480;
   bool m_bFullScreen = false;

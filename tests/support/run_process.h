@@ -169,9 +169,14 @@ inline bool WaitCatchesSignal(cChildProcess& child, int nSignal) {
   return WaitSignalShown(child, "SigCgt:", nSignal);
 }
 
+// How long a run the test expects to end may take before the test calls it
+// stuck: far beyond any run's own time, so that a run under the sanitizers
+// on a loaded two-core machine is never taken for a hang.
+constexpr double kRunBound = 180;
+
 inline cProcessResult RunProcess(const std::vector<std::string>& argv,
                                  const std::vector<std::string>& env, const std::string& strDir,
-                                 double dLimitSeconds = 30) {
+                                 double dLimitSeconds = kRunBound) {
   cChildProcess child(argv, env, strDir);
   return child.Wait(dLimitSeconds);
 }

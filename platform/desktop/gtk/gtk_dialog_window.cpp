@@ -108,7 +108,6 @@ class cGtkDialogWindow : public cDialogWindow {
   cGtkHost& m_Host;
   WndHandle m_hDlg;
   cGtkGameWindow* m_pGame;
-  bool m_bDialogMode = false;  // the game window stepped out of full screen for it
   GtkWidget* m_pWindow = nullptr;
   GtkWidget* m_pDefault = nullptr;
   GtkWidget* m_pFocus = nullptr;  // the control to have the keys once shown
@@ -428,11 +427,7 @@ void cGtkDialogWindow::Show(bool bShow) {
     gtk_widget_hide(m_pWindow);
     return;
   }
-  if (m_pGame && !m_bDialogMode) {
-    m_pGame->SetDialogMode(true);
-    m_bDialogMode = true;
-  }
-  KeepAboveGameWindow(m_pWindow, m_pGame ? m_pGame->GetX11Window() : 0);
+  KeepAboveGameWindow(m_pWindow, m_pGame);
   gtk_widget_show_all(m_pWindow);
   // The keys go where the dialog put them, else to its first tab stop;
   // the containers on the way learn it too, so Tab goes on from there.
@@ -458,8 +453,6 @@ void cGtkDialogWindow::Close() {
   for (GtkWidget* w : m_vNoneRadios) g_object_unref(w);
   m_vNoneRadios.clear();
   FlushEvents();
-  if (m_bDialogMode) m_pGame->SetDialogMode(false);
-  m_bDialogMode = false;
   // Keys let go while the dialog had the keyboard never reached the game
   // window.
   m_Host.ReleaseAllKeys();

@@ -36,6 +36,18 @@ void OnChooserResponse(GtkDialog*, gint nResponse, gpointer p) {
   run->bDone = true;
 }
 
+// The chooser takes the size it opens at only as it is shown: asked for it
+// now, it can be placed by that size before it is shown.
+void TakeDefaultSize(GtkWidget* pDialog) {
+  GtkWidget* pArea = gtk_dialog_get_content_area(GTK_DIALOG(pDialog));
+  GList* pChildren = gtk_container_get_children(GTK_CONTAINER(pArea));
+  for (GList* p = pChildren; p; p = p->next)
+    if (GTK_IS_FILE_CHOOSER_WIDGET(p->data) &&
+        g_signal_lookup("default-size-changed", G_OBJECT_TYPE(p->data)) != 0)
+      g_signal_emit_by_name(p->data, "default-size-changed");
+  g_list_free(pChildren);
+}
+
 }  // namespace
 
 bool RunGtkFileChooser(cGtkHost& host, const FILECHOOSERREQUEST& req,
@@ -78,8 +90,9 @@ bool RunGtkFileChooser(cGtkHost& host, const FILECHOOSERREQUEST& req,
 
   cChooserRun run;
   g_signal_connect(pDialog, "response", G_CALLBACK(OnChooserResponse), &run);
-  if (pGame) pGame->SetDialogMode(true);
-  KeepAboveGameWindow(pDialog, pGame ? pGame->GetX11Window() : 0);
+  KeepAboveGameWindow(pDialog, pGame);
+  TakeDefaultSize(pDialog);
+  CentreOverGameWindow(pDialog, pGame);
   gtk_widget_show_all(pDialog);
   gtk_window_present(GTK_WINDOW(pDialog));
   while (!run.bDone) {
@@ -111,7 +124,6 @@ bool RunGtkFileChooser(cGtkHost& host, const FILECHOOSERREQUEST& req,
   gtk_widget_destroy(pDialog);
   g_object_unref(pDialog);
   FlushEvents();
-  if (pGame) pGame->SetDialogMode(false);
   host.ReleaseAllKeys();
   return !vChosen.empty();
 }

@@ -26,7 +26,7 @@ void OnResponse(GtkDialog*, gint nResponse, gpointer p) {
 }  // namespace
 
 int RunGtkMessageBox(cGtkHost& host, const std::string& text, const std::string& caption,
-                     uint32_t type) {
+                     uint32_t type, cGtkGameWindow* pGame) {
   GtkButtonsType buttons = GTK_BUTTONS_OK;
   if (ButtonsOf(type) == MB_YESNO) buttons = GTK_BUTTONS_YES_NO;
   if (ButtonsOf(type) == MB_OKCANCEL) buttons = GTK_BUTTONS_OK_CANCEL;
@@ -51,7 +51,8 @@ int RunGtkMessageBox(cGtkHost& host, const std::string& text, const std::string&
   GtkWidget* dlg =
       gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, kind, buttons, "%s", strText.c_str());
   gtk_window_set_title(GTK_WINDOW(dlg), host.Cp932ToUtf8(caption).c_str());
-  gtk_window_set_keep_above(GTK_WINDOW(dlg), TRUE);
+  KeepAboveGameWindow(dlg, pGame);
+  CentreOverGameWindow(dlg, pGame);
   // Escape or the close button destroys the box before the loop below sees
   // its answer; our own reference keeps it valid until we destroy it.
   g_object_ref(dlg);

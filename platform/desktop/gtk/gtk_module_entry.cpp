@@ -28,8 +28,9 @@ class cModule final : public cGtkModule {
     return gtk_init_check(nullptr, nullptr) != FALSE;
   }
 
-  int RunBox(const std::string& strText, const std::string& strCaption, uint32_t nType) override {
-    return RunGtkMessageBox(m_Host, strText, strCaption, nType);
+  int RunBox(const std::string& strText, const std::string& strCaption, uint32_t nType,
+             cGtkGameWindow* pGame) override {
+    return RunGtkMessageBox(m_Host, strText, strCaption, nType, pGame);
   }
 
   std::unique_ptr<cDialogWindow> CreateDialogWindow(const DLGTEMPLATE& tpl, WndHandle hDlg,

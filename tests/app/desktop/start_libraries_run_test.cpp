@@ -158,6 +158,6 @@ TEST(StartLibraries, WithoutItsDialogModuleTheProgramAnswersBoxesUnattendedAndSa
   }
   EXPECT_TRUE(first.IsRunning());
   kill(first.Pid(), SIGTERM);
-  const cProcessResult firstEnd = first.Wait(30);
+  const cProcessResult firstEnd = first.Wait(kRunBound);
   EXPECT_TRUE(firstEnd.bExited);
 }

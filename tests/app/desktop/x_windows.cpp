@@ -1,8 +1,10 @@
 // The test's X server through Xlib (see x_windows.h).
 #include "tests/app/desktop/x_windows.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <string>
 
@@ -60,9 +62,10 @@ std::string TitleOf(Display* pDisplay, Window w) {
   return str;
 }
 
-// The shown window titled strTitle among w's children, or inside a frame
-// among them (nDepth levels down); 0 when there is none.
-Window FindShownIn(Display* pDisplay, Window w, const std::string& strTitle, int nDepth) {
+// The first shown window among w's children, or inside a frame among them
+// (nDepth levels down), that fnIs picks; 0 when there is none.
+Window FindShownIn(Display* pDisplay, Window w, const std::function<bool(Window)>& fnIs,
+                   int nDepth) {
   Window root = 0, parent = 0, found = 0;
   Window* pChildren = nullptr;
   unsigned int nChildren = 0;
@@ -71,13 +74,41 @@ Window FindShownIn(Display* pDisplay, Window w, const std::string& strTitle, int
     XWindowAttributes attr{};
     if (!XGetWindowAttributes(pDisplay, pChildren[i], &attr) || attr.map_state != IsViewable)
       continue;
-    if (TitleOf(pDisplay, pChildren[i]) == strTitle)
+    if (fnIs(pChildren[i]))
       found = pChildren[i];
     else if (nDepth > 0)
-      found = FindShownIn(pDisplay, pChildren[i], strTitle, nDepth - 1);
+      found = FindShownIn(pDisplay, pChildren[i], fnIs, nDepth - 1);
   }
   if (pChildren) XFree(pChildren);
   return found;
+}
+
+// w's process as it says itself (_NET_WM_PID), 0 when it does not.
+long PidOf(Display* pDisplay, Window w) {
+  Atom type = 0;
+  int nFormat = 0;
+  unsigned long nItems = 0, nAfter = 0;
+  unsigned char* pData = nullptr;
+  long nPid = 0;
+  if (XGetWindowProperty(pDisplay, w, XInternAtom(pDisplay, "_NET_WM_PID", False), 0, 1, False,
+                         XA_CARDINAL, &type, &nFormat, &nItems, &nAfter, &pData) == Success &&
+      pData && nFormat == 32 && nItems == 1)
+    nPid = static_cast<long>(*reinterpret_cast<unsigned long*>(pData));
+  if (pData) XFree(pData);
+  return nPid;
+}
+
+// The root's child that holds w (w itself, or the frame around it).
+Window TopLevelOf(Display* pDisplay, Window w) {
+  for (;;) {
+    Window root = 0, parent = 0;
+    Window* pChildren = nullptr;
+    unsigned int nChildren = 0;
+    if (!XQueryTree(pDisplay, w, &root, &parent, &pChildren, &nChildren)) return 0;
+    if (pChildren) XFree(pChildren);
+    if (parent == root || parent == 0) return w;
+    w = parent;
+  }
 }
 
 }  // namespace
@@ -92,7 +123,9 @@ cXWindows::XID cXWindows::FindShown(const std::string& strTitle) {
   Display* pDisplay = Dpy(m_pDisplay);
   cErrorsIgnored ignored(pDisplay);
   // A manager's frame may hold the window a level or two down.
-  return FindShownIn(pDisplay, DefaultRootWindow(pDisplay), strTitle, 2);
+  return FindShownIn(
+      pDisplay, DefaultRootWindow(pDisplay),
+      [&](Window w) { return TitleOf(pDisplay, w) == strTitle; }, 2);
 }
 
 cXWindows::XID cXWindows::WaitShown(const std::string& strTitle,
@@ -111,6 +144,100 @@ bool cXWindows::WaitGone(const std::string& strTitle) {
     plat::SleepMs(10);
   }
   return false;
+}
+
+cXWindows::XID cXWindows::WaitShownOf(int nPid, XID except, const std::function<bool()>& fnGiveUp) {
+  Display* pDisplay = Dpy(m_pDisplay);
+  for (int i = 0; i < kPolls; ++i) {
+    {
+      cErrorsIgnored ignored(pDisplay);
+      const auto IsOf = [&](Window w) { return w != except && PidOf(pDisplay, w) == nPid; };
+      if (XID w = FindShownIn(pDisplay, DefaultRootWindow(pDisplay), IsOf, 2)) return w;
+    }
+    if (fnGiveUp()) return 0;
+    plat::SleepMs(10);
+  }
+  return 0;
+}
+
+bool cXWindows::WaitHidden(XID w) {
+  for (int i = 0; i < kPolls; ++i) {
+    cErrorsIgnored ignored(Dpy(m_pDisplay));
+    XWindowAttributes attr{};
+    if (!XGetWindowAttributes(Dpy(m_pDisplay), w, &attr) || attr.map_state != IsViewable)
+      return true;
+    plat::SleepMs(10);
+  }
+  return false;
+}
+
+bool cXWindows::GetScreenPosition(XID w, int& x, int& y) {
+  Display* pDisplay = Dpy(m_pDisplay);
+  cErrorsIgnored ignored(pDisplay);
+  Window child = 0;
+  return XTranslateCoordinates(pDisplay, w, DefaultRootWindow(pDisplay), 0, 0, &x, &y, &child);
+}
+
+void cXWindows::GetScreenSize(int& nWidth, int& nHeight) {
+  Display* pDisplay = Dpy(m_pDisplay);
+  nWidth = DisplayWidth(pDisplay, DefaultScreen(pDisplay));
+  nHeight = DisplayHeight(pDisplay, DefaultScreen(pDisplay));
+}
+
+bool cXWindows::IsStackedAbove(XID a, XID b) {
+  Display* pDisplay = Dpy(m_pDisplay);
+  cErrorsIgnored ignored(pDisplay);
+  const Window topA = TopLevelOf(pDisplay, a), topB = TopLevelOf(pDisplay, b);
+  Window root = 0, parent = 0;
+  Window* pChildren = nullptr;
+  unsigned int nChildren = 0;
+  if (!topA || !topB ||
+      !XQueryTree(pDisplay, DefaultRootWindow(pDisplay), &root, &parent, &pChildren, &nChildren))
+    return false;
+  // Bottom first.
+  int nA = -1, nB = -1;
+  for (unsigned int i = 0; i < nChildren; ++i) {
+    if (pChildren[i] == topA) nA = int(i);
+    if (pChildren[i] == topB) nB = int(i);
+  }
+  if (pChildren) XFree(pChildren);
+  return nA >= 0 && nB >= 0 && nA > nB;
+}
+
+bool cXWindows::GetSizeLimits(XID w, int& nMinWidth, int& nMinHeight, int& nMaxWidth,
+                              int& nMaxHeight) {
+  cErrorsIgnored ignored(Dpy(m_pDisplay));
+  XSizeHints hints{};
+  long nSupplied = 0;
+  if (!XGetWMNormalHints(Dpy(m_pDisplay), w, &hints, &nSupplied)) return false;
+  nMinWidth = (hints.flags & PMinSize) ? hints.min_width : 0;
+  nMinHeight = (hints.flags & PMinSize) ? hints.min_height : 0;
+  // A largest size past what X can make is none.
+  constexpr int kLargestWindow = 32767;
+  const bool bMax = (hints.flags & PMaxSize) != 0 && hints.max_width <= kLargestWindow &&
+                    hints.max_height <= kLargestWindow;
+  nMaxWidth = bMax ? hints.max_width : 0;
+  nMaxHeight = bMax ? hints.max_height : 0;
+  return true;
+}
+
+bool cXWindows::GetPointer(int& x, int& y) {
+  Display* pDisplay = Dpy(m_pDisplay);
+  Window root = 0, child = 0;
+  int nWinX = 0, nWinY = 0;
+  unsigned int nMask = 0;
+  return XQueryPointer(pDisplay, DefaultRootWindow(pDisplay), &root, &child, &x, &y, &nWinX, &nWinY,
+                       &nMask);
+}
+
+void cXWindows::PressKey(const char* szKey, int nHoldMs) {
+  Display* pDisplay = Dpy(m_pDisplay);
+  const KeyCode nCode = XKeysymToKeycode(pDisplay, XStringToKeysym(szKey));
+  XTestFakeKeyEvent(pDisplay, nCode, True, CurrentTime);
+  XSync(pDisplay, False);
+  if (nHoldMs > 0) plat::SleepMs(static_cast<uint32_t>(nHoldMs));
+  XTestFakeKeyEvent(pDisplay, nCode, False, CurrentTime);
+  XSync(pDisplay, False);
 }
 
 bool cXWindows::GetSize(XID w, int& nWidth, int& nHeight) {

@@ -1,6 +1,7 @@
 // The windows on the test's X server as another client sees them: a
-// program's top-level window found by its title, its size, and what a
-// player and a window manager do to it (resize it, press its close box).
+// program's top-level window found by its title or its process, its size,
+// place and stacking, and what a player and a window manager do to it
+// (resize it, press its close box, type on the keyboard).
 // Without a window manager the top-level windows are the root's children;
 // with one, each is inside the frame the manager made for it.
 // Xlib's macros stay in x_windows.cpp, which is compiled on its own: here a
@@ -31,8 +32,27 @@ class cXWindows {
   XID WaitShown(const std::string& strTitle, const std::function<bool()>& fnGiveUp);
   // Waits until no such window is shown, at most a minute.
   bool WaitGone(const std::string& strTitle);
+  // Waits until a shown top-level window of process nPid other than
+  // except is there (0 after a minute, or when fnGiveUp() says so).
+  XID WaitShownOf(int nPid, XID except, const std::function<bool()>& fnGiveUp);
+  // Waits until w is no longer shown, at most a minute.
+  bool WaitHidden(XID w);
 
   bool GetSize(XID w, int& nWidth, int& nHeight);
+  // w's top-left corner on the screen (inside the frame a manager gave it).
+  bool GetScreenPosition(XID w, int& x, int& y);
+  void GetScreenSize(int& nWidth, int& nHeight);
+  // Whether the screen shows a over b: the top-level window (or frame)
+  // holding a is stacked above the one holding b.
+  bool IsStackedAbove(XID a, XID b);
+  // The sizes w asks to be kept within, each 0 where it asks for none.
+  bool GetSizeLimits(XID w, int& nMinWidth, int& nMinHeight, int& nMaxWidth, int& nMaxHeight);
+  // The mouse pointer on the screen.
+  bool GetPointer(int& x, int& y);
+  // A key (its X name: "Return", "x") pressed and let go on the keyboard,
+  // for the focused window, held down nHoldMs (the game reads its keys
+  // once a frame).
+  void PressKey(const char* szKey, int nHoldMs = 0);
   // Waits until w is nWidth x nHeight, at most nMs; false when it is not.
   bool WaitSize(XID w, int nWidth, int nHeight, int nMs);
   // As a player dragging its edge would.

@@ -21,6 +21,7 @@
 #include "platform/present/frame_place.h"
 #include "platform/present/presenter.h"
 #include "platform/present/presenter_window.h"
+#include "support/covered_colour.h"
 
 namespace plat::desktop {
 namespace {
@@ -95,6 +96,16 @@ uint32_t ImagePixel(SDL_Surface* pSurface, int x, int y) {
   uint8_t r, g, b;
   SDL_GetRGB(row[x], pSurface->format, &r, &g, &b);
   return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+// Opens the presenter's window of 640x480 on SDL's dummy driver, its frames
+// written into the window's image on the processor, or (bRenderer) drawn
+// through SDL's software renderer into the same image.
+bool OpenDrawingOnTheProcessor(cSdlPresenter& presenter, bool bRenderer) {
+  if (bRenderer) setenv("SDL_RENDER_DRIVER", "software", 1);
+  const bool bOpen = presenter.Open(640, 480);
+  unsetenv("SDL_RENDER_DRIVER");
+  return bOpen;
 }
 
 // How closely an image pixel that covers parts of several frame pixels
@@ -196,11 +207,8 @@ TEST(SdlPresenter, TheWindowShowsTheFrameAcrossItsWholeClientArea) {
   };
   for (const bool bRenderer : {false, true}) {
     SCOPED_TRACE(bRenderer ? "through a renderer" : "written on the processor");
-    if (bRenderer) setenv("SDL_RENDER_DRIVER", "software", 1);
     cSdlPresenter presenter;
-    const bool bOpen = presenter.Open(640, 480);
-    unsetenv("SDL_RENDER_DRIVER");
-    ASSERT_TRUE(bOpen);
+    ASSERT_TRUE(OpenDrawingOnTheProcessor(presenter, bRenderer));
     if (!presenter.HasWindow()) GTEST_SKIP() << "SDL's dummy video driver does not start here";
     DISPLAYFACTS facts;
     ASSERT_TRUE(presenter.DescribeDisplay(facts));
@@ -248,6 +256,46 @@ TEST(SdlPresenter, TheWindowShowsTheFrameAcrossItsWholeClientArea) {
       const bool bWholeMultiple = place.nWidth % c.nFrameW == 0 && place.nHeight % c.nFrameH == 0;
       EXPECT_EQ(nMixed > 0, !bWholeMultiple) << nMixed;
       if (c.bFullScreen) presenter.Show(false);
+    }
+    presenter.Close();
+  }
+}
+
+// A window smaller than the frame, on both sides or on one, shows it scaled
+// down by the same rule, written on the processor or drawn through a
+// renderer: each pixel the frame's pixels it covers, in proportion; and the
+// frame as it stands once the window is its size again.
+TEST(SdlPresenter, AWindowSmallerThanTheFrameShowsItScaledDown) {
+  struct CASE {
+    int nWindowW, nWindowH;
+  };
+  const CASE cases[] = {{200, 150}, {100, 100}, {900, 300}, {640, 480}};
+  const std::vector<uint32_t> frame = PatternFrame(640, 480);
+  for (const bool bRenderer : {false, true}) {
+    SCOPED_TRACE(bRenderer ? "through a renderer" : "written on the processor");
+    cSdlPresenter presenter;
+    ASSERT_TRUE(OpenDrawingOnTheProcessor(presenter, bRenderer));
+    if (!presenter.HasWindow()) GTEST_SKIP() << "SDL's dummy video driver does not start here";
+    presenter.Show(false);
+    PresentFrame(frame.data(), 640, 480, 640);
+    presenter.Refresh(false);
+    for (const CASE& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.nWindowW << "x" << c.nWindowH);
+      SDL_SetWindowSize(presenter.GetSdlWindow(), c.nWindowW, c.nWindowH);
+      presenter.Refresh(true);  // as after the window's size-changed event
+      SDL_Surface* pSurface = SDL_GetWindowSurface(presenter.GetSdlWindow());
+      ASSERT_NE(pSurface, nullptr);
+      ASSERT_EQ(pSurface->w, c.nWindowW);
+      ASSERT_EQ(pSurface->h, c.nWindowH);
+      int nWrong = 0;
+      for (int y = 0; y < c.nWindowH; ++y)
+        for (int x = 0; x < c.nWindowW; ++x) {
+          const COVEREDCOLOUR want =
+              CoveredColour(frame.data(), 640, 480, 640, c.nWindowW, c.nWindowH, x, y);
+          nWrong +=
+              CoveredColourOff(want, ImagePixel(pSurface, x, y)) > (want.nPixels == 1 ? 0 : 1);
+        }
+      EXPECT_EQ(nWrong, 0);
     }
     presenter.Close();
   }

@@ -1,58 +1,31 @@
-// The sharp scaler at sizes of every kind: larger, smaller, the same, one
-// pixel, rows farther apart than they are wide, and widths that leave a
-// remainder after the four pixels it mixes at a time.
+// The sharp scaler at sizes of every kind: larger, smaller, larger one way
+// and smaller the other, the same, one pixel, rows farther apart than they
+// are wide, and widths that leave a remainder after the four pixels it
+// mixes at a time; and a picture of one colour keeps it at every size.
 #include "platform/gfx/sharp_scaler.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
+
+#include "support/covered_colour.h"
 
 namespace plat::gfx {
 namespace {
 
 // Pixels of out whose channels are off the pixels of src they cover, in
 // proportion to the part of them each covers, by more than one (a pixel
-// within one pixel of src holds exactly its colour), or, in an out smaller
-// than src, are outside the colours around the pixel's middle.
+// within one pixel of src holds exactly its colour), larger or smaller, or
+// whose top byte is not 0.
 int CountWrongPixels(const std::vector<uint32_t>& src, int w, int h, int nSrcPitch,
                      const std::vector<uint32_t>& out, int ow, int oh, int nOutPitch) {
   int nWrong = 0;
   for (int y = 0; y < oh; ++y)
     for (int x = 0; x < ow; ++x) {
       const uint32_t got = out[size_t(y) * size_t(nOutPitch) + size_t(x)];
-      if ((got >> 24) != 0) ++nWrong;
-      for (int nShift : {0, 8, 16}) {
-        const auto Channel = [&](int c, int r) {
-          return double(src[size_t(r) * size_t(nSrcPitch) + size_t(c)] >> nShift & 0xFFu);
-        };
-        const double dGot = double(got >> nShift & 0xFFu);
-        if (ow >= w && oh >= h) {
-          double dWant = 0;
-          int nCovered = 0;
-          for (int r = y * h / oh; r < h && r * oh < (y + 1) * h; ++r)
-            for (int c = x * w / ow; c < w && c * ow < (x + 1) * w; ++c) {
-              const double dRow =
-                  std::min(r + 1.0, (y + 1.0) * h / oh) - std::max(double(r), double(y) * h / oh);
-              const double dCol =
-                  std::min(c + 1.0, (x + 1.0) * w / ow) - std::max(double(c), double(x) * w / ow);
-              dWant += dRow * oh / h * dCol * ow / w * Channel(c, r);
-              ++nCovered;
-            }
-          if (std::lround(std::abs(dGot - dWant)) > (nCovered == 1 ? 0 : 1)) ++nWrong;
-        } else {
-          const double cx = std::clamp((x + 0.5) * w / ow - 0.5, 0.0, w - 1.0);
-          const double cy = std::clamp((y + 0.5) * h / oh - 0.5, 0.0, h - 1.0);
-          double dLow = 255, dHigh = 0;
-          for (int r : {int(cy), std::min(h - 1, int(cy) + 1)})
-            for (int c : {int(cx), std::min(w - 1, int(cx) + 1)}) {
-              dLow = std::min(dLow, Channel(c, r));
-              dHigh = std::max(dHigh, Channel(c, r));
-            }
-          if (dGot < dLow || dGot > dHigh) ++nWrong;
-        }
-      }
+      const COVEREDCOLOUR want = CoveredColour(src.data(), w, h, nSrcPitch, ow, oh, x, y);
+      nWrong += (got >> 24) != 0 || CoveredColourOff(want, got) > (want.nPixels == 1 ? 0 : 1);
     }
   return nWrong;
 }
@@ -62,8 +35,10 @@ TEST(SharpScaler, EveryOutputPixelHoldsTheFramePixelsItCovers) {
     int w, h, ow, oh;
   };
   const CASE cases[] = {
-      {640, 480, 1920, 1080}, {640, 480, 1100, 500}, {640, 480, 640, 480}, {7, 5, 23, 11},
-      {3, 2, 3, 9},           {1, 1, 5, 3},          {640, 480, 333, 250}, {5, 3, 2, 2},
+      {640, 480, 1920, 1080}, {640, 480, 1100, 500}, {640, 480, 640, 480},  {7, 5, 23, 11},
+      {3, 2, 3, 9},           {1, 1, 5, 3},          {640, 480, 333, 250},  {5, 3, 2, 2},
+      {640, 480, 200, 150},   {640, 480, 100, 100},  {640, 480, 1100, 300}, {7, 5, 3, 11},
+      {640, 480, 320, 240},   {5, 1, 1, 1},
   };
   cSharpScaler scaler;  // one for every size, as a window keeps it
   for (const CASE& c : cases) {
@@ -88,6 +63,11 @@ TEST(SharpScaler, EveryOutputPixelHoldsTheFramePixelsItCovers) {
     }
     for (int y = 0; y < c.oh; ++y)
       for (int x = c.ow; x < nOutPitch; ++x) ASSERT_EQ(Out(x, y), 0xDEADBEEFu);
+    // One colour over the whole picture is that colour at any size.
+    std::fill(src.begin(), src.end(), 0xFF123456u);
+    scaler.Scale(src.data(), c.w, c.h, nSrcPitch, out.data(), c.ow, c.oh, nOutPitch);
+    for (int y = 0; y < c.oh; ++y)
+      for (int x = 0; x < c.ow; ++x) ASSERT_EQ(Out(x, y), 0x123456u) << x << "," << y;
   }
 }
 

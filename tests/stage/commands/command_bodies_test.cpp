@@ -21,7 +21,7 @@
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/gift_bounds.h"
-#include "stage/objects/picture_room.h"
+#include "stage/objects/picture_list.h"
 #include "stage/objects/player_obj.h"
 #include "stage/objects/stage_surfaces.h"
 #include "stage/play_fixture.h"
@@ -139,7 +139,9 @@ TEST_F(Commands, FlowOperationsActOnTheRunsTheyName) {
     for (cFlowState& r : player.m_vecFlowStates) ::Start(r, player, State());
     for (int i = 0; i < 3; ++i) chara.m_vecFlowStates[i].m_nSerial = 100 + i;
     chara.m_AnimList.clear();
-    chara.m_AnimList.emplace_back().m_nSerial = 101;
+    cAnimPlay anim;
+    anim.m_nSerial = 101;
+    chara.m_AnimList.PushBack(anim);
     cFlowCmd op = BodyCmd(CMD_FLOW_OP, {c.nOp, c.nScope, c.nId, c.nObject});
     Run(chara, op, &chara.m_vecFlowStates[0]);
     EXPECT_EQ(Describe(chara), c.szChara);
@@ -471,45 +473,110 @@ TEST_F(Commands, PicturesTakeThePlaceOfTheirIDAndGoByIDOrAll) {
 }
 
 // The pictures on the screen hold at most their room: their pixels, each
-// picture's cut to the screen's size, reach 1,024 screens and no more. A
-// picture past it shows nothing, and the report log says so; one that goes
-// gives its pixels back. Their count is a play's without a drawing context
-// (the wait-loop tests).
-TEST_F(Commands, PicturesHoldAtMostTheirRoomOfPixels) {
+// look's cut to the screen's size and counted once, reach 1,024 screens and
+// no more. A picture of a new look past it shows nothing, and the report
+// log says so; one of a look already shown costs nothing more, and a copy
+// shown right after itself joins its record. A look gives its pixels back
+// with its last record. (Their count of records is a play's without a
+// drawing context: the wait-loop tests.)
+TEST_F(Commands, PicturesHoldAtMostTheirRoomOfPixelsOnceForEachLook) {
   Database.m_vecPicture.resize(2);
   Database.m_vecPicture[1].m_strFile = (DefaultGameFolder() / "bmp" / "Title.bmp").string();
   StartWith({}, {});
   cGameObj& chara = TheChara();
   cHeadlessDrawing drawing(1, 32);
   g_DD.lpImageTable = g_ImageTable;
-  auto Show = [&](int32_t nPercent) {
-    const size_t nBefore = State().Screen().m_PictureList.size();
-    cFlowCmd cmd = BodyCmd(CMD_PICTURE, {1, 0, 0, 0, 0, 0, 0, nPercent, 1, 0, 0, 0, 0, 0, 0});
+  const cPictureList& pictures = State().Screen().m_PictureList;
+  // Shown at n per cent, moved right by nShift pixels.
+  auto Show = [&](int32_t nPercent, int32_t nShift) {
+    const int64_t nBefore = pictures.Copies();
+    cFlowCmd cmd = BodyCmd(CMD_PICTURE, {1, 0, 0, 0, nShift, 0, 0, nPercent, 1, 0, 0, 0, 0, 0, 0});
     Run(chara, cmd);
-    return State().Screen().m_PictureList.size() > nBefore;
+    return pictures.Copies() > nBefore;
   };
-  const cPictureRoom& room = State().Screen().m_PictureRoom;
+  const cPictureRoom& room = pictures.Room();
   constexpr int64_t kScreen = 640 * 480;
   // Twice the screen's size counts as the screen.
-  ASSERT_TRUE(Show(200));
+  ASSERT_TRUE(Show(200, 0));
   EXPECT_EQ(room.Pixels(), kScreen);
-  for (int i = 1; i < 1024; ++i) ASSERT_TRUE(Show(100)) << i;
+  for (int i = 1; i < 1024; ++i) ASSERT_TRUE(Show(100, i)) << i;
   EXPECT_EQ(room.Pixels(), cPictureRoom::kMostPixels);
-  EXPECT_FALSE(Show(1));
-  EXPECT_FALSE(Show(100));
-  EXPECT_EQ(State().Screen().m_PictureList.size(), 1024u);
+  EXPECT_FALSE(Show(1, 0));
+  EXPECT_FALSE(Show(100, 5000));
+  EXPECT_EQ(pictures.size(), 1024u);
   FlushReportRepeats();
   EXPECT_NE(m_Dir.Read("Report_Game.txt").find("picture 1 not shown"), std::string::npos);
-  RemovePictureAt(State(), 0);
+  // Looks already shown: a record of its own away from its look's others,
+  // a copy in the record before it.
+  EXPECT_TRUE(Show(100, 7));
+  EXPECT_EQ(pictures.size(), 1025u);
+  EXPECT_TRUE(Show(100, 7));
+  EXPECT_EQ(pictures.size(), 1025u);
+  EXPECT_EQ(pictures.back().Copies(), 2);
+  EXPECT_EQ(pictures.Copies(), 1026);
+  EXPECT_EQ(room.Pixels(), cPictureRoom::kMostPixels);
+  EXPECT_EQ(room.Looks(), 1024u);
+  cPictureList& list = State().Screen().m_PictureList;
+  list.Erase(list.begin());
   EXPECT_EQ(room.Pixels(), cPictureRoom::kMostPixels - kScreen);
-  EXPECT_TRUE(Show(50));
-  EXPECT_TRUE(Show(50));
-  EXPECT_EQ(room.Pixels(), cPictureRoom::kMostPixels - kScreen / 2);
+  EXPECT_TRUE(Show(50, 0));
+  EXPECT_TRUE(Show(50, 0));
+  EXPECT_EQ(room.Pixels(), cPictureRoom::kMostPixels - kScreen + kScreen / 4);
+  // The look at 7 goes with its last record (the first shown at 7 is now
+  // the seventh in the list).
+  list.Erase(std::prev(list.end(), 2));
+  EXPECT_EQ(room.Pixels(), cPictureRoom::kMostPixels - kScreen + kScreen / 4);
+  list.Erase(std::next(list.begin(), 6));
+  EXPECT_EQ(room.Pixels(), cPictureRoom::kMostPixels - 2 * kScreen + kScreen / 4);
   ReleasePictures(State());
   EXPECT_EQ(room.Pixels(), 0);
+  EXPECT_EQ(room.Looks(), 0u);
+  EXPECT_EQ(pictures.Copies(), 0);
   EXPECT_TRUE(g_PictureSurfaces.empty());
   g_DD.lpImageTable = nullptr;
   EXPECT_EQ(TakeCloses(), 0);
+}
+
+// A picture whose file is missing, shown by 256 copies 14 times a step:
+// the first failed load shows its box and posts the close; the 3,583 after
+// it in the frame show none, and the report log counts them in one line.
+TEST_F(Commands, AFatalPictureErrorShowsOneBoxInItsFrame) {
+  Database.m_vecPicture.resize(2);
+  Database.m_vecPicture[1].m_strFile = "bmp\\missing.bmp";
+  cFlow flow;
+  flow.m_cTrigger = 0;
+  for (int i = 0; i < 14; ++i) {
+    cFlowCmd picture = BodyCmd(CMD_PICTURE, {1, 1, 0, 0, 0, 0, 1, 100, 1, 0, 0, 0, 0, 0, 0});
+    picture.m_cParallel = i < 13;
+    flow.m_vecCmds.push_back(picture);
+  }
+  Floor(14);
+  Player(3, 13);
+  cEdChara& crowd = Chara(10, 13);
+  crowd.m_cExtraCopies = 255;
+  crowd.m_vecFlows.push_back(flow);
+  StartPlaying();
+  cHeadlessDrawing drawing(1, 32);
+  g_DD.lpImageTable = g_ImageTable;
+  testing::internal::CaptureStderr();
+  Frames(1);
+  FlushReportRepeats();
+  const std::string strErr = testing::internal::GetCapturedStderr();
+  size_t nBoxes = 0;
+  for (size_t at = strErr.find("brimvale box"); at != std::string::npos;
+       at = strErr.find("brimvale box", at + 1))
+    ++nBoxes;
+  EXPECT_EQ(nBoxes, 1u) << strErr;
+  EXPECT_EQ(GetLastErrorBoxText(), "bmp\\missing.bmp 読み込み失敗！");
+  EXPECT_NE(m_Dir.Read("Report_Game.txt")
+                .find("error box not shown, the game closing: bmp\\missing.bmp 読み込み失敗！ "
+                      "(and 3582 more like it)\n"),
+            std::string::npos);
+  EXPECT_GE(TakeCloses(), 1);
+  EXPECT_TRUE(HasRunFailed());
+  ResetRunFailure();
+  ReleasePictures(State());
+  g_DD.lpImageTable = nullptr;
 }
 
 // Pictures of one file share what it was loaded into, one record of the
@@ -530,13 +597,14 @@ TEST_F(Commands, PicturesOfOneFileShareOneLoadOfIt) {
     // Pictures load where the play has its table of built-in bitmaps.
     g_DD.lpImageTable = g_ImageTable;
     const int64_t nBefore = plat::gfx::LoadedImagePixels();
-    auto Show = [&](int32_t nPicture, int32_t nPercent) {
+    // Moved right by nShift pixels: each a picture of its own.
+    auto Show = [&](int32_t nPicture, int32_t nPercent, int32_t nShift = 0) {
       cFlowCmd cmd =
-          BodyCmd(CMD_PICTURE, {nPicture, 0, 0, 0, 0, 0, 0, nPercent, 1, 0, 0, 0, 0, 0, 0});
+          BodyCmd(CMD_PICTURE, {nPicture, 0, 0, 0, nShift, 0, 0, nPercent, 1, 0, 0, 0, 0, 0, 0});
       Run(chara, cmd);
     };
     auto Held = [&] { return plat::gfx::LoadedImagePixels() - nBefore; };
-    for (int i = 0; i < 5; ++i) Show(1, 100);
+    for (int i = 0; i < 5; ++i) Show(1, 100, i);
     EXPECT_EQ(Held(), kMark);
     Show(2, 100);
     Show(1, 150);
@@ -552,13 +620,14 @@ TEST_F(Commands, PicturesOfOneFileShareOneLoadOfIt) {
       EXPECT_EQ(itPicture->Surface(), &g_PictureSurfaces.front());
     // The first five go one by one: their load goes with the last of them
     // (in DirectDraw the stretched one still shows it).
-    for (int i = 0; i < 4; ++i) RemovePictureAt(State(), 0);
+    cPictureList& pictures = State().Screen().m_PictureList;
+    for (int i = 0; i < 4; ++i) pictures.Erase(pictures.begin());
     EXPECT_EQ(Held(), (bDirect3D ? 2 : 1) * kMark + kItem);
-    RemovePictureAt(State(), 0);
+    pictures.Erase(pictures.begin());
     EXPECT_EQ(Held(), kMark + kItem);
-    RemovePictureAt(State(), 0);
+    pictures.Erase(pictures.begin());
     EXPECT_EQ(Held(), kMark);
-    RemovePictureAt(State(), 0);
+    pictures.Erase(pictures.begin());
     EXPECT_EQ(Held(), 0);
     EXPECT_TRUE(g_PictureSurfaces.empty());
     g_DD.lpImageTable = nullptr;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "flow/command_catalogue.h"
@@ -158,9 +159,10 @@ TEST(ExpandLoopCmds, LoopsRepeatTheBlockAfterThem) {
   EXPECT_EQ(Labels(v), (std::vector<int>{7, 7, 8, 7, 7, 8}));
 }
 
-// A list unrolls whole, taking its steps and giving what it added, or, when
-// its loops need more steps than are left or add more commands than it may,
-// stays exactly as it was and takes nothing: it is never cut short.
+// A list unrolls whole, giving what it added, or, when it would add more
+// commands than it may or its loops cross and need more steps than are
+// left, stays exactly as it was and takes nothing: it is never cut short.
+// Loops that nest take no steps, however many they would be one at a time.
 TEST(ExpandLoopCmds, AListUnrollsWholeOrNotAtAll) {
   auto Looped = [](int32_t n, int32_t b, std::initializer_list<int> labels) {
     CMD_VECTOR v = Cmds(labels);
@@ -171,6 +173,16 @@ TEST(ExpandLoopCmds, AListUnrollsWholeOrNotAtAll) {
   for (int i = 0; i < 3; ++i) endless.insert(endless.begin(), Loop(2, 1));
   CMD_VECTOR nested = Cmds({1});
   for (int i = 0; i < 10; ++i) nested.insert(nested.begin(), Loop(1000, 1 + i));
+  // 999 times a loop of 100 times one command: 100,000 steps one at a
+  // time.
+  CMD_VECTOR idler = Cmds({5});
+  idler.insert(idler.begin(), Loop(100, 1));
+  idler.insert(idler.begin(), Loop(999, 2));
+  // [loop(2,2), A, loop(2,1), B]: the inner block reaches past the outer
+  // one into the next copy (A), then into B; the list still ends.
+  CMD_VECTOR crossing = Cmds({1, 2});
+  crossing.insert(crossing.begin() + 1, Loop(2, 1));
+  crossing.insert(crossing.begin(), Loop(2, 2));
   struct Case {
     const char* szName;
     CMD_VECTOR cmds;
@@ -179,22 +191,24 @@ TEST(ExpandLoopCmds, AListUnrollsWholeOrNotAtAll) {
     std::vector<int> out;  // empty: as it was
     int64_t nStepsLeft;
   } cases[] = {
-      // 1 step for the loop, 6 for the commands it puts back.
-      {"fits", Looped(4, 2, {1, 2}), 100, 5, 5, {1, 2, 1, 2, 1, 2, 1, 2}, 93},
-      {"fits its steps exactly", Looped(4, 2, {1, 2}), 7, 5, 5, {1, 2, 1, 2, 1, 2, 1, 2}, 0},
-      {"one step short", Looped(4, 2, {1, 2}), 6, 5, kUnrollTooLong, {}, 6},
+      {"fits", Looped(4, 2, {1, 2}), 0, 5, 5, {1, 2, 1, 2, 1, 2, 1, 2}, 0},
       {"one command too many", Looped(4, 2, {1, 2}), 100, 4, kUnrollTooLarge, {}, 100},
-      {"a loop that only goes", Looped(1, 5, {1, 2}), 100, 0, 0, {1, 2}, 99},
+      {"a loop that only goes", Looped(1, 5, {1, 2}), 100, 0, 0, {1, 2}, 100},
       {"no loop", Cmds({1, 2}), 0, 0, 0, {1, 2}, 0},
       {"a huge repeat count",
        Looped(INT_MAX, 2, {1, 2}),
        cFlowBounds::kUnrollSteps,
        cFlowBounds::kHeldUnrolledCmds,
-       kUnrollTooLong,
+       kUnrollTooLarge,
        {},
        cFlowBounds::kUnrollSteps},
+      {"nested loops of many steps", idler, 0, 99900 - 3, 99900 - 3, {}, 0},
       // Ten nested loops of a thousand: 10^30 commands.
       {"loops that multiply", nested, 1 << 20, 1 << 16, kUnrollTooLarge, {}, 1 << 20},
+      // A step for each of the three loops and for each command they put
+      // back: 3 + 2 + 2.
+      {"crossing loops that end", crossing, 100, 100, 1, {1, 1, 1, 2, 2}, 93},
+      {"crossing loops one step short", crossing, 5, 100, kUnrollTooLong, {}, 5},
       // A loop whose block is the next loop makes that loop again and again.
       {"loops that never end", endless, 1 << 16, 1 << 16, kUnrollTooLong, {}, 1 << 16},
   };
@@ -203,9 +217,96 @@ TEST(ExpandLoopCmds, AListUnrollsWholeOrNotAtAll) {
     const std::vector<int> before = Labels(c.cmds);
     int64_t nSteps = c.nSteps;
     EXPECT_EQ(ExpandLoopCmds(c.cmds, nSteps, c.nMostAdded), c.nResult);
-    EXPECT_EQ(Labels(c.cmds), c.out.empty() ? before : c.out);
+    if (c.nResult < 0 || !c.out.empty()) {
+      EXPECT_EQ(Labels(c.cmds), c.out.empty() ? before : c.out);
+    }
     EXPECT_EQ(nSteps, c.nStepsLeft);
   }
+}
+
+// A list as the random lists below draw it: a loop (repeat count, block
+// length) or a command (its label).
+struct DRAWN {
+  bool bLoop;
+  int32_t n, b;
+  int nLabel;
+};
+
+// The loops unrolled as written: the first loop's block inserted after it
+// n - 1 times and the loop erased, again until no loop is left; false when
+// that takes more than nPasses passes or the list grows past nMostSize.
+bool UnrollAsWritten(std::vector<DRAWN>& v, int nPasses, size_t nMostSize) {
+  for (int nPass = 0; nPass < nPasses; ++nPass) {
+    const auto it = std::find_if(v.begin(), v.end(), [](const DRAWN& d) { return d.bLoop; });
+    if (it == v.end()) return true;
+    const int32_t n = it->n;
+    const size_t nAt = static_cast<size_t>(it - v.begin());
+    const size_t nAfter = v.size() - nAt - 1;
+    const size_t b = it->b <= 0 ? 0 : std::min(static_cast<size_t>(it->b), nAfter);
+    if (b > 0 && n > 1) {
+      if (v.size() + (static_cast<size_t>(n) - 1) * b > nMostSize) return false;
+      const std::vector<DRAWN> block(v.begin() + static_cast<std::ptrdiff_t>(nAt + 1),
+                                     v.begin() + static_cast<std::ptrdiff_t>(nAt + 1 + b));
+      for (int32_t i = 1; i < n; ++i)
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(nAt + 1), block.begin(), block.end());
+    }
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(nAt));
+  }
+  return false;
+}
+
+// Short lists of loops and commands drawn at random, nested, crossing and
+// endless alike, unroll as written: to the same commands in the same order,
+// or, where the written unrolling does not end or grows past the room, not
+// at all.
+TEST(ExpandLoopCmds, UnrollsAsTheLoopsAreWritten) {
+  uint32_t nSeed = 12345;
+  auto Rand = [&](uint32_t n) {
+    nSeed = nSeed * 1103515245u + 12345u;
+    return (nSeed >> 16) % n;
+  };
+  constexpr size_t kRoom = 500;
+  constexpr int kCases = 5000;
+  int nEnded = 0, nCrossingEnded = 0;
+  for (int nCase = 0; nCase < kCases; ++nCase) {
+    std::vector<DRAWN> drawn;
+    const uint32_t nLength = 1 + Rand(9);
+    for (uint32_t i = 0; i < nLength; ++i) {
+      if (Rand(2))
+        drawn.push_back(
+            {true, static_cast<int32_t>(Rand(5)) - 1, static_cast<int32_t>(Rand(6)) - 1, 0});
+      else
+        drawn.push_back({false, 0, 0, static_cast<int>(i + 1)});
+    }
+    CMD_VECTOR v;
+    for (const DRAWN& d : drawn) v.push_back(d.bLoop ? Loop(d.n, d.b) : Cmds({d.nLabel})[0]);
+    std::vector<DRAWN> expected = drawn;
+    bool bEnds = UnrollAsWritten(expected, 2000, kRoom);
+    CMD_VECTOR got = v;
+    int64_t nSteps = 1 << 15;
+    const int64_t nAdded = ExpandLoopCmds(got, nSteps, static_cast<int64_t>(kRoom - v.size()));
+    // Ended after all, past the passes the draw was given.
+    if (!bEnds && nAdded >= 0) {
+      expected = drawn;
+      bEnds = UnrollAsWritten(expected, 1 << 20, kRoom);
+    }
+    SCOPED_TRACE(nCase);
+    if (bEnds) {
+      std::vector<int> labels;
+      for (const DRAWN& d : expected) labels.push_back(d.nLabel);
+      ASSERT_GE(nAdded, 0);
+      ASSERT_EQ(Labels(got), labels);
+      ++nEnded;
+      nCrossingEnded += nSteps < (1 << 15) ? 1 : 0;
+    } else {
+      ASSERT_LT(nAdded, 0);
+      ASSERT_EQ(Labels(got), Labels(v));
+    }
+  }
+  // The draw holds all three kinds.
+  EXPECT_GT(nEnded, kCases / 2);
+  EXPECT_GT(nCrossingEnded, 50);
+  EXPECT_GT(kCases - nEnded, 100);
 }
 
 }  // namespace

@@ -735,7 +735,7 @@ TEST(FlowAnims, PauseResumeAndRemoveActOnOneRunsAnimations) {
   for (int32_t nSerial : {4, 7, 4, -1}) {
     cAnimPlay a;
     a.m_nSerial = nSerial;
-    chara.m_AnimList.push_back(a);
+    chara.m_AnimList.PushBack(a);
   }
   auto Paused = [&chara]() {
     std::vector<int32_t> v;

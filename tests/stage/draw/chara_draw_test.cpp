@@ -92,14 +92,15 @@ TEST_F(CharaDrawing, InstanceChoiceByCueAndFramesLeft) {
   for (auto& c : cases) {
     cCharaObj o;
     o.m_Anim.m_vecAnims.push_back(ANIMESEQUENCE{{9, 1000, 0}, {ANIMESTEP_STAY, 0, 0}});
-    o.m_AnimList.assign(c.list.begin(), c.list.end());
+    for (const cAnimPlay& a : c.list) o.m_AnimList.PushBack(a);
     EXPECT_EQ(o.StepAnims(1), c.nCell) << c.szName;
   }
 }
 
 TEST_F(CharaDrawing, InstancesTickCountDownAndEnd) {
   cCharaObj o;
-  o.m_AnimList = {Instance(1, 1, 10, 0, 2), Instance(2, 1, 20, 1, 2)};
+  o.m_AnimList.PushBack(Instance(1, 1, 10, 0, 2));
+  o.m_AnimList.PushBack(Instance(2, 1, 20, 1, 2));
   EXPECT_EQ(o.StepAnims(1), 1);
   EXPECT_EQ(o.m_AnimList.front().m_nRemain, 10) << "still frames count nothing";
   EXPECT_EQ(o.StepAnims(0), 1);

@@ -47,20 +47,7 @@ struct ROW {
 class Collision : public cStageFixture {
  protected:
   cCharaObj& MakeObj(const OBJSPEC& s) {
-    cCharaObj& o = State().Objects().m_CharaList.emplace_back();
-    o.m_nId = static_cast<int32_t>(State().Objects().m_CharaList.size());
-    o.m_Def.m_cGiant = static_cast<uint8_t>(s.nScale);
-    o.m_nBaseWidth = s.w;
-    o.m_nBaseHeight = s.h;
-    o.m_nWidth = s.w * s.nScale;
-    o.m_nHeight = s.h * s.nScale;
-    o.m_dX = s.x;
-    o.m_dY = s.y;
-    o.m_dRight = s.x + o.m_nWidth - 1;
-    o.m_dBottom = s.y + o.m_nHeight - 1;
-    o.UpdateEdgeCols();
-    o.UpdateEdgeRows();
-    o.m_nControl = s.nControl;
+    cCharaObj& o = BareChara(s.x, s.y, s.w, s.h, s.nScale, s.nControl);
     o.SetFlightKind(s.nFlight);
     o.m_dVX = s.vx;
     o.m_dVY = s.vy;
@@ -533,40 +520,36 @@ TEST_F(Collision, FloorSearchOfAScaleZeroOrNegativeStillSamplesBothEnds) {
   EXPECT_EQ(TakeCloses(), 0);
 }
 
-// Each test reads the cells the object covers: outside the grid that is a
-// bad index, written to the report log, the run marked failed and the window
-// asked to close. An empty object inside the grid covers no cell amiss.
-TEST_F(Collision, AnObjectOffTheGridIsAReportedFaultNotACrash) {
-  const struct {
-    OBJSPEC obj;
-    bool bFault;
-  } cases[] = {
-      {{100000, 352, 16, 24, 1, 1, 0, 1, 1, 1}, true},
-      {{352, 1e9, 16, 24, 1, 1, 0, 1, 1, 1}, true},
-      {{-5000, -5000, 16, 24, 1, 0, 0, -1, -1, 1}, true},
-      {{NAN, NAN, 16, 24, 1, 0, 0, 0, 0, 1}, true},
-      {{352, 352, 0, 0, 1, 1, 0, 0, 1, 1}, false},
-      {{352, 352, 100000, 100000, 127, 1, 0, 0, 1, 1}, true},
+// Each test reads the cells the object covers: outside the grid, however
+// far (or at no number at all), it reads the grid's edge, and nothing is a
+// fault of the data.
+TEST_F(Collision, AnObjectOffTheGridReadsTheEdgeWithoutAFault) {
+  const OBJSPEC cases[] = {
+      {100000, 352, 16, 24, 1, 1, 0, 1, 1, 1},
+      {352, 1e9, 16, 24, 1, 1, 0, 1, 1, 1},
+      {-5000, -5000, 16, 24, 1, 0, 0, -1, -1, 1},
+      {NAN, NAN, 16, 24, 1, 0, 0, 0, 0, 1},
+      {352, 352, 0, 0, 1, 1, 0, 0, 1, 1},
+      {352, 352, 100000, 100000, 127, 1, 0, 0, 1, 1},
+      {-1e9, 352, 4194304, 4194304, 127, 0, 0, 0, 0, 1},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.obj.x << ", " << c.obj.y << " (" << c.obj.w << " x "
-                                    << c.obj.h << " at " << c.obj.nScale << ")");
+  for (const OBJSPEC& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.x << ", " << c.y << " (" << c.w << " x " << c.h << " at " << c.nScale << ")");
     ResetRunFailure();
     const size_t nBefore = m_Dir.Read("Report_Game.txt").size();
     State().Objects().m_CharaList.clear();
-    cCharaObj& o = MakeObj(c.obj);
+    cCharaObj& o = MakeObj(c);
     TestBlocksX(State(), o);
     TestBlocksY(State(), o);
     TestFloorAndCeiling(State(), o);
     IsPlaceBlocked(State(), o);
     o.IsInBlock(State());
     FlushReportRepeats();
-    const std::string strReport = m_Dir.Read("Report_Game.txt").substr(nBefore);
-    EXPECT_EQ(strReport.rfind("err V[", 0) == 0, c.bFault) << strReport;
-    EXPECT_EQ(HasRunFailed(), c.bFault);
-    EXPECT_EQ(TakeCloses() > 0, c.bFault);
+    EXPECT_EQ(m_Dir.Read("Report_Game.txt").substr(nBefore), "");
+    EXPECT_FALSE(HasRunFailed());
+    EXPECT_EQ(TakeCloses(), 0);
   }
-  ResetRunFailure();
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "draw/blit.h"
@@ -26,6 +29,7 @@
 #include "stage/objects/stage_surfaces.h"
 #include "stage/objects/text_room.h"
 #include "stage/play_fixture.h"
+#include "stage/text_screen.h"
 #include "support/box_glyphs.h"
 #include "support/draw_setup.h"
 
@@ -331,13 +335,15 @@ TEST_F(TextDrawing, SizeIsTheFontsCellsWithAMargin) {
     MeasureText(l.strLine, &w, &h);
     EXPECT_EQ(w, l.w) << l.strLine.size();
   }
-  // A text longer than the largest surface is cut there.
+  // A text wider than a whole surface keeps its size; its surface holds a
+  // band of it.
   cTextObj text;
   const std::string strLong(300, 'A');
   SetupWriting(State(), text, strLong.c_str(), TEXTSHOW_UNTIL_STAGE_END, 0, 0);
-  EXPECT_EQ(text.m_nWidth, kMaxTextSurface);
+  EXPECT_EQ(text.m_nWidth, 300 * 16 + 2);
   ASSERT_NE(text.m_pSurface, nullptr);
-  EXPECT_EQ(text.m_pSurface->nWidth, kMaxTextSurface);
+  EXPECT_EQ(text.m_pSurface->nWidth, kTextBand);
+  EXPECT_EQ(text.m_pSurface->nHeight, 18);
 }
 
 TEST_F(TextDrawing, AFramedKeyWaitGrowsInOverNineFramesBeforeItsWriting) {
@@ -466,6 +472,115 @@ TEST_F(TextDrawing, TheExtraLifeIconRisesAPixelEveryFourFrames) {
     EXPECT_EQ(At(208, yTop - 1), kTextBack) << nFrame;
   }
   DDReleaseSurface(&sheet);
+}
+
+// Long writing in both drawing modes, with and without the glyph sheets:
+// characters rendered on the spot pass the font's work surface (640 x 480)
+// in DirectDraw, which cut writing larger than it.
+class LongWriting : public ::testing::TestWithParam<std::tuple<int, int>> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_Drawing.Ok());
+    cHeadlessDrawing::SetColours(
+        {{0, 0x000000}, {3, kTextBack}, {240, kTextFrame}, {241, kTextInk}});
+    m_Font.emplace(std::get<1>(GetParam()));
+    m_pPlay = new cPlayState(g_Stage, FlowEngineLink());
+  }
+  void TearDown() override {
+    delete m_pPlay;
+    m_Font.reset();
+    Off_Msg.clear();
+    g_MsgImages.clear();
+  }
+  cPlayState& State() { return *m_pPlay; }
+
+  cHeadlessDrawing m_Drawing{std::get<0>(GetParam()), 32};
+  std::optional<cBoxMessageFont> m_Font;
+  cPlayState* m_pPlay = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, LongWriting,
+                         testing::Combine(testing::Values(0, 1), testing::Values(0, 1)));
+
+TEST_P(LongWriting, EveryLineIsWrittenAndAPartIsWrittenAsTheWhole) {
+  // 200 lines: 3,202 pixels, a whole surface.
+  const std::string strText = NumberedLines(200);
+  cTextObj text;
+  SetupWriting(State(), text, strText.c_str(), TEXTSHOW_UNTIL_STAGE_END, 0, 0);
+  ASSERT_NE(text.m_pSurface, nullptr);
+  ASSERT_EQ(text.m_pSurface->nHeight, 200 * 16 + 2);
+  const PIXELS written(text.m_pSurface);
+  for (int i = 0; i < 200; ++i) ASSERT_TRUE(LineShown(written, kTextInk, i, 1, 1 + 16 * i)) << i;
+  // Any part of the picture, written alone into a record its size, is that
+  // part of the whole: for writing larger than the work surface, and for
+  // writing that fits it (the whole written in one piece, the part not).
+  for (const int nLines : {200, 20}) {
+    for (const int bFramed : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << nLines << " lines, framed " << bFramed);
+      const std::string strWriting = NumberedLines(nLines);
+      cTextObj whole;
+      SetupWriting(State(), whole, strWriting.c_str(), TEXTSHOW_UNTIL_STAGE_END, 0, bFramed);
+      DDSURFACEDATA part;
+      ASSERT_TRUE(DDCreateSurface(&part, 300, 200, 1, 0, 0, 0, 0));
+      const int x0 = 37, y0 = nLines == 200 ? 555 : 11;
+      WriteMessagePart(&part, strWriting, bFramed, whole.m_nWidth, whole.m_nHeight, x0, y0);
+      const PIXELS partPixels(&part), wholePixels(whole.m_pSurface);
+      int nDiffer = 0, nInk = 0;
+      for (int y = 0; y < 200 && y0 + y < whole.m_nHeight; ++y)
+        for (int x = 0; x < 300 && x0 + x < whole.m_nWidth; ++x) {
+          nDiffer += partPixels.At(x, y) != wholePixels.At(x0 + x, y0 + y);
+          nInk += partPixels.At(x, y) == kTextInk;
+        }
+      EXPECT_EQ(nDiffer, 0);
+      EXPECT_GT(nInk, 1000);
+      DDReleaseSurface(&part);
+    }
+  }
+}
+
+// A credits roll of 2,000 lines (32,002 pixels) as one text, scrolled
+// over the screen: wherever it stands, every line on the screen is drawn,
+// from a band of the writing its surface holds.
+TEST_P(LongWriting, ARollOfTwoThousandLinesShowsEveryLineAsItScrolls) {
+  for (const int bFramed : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "framed " << bFramed);
+    const std::string strText = NumberedLines(2000);
+    cTextObj text;
+    text.Setup(State(), TEXTKIND_TEXT, strText.c_str(), 0, 0, 0, TEXTPOS_SCREEN_CELL, 0, 0, 40, 0,
+               0, 1, TEXTSHOW_UNTIL_STAGE_END, 0, 0, 0, 1, 0, 0, 0, bFramed, 0, 0, 0);
+    ASSERT_EQ(text.m_nHeight, 2000 * 16 + 2);
+    ASSERT_NE(text.m_pSurface, nullptr);
+    EXPECT_EQ(text.m_pSurface->nHeight, kTextBand);
+    EXPECT_EQ(text.RoomPixels(), int64_t{text.m_nWidth} * kTextBand);
+    std::set<int> seen;
+    // Down the roll by 23 pixels a frame, and a few leaps.
+    std::vector<int> tops;
+    for (int y = 100; y > -1200; y -= 23) tops.push_back(y);
+    for (int y : {-9000, -16000, -16003, -24500, -(text.m_nHeight - 470), -(text.m_nHeight - 480)})
+      tops.push_back(y);
+    for (const int y : tops) {
+      text.m_nOffsetY = y;
+      DDFillRect(&BackBuffer, 0, 0, 640, 480, 3);
+      ASSERT_EQ(Draw(State(), text, &BackBuffer, 0), 0);
+      const PIXELS screen(&BackBuffer);
+      for (int i = std::max(0, (-y - 1) / 16); i < 2000 && y + 1 + 16 * i + 16 <= 480; ++i) {
+        if (y + 1 + 16 * i < 0) continue;
+        ASSERT_TRUE(LineShown(screen, kTextInk, i, 41, y + 1 + 16 * i))
+            << "line " << i << " at " << y;
+        seen.insert(i);
+      }
+      if (bFramed) {
+        // The frame's outline down its left side, and along its bottom once
+        // that is on the screen.
+        EXPECT_EQ(screen.At(40, std::max(y, 0) + 5), kTextFrame) << y;
+        if (y + text.m_nHeight <= 480) {
+          EXPECT_EQ(screen.At(60, y + text.m_nHeight - 1), kTextFrame);
+        }
+      }
+    }
+    EXPECT_GE(seen.size(), 150u);
+    EXPECT_TRUE(seen.count(1999));
+  }
 }
 
 // The message command's texts, by ID, in the play of a stage.
@@ -689,6 +804,142 @@ TEST_F(MessageCommand, TheOwnerIsTheCharacterOrThePlayerByMode) {
     ASSERT_NE(pText, nullptr);
     EXPECT_EQ(pText->m_nOwnerId, owners[nMode]) << nMode;
   }
+}
+
+// A line is measured in its first 511 bytes, and what lies past them is
+// not shown: such a line is found, and the report log says so.
+TEST_F(MessageCommand, ALineLongerThanItsMeasureIsSaidToBeCut) {
+  const struct {
+    std::string strText;
+    size_t nCut;
+  } cases[] = {
+      {std::string(511, 'A'), 0},
+      {std::string(512, 'A'), 512},
+      {std::string(510, 'A') + "日", 0},  // the pair's trail alone lies past the measure
+      {std::string(511, 'A') + "日", 513},
+      {"short\n" + std::string(600, 'A') + "\n" + std::string(700, 'B') + "\nend", 700},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LineCutByMeasure(c.strText), c.nCut);
+  ASSERT_NE(Show(Message(std::string(600, 'A').c_str(), 0)), nullptr);
+  FlushReportRepeats();
+  EXPECT_NE(m_Dir.Read("Report_Game.txt").find("text cut at the first 511 bytes of a line of 600"),
+            std::string::npos);
+}
+
+// Of two texts that draw the same picture at the same place in every frame
+// to come, the earlier is hidden by the later for all its life (unless it
+// outlasts it), and goes once both are drawn. A text with an ID, or one a
+// flow waits on, stays; so do copies that differ in their place, their
+// writing, their time or their grow-in, until that difference is gone.
+TEST_F(MessageCommand, ACopyHiddenForAllItsLifeByALaterOneGoes) {
+  cPlayerObj& owner = ThePlayerObj();  // the messages' character
+  auto Timed = [](int32_t nTenths) {
+    cFlowCmd cmd = Message("HELLO", 0);
+    cmd.m_vecParams[6] = TEXTSHOW_TIMED;
+    cmd.m_vecParams[7] = nTenths;
+    return cmd;
+  };
+  auto With = [](int nParam, int32_t nValue) {
+    cFlowCmd cmd = Message("HELLO", 0);
+    cmd.m_vecParams[size_t(nParam)] = nValue;
+    return cmd;
+  };
+  cFlowCmd aboveFixed = Message("HELLO", 0);
+  aboveFixed.m_vecParams[0] = TEXTPOS_ABOVE_SELF;
+  aboveFixed.m_vecParams[10] = 1;
+  cFlowCmd keyWait = With(6, TEXTSHOW_UNTIL_KEY);
+  keyWait.m_vecParams[14] = 1;  // framed: its window grows in
+  const struct {
+    const char* szName;
+    cFlowCmd earlier, later;
+    int nBetween;        // frames drawn between the two
+    double dMoveBy = 0;  // their character moves by this, between the two
+    size_t nAfterOne;    // texts after the frame the later is first drawn in
+    size_t nAfterTen;    // and ten frames after it
+  } cases[] = {
+      {"one label until the stage ends", Message("HELLO", 0), Message("HELLO", 0), 0, 0, 1, 1},
+      {"a frame apart", Message("HELLO", 0), Message("HELLO", 0), 1, 0, 1, 1},
+      {"timed, the later lasting longer", Timed(5), Timed(10), 0, 0, 1, 1},
+      {"timed alike, a frame apart", Timed(5), Timed(5), 1, 0, 1, 1},
+      // The earlier shows again after the later has gone.
+      {"timed, the later lasting less", Timed(10), Timed(5), 0, 0, 2, 2},
+      {"with IDs", Message("HELLO", 1), Message("HELLO", 2), 0, 0, 2, 2},
+      {"the earlier waited on", With(8, 1), Message("HELLO", 0), 0, 0, 2, 2},
+      {"the later waited on", Message("HELLO", 0), With(8, 1), 0, 0, 2, 2},
+      {"elsewhere", Message("HELLO", 0), With(3, 5), 0, 0, 2, 2},
+      {"other writing", Message("HELLO", 0), Message("HELLO!", 0), 0, 0, 2, 2},
+      {"kept where a character stood", aboveFixed, aboveFixed, 1, 0, 1, 1},
+      {"kept where a character stood before it moved", aboveFixed, aboveFixed, 1, 40, 2, 2},
+      // Alike once the later has grown in as well.
+      {"growing in", keyWait, keyWait, 3, 0, 2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.szName);
+    State().Screen().m_TextList.clear();
+    auto DrawFrame = [&] { DrawTexts(State(), &BackBuffer, 0); };
+    ASSERT_NE(Show(c.earlier), nullptr);
+    for (int i = 0; i < c.nBetween; ++i) DrawFrame();
+    owner.m_dX += c.dMoveBy;
+    const cTextObj* pLater = Show(c.later);
+    ASSERT_NE(pLater, nullptr);
+    DrawFrame();
+    EXPECT_EQ(State().Screen().m_TextList.size(), c.nAfterOne);
+    EXPECT_EQ(&State().Screen().m_TextList.back(), pLater) << "the later stays, last";
+    for (int i = 0; i < 10; ++i) DrawFrame();
+    EXPECT_EQ(State().Screen().m_TextList.size(), c.nAfterTen);
+    owner.m_dX -= c.dMoveBy;
+  }
+  // What the texts that stay hold is the room's count.
+  const cTextRoom& room = State().Screen().m_TextRoom;
+  ASSERT_EQ(State().Screen().m_TextList.size(), 1u);
+  EXPECT_EQ(room.Pixels(), State().Screen().m_TextList.back().RoomPixels());
+  EXPECT_EQ(Off_Msg.size(), 1u);
+  State().Screen().m_TextList.clear();
+  EXPECT_EQ(room.Pixels(), 0);
+  EXPECT_TRUE(Off_Msg.empty());
+}
+
+// The screen drawn with copies going is the screen drawn with every copy
+// kept: a copy growing in, another text over it, a later copy over both,
+// and a short timed copy, frame by frame.
+TEST_F(MessageCommand, TheScreenIsTheSameWhenHiddenCopiesGo) {
+  cFlowCmd keyWait = Message("HELLO", 0);
+  keyWait.m_vecParams[6] = TEXTSHOW_UNTIL_KEY;
+  keyWait.m_vecParams[14] = 1;
+  cFlowCmd other = Message("XXXXXXXXXXX", 0);
+  other.m_vecParams[4] = 6;
+  cFlowCmd brief = keyWait;
+  brief.m_vecParams[6] = TEXTSHOW_TIMED;
+  brief.m_vecParams[7] = 1;
+  auto Frames = [&](bool bFold) {
+    std::list<cTextObj>& texts = State().Screen().m_TextList;
+    texts.clear();
+    std::vector<std::vector<uint32_t>> frames;
+    for (int nFrame = 0; nFrame < 24; ++nFrame) {
+      if (nFrame == 0) {
+        Show(keyWait);
+        Show(other);
+      }
+      if (nFrame == 3) Show(keyWait);
+      if (nFrame == 14) Show(brief);
+      DDFillRect(&BackBuffer, 0, 0, 640, 480, 3);
+      if (bFold) {
+        DrawTexts(State(), &BackBuffer, 0);
+      } else {
+        for (auto it = texts.begin(); it != texts.end();)
+          it = Draw(State(), *it, &BackBuffer, 0) ? texts.erase(it) : std::next(it);
+      }
+      frames.push_back(cHeadlessDrawing::RgbPixels(&BackBuffer));
+    }
+    return std::make_pair(frames, texts.size());
+  };
+  const auto kept = Frames(false);
+  const auto folded = Frames(true);
+  EXPECT_EQ(kept.second, 3u);
+  EXPECT_EQ(folded.second, 2u);
+  ASSERT_EQ(kept.first.size(), folded.first.size());
+  for (size_t i = 0; i < kept.first.size(); ++i) EXPECT_TRUE(kept.first[i] == folded.first[i]) << i;
+  State().Screen().m_TextList.clear();
 }
 
 }  // namespace

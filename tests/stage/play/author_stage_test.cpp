@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,13 +22,22 @@
 #include "base/exit_status.h"
 #include "base/logs.h"
 #include "base/safe_vector.h"
+#include "base/trunc_int.h"
 #include "bench/curtain_stage.h"
 #include "database/database.h"
 #include "database/post_load_tables.h"
+#include "draw/built_in_tables.h"
+#include "flow/ed_move.h"
 #include "flow/ed_shot.h"
+#include "stage/anime_frames.h"
 #include "stage/combat/shot_volley.h"
+#include "stage/drawn_play.h"
 #include "stage/effect_frames.h"
+#include "stage/objects/text_room.h"
 #include "stage/play_fixture.h"
+#include "stage/text_screen.h"
+#include "support/draw_setup.h"
+#include "tools/indexed_bmp.h"
 
 namespace {
 
@@ -42,6 +52,63 @@ cFlow AuthorFlow(uint8_t cTrigger, std::vector<cFlowCmd> cmds) {
 // of them may be written while an author's stage plays.
 constexpr const char* kBoundLines[] = {
     "left out", "not shown", "cut at", "does not fit", "the rest are not", "do not end",
+};
+
+// Pictures with their pixels: a drawing context as a run without a window
+// has one (the frames drawn, their pixels left out), and the database's
+// pictures 1 to 22 read from bitmap files: 1 a trail of 128 x 128, 2 a
+// warning of 200 x 60, 3 to 22 panels of the screen's size. All is put back
+// when it goes.
+class cPicturesWithPixels {
+ public:
+  explicit cPicturesWithPixels(const cTempFolder& dir)
+      : m_Drawing(1, 32), m_Saved(Database.m_vecPicture), m_bSkipRaster(g_DD.bSkipRaster) {
+    g_DD.lpImageTable = g_ImageTable;
+    g_DD.bSkipRaster = 1;
+    Database.m_vecPicture.resize(23);
+    Database.m_vecPicture.At(1).m_strFile = Write(dir, "trail.bmp", 128, 128);
+    Database.m_vecPicture.At(2).m_strFile = Write(dir, "warning.bmp", 200, 60);
+    const std::string strPanel = Write(dir, "panel.bmp", 640, 480);
+    for (size_t i = 3; i < 23; ++i) Database.m_vecPicture.At(i).m_strFile = strPanel;
+  }
+  ~cPicturesWithPixels() {
+    Database.m_vecPicture = m_Saved;
+    g_DD.lpImageTable = nullptr;
+    g_DD.bSkipRaster = m_bSkipRaster;
+  }
+  cPicturesWithPixels(const cPicturesWithPixels&) = delete;
+  cPicturesWithPixels& operator=(const cPicturesWithPixels&) = delete;
+
+ private:
+  static std::string Write(const cTempFolder& dir, const std::string& strName, int w, int h) {
+    const std::vector<uint8_t> px(size_t(w) * size_t(h), 7);
+    const std::vector<uint8_t> bytes =
+        tools::EncodeIndexedBmp(w, h, px.data(), std::vector<uint32_t>(256, 0x336699));
+    dir.Write(strName, std::string(bytes.begin(), bytes.end()));
+    return dir / strName;
+  }
+  cHeadlessDrawing m_Drawing;
+  cSafeVector<cEdPicture> m_Saved;
+  int m_bSkipRaster;
+};
+
+// A play drawn into pixels, its messages written in boxes of white ink;
+// pixels are left out while bSkipRaster asks it, as a run without a
+// window plays.
+constexpr uint32_t kInk = 0xFFFFFF;
+class cDrawnTexts {
+ public:
+  cDrawnTexts() {
+    cHeadlessDrawing::SetColours({{241, kInk}});
+    m_Font.emplace();
+  }
+  ~cDrawnTexts() { g_DD.bSkipRaster = 0; }
+  cDrawnTexts(const cDrawnTexts&) = delete;
+  cDrawnTexts& operator=(const cDrawnTexts&) = delete;
+
+ private:
+  cDrawnPlay m_Play;
+  std::optional<cBoxMessageFont> m_Font;
 };
 
 class AuthorStages : public cPlayFixture {
@@ -121,6 +188,13 @@ class AuthorStages : public cPlayFixture {
   // of every step that starts it.
   static void StartingCrowd(int nPlaced, int nCopies, int nCmds) {
     AuthorBase();
+    CrowdStarting(nPlaced, nCopies, nCmds, AuthorFlow(0, {Command(CMD_FLOW_OP, {0, 2, 1, 0})}));
+  }
+  // nPlaced characters of nCopies copies each, with a flow of the stage's
+  // start (ID 1) of nCmds code lines, the first counting its runs in the
+  // character's variable 1, the others in variable 2, and the flow
+  // starting that does.
+  static void CrowdStarting(int nPlaced, int nCopies, int nCmds, const cFlow& starting) {
     cFlowCmd count = Command(CMD_CODE, {}, 1);
     count.m_strText = "v1 = v1 + 1";
     cFlowCmd other = Command(CMD_CODE, {}, 1);
@@ -133,7 +207,7 @@ class AuthorStages : public cPlayFixture {
       cEdChara& chara = Chara(static_cast<int16_t>(4 + i % 16), 13);
       chara.m_cExtraCopies = static_cast<uint8_t>(nCopies - 1);
       chara.m_vecFlows.push_back(started);
-      chara.m_vecFlows.push_back(AuthorFlow(0, {Command(CMD_FLOW_OP, {0, 2, 1, 0})}));
+      chara.m_vecFlows.push_back(starting);
     }
   }
   // nPlaced characters far right of the player, each placed with 256
@@ -224,6 +298,29 @@ class AuthorStages : public cPlayFixture {
   static cFlowCmd PictureAtThePlayer() {
     return Command(CMD_PICTURE, {1, 2, 0, 0, 0, 0, 1, 100, 1, 0, 0, 0, 0, 0, 0});
   }
+  // Picture n at the centre of the view until the stage ends, shown by a
+  // command that lasts nTenths (at every step of it; 0: one step).
+  static cFlowCmd PictureInTheMiddle(int32_t n, int16_t nTenths = 0) {
+    cFlowCmd picture = Command(CMD_PICTURE, {n, 0, 0, 0, 0, 0, 1, 100, 1, 0, 0, 0, 0, 0, 0});
+    picture.m_sTime = nTenths;
+    return picture;
+  }
+  static cFlowCmd Wait(int16_t nTenths) {
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = nTenths;
+    return wait;
+  }
+  // The picture of the list that is picture n, last of them; null when none.
+  const cPictureObj* Shown(int32_t n) {
+    const cPictureObj* pFound = nullptr;
+    for (const cPictureObj& p : State().Screen().m_PictureList)
+      if (p.m_nPicture == n) pFound = &p;
+    return pFound;
+  }
+  // Whether the last drawing of the screen gave the picture a blit.
+  bool Blitted(const cPictureObj& picture) {
+    return cPictureList::IsDrawn(picture, State().Screen().m_PictureList.LastDrawPass());
+  }
   // A label above the player until the stage ends, without an ID.
   static cFlowCmd LabelAboveThePlayer() {
     cFlowCmd label = Command(CMD_MESSAGE, {4, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -249,6 +346,88 @@ class AuthorStages : public cPlayFixture {
         AuthorFlow(0, {Command(CMD_EFFECT, {1, 1, 0, 0, 0, 0, 100, 0}), wait}));
   }
 
+  // A credits roll: a stage nRows tall that scrolls down by itself 16
+  // pixels a frame, and the player's flow showing a roll of nLines lines
+  // (NumberedLines) at the stage's left, a screen below its top, until the
+  // stage ends.
+  static void CreditsRoll(int32_t nRows, int nLines) {
+    MakeStage(20, nRows, 1);
+    g_Stage.m_nScrollKindY = 1;
+    g_Stage.m_nAutoSpeedY = 160;
+    cEdChara& player = Player(3, 5);
+    player.m_cFlying = 1;
+    cFlowCmd roll = Command(CMD_MESSAGE, {8, 0, 0, 40, 480, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    roll.m_strText = NumberedLines(nLines);
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = 32767;
+    player.m_vecFlows.push_back(AuthorFlow(0, {roll, wait}));
+  }
+  // The lines of NumberedLines writing drawn at x, y (its surface's
+  // corner) that the screen shows whole, each found where it belongs;
+  // false when one is not.
+  static bool LinesOnScreen(int32_t x, int32_t y, int nLines, std::vector<int>& vShown) {
+    const PIXELS screen(&BackBuffer);
+    for (int i = 0; i < nLines; ++i) {
+      const int64_t nTop = int64_t{y} + 1 + 16 * i;
+      if (nTop < 0 || nTop + 16 > 480) continue;
+      if (!LineShown(screen, kInk, i, x + 1, static_cast<int>(nTop))) return false;
+      vShown.push_back(i);
+    }
+    return true;
+  }
+  // A flow that waits nTenths, then shows nLines lines of NumberedLines at
+  // the screen's centre for three seconds.
+  static void LateMessage(int16_t sTenths, int nLines) {
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = sTenths;
+    cFlowCmd late = Command(CMD_MESSAGE, {0, 0, 0, 0, 0, 0, 2, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    late.m_strText = NumberedLines(nLines);
+    cFlowCmd rest = Command(CMD_WAIT, {});
+    rest.m_sTime = 32767;
+    g_Stage.m_vecCharas.front().m_vecFlows.push_back(AuthorFlow(0, {wait, late, rest}));
+  }
+
+  // Animations and effects. 256 copies of a character at the highest
+  // hit-test level whose flow of every step moves it straight on (against
+  // a wall) for a tenth of a second and then waits a tenth with a lead-in
+  // animation, database animation 1.
+  static void CuedWaitCrowd() {
+    AuthorBase();
+    g_Stage.SetHitLevel(10);
+    Block(5, 13);
+    cFlowCmd move = Command(CMD_MOVE_STRAIGHT, {});
+    move.m_pMove = std::make_unique<cEdMove>();
+    move.m_sTime = 1;
+    cFlowCmd wait = Command(CMD_WAIT, {});
+    wait.m_sTime = 1;
+    wait.m_sAnime = 1;
+    cEdChara& chara = Chara(8, 13);
+    chara.m_cExtraCopies = 255;
+    chara.m_vecFlows.push_back(AuthorFlow(0, {std::move(move), wait}));
+  }
+  // One character with nFlows flows of every step, each starting database
+  // animation 1 on it.
+  static void AnimatingFlows(size_t nFlows) {
+    AuthorBase();
+    Chara(8, 13).m_vecFlows.assign(nFlows, AuthorFlow(0, {Command(CMD_ANIME, {1})}));
+  }
+  // nCopies copies of a character at the highest hit-test level, each
+  // starting effect 1 on itself at every update step.
+  static void EffectEveryStep(int nCopies) {
+    AuthorBase();
+    g_Stage.SetHitLevel(10);
+    cEdChara& chara = Chara(8, 13);
+    chara.m_cExtraCopies = static_cast<uint8_t>(nCopies - 1);
+    chara.m_vecFlows.push_back(
+        AuthorFlow(0, std::vector<cFlowCmd>(10, Command(CMD_EFFECT, {1, 1, 0, 0, 0, 0, 100, 0}))));
+  }
+  // What each character holds of its animations, at most.
+  size_t MostAnimsHeld() {
+    size_t n = 0;
+    for (const cCharaObj& c : State().Objects().m_CharaList) n = std::max(n, c.m_AnimList.size());
+    return n;
+  }
+
   // The lines of the report log that a bound wrote.
   std::string BoundLines() {
     FlushReportRepeats();
@@ -269,10 +448,61 @@ class AuthorStages : public cPlayFixture {
     return strFound;
   }
 
+  // Loops and subroutines. nEnemies enemies, each placed alone, each with
+  // an always-running flow of nBlock waits repeated nRepeat times; enemy i's
+  // first wait lasts i tenths, so no two share a list.
+  static void DifferentLoopers(int nEnemies, int32_t nRepeat, int32_t nBlock) {
+    AuthorBase();
+    for (int i = 0; i < nEnemies; ++i) {
+      cEdChara& enemy = LoopedEnemy(static_cast<int16_t>(1 + i % 18), 1, nRepeat, nBlock);
+      enemy.m_sRow = static_cast<int16_t>(13 - i / 18);
+      enemy.m_vecFlows.back().m_vecCmds[1].m_sTime = static_cast<int16_t>(i);
+    }
+  }
+  // nEnemies enemies idling in a loop of nRepeat around a loop of nRepeat
+  // of one wait (enemy i's wait lasting i tenths).
+  static void NestedIdlers(int nEnemies, int32_t nRepeat) {
+    AuthorBase();
+    for (int i = 0; i < nEnemies; ++i) {
+      cEdChara& enemy = Chara(static_cast<int16_t>(4 + 2 * i), 13);
+      cFlowCmd wait = Command(CMD_WAIT, {});
+      wait.m_sTime = static_cast<int16_t>(i);
+      enemy.m_vecFlows.push_back(
+          AuthorFlow(0, {Command(CMD_LOOP, {nRepeat, 2}), Command(CMD_LOOP, {nRepeat, 1}), wait}));
+    }
+  }
+  // nPlaced characters of nCopies copies each, at 10 update steps a frame,
+  // each calling at every step a subroutine: its flow of the stage's start
+  // of nCmds code lines (CrowdStarting).
+  static void CallingCrowd(int nPlaced, int nCopies, int nCmds) {
+    MakeStage(20, 15, 10);
+    Floor(14);
+    Player(3, 13);
+    CrowdStarting(nPlaced, nCopies, nCmds,
+                  AuthorFlow(0, {Command(CMD_LOOP, {999, 1}), Command(CMD_FLOW_OP, {0, 2, 1, 0})}));
+  }
+  // Every character but the player ran its subroutine as often as the
+  // first, whole, and more than after the frame before.
+  void EachCalledWhole(int nCmds) {
+    const int32_t n = State().Objects().m_CharaList.front().m_vecCharaVar.At(1);
+    EXPECT_GT(n, m_nStarted);
+    m_nStarted = n;
+    for (const cCharaObj& c : State().Objects().m_CharaList) {
+      ASSERT_EQ(c.m_vecCharaVar.At(1), n) << c.m_nId;
+      ASSERT_EQ(c.m_vecCharaVar.At(2), (nCmds - 1) * n) << c.m_nId;
+    }
+  }
+
   int32_t m_nStarted = 0;
   // Effect 1 lasting ten seconds, as a game's fire or aura may, for the
   // case that asks for it.
   std::optional<cEffectOneFrames> m_LongEffect;
+  // Pictures with their pixels, for the cases that ask for them.
+  std::optional<cPicturesWithPixels> m_Pictures;
+  // The play drawn into pixels, for the cases that look at its texts.
+  std::optional<cDrawnTexts> m_Drawn;
+  // Animation 1 as the case that asks for it has it.
+  std::optional<cAnimeOneFrames> m_Anime;
 };
 
 TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
@@ -283,6 +513,8 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
     // What the case checks once the play is set up, and after each frame.
     std::function<void()> afterSetUp = nullptr;
     std::function<void()> afterFrame = nullptr;
+    // The stage is cleared within its frames (the play ends there).
+    bool bClears = false;
   };
   const std::vector<CASE> kCases = {
       // Copies of one definition and their loops.
@@ -388,30 +620,24 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          ShownEveryStep(PictureAtThePlayer());
        },
        1100, nullptr,
-       [this, nShown = size_t{0}]() mutable {
-         const size_t n = State().Screen().m_PictureList.size();
+       [this, nShown = int64_t{0}]() mutable {
+         const int64_t n = State().Screen().m_PictureList.Copies();
          if (nShown) {
            EXPECT_EQ(n, nShown + 1);
          }
          nShown = n;
        }},
       // A label shown at every step until the stage ends (a slip easily
-      // made), past the 4,096 texts the screen once held: every one kept.
-      // (A sign that waits after them is a wait-loop test: a wait needs
-      // the loop's frames.)
+      // made), past the 4,096 texts the screen once held: each copy is
+      // drawn over the one before, which it hides, and the screen holds
+      // one. (A sign that waits after them is a wait-loop test: a wait
+      // needs the loop's frames.)
       {"labels-every-step",
        [] {
          AuthorBase();
          ShownEveryStep(LabelAboveThePlayer());
        },
-       4200, nullptr,
-       [this, nShown = size_t{0}]() mutable {
-         const size_t n = State().Screen().m_TextList.size();
-         if (nShown) {
-           EXPECT_EQ(n, nShown + 1);
-         }
-         nShown = n;
-       }},
+       4200, nullptr, [this] { EXPECT_EQ(State().Screen().m_TextList.size(), 1u); }},
       // A crowd of 1,024 exploding at every step: an explosion of a tenth
       // of a second from each, 5,120 alive at once.
       {"crowd-explosions",
@@ -487,6 +713,300 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          Requests() = PLAYREQUESTS{};
        }},
 
+      // Loops and subroutines: lists whose loops end unroll whole however
+      // long their set-up takes, and a crowd's subroutines keep every call.
+      // 215 different enemies, each repeating 20 waits 999 times: 4.3
+      // million commands added, each list its own.
+      {"different-loopers", [] { DifferentLoopers(215, 999, 20); }, 3,
+       [this] {
+         EXPECT_EQ(State().Objects().m_CharaList.size(), 215u);
+         EXPECT_EQ(HeldUnrolled(), 215 * (999 * 20 - 21));
+       }},
+      // Five enemies idling in a loop of 999 around a loop of 999: a million
+      // waits each.
+      {"nested-loop-idlers", [] { NestedIdlers(5, 999); }, 3,
+       [this] {
+         for (const cCharaObj& c : State().Objects().m_CharaList)
+           EXPECT_EQ(c.m_vecFlowStates.At(0).CmdCount(), 999 * 999);
+         EXPECT_EQ(HeldUnrolled(), 5 * (999 * 999 - 3));
+       }},
+      // 100 characters each calling a subroutine of 501 commands at every
+      // one of the ten steps of a frame.
+      {"a-crowd-calling-subroutines", [] { CallingCrowd(4, 25, 501); }, 10,
+       [this] {
+         ASSERT_EQ(State().Objects().m_CharaList.size(), 100u);
+         m_nStarted = 0;
+       },
+       [this] { EachCalledWhole(501); }},
+
+      // Pictures that repeat, and pictures found by their ID.
+      // Copies that cover each other cost one, and a picture shown after
+      // them always shows. A 128 x 128 picture left at the standing hero at
+      // every step for an hour (216,000 copies), and a warning shown after
+      // the hour: it shows on its frame, drawn over the trail.
+      {"picture-trail-an-hour",
+       [] {
+         AuthorBase();
+         ShownEveryStep(PictureAtThePlayer());
+         ShownEveryStep(PictureInTheMiddle(2));
+         cFlow& warning = g_Stage.m_vecCharas.front().m_vecFlows.back();
+         warning.m_vecCmds.insert(warning.m_vecCmds.begin(), {Wait(18000), Wait(18000)});
+       },
+       216002, [this] { m_Pictures.emplace(m_Dir); },
+       [this, nFrames = 0, nShownAt = 0]() mutable {
+         ++nFrames;
+         const cPictureList& pictures = State().Screen().m_PictureList;
+         const cPictureObj* pWarning = Shown(2);
+         if (!pWarning) {
+           ASSERT_EQ(pictures.Copies(), nFrames);
+           ASSERT_EQ(pictures.size(), 1u);
+           return;
+         }
+         // The frame it shows in: after the hour, on top of every copy.
+         if (!nShownAt) {
+           nShownAt = nFrames;
+           EXPECT_EQ(nFrames, 216001);
+           EXPECT_EQ(pWarning, &pictures.back());
+         }
+         // Drawn in every frame; the trail goes on over it.
+         EXPECT_TRUE(Blitted(*pWarning));
+         EXPECT_EQ(pictures.Copies(), nFrames + 1);
+         EXPECT_LE(pictures.size(), 3u);
+       }},
+      // Twenty panels of the screen's size, one over the other, each shown
+      // by a command that lasts a tenth of a second at hit-test level 10 (a
+      // copy at every update step: 60 a panel), then a warning: every panel
+      // and the warning show, and a frame blits only the top panel and the
+      // warning over it.
+      {"stacked-panels",
+       [] {
+         AuthorBase();
+         g_Stage.SetHitLevel(10);
+         std::vector<cFlowCmd> cmds;
+         for (int32_t n = 3; n < 23; ++n) cmds.push_back(PictureInTheMiddle(n, 1));
+         cmds.push_back(PictureInTheMiddle(2));
+         cmds.push_back(Wait(32767));
+         g_Stage.m_vecCharas.front().m_vecFlows.push_back(AuthorFlow(0, std::move(cmds)));
+       },
+       130, [this] { m_Pictures.emplace(m_Dir); },
+       [this, nFrames = 0]() mutable {
+         ++nFrames;
+         const cPictureList& pictures = State().Screen().m_PictureList;
+         // A panel's sixty copies come in six frames of ten.
+         if (nFrames <= 120) {
+           ASSERT_EQ(pictures.Copies(), nFrames * 10) << nFrames;
+           EXPECT_EQ(Shown(2), nullptr);
+           const cPictureObj& top = pictures.back();
+           EXPECT_EQ(top.m_nPicture, 3 + (nFrames - 1) / 6);
+           EXPECT_TRUE(Blitted(top));
+           for (const cPictureObj& p : pictures) ASSERT_EQ(Blitted(p), &p == &top);
+           return;
+         }
+         const cPictureObj* pWarning = Shown(2);
+         ASSERT_NE(pWarning, nullptr) << nFrames;
+         EXPECT_EQ(pictures.Copies(), 1201);
+         EXPECT_EQ(pictures.Room().Looks(), 21u);
+         EXPECT_TRUE(Blitted(*pWarning));
+         EXPECT_TRUE(Blitted(*std::prev(pictures.end(), 2)));
+       }},
+      // Pictures found by their ID: a crowd of 256 showing one picture by
+      // its ID at every update step, beside 60,000 pictures of a trail that
+      // alternates two pictures at the hero, twenty a frame (no copy joins
+      // another).
+      // The ID's picture keeps one record, at its place in the order.
+      {"id-pictures-beside-a-long-trail",
+       [] {
+         AuthorBase();
+         g_Stage.SetHitLevel(10);
+         // Twenty at once, a frame (the flow starts again in the next).
+         std::vector<cFlowCmd> trail;
+         for (int32_t i = 0; i < 20; ++i)
+           trail.push_back(Command(
+               CMD_PICTURE, {1 + i % 2, 2, 0, 0, 0, 0, 1, 100, 1, 0, 0, 0, 0, 0, 0}, i < 19));
+         g_Stage.m_vecCharas.front().m_vecFlows.push_back(AuthorFlow(0, std::move(trail)));
+         cEdChara& chara = Chara(8, 13);
+         chara.m_cExtraCopies = 255;
+         chara.m_vecFlows.push_back(AuthorFlow(
+             0, {Command(CMD_PICTURE, {3, 1, 0, 0, 0, 0, 1, 100, 1, 0, 0, 0, 1, 77, 0})}));
+       },
+       3000, [this] { m_Pictures.emplace(m_Dir); },
+       [this, nFrames = 0]() mutable {
+         ++nFrames;
+         cPictureList& pictures = State().Screen().m_PictureList;
+         const auto itId = pictures.FindId(77);
+         ASSERT_NE(itId, pictures.end());
+         EXPECT_EQ(itId->m_nPicture, 3);
+         // The first step of play put it after the trail's first twenty.
+         if (nFrames <= 10) {
+           EXPECT_EQ(std::distance(pictures.begin(), itId), 20);
+         }
+         ASSERT_EQ(pictures.size(), static_cast<size_t>(nFrames) * 20 + 1);
+       }},
+
+      // Long and repeated texts, drawn.
+      // A credits roll of 2,000 lines (32,002 pixels) as one message on a
+      // stage that scrolls down by itself: every line the screen shows is
+      // drawn where it belongs, at points all down the roll to its end.
+      {"credits-roll",
+       [this] {
+         m_Drawn.emplace();
+         CreditsRoll(1100, 2000);
+       },
+       2100, nullptr,
+       [this, nFrame = 0, vShown = std::vector<int>()]() mutable {
+         const int32_t x = TruncI32(10 * 32 + 40 - State().Screen().CameraX());
+         const int32_t y = TruncI32(10 * 32 + 480 - State().Screen().CameraY());
+         if (++nFrame % 25 == 0 || y + 32002 <= 480) {
+           ASSERT_TRUE(LinesOnScreen(x, y, 2000, vShown)) << "frame " << nFrame << " at " << y;
+         }
+         if (nFrame == 2100) {
+           EXPECT_GT(vShown.size(), 2000u);
+           EXPECT_EQ(vShown.back(), 1999);
+           EXPECT_LE(y + 32002, 0) << "the roll went by";
+         }
+       }},
+      // A label shown at every step for 17,000 frames, more copies than
+      // the screen's room holds texts, and then a timed message: each copy
+      // hides the one before and takes its place, so the message finds the
+      // room it needs and shows, in the frame it is shown in. (The frames
+      // before are played without pixels, as a run without a window.)
+      {"late-message-after-labels",
+       [this] {
+         m_Drawn.emplace();
+         AuthorBase();
+         ShownEveryStep(LabelAboveThePlayer());
+         LateMessage(2834, 3);
+       },
+       17100, [] { g_DD.bSkipRaster = 1; },
+       [this, nFrame = 0, nShownIn = 0]() mutable {
+         ++nFrame;
+         if (nFrame == 16990) g_DD.bSkipRaster = 0;
+         const std::list<cTextObj>& texts = State().Screen().m_TextList;
+         const auto late = std::find_if(texts.begin(), texts.end(), [](const cTextObj& t) {
+           return t.m_strText == NumberedLines(3);
+         });
+         if (late == texts.end()) {
+           ASSERT_LE(texts.size(), 1u) << "frame " << nFrame;
+         } else if (!nShownIn) {
+           nShownIn = nFrame;
+           // The label, and the message over the screen's centre.
+           EXPECT_EQ(texts.size(), 2u);
+           std::vector<int> vShown;
+           EXPECT_TRUE(
+               LinesOnScreen(320 - late->m_nWidth / 2, 240 - late->m_nHeight / 2, 3, vShown));
+           EXPECT_EQ(vShown.size(), 3u);
+         }
+         if (nFrame == 17100) {
+           EXPECT_GT(nShownIn, static_cast<int>(cTextRoom::kMostTexts));
+         }
+       }},
+
+      // Giants and large boxes: their block tests reach cells far outside
+      // the grid, which answer as the stage's edge does.
+      // A player 88 pixels tall made ten times its size before the stage
+      // starts, on a stage of one screen: 880 pixels of the grid's 1,120.
+      {"giant-player-at-once",
+       [] {
+         AuthorBase();
+         g_Stage.m_nPlayerH = 88;
+         g_Stage.m_vecCharas.front().m_vecFlows.push_back(
+             AuthorFlow(21, {Command(CMD_STATUS_OP2, {0, 5, 10}, 1)}));
+       },
+       120, [this] { EXPECT_EQ(ThePlayerObj().GetScale(), 10); }},
+      // The same player made a giant by its own flow after a second of play.
+      {"giant-player-after-a-second",
+       [] {
+         AuthorBase();
+         g_Stage.m_nPlayerH = 88;
+         cFlowCmd wait = Command(CMD_WAIT, {});
+         wait.m_sTime = 10;
+         g_Stage.m_vecCharas.front().m_vecFlows.push_back(
+             AuthorFlow(0, {wait, Command(CMD_STATUS_OP2, {0, 5, 10})}));
+       },
+       120, nullptr,
+       [this, nFrames = 0]() mutable {
+         if (++nFrames == 120) {
+           EXPECT_EQ(ThePlayerObj().GetScale(), 10);
+         }
+       }},
+      // A character 320 pixels tall made ten times its size before the
+      // stage starts, 3,200 pixels, walks to and fro on the floor of a stage
+      // as tall (on a shorter one it would be crushed).
+      {"giant-walker",
+       [] {
+         AuthorBase(30, 100);
+         g_Stage.m_nCharaH = 320;
+         cEdChara& walker = Chara(15, 98);
+         cFlowCmd walk = Command(CMD_MOVE_TURN_AROUND, {});
+         walk.m_sTime = 30;
+         walk.m_pMove = std::make_unique<cEdMove>();
+         walk.m_pMove->m_sSpeed = 20;
+         walk.m_pMove->m_cTimeFromDist = 0;
+         walker.m_vecFlows.push_back(AuthorFlow(21, {Command(CMD_STATUS_OP2, {0, 5, 10}, 1)}));
+         walker.m_vecFlows.push_back(AuthorFlow(0, {walk}));
+       },
+       120, nullptr,
+       [this, dLastX = -1.0, nMoved = 0, nFrames = 0]() mutable {
+         ASSERT_EQ(State().Objects().m_CharaList.size(), 1u);
+         ASSERT_EQ(State().Objects().m_CharaList.front().GetScale(), 10);
+         const double x = State().Objects().m_CharaList.front().m_dX;
+         nMoved += dLastX >= 0 && x != dLastX;
+         dLastX = x;
+         if (++nFrames == 120) {
+           EXPECT_GT(nMoved, 100);
+         }
+       }},
+      // A pick box of 420 pixels (an item magnet) takes the goal six blocks
+      // from the player, and the stage is cleared.
+      {"pick-box-magnet",
+       [] {
+         AuthorBase();
+         g_Stage.m_nPlayerPickW = g_Stage.m_nPlayerPickH = 420;
+         cFlowCmd clear = Command(CMD_STAGE_CLEAR, {3, 0, 0, 0, 0, 0, 0, 0, 0});
+         clear.m_cCmdSet = 1;
+         clear.m_cKind = ItemCmdKind(CMD_STAGE_CLEAR);
+         Item(9, 13).m_vecCmds.push_back(clear);
+       },
+       10, nullptr, nullptr, true},
+      // Animations and effects. A lead-in animation that winds up for a
+      // tenth, holds its pose for the wait and then lingers five seconds,
+      // started again every 12 frames: each character keeps the two or
+      // three that can still be shown, not the 26 alive.
+      {"cued-wait-crowd",
+       [this] {
+         CuedWaitCrowd();
+         m_Anime.emplace(
+             std::initializer_list<std::pair<int32_t, int32_t>>{{1, 0}, {1, 1}, {50, 1}});
+       },
+       400, nullptr,
+       [this, nFrames = 0]() mutable {
+         const size_t n = MostAnimsHeld();
+         EXPECT_LE(n, 3u);
+         if (++nFrames > 30) {
+           EXPECT_GE(n, 2u);
+         }
+       }},
+      // 2,000 flows each starting an animation at every step: the newest of
+      // each run is shown, the others go.
+      {"animating-flows",
+       [this] {
+         AnimatingFlows(2000);
+         m_Anime.emplace(std::initializer_list<std::pair<int32_t, int32_t>>{{10, 0}});
+       },
+       5, nullptr, [this] { EXPECT_EQ(MostAnimsHeld(), 2000u); }},
+      // 64 copies each starting an effect of two seconds at every one of ten
+      // steps a frame: 76,800 alive at once, every one kept.
+      {"effects-crowd",
+       [this] {
+         EffectEveryStep(64);
+         m_LongEffect.emplace(std::initializer_list<int32_t>{20});
+       },
+       130, nullptr,
+       [this, nFrames = 0]() mutable {
+         nFrames = std::min(nFrames + 1, 119);
+         EXPECT_EQ(State().Screen().m_EffectList.size(), static_cast<size_t>(nFrames) * 640u);
+       }},
+
       // Shots in flight.
       // A bullet curtain: eight turrets each firing rings of 36 shots ten
       // times a second for a second, then resting half a second. Its shots
@@ -523,8 +1043,9 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
     for (int i = 0; i < c.nFrames; ++i) {
       Frames(1);
       if (c.afterFrame) c.afterFrame();
+      if (c.bClears && Scene().m_nPhase != PLAYPHASE_PLAY) break;
     }
-    EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_PLAY);
+    EXPECT_EQ(Scene().m_nPhase, c.bClears ? PLAYPHASE_STAGEEND : PLAYPHASE_PLAY);
     EXPECT_EQ(TakeCloses(), 0);
     EXPECT_FALSE(HasRunFailed());
     ResetRunFailure();
@@ -532,6 +1053,9 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
     delete m_pScene;
     m_pScene = nullptr;
     m_LongEffect.reset();
+    m_Pictures.reset();
+    m_Drawn.reset();
+    m_Anime.reset();
   }
 }
 

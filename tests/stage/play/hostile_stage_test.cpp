@@ -35,6 +35,7 @@
 #include "flow/ed_shot.h"
 #include "stage/combat/shot_volley.h"
 #include "stage/commands/command_display.h"
+#include "stage/drawn_play.h"
 #include "stage/effect_frames.h"
 #include "stage/objects/effect_obj.h"
 #include "stage/objects/flow_bounds.h"
@@ -71,35 +72,6 @@ size_t CountOf(const std::string& strText, const std::string& strPart) {
   return n;
 }
 
-// A play drawn into pixels (Direct3D, 32 bits) as the program draws it,
-// the pictures of the built-in table left out, and picture 1 of the
-// database the game's title picture (640 x 480).
-class cDrawnPlay {
- public:
-  cDrawnPlay() : m_SavedPictures(Database.m_vecPicture) {
-    std::copy(std::begin(g_ImageTable), std::end(g_ImageTable), m_SavedTable);
-    for (DDIMAGEDATA& d : g_ImageTable) d.bOptional = 1;
-    g_DD.lpImageTable = g_ImageTable;
-    g_DD.nSurfaceNum = kBuiltInSurfaceCount;
-    Database.m_vecPicture.resize(2);
-    Database.m_vecPicture[1].m_strFile = (DefaultGameFolder() / "bmp" / "Title.bmp").string();
-  }
-  ~cDrawnPlay() {
-    for (DDSURFACEDATA& sd : g_SurfaceTable) DDReleaseSurface(&sd);
-    g_DD.lpImageTable = nullptr;
-    g_DD.nSurfaceNum = 0;
-    std::copy(std::begin(m_SavedTable), std::end(m_SavedTable), g_ImageTable);
-    Database.m_vecPicture = m_SavedPictures;
-  }
-  cDrawnPlay(const cDrawnPlay&) = delete;
-  cDrawnPlay& operator=(const cDrawnPlay&) = delete;
-
- private:
-  cHeadlessDrawing m_Drawing{1, 32};
-  DDIMAGEDATA m_SavedTable[kBuiltInSurfaceCount];
-  cSafeVector<cEdPicture> m_SavedPictures;
-};
-
 // What the texts on the screen hold, counted from the texts themselves.
 struct TEXTSHELD {
   int64_t nPixels = 0;
@@ -108,7 +80,7 @@ struct TEXTSHELD {
 TEXTSHELD TextsHeld(const cPlayState& play) {
   TEXTSHELD held;
   for (const cTextObj& t : play.Screen().m_TextList) {
-    held.nPixels += int64_t{t.m_nWidth} * t.m_nHeight;
+    held.nPixels += t.RoomPixels();
     held.nBytes += static_cast<int64_t>(t.m_strText.size() + t.m_strSource.size());
   }
   return held;
@@ -350,6 +322,21 @@ class HostileStages : public cPlayFixture {
     for (int i = 0; i < n; ++i)
       chara.m_vecFlows.push_back(HostileFlow(0, {Command(CMD_FLOW_OP, {0, 1, 0, 0})}));
   }
+  // n characters, each placed with 255 more copies, each with a flow of a
+  // loop of 999 times the next loop, which is a loop of 999 times the loop
+  // after it: its block is the next copy of itself, again and again
+  // (character i's wait lasts i tenths, so no two share the list).
+  static void LoopsThatNeverEnd(int n) {
+    HostileBase();
+    for (int i = 0; i < n; ++i) {
+      cEdChara& chara = Chara(static_cast<int16_t>(1 + i % 18), 13);
+      chara.m_cExtraCopies = 255;
+      cFlowCmd wait = Command(CMD_WAIT, {});
+      wait.m_sTime = static_cast<int16_t>(i);
+      chara.m_vecFlows.push_back(HostileFlow(
+          0, {Command(CMD_LOOP, {999, 1}), Command(CMD_LOOP, {999, 1}), std::move(wait)}));
+    }
+  }
   // The stage is cleared half a second in, and the play leaves it without
   // results: a seed that reaches its bound soon and is not played on there
   // for hundreds of frames (the fuzz target's tests play every seed).
@@ -505,10 +492,10 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "not shown: the pictures"),
                    static_cast<size_t>(kReportRepeatsShown));
        }},
-      // A crowd of 1,024 each starting ten effects of ten minutes in every
+      // A crowd of 1,536 each starting ten effects of ten minutes in every
       // frame: the effects alive stay at their bound from the seventh frame
       // on, and those left out are counted.
-      {"long-effects", EffectsEveryFrame, 4, 4, nullptr,
+      {"long-effects", EffectsEveryFrame, 6, 4, nullptr,
        [this, nFrames = 0]() mutable {
          const size_t nAlive = State().Screen().m_EffectList.size();
          EXPECT_LE(nAlive, kMostEffects);
@@ -588,6 +575,16 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
          EXPECT_LE(CountOf(m_Dir.Read("Report_Game.txt"), "shot volley cut"),
                    static_cast<size_t>(kReportRepeatsShown));
        }},
+      // Loops. Loops whose blocks cross never end: the first list gives up
+      // within the round's steps, once for all the copies, and names why.
+      {"loops-that-never-end", LoopsThatNeverEnd, 16, 1,
+       [this] {
+         const std::string strLog = m_Dir.Read("Report_Game.txt");
+         EXPECT_EQ(CountOf(strLog, "the loops of flow 1 of a character"), 1u) << strLog;
+         EXPECT_EQ(CountOf(strLog, "cross"), 1u) << strLog;
+         EXPECT_EQ(CountOf(strLog, "out of memory"), 0u) << strLog;
+       },
+       nullptr, true},
   };
   // The sizes each stage is played at headless, to be measured.
   const std::map<std::string, std::vector<int>> kMeasured = {
@@ -604,7 +601,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       {"messages-until-stage-end", {64}},
       {"a-message-a-step", {64}},
       {"pictures-until-stage-end", {30}},
-      {"long-effects", {4, 8}},
+      {"long-effects", {6, 12}},
       {"stretched-picture", {1000, 10000}},
       {"gives-itself", {3, 4}},
       {"summons-itself", {1}},
@@ -614,6 +611,7 @@ TEST_F(HostileStages, SetUpAndFramesStayBounded) {
       {"summons-touch-items-briefly", {30}},
       {"start-each-other-every-step", {100, 1000, 4000}},
       {"fires-without-end", {127}},
+      {"loops-that-never-end", {1, 16}},
   };
   const char* szRecord = std::getenv("BRIMVALE_RECORD_FUZZ_SEEDS");
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_HOSTILE_STAGES");

@@ -19,6 +19,7 @@
 #include "stage/objects/flow_state.h"
 #include "stage/objects/player_obj.h"
 #include "stage/play_fixture.h"
+#include "stage/shared_flows.h"
 
 namespace {
 
@@ -276,6 +277,104 @@ TEST_F(SharedDefinitions, CopiesWhoseFlowsDoNotFitAreRefusedByName) {
   EXPECT_NE(strLog.find("flows the play holds at once; the stage does not fit"), std::string::npos)
       << strLog;
   EXPECT_EQ(strLog.find("out of memory"), std::string::npos) << strLog;
+}
+
+// A copy of a character takes each of its runs as it stands: the copy's
+// begun commands run the copy's own copies of the commands the source's
+// bindings changed, never the source's; it holds the sets of the flows it
+// runs, and the play counts its runs. The source may go: the copy runs on.
+TEST_F(SharedDefinitions, ACopyTakesEachRunWithItsOwnCommands) {
+  cFlowCmd arrange = Zeroed(CMD_ARRANGE, 1);
+  arrange.m_vecParams = {CMD_MOVE_STRAIGHT, 4, 1, 2, 1};  // angle + character variable 1
+  cFlowCmd move = Zeroed(CMD_MOVE_STRAIGHT);
+  move.m_sTime = 10;
+  move.m_pMove = std::make_unique<cEdMove>();
+  move.m_pMove->m_cDirection = 2;  // left
+  move.m_pMove->m_sSpeed = 20;
+  Chara(8, 13).m_vecFlows.push_back(IdleFlow({Command(CMD_WAIT, {})}));
+  g_Stage.m_vecCharas.back().m_vecFlows.push_back(IdleFlow({arrange, move}));
+  StartPlaying();
+  cCharaObj& a = Nth(0);
+  a.m_vecCharaVar.At(1) = 90;
+  cFlowState& runA = a.m_vecFlowStates.At(1);
+  ::Start(runA, a, State());
+  Step(runA, a, State());
+  const cFlowCmd& ownA = runA.Cmd(1);
+  ASSERT_NE(&ownA, &runA.m_pFlow->Cmd(1));
+  EXPECT_EQ(CmdInstance(runA, 1, State()).m_pCmd, &ownA);
+  EXPECT_EQ(CmdInstance(runA, 1, State()).m_nRemain, 59);
+  const int64_t nRuns = State().Work().m_FlowBounds.HeldRuns();
+
+  State().Objects().m_CharaList.push_back(a);
+  cCharaObj& copy = State().Objects().m_CharaList.back();
+  ASSERT_EQ(copy.m_vecFlowStates.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(copy.m_vecFlowStates.At(i).m_nIndex, i);
+  cFlowState& run = copy.m_vecFlowStates.At(1);
+  EXPECT_EQ(run.m_pFlow, runA.m_pFlow);
+  EXPECT_NE(&run.Cmd(1), &ownA);
+  EXPECT_EQ(CmdInstance(run, 1, State()).m_pCmd, &run.Cmd(1));
+  EXPECT_EQ(CmdInstance(run, 1, State()).m_nRemain, 59);
+  EXPECT_EQ(run.Cmd(1).m_pMove->m_sAngle, 90);
+  EXPECT_TRUE(RunsHoldTheirFlows(copy));
+  EXPECT_EQ(copy.m_vecFlowSets.size(), a.m_vecFlowSets.size());
+  EXPECT_EQ(State().Work().m_FlowBounds.HeldRuns(), nRuns + 2);
+
+  State().Objects().m_CharaList.pop_front();
+  EXPECT_EQ(State().Work().m_FlowBounds.HeldRuns(), nRuns);
+  for (int i = 0; i < 100 && run.m_nRunning; ++i)
+    if (Step(run, copy, State())) Stop(run, copy, State());
+  EXPECT_EQ(run.m_nRunning, 0);
+}
+
+// After its flow list changes, a character's runs pair with its flows
+// again: each run's index is its place, it holds the sets of the flows it
+// runs and no other (a set an item gave goes with its last flow, and what
+// its loops added with it), and the play counts the runs there are.
+TEST_F(SharedDefinitions, RunsPairWithTheirFlowsAfterTheListChanges) {
+  cFlow own = IdleFlow({Command(CMD_WAIT, {})});
+  own.m_cId = 1;
+  g_Stage.m_vecCharas.front().m_vecFlows.push_back(own);
+  StartPlaying();
+  cPlayerObj& player = ThePlayerObj();
+  const cFlowBounds& bounds = State().Work().m_FlowBounds;
+  const int64_t nRuns = bounds.HeldRuns(), nUnrolled = bounds.HeldUnrolledCmds();
+  auto AtTheirPlaces = [&player] {
+    for (size_t i = 0; i < player.m_vecFlowStates.size(); ++i)
+      if (player.m_vecFlowStates.At(i).m_nIndex != static_cast<int32_t>(i)) return false;
+    return true;
+  };
+  // An item's "フローの変更": op on the flows of key, giving two flows of
+  // ID 2, each a loop of ten waits (eight more than written).
+  auto Change = [&](int32_t nOp, int32_t nKey) {
+    cFlowCmd change;
+    change.m_cCmdSet = 1;
+    change.m_cKind = ITEM_CMD_CHANGE_FLOW;
+    change.m_vecParams = {nOp, nKey};
+    cFlow given = IdleFlow({Command(CMD_LOOP, {10, 1}), Command(CMD_WAIT, {})});
+    given.m_cId = 2;
+    change.m_vecFlows = {given, given};
+    ChangeFlows(State(), player, change);
+  };
+  Change(1, 1);  // the player's own flow replaced, at its place
+  EXPECT_EQ(FlowLetters(player), "BB");
+  EXPECT_TRUE(AtTheirPlaces());
+  ASSERT_EQ(player.m_vecFlowSets.size(), 1u);
+  EXPECT_EQ(bounds.HeldRuns(), nRuns + 1);
+  EXPECT_EQ(bounds.HeldUnrolledCmds(), nUnrolled + 16);
+  Change(0, 0);  // added: the same set, held once
+  EXPECT_EQ(FlowLetters(player), "BBBB");
+  EXPECT_TRUE(AtTheirPlaces());
+  EXPECT_EQ(player.m_vecFlowSets.size(), 1u);
+  EXPECT_EQ(bounds.HeldRuns(), nRuns + 3);
+  RemoveFlow(player, 1);
+  EXPECT_TRUE(AtTheirPlaces());
+  EXPECT_EQ(bounds.HeldRuns(), nRuns + 2);
+  Change(2, 2);  // every flow of ID 2 erased: the set goes
+  EXPECT_EQ(FlowLetters(player), "");
+  EXPECT_TRUE(player.m_vecFlowSets.empty());
+  EXPECT_EQ(bounds.HeldRuns(), nRuns - 1);
+  EXPECT_EQ(bounds.HeldUnrolledCmds(), nUnrolled);
+  EXPECT_TRUE(RunsHoldTheirFlows(player));
 }
 
 }  // namespace

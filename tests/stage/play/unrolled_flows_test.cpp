@@ -127,14 +127,19 @@ TEST_F(UnrolledFlows, AListThatDoesNotFitEndsThePlayAndSaysWhich) {
   EXPECT_NE(strLog.find("the stage does not fit"), std::string::npos) << strLog;
 }
 
-// A stage whose placed character's loops never end within a round's steps
-// is not set up: the line and the box name its flow, never the box of
-// memory that ran out.
+// A stage whose placed character's loops never end (a loop whose block is
+// the next loop makes that loop again and again) is not set up: the line
+// and the box name its flow, never the box of memory that ran out. Loops
+// that nest and end unroll however many steps they take one at a time.
 TEST_F(UnrolledFlows, AStageWhoseLoopsDoNotEndIsRefusedByName) {
   cEdChara& chara = Chara(8, 13);
   chara.m_strName = "spinner";
-  chara.m_vecFlows.push_back(RepeatedWait(3));
   chara.m_vecFlows.push_back(RepeatedWait(static_cast<int32_t>(cFlowBounds::kUnrollSteps) + 3));
+  cFlow endless;
+  endless.m_vecCmds.push_back(Command(CMD_LOOP, {2, 1}));
+  endless.m_vecCmds.push_back(Command(CMD_LOOP, {2, 1}));
+  endless.m_vecCmds.push_back(Command(CMD_WAIT, {}));
+  chara.m_vecFlows.push_back(endless);
   ClearLastErrorBoxText();
   Start();
   Frames(3);
@@ -144,7 +149,7 @@ TEST_F(UnrolledFlows, AStageWhoseLoopsDoNotEndIsRefusedByName) {
   ResetRunFailure();
   EXPECT_GE(TakeCloses(), 1);
   const std::string strBox = GetLastErrorBoxText();
-  EXPECT_NE(strBox.find("flow 2 of the character \"spinner\" (2 commands as written)"),
+  EXPECT_NE(strBox.find("flow 2 of the character \"spinner\" (3 commands as written)"),
             std::string::npos)
       << strBox;
   EXPECT_EQ(strBox.find("メモリ"), std::string::npos) << strBox;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "base/frame_limit.h"
@@ -29,6 +30,7 @@
 #include "stage/objects/player_obj.h"
 #include "stage/objects/text_obj.h"
 #include "stage/objects/text_room.h"
+#include "stage/picture_records.h"
 #include "stage/play_fixture.h"
 #include "stage/play_state_hash.h"
 #include "stage/window_thread.h"
@@ -440,8 +442,13 @@ TEST_F(WaitLoop, WhatAFlowWaitsOnIsWaitedForWhenTheScreenIsFull) {
   } cases[] = {
       {"a sign that waits for a press", MessageThenMark(TEXTSHOW_UNTIL_KEY, 0).m_vecCmds[0], 15, 14,
        [&](cPlayState& play) {
+         // Labels that differ: copies of one label would hide each other,
+         // and go.
          int bWait = 0;
-         while (ShowMessage(play, play.Objects().Player(), label, 0, bWait)) {
+         cFlowCmd one = label;
+         for (int i = 0;; ++i) {
+           one.m_strText = "LABEL" + std::to_string(i);
+           if (!ShowMessage(play, play.Objects().Player(), one, 0, bWait)) break;
          }
          nFull = play.Screen().m_TextList.size();
        },
@@ -452,9 +459,11 @@ TEST_F(WaitLoop, WhatAFlowWaitsOnIsWaitedForWhenTheScreenIsFull) {
       {"a picture that waits for a press",
        Command(CMD_PICTURE, {1, 0, 0, 0, 0, 0, 0, 100, 0, 0, 1, 0, 0, 0, 0}), 5, 4,
        [](cPlayState& play) {
-         while (play.Screen().m_PictureList.size() < cPictureRoom::kMostPictures)
-           play.Screen().m_PictureList.emplace_back().Setup(play, 1, 0, 0, 0, 0, 0, 0, 100, 1, 0, 0,
-                                                            0, 0);
+         PICTURERECORD r;
+         while (play.Screen().m_PictureList.size() < cPictureRoom::kMostPictures) {
+           ShowRecord(play, r);
+           ++r.x;
+         }
        },
        [](cPlayState& play) {
          return play.Screen().m_PictureList.size() == cPictureRoom::kMostPictures + 1;
