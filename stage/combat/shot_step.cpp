@@ -3,6 +3,7 @@
 // block test.
 #include "stage/combat/shot_step.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -279,23 +280,27 @@ int HitsBlock(cPlayState& play, cShotObj& shot) {
   if (shot.m_StepDef.cPassBlocks == 1) return 0;
   const int32_t L = TruncI32(shot.m_dX), T = TruncI32(shot.m_dY);
   const int32_t R = TruncI32(shot.m_dRight), B = TruncI32(shot.m_dBottom);
+  if (shot.m_nWidth > 32) {
+    // Every cell under the rectangle, row after row, as 32-pixel steps from
+    // its top left corner that end on its far edges read them. Past the
+    // grid each step would read the grid's nearest cell again (a box may
+    // reach millions of pixels beyond it), so each of those cells is read
+    // once, in the order of the steps: the answer is the same (a block
+    // whose conditions draw a random number draws once there, not at every
+    // step), and the cost at most the grid's cells under the box. A box
+    // whose bottom lies above its top reads its bottom row alone, one whose
+    // right lies left of its left its right column.
+    const cBlockGrid::cAddressing grid = play.Blocks().Addressing();
+    const int64_t nLeft = grid.Column(std::min(L, R) >> 5), nRight = grid.Column(R >> 5);
+    const int64_t nTop = grid.Row(std::min(T, B) >> 5), nBottom = grid.Row(B >> 5);
+    for (int64_t r = nTop; r <= nBottom; ++r)
+      for (int64_t c = nLeft; c <= nRight; ++c)
+        if (GetCellHitType(play, grid.Cell(c, r), shot.m_nGroup) != 0) return 1;
+    return 0;
+  }
   auto Solid = [&](int32_t x, int32_t y) {
     return GetCellHitType(play, play.Blocks().CellAt(x, y), shot.m_nGroup) != 0;
   };
-  if (shot.m_nWidth > 32) {
-    // Every cell under the rectangle, at 32-pixel steps, the last step
-    // on the far edge.
-    for (int64_t y = T;; y += 32) {
-      const int32_t yy = y > B ? B : static_cast<int32_t>(y);
-      for (int64_t x = L;; x += 32) {
-        const int32_t xx = x > R ? R : static_cast<int32_t>(x);
-        if (Solid(xx, yy)) return 1;
-        if (xx >= R) break;
-      }
-      if (yy >= B) break;
-    }
-    return 0;
-  }
   return Solid(L, T) || Solid(R, T) || Solid(L, B) || Solid(R, B) ? 1 : 0;
 }
 

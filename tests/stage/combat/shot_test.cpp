@@ -10,6 +10,7 @@
 #include "draw/draw_context.h"
 #include "flow/flow_cmd.h"
 #include "palette/common_palette.h"
+#include "stage/blocks/block_grid.h"
 #include "stage/combat/damage_rules.h"
 #include "stage/combat/shot_moves.h"
 #include "stage/combat/shot_step.h"
@@ -351,6 +352,57 @@ TEST_F(Shots, BlocksStopShotsUnlessTheyPassThem) {
   EXPECT_EQ(HitsBlock(State(), s), 0);
   State().Blocks().SetBlock(Cell(k + 1, 2), g_Stage.m_vecBlocks.front(), 1);
   EXPECT_EQ(HitsBlock(State(), s), 1);
+}
+
+TEST_F(Shots, ABoxFarPastTheGridReadsTheGridsEdgeCells) {
+  // Shots of the largest box, 2^22 pixels square, lying past the grid on
+  // one side or round it: each reads the grid's cells nearest to it, the
+  // edge row or column it faces, once (a step every 32 pixels would read
+  // some 17 billion cells). The floor is the only block until a block is
+  // put into the grid's cell (column, row).
+  const cBlockGrid& blocks = State().Blocks();
+  const cBlockGrid::cAddressing grid = blocks.Addressing();
+  const int32_t P = blocks.Pitch(), N = blocks.Rows();
+  const int32_t kHuge = 1 << 22;
+  struct ROW {
+    const char* szName;
+    int32_t L, T;        // the box's top left pixel
+    int32_t nCol, nRow;  // the cell made solid; -1 none
+    int nHits;
+  };
+  const ROW kRows[] = {
+      {"right of the grid", P * 32 + 5000, -kHuge / 2, -1, -1, 0},
+      {"right, its last column", P * 32 + 5000, -kHuge / 2, P - 1, 3, 1},
+      {"right, the column before", P * 32 + 5000, -kHuge / 2, P - 2, 3, 0},
+      {"left of the grid", -kHuge - 5000, -kHuge / 2, -1, -1, 0},
+      {"left, its first column", -kHuge - 5000, -kHuge / 2, 0, N - 1, 1},
+      {"left, the column after", -kHuge - 5000, -kHuge / 2, 1, N - 1, 0},
+      {"below the grid", -kHuge / 2, N * 32 + 100, -1, -1, 0},
+      {"below, its last row", -kHuge / 2, N * 32 + 100, 5, N - 1, 1},
+      {"below, the row before", -kHuge / 2, N * 32 + 100, 5, N - 2, 0},
+      {"above the grid", -kHuge / 2, -kHuge - 100, -1, -1, 0},
+      {"above, its top corner", -kHuge / 2, -kHuge - 100, P - 1, 0, 1},
+      {"above, the row after", -kHuge / 2, -kHuge - 100, P - 1, 1, 0},
+      {"right and below, the corner", P * 32, N * 32, P - 1, N - 1, 1},
+      {"right and below, beside it", P * 32, N * 32, P - 2, N - 1, 0},
+      // Round the whole grid: the floor under it.
+      {"round the grid", -kHuge / 2, -kHuge / 2, -1, -1, 1},
+  };
+  cEdShot big = Def(FORMATION_ROW_CENTRED, 1);
+  big.m_cPassBlocks = 0;
+  for (const ROW& row : kRows) {
+    SCOPED_TRACE(row.szName);
+    cShotObj& s = *Fire(big)[0];
+    s.m_nWidth = s.m_nHeight = kHuge;
+    s.m_dX = row.L;
+    s.m_dY = row.T;
+    s.m_dRight = s.m_dX + kHuge - 1;
+    s.m_dBottom = s.m_dY + kHuge - 1;
+    if (row.nCol >= 0)
+      State().Blocks().SetBlock(grid.Cell(row.nCol, row.nRow), g_Stage.m_vecBlocks.front(), 1);
+    EXPECT_EQ(HitsBlock(State(), s), row.nHits);
+    if (row.nCol >= 0) State().Blocks().EraseBlock(grid.Cell(row.nCol, row.nRow));
+  }
 }
 
 TEST_F(Shots, ShotsLeavePastTheScreenEdgeAndTheStage) {
