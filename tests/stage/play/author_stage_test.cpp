@@ -1009,19 +1009,21 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
 
       // Shots in flight.
       // A bullet curtain: eight turrets each firing rings of 36 shots ten
-      // times a second for a second, then resting half a second. Its shots
-      // pile up for ten seconds, past the 16,384 once the most in flight,
-      // before the first leave: every one is fired.
+      // times a second for a second, then resting half a second, for 1,300
+      // frames. Its shots pile up for ten seconds before the first leave,
+      // past 16,384 (the bound once), and every ring is fired whole: 145
+      // from each turret.
       {"bullet-curtain",
        [] {
          MakeStage(20, 15, kCurtainLevel);
          AddCurtain(8);
        },
-       660, nullptr,
+       1300, nullptr,
        [this, nFrames = 0, nMost = size_t{0}]() mutable {
          nMost = std::max(nMost, State().Objects().m_ShotList.size());
-         if (++nFrames == 660) {
+         if (++nFrames == 1300) {
            EXPECT_GT(nMost, 18000u);
+           EXPECT_EQ(State().Objects().m_nShotSerial, 8 * 145 * 36);
          }
        }},
   };
