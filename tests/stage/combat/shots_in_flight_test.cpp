@@ -15,6 +15,7 @@
 #include "flow/ed_shot.h"
 #include "flow/trigger_kinds.h"
 #include "stage/combat/shot_volley.h"
+#include "stage/flow_of_commands.h"
 #include "stage/objects/shot_lists.h"
 #include "stage/objects/shot_obj.h"
 #include "stage/objects/shot_view.h"
@@ -22,13 +23,6 @@
 #include "stage/play_state_hash.h"
 
 namespace {
-
-cFlow FlightFlow(uint8_t cTrigger, std::vector<cFlowCmd> cmds) {
-  cFlow flow;
-  flow.m_cTrigger = cTrigger;
-  for (cFlowCmd& c : cmds) flow.m_vecCmds.push_back(std::move(c));
-  return flow;
-}
 
 // Fires a ring of nShots of a definition, then waits nTenths.
 std::vector<cFlowCmd> RingThenWait(const cEdShot& def, int16_t nTenths) {
@@ -90,7 +84,7 @@ TEST_F(ShotsInFlight, EachShotIsSeenOnScreenAsItsStepBeganHoweverLateItIsLookedA
   for (int16_t c : {8, 14, 20}) {
     cEdChara& turret = Chara(c, static_cast<int16_t>(5 + c % 7));
     turret.m_cFlying = 1;
-    turret.m_vecFlows.push_back(FlightFlow(0, RingThenWait(RingDef(12, 30 + c), 1)));
+    turret.m_vecFlows.push_back(FlowOfCommands(0, RingThenWait(RingDef(12, 30 + c), 1)));
   }
   StartPlaying();
   State().SetProbe(&m_StepProbe);
@@ -141,12 +135,14 @@ class ShotFights : public cPlayFixture {
     Floor(19);
     Player(2, 18).m_cFaction = 0;
     for (int i = 0; i < 40; ++i) {
-      cEdChara& def = Chara(static_cast<int16_t>(4 + rng() % 16), static_cast<int16_t>(2 + rng() % 14));
+      cEdChara& def =
+          Chara(static_cast<int16_t>(4 + rng() % 16), static_cast<int16_t>(2 + rng() % 14));
       def.m_cFaction = static_cast<uint8_t>(1 + rng() % 3);
       def.m_cFlying = 1;
       def.m_nMaxHP = 1 + static_cast<int32_t>(rng() % 20);
       def.m_nScore = 1;
-      cEdShot ring = RingDef(static_cast<int8_t>(4 + rng() % 8), static_cast<int16_t>(10 + rng() % 40));
+      cEdShot ring =
+          RingDef(static_cast<int8_t>(4 + rng() % 8), static_cast<int16_t>(10 + rng() % 40));
       ring.m_nPower = static_cast<int32_t>(rng() % 3);
       ring.m_cVsShot = rng() % 3 == 0;
       ring.m_cVanishValue = static_cast<int8_t>(rng() % 3);
@@ -154,8 +150,8 @@ class ShotFights : public cPlayFixture {
       ring.m_cLifeOn = 1;
       ring.m_sLife = static_cast<int16_t>(10 + rng() % 30);
       def.m_vecFlows.push_back(
-          FlightFlow(0, RingThenWait(ring, static_cast<int16_t>(2 + rng() % 5))));
-      def.m_vecFlows.push_back(FlightFlow(TRIGGER_DEATH, RingThenWait(ring, 0)));
+          FlowOfCommands(0, RingThenWait(ring, static_cast<int16_t>(2 + rng() % 5))));
+      def.m_vecFlows.push_back(FlowOfCommands(TRIGGER_DEATH, RingThenWait(ring, 0)));
     }
     StartPlaying();
     State().Hits().m_bBroadPhase = bBroad;
@@ -199,7 +195,7 @@ TEST_F(ShotsInFlight, AShooterListsEveryShotItFiredThatStillFlies) {
   cEdShot ring = RingDef(20, 20);
   ring.m_cLifeOn = 1;
   ring.m_sLife = 15;  // some go every frame, some fly on
-  turret.m_vecFlows.push_back(FlightFlow(0, RingThenWait(ring, 1)));
+  turret.m_vecFlows.push_back(FlowOfCommands(0, RingThenWait(ring, 1)));
   StartPlaying();
   cCharaObj& shooter = State().Objects().m_CharaList.front();
   for (int i = 0; i < 100; ++i) {

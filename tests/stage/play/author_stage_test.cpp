@@ -33,6 +33,7 @@
 #include "stage/combat/shot_volley.h"
 #include "stage/drawn_play.h"
 #include "stage/effect_frames.h"
+#include "stage/flow_of_commands.h"
 #include "stage/objects/text_room.h"
 #include "stage/play_fixture.h"
 #include "stage/text_screen.h"
@@ -41,12 +42,7 @@
 
 namespace {
 
-cFlow AuthorFlow(uint8_t cTrigger, std::vector<cFlowCmd> cmds) {
-  cFlow flow;
-  flow.m_cTrigger = cTrigger;
-  for (cFlowCmd& c : cmds) flow.m_vecCmds.push_back(std::move(c));
-  return flow;
-}
+constexpr auto AuthorFlow = FlowOfCommands;
 
 // What the lines of the play's bounds say, whichever bound wrote them: none
 // of them may be written while an author's stage plays.
