@@ -1,6 +1,6 @@
 // A bullet curtain played as a player meets it (curtain_stage.h): 1,300
 // frames (21.7 seconds of game) with every frame drawn and handed to the
-// window, on one core. Eight turrets keep some 25,000 shots in flight,
+// window, on one core. Eight turrets keep some 21,000 shots in flight,
 // four half as many. "x_real_time" is the processor time over the game's
 // time (at most 0.5 for eight turrets); the pair benchmark plays both in
 // one run and gives "eight_over_four", the eight turrets' time over the

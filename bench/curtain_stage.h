@@ -4,7 +4,7 @@
 // for one second, then rest half a second. The shots pass through blocks
 // and leave by the stage's removal rules, ten blocks past the screen; the
 // player below them lets shots pass through it. Eight turrets keep some
-// 25,000 shots in flight. The curtain benchmark plays it, and the author
+// 21,000 shots in flight. The curtain benchmark plays it, and the author
 // stages play it whole.
 #pragma once
 
