@@ -276,31 +276,50 @@ int MoveShotY(cPlayState& play, cShotObj& shot) {
   return 0;
 }
 
+namespace {
+
+// Walks the steps along one side of a shot's box: from its near edge every
+// 32 pixels, the last step on its far edge (a far edge before the near one
+// is the only step), and answers whether a step found a block. Past the
+// grid's nCount cells on that side every step reads the same nearest cell,
+// so the steps before the grid are taken as one and the first step after it
+// ends the walk: a box within the grid is read step by step as it always
+// was (a block whose conditions draw a random number draws at each step), and
+// one reaching millions of pixels past the grid costs no more than the grid's
+// cells under it.
+template <class STEP>
+bool AnyStep(int32_t nNear, int32_t nFar, int64_t nCount, STEP&& step) {
+  for (int64_t v = nNear;; v += 32) {
+    const int64_t vv = std::min<int64_t>(v, nFar);
+    if (step(vv)) return true;
+    // The far edge, or a step past the grid (every later one is too).
+    if (vv >= nFar || (vv >> 5) >= nCount) return false;
+    if (vv < 0) {
+      // Before the grid: on to the last step that still lies before it.
+      if (nFar < 0) return false;
+      v += (-v - 1) / 32 * 32;
+    }
+  }
+}
+
+}  // namespace
+
 int HitsBlock(cPlayState& play, cShotObj& shot) {
   if (shot.m_StepDef.cPassBlocks == 1) return 0;
   const int32_t L = TruncI32(shot.m_dX), T = TruncI32(shot.m_dY);
   const int32_t R = TruncI32(shot.m_dRight), B = TruncI32(shot.m_dBottom);
-  if (shot.m_nWidth > 32) {
-    // Every cell under the rectangle, row after row, as 32-pixel steps from
-    // its top left corner that end on its far edges read them. Past the
-    // grid each step would read the grid's nearest cell again (a box may
-    // reach millions of pixels beyond it), so each of those cells is read
-    // once, in the order of the steps: the answer is the same (a block
-    // whose conditions draw a random number draws once there, not at every
-    // step), and the cost at most the grid's cells under the box. A box
-    // whose bottom lies above its top reads its bottom row alone, one whose
-    // right lies left of its left its right column.
-    const cBlockGrid::cAddressing grid = play.Blocks().Addressing();
-    const int64_t nLeft = grid.Column(std::min(L, R) >> 5), nRight = grid.Column(R >> 5);
-    const int64_t nTop = grid.Row(std::min(T, B) >> 5), nBottom = grid.Row(B >> 5);
-    for (int64_t r = nTop; r <= nBottom; ++r)
-      for (int64_t c = nLeft; c <= nRight; ++c)
-        if (GetCellHitType(play, grid.Cell(c, r), shot.m_nGroup) != 0) return 1;
-    return 0;
-  }
-  auto Solid = [&](int32_t x, int32_t y) {
-    return GetCellHitType(play, play.Blocks().CellAt(x, y), shot.m_nGroup) != 0;
+  const cBlockGrid::cAddressing grid = play.Blocks().Addressing();
+  auto Solid = [&](int64_t x, int64_t y) {
+    return GetCellHitType(play, grid.CellAt(x, y), shot.m_nGroup) != 0;
   };
+  if (shot.m_nWidth > 32) {
+    // Every cell under the rectangle, row after row.
+    const int64_t nColumns = play.Blocks().Pitch(), nRows = play.Blocks().Rows();
+    const bool bHit = AnyStep(T, B, nRows, [&](int64_t y) {
+      return AnyStep(L, R, nColumns, [&](int64_t x) { return Solid(x, y); });
+    });
+    return bHit ? 1 : 0;
+  }
   return Solid(L, T) || Solid(R, T) || Solid(L, B) || Solid(R, B) ? 1 : 0;
 }
 

@@ -3,6 +3,7 @@
 // and definitions that ask for too much or for nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -402,6 +403,69 @@ TEST_F(Shots, ABoxFarPastTheGridReadsTheGridsEdgeCells) {
       State().Blocks().SetBlock(grid.Cell(row.nCol, row.nRow), g_Stage.m_vecBlocks.front(), 1);
     EXPECT_EQ(HitsBlock(State(), s), row.nHits);
     if (row.nCol >= 0) State().Blocks().EraseBlock(grid.Cell(row.nCol, row.nRow));
+  }
+}
+
+// A box wider than a block reads the cells under it at 32-pixel steps from
+// its top left corner, the last step on its far edges, so a cell in the far
+// column or row can be read twice. A block whose condition draws a random
+// number draws at every read, and recorded replays depend on the count: the
+// steps within the grid stay as they were, however the walk past it is cut.
+TEST_F(Shots, AWideBoxReadsTheGridAtItsStepsWithinIt) {
+  const cBlockGrid::cAddressing grid = State().Blocks().Addressing();
+  // Never solid (stage variable 6, 0, against a random number of -5..-5),
+  // drawing a number at each read.
+  cEdBlock random = g_Stage.m_vecBlocks.front();
+  random.m_vecConds.resize(1);
+  cCond& cond = random.m_vecConds[0];
+  cond.m_cKind = 4;
+  cond.m_cLeftKind = 1;
+  cond.m_cVarScope = 1;
+  cond.m_sVarNum = 6;
+  cond.m_cRightSource = 1;
+  cond.m_nRandLow = cond.m_nRandHigh = -5;
+  // The steps one side of a box took, one by one.
+  auto Steps = [](int32_t nNear, int32_t nFar) {
+    std::vector<int32_t> v;
+    for (int64_t x = nNear;; x += 32) {
+      v.push_back(static_cast<int32_t>(std::min<int64_t>(x, nFar)));
+      if (v.back() >= nFar) return v;
+    }
+  };
+  struct ROW {
+    const char* szName;
+    int32_t L, T, W, H;  // the box
+    int32_t x, y;        // a pixel of the cell with the block
+  };
+  const ROW kRows[] = {
+      {"far column read twice", 330, 200, 40, 20, 360, 210},
+      {"far row and column read twice", 330, 200, 40, 40, 365, 235},
+      {"a block in the near corner", 330, 200, 40, 40, 330, 200},
+      {"a box of two blocks on the cell lines", 320, 192, 64, 64, 383, 255},
+      {"a long box", 100, 300, 500, 33, 590, 330},
+  };
+  cEdShot def = Def(FORMATION_ROW_CENTRED, 1);
+  def.m_cPassBlocks = 0;
+  for (const ROW& row : kRows) {
+    SCOPED_TRACE(row.szName);
+    cShotObj& s = *Fire(def)[0];
+    s.m_nWidth = row.W;
+    s.m_nHeight = row.H;
+    s.m_dX = row.L;
+    s.m_dY = row.T;
+    s.m_dRight = row.L + row.W - 1;
+    s.m_dBottom = row.T + row.H - 1;
+    const int32_t nCell = grid.CellAt(row.x, row.y);
+    State().Blocks().SetBlock(nCell, random, 77);
+    int nReads = 0;
+    for (int32_t y : Steps(row.T, row.T + row.H - 1))
+      for (int32_t x : Steps(row.L, row.L + row.W - 1)) nReads += grid.CellAt(x, y) == nCell;
+    cRandGen expected = State().Work().m_Rand;
+    for (int i = 0; i < nReads; ++i) expected.Next();
+    EXPECT_EQ(HitsBlock(State(), s), 0);
+    EXPECT_GE(nReads, 1);
+    EXPECT_EQ(State().Work().m_Rand.m_nState, expected.m_nState) << nReads << " reads";
+    State().Blocks().EraseBlock(nCell);
   }
 }
 
