@@ -55,10 +55,10 @@ class cSafeVector : public std::vector<T> {
   }
 };
 
-template <typename T>
-class cSafeList : public std::list<T> {
+template <typename T, typename ALLOC = std::allocator<T>>
+class cSafeList : public std::list<T, ALLOC> {
  public:
-  using std::list<T>::list;
+  using std::list<T, ALLOC>::list;
 
   T& At(int nIndex) {
     if (nIndex >= 0 && static_cast<size_t>(nIndex) < this->size()) {

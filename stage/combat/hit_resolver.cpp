@@ -15,6 +15,7 @@
 #include "stage/combat/item_pickup.h"
 #include "stage/objects/hit_work.h"
 #include "stage/objects/play_state.h"
+#include "stage/objects/shot_lists.h"
 
 namespace {
 
@@ -48,49 +49,72 @@ void ShotsAgainstShots(cPlayState& play, cHitWork& h);
 int VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& shotWalk, cGameObj& chara,
                    bool& bRemoveShot, int& nResult);
 int VisitCharas(cPlayState& play, cGameObj& w, cGameObj& y, int& nResult);
-// Erases the dead shots from the group lists and the state's shot list.
-void SweepDeadShots(cPlayState& play, cHitWork& h);
+// A short list is walked whole when the outer entry may touch it: its bins
+// would cost more than they save.
+constexpr size_t kShortList = 4;
+
+// The view of a list as it is now: its entries, their boxes and their
+// bound, and with bBin the boxes binned.
+template <class T, class INNERBOX>
+void BuildView(cHitWork& h, typename cWalkList<T*>::type& list, VIEW<T>& view, INNERBOX fnInnerBox,
+               bool bBin) {
+  view.vecIt.clear();
+  view.vecBox.clear();
+  double l = kInf, t = kInf, r = -kInf, b = -kInf;
+  bool bNaN = false;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    view.vecIt.push_back(it);
+    const PAIRBOX box = fnInnerBox(**it);
+    view.vecBox.push_back(box);
+    // Both edges of each axis: a box with its edges the wrong way round
+    // still lies within.
+    l = std::min({l, box.dLeft, box.dRight});
+    r = std::max({r, box.dLeft, box.dRight});
+    t = std::min({t, box.dTop, box.dBottom});
+    b = std::max({b, box.dTop, box.dBottom});
+    bNaN = bNaN || std::isnan(box.dLeft) || std::isnan(box.dRight) || std::isnan(box.dTop) ||
+           std::isnan(box.dBottom);
+  }
+  view.bEmpty = view.vecIt.empty();
+  view.bound = bNaN ? PAIRBOX{-kInf, -kInf, kInf, kInf} : PAIRBOX{l, t, r, b};
+  view.bBinned = bBin;
+  if (bBin) view.grid.Build(view.vecBox);
+  view.nBuilt = h.m_nGeneration;
+}
+
+// The view, built again when something may have changed since; binned
+// unless the list is short.
+template <class T, class INNERBOX>
+void KeepViewCurrent(cHitWork& h, typename cWalkList<T*>::type& list, VIEW<T>& view,
+                     INNERBOX fnInnerBox) {
+  const bool bBin = list.size() >= kShortList;
+  if (view.nBuilt != h.m_nGeneration || view.bBinned != bBin)
+    BuildView<T>(h, list, view, fnInnerBox, bBin);
+}
 
 // Walks the inner list for one outer entry, in list order.
 template <class T, class OUTERBOX, class INNERBOX, class VISIT>
-void WalkInner(cHitWork& h, cWalkRegistry<T*>& registry, std::list<T*>& list, VIEW<T>& view,
-               OUTERBOX fnOuterBox, INNERBOX fnInnerBox, VISIT fnVisit) {
-  // A short list is walked whole: its bins would cost more than they save.
-  constexpr size_t kShortList = 4;
-  if (!h.m_bBroadPhase || list.size() < kShortList) {
+void WalkInner(cHitWork& h, cWalkRegistry<T*>& registry, typename cWalkList<T*>::type& list,
+               VIEW<T>& view, OUTERBOX fnOuterBox, INNERBOX fnInnerBox, VISIT fnVisit) {
+  auto WalkWhole = [&] {
     for (cListWalk<T*> walk(registry, list); !walk.AtEnd(); walk.Next()) {
       const int v = fnVisit(*walk.Get());
       if (v == VISIT_STOP) return;
       if (v == VISIT_CHANGED) ++h.m_nGeneration;
     }
+  };
+  if (!h.m_bBroadPhase) {
+    WalkWhole();
     return;
   }
-  auto Build = [&] {
-    view.vecIt.clear();
-    view.vecBox.clear();
-    double l = kInf, t = kInf, r = -kInf, b = -kInf;
-    bool bNaN = false;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-      view.vecIt.push_back(it);
-      const PAIRBOX box = fnInnerBox(**it);
-      view.vecBox.push_back(box);
-      // Both edges of each axis: a box with its edges the wrong way round
-      // still lies within.
-      l = std::min({l, box.dLeft, box.dRight});
-      r = std::max({r, box.dLeft, box.dRight});
-      t = std::min({t, box.dTop, box.dBottom});
-      b = std::max({b, box.dTop, box.dBottom});
-      bNaN = bNaN || std::isnan(box.dLeft) || std::isnan(box.dRight) || std::isnan(box.dTop) ||
-             std::isnan(box.dBottom);
-    }
-    view.bEmpty = view.vecIt.empty();
-    view.bound = bNaN ? PAIRBOX{-kInf, -kInf, kInf, kInf} : PAIRBOX{l, t, r, b};
-    view.grid.Build(view.vecBox);
-    view.nBuilt = h.m_nGeneration;
-  };
-  if (view.nBuilt != h.m_nGeneration) Build();
-  // Far from every entry: nothing to visit.
+  KeepViewCurrent<T>(h, list, view, fnInnerBox);
+  // Far from every entry: nothing to visit. Most outer entries end here,
+  // having read their own box alone.
   if (view.bEmpty || !BoxesOverlap(fnOuterBox(), view.bound)) return;
+  if (!view.bBinned) {
+    WalkWhole();
+    return;
+  }
   std::vector<int>& vecCand = h.m_vecCand;
   view.grid.Query(fnOuterBox(), -1, vecCand);
   for (size_t k = 0; k < vecCand.size(); ++k) {
@@ -105,7 +129,7 @@ void WalkInner(cHitWork& h, cWalkRegistry<T*>& registry, std::list<T*>& list, VI
     // Anything may have moved, come or gone: the rest of the list as it is
     // now, from the entry after the one just visited.
     ++h.m_nGeneration;
-    Build();
+    BuildView<T>(h, list, view, fnInnerBox, true);
     if (walk.AtEnd()) return;
     const auto next = walk.It();
     const auto pos = std::find(view.vecIt.begin(), view.vecIt.end(), next);
@@ -125,8 +149,6 @@ int CheckAttackHits(cPlayState& play) {
   h.m_ShotBoxViews.resize(kHitGroups);
   h.m_BodyBoxViews.resize(kHitGroups);
   h.m_ShotViews.resize(kHitGroups);
-  h.m_bDeadShots = false;
-  for (int g = 0; g < kHitGroups; ++g) h.m_bBreakableKnown[g] = h.m_bBreakable[g] = false;
   int r = 0;
   const int32_t nStep = play.Clock().m_nStepNo - 1;
   const bool bFlagged = nStep < 0 ||
@@ -138,7 +160,9 @@ int CheckAttackHits(cPlayState& play) {
   // leave the shot list once, when the passes are done.
   if (r == 0) r = CharasAgainstCharas(play, h);
   if (r == 0) ShotsAgainstShots(play, h);
-  if (h.m_bDeadShots) SweepDeadShots(play, h);
+  if (!h.m_vecDeadShots.empty()) EraseShotsOutOfPlay(play);
+  // The step's boxes serve its passes alone.
+  h.m_nBoxesStep = -1;
   play.Clock().m_bInAttackCheck = 0;
   return r;
 }
@@ -207,43 +231,71 @@ int VisitShotChara(cPlayState& play, const cListWalk<cShotObj*>& shotWalk, cGame
   return v;
 }
 
+// The step's boxes of the shots still tell where every shot is.
+bool StepBoxesHold(cPlayState& play, const cHitWork& h) {
+  return h.m_bBroadPhase && h.m_nBoxesStep == play.Clock().m_nStepCount &&
+         h.m_nBoxesJoined == play.Objects().m_nShotsJoined &&
+         h.m_nBoxesRemoved == play.Objects().m_nShotsRemoved;
+}
+
 int ShotsAgainstCharas(cPlayState& play, cHitWork& h) {
   const bool bOnScreenOnly = play.Stage().m_bOnScreenHits != 0;
   int nResult = 0;
   for (int sg = 0; sg < kHitGroups; ++sg) {
-    std::list<cShotObj*>& shots = play.Objects().m_ShotGroups.At(sg);
+    SHOTGROUP& shots = play.Objects().m_ShotGroups.At(sg);
     for (int cg = 0; cg < kHitGroups; ++cg) {
       std::list<cGameObj*>& charas = play.Objects().m_CharaGroups.At(cg);
       if (cg == sg || shots.empty() || charas.empty()) continue;
-      bool bBreakable = false;
-      for (cListWalk<cShotObj*> outer(h.m_ShotWalks, shots); !outer.AtEnd(); outer.Next()) {
+      VIEW<cGameObj>& view = h.m_ShotBoxViews[static_cast<size_t>(cg)];
+      auto ShotBoxOfChara = [](const cGameObj& c) { return BoxOf(c.m_ShotBox); };
+      // The shot where outer stands against the group's characters; true
+      // when the pass ends.
+      auto VisitShot = [&](const cListWalk<cShotObj*>& outer) {
         cShotObj& shot = *outer.Get();
-        bBreakable = bBreakable || shot.m_Def.m_cVsShot != 0;
-        if (shot.m_nDead) h.m_bDeadShots = true;
-        if (shot.m_nDead || (bOnScreenOnly && !shot.m_nOnScreen)) continue;
+        if (shot.m_nDead || (bOnScreenOnly && !shot.m_nOnScreen)) return false;
         bool bRemove = false;
         WalkInner<cGameObj>(
-            h, h.m_CharaWalks, charas, h.m_ShotBoxViews[static_cast<size_t>(cg)],
-            [&] { return BoxOf(shot.m_HitBox); },
-            [](const cGameObj& c) { return BoxOf(c.m_ShotBox); },
+            h, h.m_CharaWalks, charas, view, [&] { return BoxOf(shot.m_HitBox); }, ShotBoxOfChara,
             [&](cGameObj& chara) {
               if (outer.Left()) return static_cast<int>(VISIT_STOP);
               return VisitShotChara(play, outer, chara, bRemove, nResult);
             });
-        if (nResult != 0) return nResult;
-        if (outer.Left() || !bRemove || shot.m_nDead) continue;
+        if (nResult != 0) return true;
+        if (outer.Left() || !bRemove || shot.m_nDead) return false;
         // Spent: out of its group now, out of the shot list with the dead.
-        shot.m_nDead = 1;
-        h.m_bDeadShots = true;
-        const auto it = outer.It();
-        h.OnShotLeavesGroup(it);
-        shots.erase(it);
+        PutShotOutOfPlay(play, shot);
+        LeaveShotGroup(play, shot);
+        return false;
+      };
+      // The shots from where outer stands to the end of the group's list.
+      auto VisitRest = [&](cListWalk<cShotObj*>& outer) {
+        for (; !outer.AtEnd(); outer.Next())
+          if (VisitShot(outer)) return true;
+        return false;
+      };
+      if (!StepBoxesHold(play, h)) {
+        cListWalk<cShotObj*> outer(h.m_ShotWalks, shots);
+        if (VisitRest(outer)) return nResult;
+        continue;
       }
-      // The whole group was seen (a spent shot that left it is gone for
-      // the shots' pass as well).
-      h.m_bBreakableKnown[sg] = true;
-      h.m_bBreakable[sg] = bBreakable;
-      h.m_nBreakableGen[sg] = h.m_nGeneration;
+      // The same walk, in the same order, over the step's boxes: a shot far
+      // from every character of the group is passed over unread.
+      const std::vector<cHitWork::SHOTBOX>& boxes = h.m_vecStepBoxes[sg];
+      for (const cHitWork::SHOTBOX& entry : boxes) {
+        KeepViewCurrent<cGameObj>(h, charas, view, ShotBoxOfChara);
+        if (view.bEmpty || !BoxesOverlap(entry.box, view.bound)) continue;
+        // Out of play (spent against another group, or by a flow): passed
+        // over as the walk does, and perhaps out of its list already.
+        if (entry.pShot->m_nDead) continue;
+        cListWalk<cShotObj*> outer(h.m_ShotWalks, shots, entry.pShot->m_Places.itGroup);
+        if (VisitShot(outer)) return nResult;
+        if (StepBoxesHold(play, h)) continue;
+        // Shots came or went: the rest of the list as it is now, from the
+        // shot after this one.
+        outer.Next();
+        if (VisitRest(outer)) return nResult;
+        break;
+      }
     }
   }
   return 0;
@@ -340,24 +392,12 @@ void ShotsAgainstShots(cPlayState& play, cHitWork& h) {
   // Only breakable shots take part: a pair of lists without any is passed
   // over (the overlap test has no effect of its own).
   bool bBreakable[kHitGroups] = {};
-  for (int g = 0; g < kHitGroups; ++g) {
-    // Known unless something (a defeat's flows) may have fired new shots.
-    if (h.m_bBreakableKnown[g] && h.m_nBreakableGen[g] == h.m_nGeneration) {
-      bBreakable[g] = h.m_bBreakable[g];
-      continue;
-    }
-    for (const cShotObj* p : play.Objects().m_ShotGroups.At(g))
-      if (p->m_Def.m_cVsShot != 0) {
-        bBreakable[g] = true;
-        break;
-      }
-  }
-  bool bAnyDead = false;
+  for (int g = 0; g < kHitGroups; ++g) bBreakable[g] = play.Objects().m_aBreakableShots[g] > 0;
   for (int j = 0; j < kHitGroups; ++j) {
-    std::list<cShotObj*>& listJ = play.Objects().m_ShotGroups.At(j);
+    SHOTGROUP& listJ = play.Objects().m_ShotGroups.At(j);
     if (listJ.empty()) continue;
     for (int k = j + 1; k < kHitGroups; ++k) {
-      std::list<cShotObj*>& listK = play.Objects().m_ShotGroups.At(k);
+      SHOTGROUP& listK = play.Objects().m_ShotGroups.At(k);
       if (listK.empty() || (!bBreakable[j] && !bBreakable[k])) continue;
       for (cShotObj* pP : listJ) {
         cShotObj& p = *pP;
@@ -386,46 +426,14 @@ void ShotsAgainstShots(cPlayState& play, cHitWork& h) {
               } else {
                 bDestroyY = true;
               }
-              if (bDestroyY) {
-                // Gone at once: later shots of this list no longer meet it.
-                y.m_nDead = 1;
-                bAnyDead = true;
-              }
+              // Gone at once: later shots of this list no longer meet it.
+              if (bDestroyY) PutShotOutOfPlay(play, y);
               return static_cast<int>(VISIT_ON);
             });
-        if (bDestroyP) {
-          p.m_nDead = 1;
-          bAnyDead = true;
-        }
+        if (bDestroyP) PutShotOutOfPlay(play, p);
       }
     }
   }
-  if (bAnyDead) h.m_bDeadShots = true;
-}
-
-void SweepDeadShots(cPlayState& play, cHitWork& h) {
-  bool bAny = false;
-  for (std::list<cShotObj*>& group : play.Objects().m_ShotGroups) {
-    for (auto it = group.begin(); it != group.end();) {
-      if (!(*it)->m_nDead) {
-        ++it;
-        continue;
-      }
-      bAny = true;
-      h.OnShotLeavesGroup(it);
-      it = group.erase(it);
-    }
-  }
-  for (auto it = play.Objects().m_ShotList.begin(); it != play.Objects().m_ShotList.end();) {
-    if (!it->m_nDead) {
-      ++it;
-      continue;
-    }
-    bAny = true;
-    play.Objects().m_ShotWalks.OnErase(it);
-    it = play.Objects().m_ShotList.erase(it);
-  }
-  (void)bAny;
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ void RunMoveKind(cShotObj& shot, cPlayState& play) {
         (shot.m_Def.m_sSpeed + shot.m_Def.m_sSpeedInc * static_cast<double>(shot.m_sSetupWord)) *
         0.1 / play.Stage().m_dSteps;
   }
-  const int nKind = shot.m_Def.m_cMoveType;
+  const int nKind = shot.m_StepDef.cMoveType;
   switch (nKind) {
     case SHOTMOVE_AIM_PLAYER:
     case SHOTMOVE_AIM_NEAREST:

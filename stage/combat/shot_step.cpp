@@ -3,6 +3,7 @@
 // block test.
 #include "stage/combat/shot_step.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -17,6 +18,7 @@
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/shot_obj.h"
+#include "stage/objects/shot_view.h"
 
 namespace {
 
@@ -137,6 +139,10 @@ void InitShot(cPlayState& play, cShotObj& shot, int32_t nId, cGameObj& shooter, 
   shot.m_nDead = 0;
   shot.m_nCredit = shot.m_Def.m_cReportHits;
   shot.m_cKey = shot.m_Def.m_cReportSelector;
+  shot.m_StepDef.cMoveType = shot.m_Def.m_cMoveType;
+  shot.m_StepDef.cLifeOn = shot.m_Def.m_cLifeOn;
+  shot.m_StepDef.cRangeOn = shot.m_Def.m_cRangeOn;
+  shot.m_StepDef.cPassBlocks = shot.m_Def.m_cPassBlocks;
 }
 
 namespace {
@@ -168,12 +174,12 @@ int Step(cPlayState& play, cShotObj& shot) {
   }
   shot.m_dVX += shot.m_dBaseVX;
   if (shot.m_nFlying) shot.m_dVY += shot.m_dBaseVY;
-  if (shot.m_Def.m_cLifeOn) {
+  if (shot.m_StepDef.cLifeOn) {
     if (shot.m_nLifeSteps <= 0) return 1;
     --shot.m_nLifeSteps;
   }
   if (shot.m_dVX != 0) shot.m_nFacing = shot.m_dVX >= 0 ? 1 : 0;
-  if (shot.m_Def.m_cRangeOn) {
+  if (shot.m_StepDef.cRangeOn) {
     if (shot.m_nRangeSteps > 0) {
       --shot.m_nRangeSteps;
     } else {
@@ -181,7 +187,7 @@ int Step(cPlayState& play, cShotObj& shot) {
       // Halted at the end of its range: it moves with the scroll only,
       // until its life ends.
       shot.m_dBaseVX = shot.m_dBaseVY = 0;
-      shot.m_Def.m_cMoveType = 0;
+      shot.m_Def.m_cMoveType = shot.m_StepDef.cMoveType = 0;
       RestartStepSpeeds(shot, play);
     }
   }
@@ -258,7 +264,7 @@ int StepSword(cPlayState& play, cShotObj& shot) {
 
 int MoveShotX(cPlayState& play, cShotObj& shot) {
   if (shot.m_dPushVX != 0) shot.m_dVX += shot.m_dPushVX;
-  if (shot.m_dVX != 0) shot.AxisMoveX(play, 2);
+  if (shot.m_dVX != 0) shot.AxisMoveInStageX(play);
   return 0;
 }
 
@@ -266,39 +272,68 @@ int MoveShotY(cPlayState& play, cShotObj& shot) {
   if (shot.m_dPushVY != 0) shot.m_dVY += shot.m_dPushVY;
   // The vertical move ends in the clamp (a second clamp at the same place
   // would change nothing).
-  if (shot.m_dVY != 0) shot.AxisMoveY(play, 2);
+  if (shot.m_dVY != 0) shot.AxisMoveInStageY(play);
   return 0;
 }
 
+namespace {
+
+// Walks the steps along one side of a shot's box: from its near edge every
+// 32 pixels, the last step on its far edge (a far edge before the near one
+// is the only step), and answers whether a step found a block. Past the
+// grid's nCount cells on that side every step reads the same nearest cell,
+// so the steps before the grid are taken as one and the first step after it
+// ends the walk: a box within the grid is read step by step as it always
+// was (a block whose conditions draw a random number draws at each step), and
+// one reaching millions of pixels past the grid costs no more than the grid's
+// cells under it.
+template <class STEP>
+bool AnyStep(int32_t nNear, int32_t nFar, int64_t nCount, STEP&& step) {
+  for (int64_t v = nNear;; v += 32) {
+    const int64_t vv = std::min<int64_t>(v, nFar);
+    if (step(vv)) return true;
+    // The far edge, or a step past the grid (every later one is too).
+    if (vv >= nFar || (vv >> 5) >= nCount) return false;
+    if (vv < 0) {
+      // Before the grid: on to the last step that still lies before it.
+      if (nFar < 0) return false;
+      v += (-v - 1) / 32 * 32;
+    }
+  }
+}
+
+}  // namespace
+
 int HitsBlock(cPlayState& play, cShotObj& shot) {
-  if (shot.m_Def.m_cPassBlocks == 1) return 0;
+  if (shot.m_StepDef.cPassBlocks == 1) return 0;
   const int32_t L = TruncI32(shot.m_dX), T = TruncI32(shot.m_dY);
   const int32_t R = TruncI32(shot.m_dRight), B = TruncI32(shot.m_dBottom);
-  auto Solid = [&](int32_t x, int32_t y) {
-    return GetCellHitType(play, play.Blocks().CellAt(x, y), shot.m_nGroup) != 0;
+  const cBlockGrid::cAddressing grid = play.Blocks().Addressing();
+  auto Solid = [&](int64_t x, int64_t y) {
+    return GetCellHitType(play, grid.CellAt(x, y), shot.m_nGroup) != 0;
   };
   if (shot.m_nWidth > 32) {
-    // Every cell under the rectangle, at 32-pixel steps, the last step
-    // on the far edge.
-    for (int64_t y = T;; y += 32) {
-      const int32_t yy = y > B ? B : static_cast<int32_t>(y);
-      for (int64_t x = L;; x += 32) {
-        const int32_t xx = x > R ? R : static_cast<int32_t>(x);
-        if (Solid(xx, yy)) return 1;
-        if (xx >= R) break;
-      }
-      if (yy >= B) break;
-    }
-    return 0;
+    // Every cell under the rectangle, row after row.
+    const int64_t nColumns = play.Blocks().Pitch(), nRows = play.Blocks().Rows();
+    const bool bHit = AnyStep(T, B, nRows, [&](int64_t y) {
+      return AnyStep(L, R, nColumns, [&](int64_t x) { return Solid(x, y); });
+    });
+    return bHit ? 1 : 0;
   }
   return Solid(L, T) || Solid(R, T) || Solid(L, B) || Solid(R, B) ? 1 : 0;
 }
 
 void StepShots(cPlayState& play, int32_t nStep) {
   play.Probe("Shots");
+  cHitWork& h = play.Hits();
+  cPlayObjects& objects = play.Objects();
+  for (std::vector<cHitWork::SHOTBOX>& boxes : h.m_vecStepBoxes) boxes.clear();
+  bool bBoxes = true;
   for (cListWalk<cShotObj> walk(play.Objects().m_ShotWalks, play.Objects().m_ShotList);
        !walk.AtEnd(); walk.Next()) {
     cShotObj& shot = walk.Get();
+    // Seen as the step began, before it moves.
+    UpdateShotView(play, shot);
     if (Step(play, shot)) {
       RemoveShot(play, walk.It());
       continue;
@@ -313,6 +348,23 @@ void StepShots(cPlayState& play, int32_t nStep) {
       RemoveShot(play, walk.It());
       continue;
     }
-    if (HitsBlock(play, shot)) RemoveShot(play, walk.It());
+    if (HitsBlock(play, shot)) {
+      RemoveShot(play, walk.It());
+      continue;
+    }
+    // Where the shot ends its step, for the hit passes, by the group whose
+    // list it joined (a shot of a group beyond the lists, which the checked
+    // access put into the first, leaves the passes to the lists).
+    const int32_t g = shot.m_nGroup;
+    if (g < 0 || g >= kHitGroups) {
+      bBoxes = false;
+      continue;
+    }
+    const HITBOX& box = shot.m_HitBox;
+    h.m_vecStepBoxes[g].push_back(
+        cHitWork::SHOTBOX{PAIRBOX{box.dLeft, box.dTop, box.dRight, box.dBottom}, &shot});
   }
+  h.m_nBoxesStep = bBoxes ? play.Clock().m_nStepCount : -1;
+  h.m_nBoxesJoined = objects.m_nShotsJoined;
+  h.m_nBoxesRemoved = objects.m_nShotsRemoved;
 }

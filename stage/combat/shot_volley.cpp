@@ -14,6 +14,7 @@
 #include "stage/objects/move_direction.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/rand_gen.h"
+#include "stage/objects/shot_lists.h"
 #include "stage/objects/shot_obj.h"
 
 namespace {
@@ -23,16 +24,6 @@ constexpr double kDegrees = 57.29577951308232;  // per radian
 cGameObj* SlotTarget(const cGameObj& chara, int8_t cSlot) {
   const uint8_t n = static_cast<uint8_t>(cSlot);
   return n < chara.m_vecTargets.size() ? chara.m_vecTargets[n] : nullptr;
-}
-
-bool HasShotRef(const cGameObj& chara, const cShotObj* pShot, int32_t nKind) {
-  for (const SHOTREF& r : chara.m_vecRefBy2)
-    if (r.pShot == pShot && r.nKind == nKind) return true;
-  return false;
-}
-
-void AddShotRef(cGameObj& chara, cShotObj* pShot, int32_t nKind) {
-  if (!HasShotRef(chara, pShot, nKind)) chara.m_vecRefBy2.push_back(SHOTREF{pShot, nKind});
 }
 
 // The angle of a clone: mirrored for a shooter facing right when the
@@ -160,12 +151,7 @@ int32_t AimAngle(cPlayState& play, int32_t x, int32_t y, cGameObj& shooter, cons
   return TruncI32(std::atan2(vy, vx) * kDegrees + 180);
 }
 
-cShotObj& AddShot(cPlayState& play, const cShotObj& shot) {
-  play.Objects().m_ShotList.push_back(shot);
-  cShotObj& added = play.Objects().m_ShotList.back();
-  play.Objects().m_ShotGroups.At(added.m_nGroup).push_back(&added);
-  return added;
-}
+cShotObj& AddShot(cPlayState& play, const cShotObj& shot) { return JoinShotLists(play, shot); }
 
 cShotObj* FireOne(cPlayState& play, cGameObj& shooter, int32_t nKind, const cEdShot& def,
                   const SHOTLAUNCH& launch) {
@@ -174,15 +160,18 @@ cShotObj* FireOne(cPlayState& play, cGameObj& shooter, int32_t nKind, const cEdS
   InitShot(play, shot, play.Objects().m_nShotSerial, shooter, nKind, def, launch);
   cShotObj& added = AddShot(play, shot);
   ++play.Objects().m_nShotSerial;
-  // Only the copy in the list is known to the characters it points at.
+  // Only the copy in the list is known to the characters it points at (a
+  // shot just made is in none of their lists yet); the one made here goes
+  // without looking for itself in theirs.
+  shot.m_pTarget = shot.m_pShooter = nullptr;
   const int nMove = added.m_Def.m_cMoveType;
   const bool bHoldsTarget =
       nKind == SHOTKIND_SHOT && (nMove == SHOTMOVE_AIM_TARGET || nMove == SHOTMOVE_HOME_TARGET);
   if (bHoldsTarget && added.m_pTarget)
-    AddShotRef(*added.m_pTarget, &added, 0);
+    added.EnterRefOf(*added.m_pTarget, 0);
   else
     added.m_pTarget = nullptr;
-  if (added.m_pShooter) AddShotRef(*added.m_pShooter, &added, REF_PARENT);
+  if (added.m_pShooter) added.EnterRefOf(*added.m_pShooter, REF_PARENT);
   return &added;
 }
 

@@ -19,12 +19,13 @@ class cShotObj;
 // The most shots in flight at once. A volley that would pass it is cut
 // there (and the report log says so once per volley): a definition asking
 // for 127 shots in 128 clones every tenth of a second from many characters
-// would otherwise grow the list without end. A crowd of 256 copies firing
-// fans of five long-lived shots twice a second keeps some 10,000 in flight,
-// a boss's bullet pattern a few thousand; every shot costs each frame its
-// step, its hit tests and its drawing, which the bound keeps within a
-// frame's time.
-constexpr size_t kMostShotsInFlight = 16384;
+// would otherwise grow the list without end. A bullet curtain of eight
+// turrets firing rings of 36 ten times a second keeps some 21,000 in
+// flight, a crowd of 256 copies firing fans of five long-lived shots twice
+// a second some 10,000; every shot costs each frame its step, its hit
+// tests and its drawing, the same for each however many fly, and some 700
+// bytes.
+constexpr size_t kMostShotsInFlight = 32768;
 
 // Formations.
 enum : int {

@@ -18,6 +18,8 @@
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/player_obj.h"
+#include "stage/objects/shot_lists.h"
+#include "stage/objects/shot_view.h"
 
 namespace {
 
@@ -171,30 +173,25 @@ void VanishChara(cPlayState& play, cGameObj& c, const cGameObj& executing) {
 // A shot out of play: flagged while the shots are being walked (their
 // walks erase it), erased at once otherwise.
 void RemoveShotObj(cPlayState& play, cShotObj* pShot) {
-  for (auto it = play.Objects().m_ShotList.begin(); it != play.Objects().m_ShotList.end(); ++it) {
-    if (&*it != pShot) continue;
-    if (play.Clock().m_bInAttackCheck)
-      it->m_nDead = 1;
-    else
-      RemoveShot(play, it);
-    return;
-  }
+  const SHOTLIST::iterator it = ShotListNode(play, *pShot);
+  if (it == play.Objects().m_ShotList.end()) return;
+  if (play.Clock().m_bInAttackCheck)
+    PutShotOutOfPlay(play, *it);
+  else
+    RemoveShot(play, it);
 }
 
 void RemoveChildShots(cPlayState& play, cGameObj& x) {
   std::vector<cShotObj*> shots;
-  for (auto it = x.m_vecRefBy2.begin(); it != x.m_vecRefBy2.end();) {
-    if (it->nKind != REF_PARENT || !it->pShot || !it->pShot->m_nActive) {
-      ++it;
-      continue;
-    }
-    if (play.Clock().m_bInAttackCheck) {
-      it->pShot->m_nDead = 1;
-      ++it;
-      continue;
-    }
-    shots.push_back(it->pShot);
-    it = x.m_vecRefBy2.erase(it);
+  for (const SHOTREF& ref : x.m_vecRefBy2) {
+    if (ref.pShot) UpdateShotView(play, *ref.pShot);
+    if (ref.nKind != REF_PARENT || !ref.pShot || !ref.pShot->m_nActive) continue;
+    // While the hit passes run, it is put out of play; else it goes (and
+    // leaves x's list as it goes).
+    if (play.Clock().m_bInAttackCheck)
+      PutShotOutOfPlay(play, *ref.pShot);
+    else
+      shots.push_back(ref.pShot);
   }
   for (cShotObj* pShot : shots) RemoveShotObj(play, pShot);
 }
@@ -323,8 +320,11 @@ int CmdVanish(const CMDCONTEXT& ctx) {
     case 1: {
       if (nGroup < 0 || nGroup >= kHitGroups) break;
       std::vector<cShotObj*> shots;
-      for (cShotObj* pShot : play.Objects().m_ShotGroups.At(nGroup))
-        if (pShot && Chosen(*pShot)) shots.push_back(pShot);
+      for (cShotObj* pShot : play.Objects().m_ShotGroups.At(nGroup)) {
+        if (!pShot) continue;
+        UpdateShotView(play, *pShot);
+        if (Chosen(*pShot)) shots.push_back(pShot);
+      }
       for (cShotObj* pShot : shots) RemoveShotObj(play, pShot);
       break;
     }

@@ -6,6 +6,9 @@
 // object has run out and its list lets it go.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 class cCharaObj;
 class cEffectObj;
 class cGameObj;
@@ -36,6 +39,22 @@ void DrawHitAreas(cPlayerObj& player, DDSURFACEDATA* pTarget);
 
 void DrawItem(cItemObj& item, DDSURFACEDATA* pTarget, int bStill);
 void DrawShot(cShotObj& shot, DDSURFACEDATA* pTarget, int bStill);
+// The shots of one drawing pass (every shot with layer -1, else those of
+// the layer) that the latest update step saw on screen, in list order.
+// With the eight layers the shots are sorted into their layers once a
+// frame, and again only when shots came or went, so each pass reads its
+// own shots alone.
+class cShotLayers {
+ public:
+  explicit cShotLayers(cPlayState& play) : m_Play(play) {}
+  void Draw(DDSURFACEDATA* pTarget, int nLayer, int bStill);
+
+ private:
+  cPlayState& m_Play;
+  std::vector<cShotObj*> m_vecLayers[8];
+  int64_t m_nJoined = -1;  // the shots that had joined and left when sorted
+  int64_t m_nRemoved = -1;
+};
 // The effect's current frame; 1 when it has ended.
 int Draw(const cPlayState& play, cEffectObj& effect, DDSURFACEDATA* pTarget, int bStill);
 // A picture from its surface; 1 when a timed picture has expired.

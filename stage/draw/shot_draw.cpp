@@ -1,12 +1,16 @@
-// A shot's picture: a 16 x 16 cell of the shot image of its facing, two
-// animation cells side by side for each graphic, thirty graphics to a
-// column pair; a sword's frame from the sword image of its type and facing.
+// The shots' pass of the play screen, and a shot's picture: a 16 x 16 cell of the shot image of its
+// facing, two animation cells side by side for each graphic, thirty graphics to a column pair; a
+// sword's frame from the sword image of its type and facing.
+#include <iterator>
+
 #include "database/database.h"
 #include "draw/blit.h"
 #include "draw/built_in_tables.h"
 #include "scenes/play_surfaces.h"
 #include "stage/draw/object_paint.h"
+#include "stage/objects/play_state.h"
 #include "stage/objects/shot_obj.h"
+#include "stage/objects/shot_view.h"
 #include "stage/objects/stage_surfaces.h"
 
 namespace {
@@ -52,4 +56,38 @@ void DrawShot(cShotObj& shot, DDSURFACEDATA* pTarget, int bStill) {
   else
     DDBlt(pTarget, shot.m_nScrLeft, shot.m_nScrTop, shot.m_nDrawW, shot.m_nDrawH, pFirst, nSrcX,
           nSrcY, 1);
+}
+
+namespace {
+
+// A shot the latest step saw on screen, drawn where it stands.
+void DrawSeenShot(cPlayState& play, cShotObj& shot, DDSURFACEDATA* pTarget, int bStill) {
+  // On screen as the last update step found it: a shot fired in this
+  // frame's last step is not seen before the next.
+  UpdateShotView(play, shot);
+  if (!shot.m_nOnScreen) return;
+  shot.UpdateScreenRect(play);
+  DrawShot(shot, pTarget, bStill);
+}
+
+}  // namespace
+
+void cShotLayers::Draw(DDSURFACEDATA* pTarget, int nLayer, int bStill) {
+  cPlayObjects& objects = m_Play.Objects();
+  if (nLayer < 0) {
+    for (cShotObj& shot : objects.m_ShotList) DrawSeenShot(m_Play, shot, pTarget, bStill);
+    return;
+  }
+  if (nLayer >= static_cast<int>(std::size(m_vecLayers))) return;
+  if (m_nJoined != objects.m_nShotsJoined || m_nRemoved != objects.m_nShotsRemoved) {
+    for (std::vector<cShotObj*>& layer : m_vecLayers) layer.clear();
+    for (cShotObj& shot : objects.m_ShotList) {
+      const int nShotLayer = shot.m_Def.m_cLayer;
+      if (nShotLayer >= 0 && nShotLayer < static_cast<int>(std::size(m_vecLayers)))
+        m_vecLayers[nShotLayer].push_back(&shot);
+    }
+    m_nJoined = objects.m_nShotsJoined;
+    m_nRemoved = objects.m_nShotsRemoved;
+  }
+  for (cShotObj* pShot : m_vecLayers[nLayer]) DrawSeenShot(m_Play, *pShot, pTarget, bStill);
 }

@@ -11,22 +11,48 @@ const ANIMESTEP kShotLoop[] = {{0, 8, 0}, {1, 8, 0}, {ANIMESTEP_LOOP, 0, 0}};
 const ANIMESTEP* const g_ItemAnimTables[] = {kItemAnim, nullptr};
 const ANIMESTEP* const g_ShotAnimTables[] = {kShotBurst, kShotLoop, nullptr};
 
-void cAnimPlayer::SetTables(const ANIMESTEP* const* ppTables) {
-  if (!ppTables) return;
-  m_vecAnims.clear();
-  m_nAnim = m_nFrame = m_nTick = 0;
+namespace {
+
+// One sequence per array of the list, each read up to and including its
+// first negative cell.
+cSafeVector<ANIMESEQUENCE> BuildSequences(const ANIMESTEP* const* ppTables) {
+  cSafeVector<ANIMESEQUENCE> vecAnims;
   for (; *ppTables; ++ppTables) {
     ANIMESEQUENCE seq;
     for (const ANIMESTEP* p = *ppTables;; ++p) {
       seq.push_back({p->nCell, p->nTicks, static_cast<int32_t>(static_cast<uint8_t>(p->bLock))});
       if (p->nCell < 0) break;
     }
-    m_vecAnims.push_back(std::move(seq));
+    vecAnims.push_back(std::move(seq));
   }
+  return vecAnims;
+}
+
+// The items' and the shots' sequences, built once; null for other lists.
+const cSafeVector<ANIMESEQUENCE>* SharedSequences(const ANIMESTEP* const* ppTables) {
+  if (ppTables == g_ItemAnimTables) {
+    static const cSafeVector<ANIMESEQUENCE> items = BuildSequences(g_ItemAnimTables);
+    return &items;
+  }
+  if (ppTables == g_ShotAnimTables) {
+    static const cSafeVector<ANIMESEQUENCE> shots = BuildSequences(g_ShotAnimTables);
+    return &shots;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void cAnimPlayer::SetTables(const ANIMESTEP* const* ppTables) {
+  if (!ppTables) return;
+  m_vecAnims.clear();
+  m_nAnim = m_nFrame = m_nTick = 0;
+  m_pShared = SharedSequences(ppTables);
+  if (!m_pShared) m_vecAnims = BuildSequences(ppTables);
 }
 
 int cAnimPlayer::Set(int32_t n, int bForce) {
-  if (!bForce && m_vecAnims.At(m_nAnim).At(m_nFrame).bLock) return 0;
+  if (!bForce && Anims().At(m_nAnim).At(m_nFrame).bLock) return 0;
   m_nAnim = n;
   m_nFrame = 0;
   m_nTick = 0;
@@ -81,9 +107,10 @@ void cAnimPlayer::ApplyCode(const ANIMESEQUENCE& seq) {
 }
 
 int32_t cAnimPlayer::Tick() {
-  if (m_vecAnims.empty()) return 0;
+  const cSafeVector<ANIMESEQUENCE>& vecAnims = Anims();
+  if (vecAnims.empty()) return 0;
   m_nTick += 1;
-  ANIMESEQUENCE& seq = m_vecAnims.At(m_nAnim);
+  const ANIMESEQUENCE& seq = vecAnims.At(m_nAnim);
   if (m_nTick >= seq.At(m_nFrame).nTicks) {
     m_nTick = 0;
     m_nFrame += 1;
@@ -93,6 +120,7 @@ int32_t cAnimPlayer::Tick() {
 }
 
 int32_t cAnimPlayer::GetCell() {
-  if (m_vecAnims.empty()) return 0;
-  return m_vecAnims.At(m_nAnim).At(m_nFrame).nCell;
+  const cSafeVector<ANIMESEQUENCE>& vecAnims = Anims();
+  if (vecAnims.empty()) return 0;
+  return vecAnims.At(m_nAnim).At(m_nFrame).nCell;
 }

@@ -29,10 +29,19 @@ class cAnimPlayer {
   int32_t Tick();
   // The cell of the current step; 0 without sequences.
   int32_t GetCell();
+  // The sequences played: its own when it has any, else the built-in ones
+  // that SetTables shares among every item or every shot (thousands of
+  // shots would otherwise each hold copies, and each drawing of one would
+  // read them from wherever the heap put them).
+  const cSafeVector<ANIMESEQUENCE>& Anims() const {
+    return m_pShared && m_vecAnims.empty() ? *m_pShared : m_vecAnims;
+  }
 
  private:
   // Applies the closing code of the step just stepped onto.
   void ApplyCode(const ANIMESEQUENCE& seq);
+
+  const cSafeVector<ANIMESEQUENCE>* m_pShared = nullptr;
 };
 
 // Sequences handed to new items and shots.

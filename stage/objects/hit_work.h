@@ -21,7 +21,7 @@ class cHitWork {
   // A character or a shot leaves its group list: walks standing on it go on
   // from the next entry.
   void OnCharaLeavesGroup(std::list<cGameObj*>::iterator it) { m_CharaWalks.OnErase(it); }
-  void OnShotLeavesGroup(std::list<cShotObj*>::iterator it) { m_ShotWalks.OnErase(it); }
+  void OnShotLeavesGroup(SHOTGROUP::iterator it) { m_ShotWalks.OnErase(it); }
   void OnGroupsCleared() {
     m_CharaWalks.OnClear();
     m_ShotWalks.OnClear();
@@ -34,13 +34,14 @@ class cHitWork {
   // their boxes binned.
   template <class T>
   struct VIEW {
-    std::vector<typename std::list<T*>::iterator> vecIt;
+    std::vector<typename cWalkList<T*>::type::iterator> vecIt;
     std::vector<PAIRBOX> vecBox;
     cPairGrid grid;
     // Every entry's box lies within it (no entry: nothing does).
     PAIRBOX bound;
     bool bEmpty = true;
-    int64_t nBuilt = -1;  // the generation it was built in
+    bool bBinned = false;  // the grid holds the boxes (a short list is not binned)
+    int64_t nBuilt = -1;   // the generation it was built in
   };
 
   cWalkRegistry<cGameObj*> m_CharaWalks;
@@ -48,13 +49,24 @@ class cHitWork {
   // Bumped whenever a visit may have changed lists or boxes.
   int64_t m_nGeneration = 0;
   std::vector<int> m_vecCand;
-  // Of this pass: a dead shot was seen or made; per shot group, whether its
-  // breakable shots are known (from a walk over the whole group) and
-  // whether it has any.
-  bool m_bDeadShots = false;
-  bool m_bBreakableKnown[8] = {};
-  int64_t m_nBreakableGen[8] = {};  // known as of this generation
-  bool m_bBreakable[8] = {};
+  // The shots put out of play while the passes run, to be erased from the
+  // shot list once they are done (each once).
+  std::vector<cShotObj*> m_vecDeadShots;
+
+  // The shots' hit rectangles as their walk in an update step left them,
+  // each hit group's in the order of its list: the pass against characters
+  // reads these to find the few shots near a group's characters without
+  // reading every shot. They hold for the hit passes of that step while no
+  // shot joined or left the lists (a shot's rectangle changes in its step
+  // and its set-up alone).
+  struct SHOTBOX {
+    PAIRBOX box;
+    cShotObj* pShot = nullptr;
+  };
+  std::vector<SHOTBOX> m_vecStepBoxes[8];
+  int64_t m_nBoxesStep = -1;  // the update step they were made in; -1 none
+  int64_t m_nBoxesJoined = 0;
+  int64_t m_nBoxesRemoved = 0;
   // Views of the character lists by shot box and by body box, and of the
   // shot lists, one per hit group.
   std::vector<VIEW<cGameObj>> m_ShotBoxViews;

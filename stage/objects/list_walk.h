@@ -9,6 +9,7 @@
 #include <list>
 #include <vector>
 
+#include "base/node_pool.h"
 #include "base/safe_vector.h"
 
 class cCharaObj;
@@ -17,7 +18,24 @@ class cShotObj;
 
 using CHARALIST = cSafeList<cCharaObj>;
 using ITEMLIST = cSafeList<cItemObj>;
-using SHOTLIST = cSafeList<cShotObj>;
+// The shots and their hit groups' lists take their nodes from pools: shots
+// are many, and a walk over them reads them in the order they were fired.
+using SHOTLIST = cSafeList<cShotObj, cPoolAlloc<cShotObj>>;
+using SHOTGROUP = std::list<cShotObj*, cPoolAlloc<cShotObj*>>;
+
+// The list type of a walk over T.
+template <class T>
+struct cWalkList {
+  using type = std::list<T>;
+};
+template <>
+struct cWalkList<cShotObj> {
+  using type = std::list<cShotObj, cPoolAlloc<cShotObj>>;
+};
+template <>
+struct cWalkList<cShotObj*> {
+  using type = SHOTGROUP;
+};
 
 template <class T>
 class cListWalk;
@@ -26,7 +44,7 @@ class cListWalk;
 template <class T>
 class cWalkRegistry {
  public:
-  using iterator = typename std::list<T>::iterator;
+  using iterator = typename cWalkList<T>::type::iterator;
 
   // Before it is erased: walks on it go on from the next node.
   void OnErase(iterator it) {
@@ -48,14 +66,15 @@ class cWalkRegistry {
 template <class T>
 class cListWalk {
  public:
-  using iterator = typename std::list<T>::iterator;
+  using LIST = typename cWalkList<T>::type;
+  using iterator = typename LIST::iterator;
 
-  cListWalk(cWalkRegistry<T>& registry, std::list<T>& list)
+  cListWalk(cWalkRegistry<T>& registry, LIST& list)
       : m_Registry(registry), m_List(list), m_It(list.begin()) {
     m_Registry.m_vecWalks.push_back(this);
   }
   // A walk that stands on it first.
-  cListWalk(cWalkRegistry<T>& registry, std::list<T>& list, iterator it)
+  cListWalk(cWalkRegistry<T>& registry, LIST& list, iterator it)
       : m_Registry(registry), m_List(list), m_It(it) {
     m_Registry.m_vecWalks.push_back(this);
   }
@@ -91,7 +110,7 @@ class cListWalk {
   }
 
   cWalkRegistry<T>& m_Registry;
-  std::list<T>& m_List;
+  LIST& m_List;
   iterator m_It;
   bool m_bMoved = false;
 };

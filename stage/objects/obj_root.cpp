@@ -83,7 +83,9 @@ int cObjRoot::IsOnScreenAxes(const cPlayState& play, int bIgnoreX, int bIgnoreY)
   return 1;
 }
 
-int cObjRoot::IsOnScreen(const cPlayState& play) const { return IsOnScreenAxes(play, 0, 0); }
+int cObjRoot::IsOnScreen(const cPlayState& play) const {
+  return IsOnScreenAt(play.Screen().m_ScrollX.m_dPos, play.Screen().m_ScrollY.m_dPos);
+}
 
 int cObjRoot::IsInsideStage(const cPlayState& play, int nMode) const {
   const cScrollAxis& sx = play.Screen().m_ScrollX;
@@ -138,24 +140,35 @@ int cObjRoot::ClampX(const cPlayState& play, int nMode) {
       m_dX = static_cast<double>(a.m_nStageLimit) - w;
     else
       nResult = OutsideView() ? 1 : 0;
+  } else if (HoldInStageX(a)) {
+    nResult = 3;
+  } else if (m_dX < a.m_nBase || m_dX + w - 1 >= a.m_nStageLimit) {
+    nResult = 2;
   } else {
-    if (m_dX < 0) {
-      m_dX = 0;
-      nResult = 3;
-    } else if (m_dX + w - 1 >= a.m_nOuterLimit) {
-      m_dX = static_cast<double>(a.m_nOuterLimit) - w;
-      nResult = 3;
-    } else if (m_dX < a.m_nBase || m_dX + w - 1 >= a.m_nStageLimit) {
-      nResult = 2;
-    } else {
-      nResult = OutsideView() ? 1 : 0;
-    }
+    nResult = OutsideView() ? 1 : 0;
   }
-  m_dRight = m_dX + w - 1;
+  RefreshEdgesX();
+  return nResult;
+}
+
+bool cObjRoot::HoldInStageX(const cScrollAxis& a) {
+  const int32_t w = m_nWidth;
+  if (m_dX < 0) {
+    m_dX = 0;
+    return true;
+  }
+  if (m_dX + w - 1 >= a.m_nOuterLimit) {
+    m_dX = static_cast<double>(a.m_nOuterLimit) - w;
+    return true;
+  }
+  return false;
+}
+
+void cObjRoot::RefreshEdgesX() {
+  m_dRight = m_dX + m_nWidth - 1;
   m_BoxWatch.Moved();
   UpdateHitRectX();
   UpdateEdgeCols();
-  return nResult;
 }
 
 int cObjRoot::ClampY(const cPlayState& play, int nMode) {
@@ -180,12 +193,9 @@ int cObjRoot::ClampY(const cPlayState& play, int nMode) {
     else
       nResult = ViewResult();
   } else {
-    if (m_dY < 0) {
-      m_dY = 0;
-      nResult = 3;
-    } else if (m_dY + h - 1 >= a.m_nOuterLimit) {
-      m_dY = static_cast<double>(a.m_nOuterLimit) - h;
-      nResult = 6;
+    const bool bAbove = m_dY < 0;
+    if (HoldInStageY(a)) {
+      nResult = bAbove ? 3 : 6;
     } else if (m_dY < a.m_nBase) {
       nResult = 2;
     } else if (m_dY + h - 1 >= a.m_nStageLimit) {
@@ -196,11 +206,28 @@ int cObjRoot::ClampY(const cPlayState& play, int nMode) {
       nResult = ViewResult();
     }
   }
-  m_dBottom = m_dY + h - 1;
+  RefreshEdgesY();
+  return nResult;
+}
+
+bool cObjRoot::HoldInStageY(const cScrollAxis& a) {
+  const int32_t h = m_nHeight;
+  if (m_dY < 0) {
+    m_dY = 0;
+    return true;
+  }
+  if (m_dY + h - 1 >= a.m_nOuterLimit) {
+    m_dY = static_cast<double>(a.m_nOuterLimit) - h;
+    return true;
+  }
+  return false;
+}
+
+void cObjRoot::RefreshEdgesY() {
+  m_dBottom = m_dY + m_nHeight - 1;
   m_BoxWatch.Moved();
   UpdateHitRectY();
   UpdateEdgeRows();
-  return nResult;
 }
 
 void cObjRoot::KeepCentreX(const cPlayState& play, int32_t nNew, int32_t nOld) {
@@ -247,24 +274,42 @@ void cObjRoot::SetScale(cPlayState& play, int32_t nNew, int32_t nOld) {
   ScaleHitBoxes(nNew);
 }
 
-int cObjRoot::AxisMoveX(const cPlayState& play, int nClampMode) {
+namespace {
+
+// A step's speed within the stage's per-step limit.
+double LimitStepSpeed(const cPlayState& play, double dSpeed) {
   const double dLimit = play.Stage().m_dStepSpeedLimit;
-  if (m_dVX > dLimit)
-    m_dVX = dLimit;
-  else if (m_dVX < -dLimit)
-    m_dVX = -dLimit;
+  if (dSpeed > dLimit) return dLimit;
+  if (dSpeed < -dLimit) return -dLimit;
+  return dSpeed;
+}
+
+}  // namespace
+
+int cObjRoot::AxisMoveX(const cPlayState& play, int nClampMode) {
+  m_dVX = LimitStepSpeed(play, m_dVX);
   m_dX += m_dVX;
   return ClampX(play, nClampMode);
 }
 
 int cObjRoot::AxisMoveY(const cPlayState& play, int nClampMode) {
-  const double dLimit = play.Stage().m_dStepSpeedLimit;
-  if (m_dVY > dLimit)
-    m_dVY = dLimit;
-  else if (m_dVY < -dLimit)
-    m_dVY = -dLimit;
+  m_dVY = LimitStepSpeed(play, m_dVY);
   m_dY += m_dVY;
   return ClampY(play, nClampMode);
+}
+
+void cObjRoot::AxisMoveInStageX(const cPlayState& play) {
+  m_dVX = LimitStepSpeed(play, m_dVX);
+  m_dX += m_dVX;
+  HoldInStageX(play.Screen().m_ScrollX);
+  RefreshEdgesX();
+}
+
+void cObjRoot::AxisMoveInStageY(const cPlayState& play) {
+  m_dVY = LimitStepSpeed(play, m_dVY);
+  m_dY += m_dVY;
+  HoldInStageY(play.Screen().m_ScrollY);
+  RefreshEdgesY();
 }
 
 void cObjRoot::DecaySpeed(double& dSpeed, int bEnabled) const {

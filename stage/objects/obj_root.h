@@ -13,6 +13,7 @@
 
 class cCmdState;
 class cPlayState;
+class cScrollAxis;
 
 // The flight kinds of a definition.
 enum : int {
@@ -54,6 +55,10 @@ class cObjRoot {
   // The drawing rectangle on the screen, from the position and the camera.
   void UpdateScreenRect(const cPlayState& play);
   int IsOnScreen(const cPlayState& play) const;
+  // The same against a camera at (dCamX, dCamY).
+  int IsOnScreenAt(double dCamX, double dCamY) const {
+    return m_dRight >= dCamX && dCamX + 640 > m_dX && m_dBottom >= dCamY && dCamY + 480 > m_dY;
+  }
   int IsOnScreenAxes(const cPlayState& play, int bIgnoreX, int bIgnoreY) const;
   // Mode 1: inside the stage's extent; mode 0: inside the active area.
   int IsInsideStage(const cPlayState& play, int nMode) const;
@@ -66,6 +71,13 @@ class cObjRoot {
   int ClampY(const cPlayState& play, int nMode);
   // Keeps the centre where it was when the scale changes.
   void KeepCentreX(const cPlayState& play, int32_t nNew, int32_t nOld);
+  // Mode 2's hold at the stage's edges on one axis: true when it held.
+  bool HoldInStageX(const cScrollAxis& a);
+  bool HoldInStageY(const cScrollAxis& a);
+  // What every clamp ends with: the far edge, the hit rectangle and the
+  // edge cells refreshed.
+  void RefreshEdgesX();
+  void RefreshEdgesY();
   void SetFlightKind(int32_t nKind);
   int FacingSign() const { return m_nFacing == 1 ? 1 : -1; }
   // 1 when a corner cell of the object has a hit type for its group.
@@ -78,6 +90,10 @@ class cObjRoot {
   // per-step limit, added to the position, then clamped.
   int AxisMoveX(const cPlayState& play, int nClampMode);
   int AxisMoveY(const cPlayState& play, int nClampMode);
+  // The same, kept inside the stage (the clamps' mode 2), for a mover that
+  // has no use for where the clamp found it.
+  void AxisMoveInStageX(const cPlayState& play);
+  void AxisMoveInStageY(const cPlayState& play);
   // Moves a speed toward 0 by m_dDecay, stopping at 0.
   void DecaySpeed(double& dSpeed, int bEnabled) const;
   // Gravity of a shot.

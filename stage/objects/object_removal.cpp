@@ -4,7 +4,11 @@
 // the object taken away goes on from the next one.
 #include "stage/objects/object_removal.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "stage/objects/play_state.h"
+#include "stage/objects/shot_lists.h"
 
 CHARALIST::iterator RemoveFromHitGroup(cPlayState& play, CHARALIST::iterator it) {
   cCharaObj& c = *it;
@@ -47,24 +51,21 @@ ITEMLIST::iterator RemoveItem(cPlayState& play, ITEMLIST::iterator it) {
 
 SHOTLIST::iterator RemoveShot(cPlayState& play, SHOTLIST::iterator it) {
   cShotObj& shot = *it;
-  std::list<cShotObj*>& group = play.Objects().m_ShotGroups.At(shot.m_nGroup);
-  for (auto g = group.begin(); g != group.end(); ++g) {
-    if (*g == &shot) {
-      play.Hits().OnShotLeavesGroup(g);
-      group.erase(g);
-      break;
-    }
+  LeaveShotGroup(play, shot);
+  if (shot.m_nDead) {
+    // Put out of play by a pass that has not swept yet.
+    std::vector<cShotObj*>& vecDead = play.Hits().m_vecDeadShots;
+    vecDead.erase(std::remove(vecDead.begin(), vecDead.end(), &shot), vecDead.end());
   }
   play.Objects().m_ShotWalks.OnErase(it);
+  ++play.Objects().m_nShotsRemoved;
   return play.Objects().m_ShotList.erase(it);
 }
 
 void ClearObjects(cPlayState& play) {
   play.Hits().OnGroupsCleared();
   play.BlockCharas().OnListChanged();
-  for (std::list<cShotObj*>& group : play.Objects().m_ShotGroups) group.clear();
-  play.Objects().m_ShotWalks.OnClear();
-  play.Objects().m_ShotList.clear();
+  ClearShots(play);
   for (std::list<cGameObj*>& group : play.Objects().m_CharaGroups) group.clear();
   play.Objects().m_CharaWalks.OnClear();
   // From the back: each character leaves the player's reference list at

@@ -25,9 +25,9 @@ constexpr int kHitGroups = 8;
 
 class cPlayObjects {
  public:
-  cPlayObjects() {
+  cPlayObjects() : m_ShotList(cPoolAlloc<cShotObj>(&m_ShotNodes)) {
     m_CharaGroups.resize(kHitGroups);
-    m_ShotGroups.resize(kHitGroups);
+    m_ShotGroups.assign(kHitGroups, SHOTGROUP(cPoolAlloc<cShotObj*>(&m_ShotGroupNodes)));
   }
 
   // The player: element 0 of the players (the checked access reports an
@@ -40,6 +40,10 @@ class cPlayObjects {
   cSafeVector<cPlayerObj> m_Players;
   CHARALIST m_CharaList;
   ITEMLIST m_ItemList;
+  // The shots' nodes, and their groups', in the order they were fired
+  // (made before the lists and gone after them).
+  cNodePool m_ShotNodes;
+  cNodePool m_ShotGroupNodes;
   SHOTLIST m_ShotList;
   // Puts a character (or the player) at the end of its hit group's list.
   void JoinHitGroup(cGameObj& chara) {
@@ -50,7 +54,10 @@ class cPlayObjects {
 
   // Characters (the player among them) and shots of each hit group.
   cSafeVector<std::list<cGameObj*>> m_CharaGroups;
-  cSafeVector<std::list<cShotObj*>> m_ShotGroups;
+  cSafeVector<SHOTGROUP> m_ShotGroups;
+  // Per hit group, how many shots of its list break against shots: the
+  // shots' pass looks at a pair of groups only when one of them has any.
+  int32_t m_aBreakableShots[kHitGroups] = {};
   // Walks over the object lists in progress, kept on their next node when
   // the node they stand on is removed.
   cWalkRegistry<cCharaObj> m_CharaWalks;
@@ -63,6 +70,19 @@ class cPlayObjects {
   size_t m_nPlacedCharas = 0;
   size_t m_nPlacedItems = 0;
   int32_t m_nShotSerial = 0;
+  // Shots that joined the lists, and that left them, since the play began.
+  int64_t m_nShotsJoined = 0;
+  int64_t m_nShotsRemoved = 0;
+  // What the latest update step saw of the shots as it began: each shot is
+  // tested for being on screen against that camera when it is next looked
+  // at (UpdateShotView), not every shot as each step begins. The count
+  // tells the steps apart.
+  struct SHOTVIEW {
+    int64_t nStep = 0;
+    double dCamX = 0;
+    double dCamY = 0;
+  };
+  SHOTVIEW m_ShotView;
   int32_t m_nPlayerCount = 0;
   // The stage's rules for objects that leave the screen.
   int32_t m_bRemoveCharaOut = 0;

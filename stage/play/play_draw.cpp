@@ -23,9 +23,6 @@
 
 namespace {
 
-// The layer of a shot among the objects' eight: its definition's.
-int ShotLayer(const cShotObj& shot) { return shot.m_Def.m_cLayer; }
-
 // Items, characters and shots of one layer (every one with nLayer -1).
 bool InLayer(int nObjLayer, int nLayer) { return nLayer < 0 || nObjLayer == nLayer; }
 
@@ -61,6 +58,7 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
   DrawBlocks(pBack, 0);
 
   const bool bLayers = m_State.Stage().m_bLayers != 0;
+  cShotLayers shotLayers(m_State);
   for (int nPass = 0; nPass < (bLayers ? 8 : 1); ++nPass) {
     const int nLayer = bLayers ? nPass : -1;
     if (!m_State.Objects().m_Players.empty() &&
@@ -94,13 +92,7 @@ void cPlayScene::Draw(int bPlay, int bStill, int bTimeSound, int bNotice) {
     }
 
     DDBatchBegin(0);
-    for (cShotObj& shot : m_State.Objects().m_ShotList) {
-      // On screen as the last update step found it: a shot fired in this
-      // frame's last step is not seen before the next.
-      if (!shot.m_nOnScreen || !InLayer(ShotLayer(shot), nLayer)) continue;
-      shot.UpdateScreenRect(m_State);
-      DrawShot(shot, pBack, bStill);
-    }
+    shotLayers.Draw(pBack, nLayer, bStill);
     DDBatchEnd();
   }
 

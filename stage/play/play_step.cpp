@@ -28,6 +28,7 @@
 #include "stage/objects/block_collision.h"
 #include "stage/objects/object_removal.h"
 #include "stage/objects/play_state.h"
+#include "stage/objects/shot_view.h"
 #include "stage/play/play_scene.h"
 
 void cPlayScene::BeginStep() {
@@ -57,10 +58,11 @@ void cPlayScene::BeginStep() {
       item.m_nActive = item.m_nOnScreen = 0;
     }
   }
-  for (cShotObj& shot : m_State.Objects().m_ShotList) {
-    shot.m_nActive = 1;
-    shot.m_nOnScreen = shot.IsOnScreen(m_State);
-  }
+  // The shots are seen against this camera as each is next looked at.
+  cPlayObjects::SHOTVIEW& view = m_State.Objects().m_ShotView;
+  ++view.nStep;
+  view.dCamX = m_State.Screen().m_ScrollX.m_dPos;
+  view.dCamY = m_State.Screen().m_ScrollY.m_dPos;
 }
 
 void cPlayScene::DefeatPlayer() {
@@ -248,9 +250,13 @@ bool cPlayScene::RunUpdateStep(int32_t nStep) {
   m_State.Screen().m_ScrollX.Step();
   m_State.Screen().m_ScrollY.Step();
 
-  if (player.m_nDying == 0 && !StepBlockCharas()) return false;
-  if (player.m_nDying == 0 && !StepPlayer(player)) return false;
-  if (player.m_nDying == 0 && !StepOtherCharas()) return false;
+  if ((player.m_nDying == 0 && !StepBlockCharas()) ||
+      (player.m_nDying == 0 && !StepPlayer(player)) ||
+      (player.m_nDying == 0 && !StepOtherCharas())) {
+    // The step ends before the shots' turn, which would have seen them.
+    UpdateShotViews(m_State);
+    return false;
+  }
   StepShots(m_State, nStep);
   if (nStep == 1 && player.m_nDying == 0) RunRemovalPasses();
 

@@ -32,6 +32,7 @@
 #include "stage/objects/object_removal.h"
 #include "stage/objects/placement.h"
 #include "stage/objects/play_state.h"
+#include "stage/objects/shot_view.h"
 #include "stage/objects/stage_surfaces.h"
 #include "stage/play/play_scene.h"
 
@@ -369,6 +370,8 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
     }
   }
   BeginStep();
+  // The shots the stage's start fired are seen at once.
+  UpdateShotViews(m_State);
   m_State.Screen().m_bStatusBar = m_State.Stage().m_bStatusBar;
   // A screen effect of the attempt before may have left the drawing on the
   // virtual back buffer; a new effect switches it on again.

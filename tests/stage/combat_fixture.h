@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flow/flow.h"
+#include "stage/objects/shot_lists.h"
 #include "stage/objects/shot_obj.h"
 #include "stage/play_fixture.h"
 
@@ -50,9 +51,12 @@ class cCombatFixture : public cPlayFixture {
     std::advance(it, n);
     return *it;
   }
-  // A shot of group g whose hit box is the square at (x, y).
-  cShotObj& AddShot(int32_t g, double x, double y, int32_t nSize = 16) {
+  // A shot of group g and definition def whose hit box is the square at
+  // (x, y).
+  cShotObj& AddShot(int32_t g, double x, double y, int32_t nSize = 16,
+                    const cEdShot& def = cEdShot()) {
     cShotObj shot;
+    shot.m_Def = def;
     shot.m_nId = m_nNextShotId++;
     shot.m_nGroup = g;
     shot.m_nActive = shot.m_nOnScreen = 1;
@@ -61,9 +65,7 @@ class cCombatFixture : public cPlayFixture {
     shot.m_HitBox.dTop = y;
     shot.m_HitBox.dRight = x + nSize - 1;
     shot.m_HitBox.dBottom = y + nSize - 1;
-    cShotObj& s = State().Objects().m_ShotList.emplace_back(shot);
-    State().Objects().m_ShotGroups.At(g).push_back(&s);
-    return s;
+    return JoinShotLists(State(), shot);
   }
   // Sounds asked for since the last look.
   static std::vector<int> Sounds() {

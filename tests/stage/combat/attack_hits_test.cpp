@@ -8,6 +8,7 @@
 #include "stage/combat/damage_rules.h"
 #include "stage/combat/defeat.h"
 #include "stage/combat_fixture.h"
+#include "stage/objects/shot_lists.h"
 
 namespace {
 
@@ -129,10 +130,17 @@ TEST_F(AttackHits, ShotsHitCharactersOnlyOnTheFlaggedStepsOfAFrame) {
     scene.State().Clock().m_nStepNo = nStep;
     scene.CheckAttackHits();
     if (c.m_nHP != nHP) hits.push_back(nStep);
-    scene.State().Objects().m_ShotList.clear();
-    scene.State().Objects().m_ShotGroups.At(2).clear();
+    ClearShots(scene.State());
   }
   EXPECT_EQ(hits, (std::vector<int>{1, 3}));
+}
+
+// A shot definition that breaks against shots (or not) at a strength.
+cEdShot BreakableShotDef(int8_t cBreak, int8_t cStrength) {
+  cEdShot def;
+  def.m_cVsShot = cBreak;
+  def.m_cVanishValue = cStrength;
+  return def;
 }
 
 TEST_F(AttackHits, BreakableShotsDestroyEachOtherByStrength) {
@@ -148,12 +156,8 @@ TEST_F(AttackHits, BreakableShotsDestroyEachOtherByStrength) {
     SCOPED_TRACE(::testing::Message() << int{row.cBreakP} << int{row.cStrengthP} << int{row.cBreakY}
                                       << int{row.cStrengthY});
     cPlayScene& scene = Fight({});
-    cShotObj& p = AddShot(3, 600, 600);
-    cShotObj& y = AddShot(5, 610, 610);
-    p.m_Def.m_cVsShot = row.cBreakP;
-    p.m_Def.m_cVanishValue = row.cStrengthP;
-    y.m_Def.m_cVsShot = row.cBreakY;
-    y.m_Def.m_cVanishValue = row.cStrengthY;
+    cShotObj& p = AddShot(3, 600, 600, 16, BreakableShotDef(row.cBreakP, row.cStrengthP));
+    cShotObj& y = AddShot(5, 610, 610, 16, BreakableShotDef(row.cBreakY, row.cStrengthY));
     const int32_t nP = p.m_nId, nY = y.m_nId;
     scene.State().Clock().m_nStepNo = 1;
     scene.CheckAttackHits();
@@ -172,14 +176,8 @@ TEST_F(AttackHits, BreakableShotsDestroyEachOtherByStrength) {
 
 TEST_F(AttackHits, ABreakableShotGoesOnBreakingUntilTheEndOfItsRow) {
   cPlayScene& scene = Fight({});
-  cShotObj& p = AddShot(3, 600, 600, 64);
-  p.m_Def.m_cVsShot = 1;
-  p.m_Def.m_cVanishValue = 5;
-  for (int i = 0; i < 3; ++i) {
-    cShotObj& y = AddShot(4, 600 + 16 * i, 600);
-    y.m_Def.m_cVsShot = 1;
-    y.m_Def.m_cVanishValue = 5;
-  }
+  AddShot(3, 600, 600, 64, BreakableShotDef(1, 5));
+  for (int i = 0; i < 3; ++i) AddShot(4, 600 + 16 * i, 600, 16, BreakableShotDef(1, 5));
   scene.State().Clock().m_nStepNo = 1;
   scene.CheckAttackHits();
   EXPECT_TRUE(scene.State().Objects().m_ShotList.empty());  // all three met it before it left

@@ -3,6 +3,7 @@
 // and definitions that ask for too much or for nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "draw/draw_context.h"
 #include "flow/flow_cmd.h"
 #include "palette/common_palette.h"
+#include "stage/blocks/block_grid.h"
 #include "stage/combat/damage_rules.h"
 #include "stage/combat/shot_moves.h"
 #include "stage/combat/shot_step.h"
@@ -20,6 +22,7 @@
 #include "stage/objects/command_context.h"
 #include "stage/objects/flow_state.h"
 #include "stage/objects/object_removal.h"
+#include "stage/objects/shot_lists.h"
 #include "stage/objects/shot_obj.h"
 #include "stage/play_fixture.h"
 #include "stage/play_state_hash.h"
@@ -53,8 +56,7 @@ class Shots : public cPlayFixture {
     return def;
   }
   std::vector<cShotObj*> Fire(const cEdShot& def) {
-    State().Objects().m_ShotList.clear();
-    for (auto& g : State().Objects().m_ShotGroups) g.clear();
+    ClearShots(State());
     FireShotPattern(State(), Shooter(), nullptr, def);
     std::vector<cShotObj*> v;
     for (cShotObj& s : State().Objects().m_ShotList) v.push_back(&s);
@@ -340,8 +342,8 @@ TEST_F(Shots, BlocksStopShotsUnlessTheyPassThem) {
   // A 48-pixel shot finds a block under its middle column alone.
   cEdShot big = Def(FORMATION_ROW_CENTRED, 1);
   big.m_cScale = 3;
+  big.m_cPassBlocks = 0;
   cShotObj& s = *Fire(big)[0];
-  s.m_Def.m_cPassBlocks = 0;
   const int32_t k = 20;
   s.m_dX = (k + 10) * 32.0 + 20;  // cells k, k + 1, k + 2 along x
   s.m_dY = (2 + 10) * 32.0 + 20;  // rows 2, 3, 4
@@ -351,6 +353,120 @@ TEST_F(Shots, BlocksStopShotsUnlessTheyPassThem) {
   EXPECT_EQ(HitsBlock(State(), s), 0);
   State().Blocks().SetBlock(Cell(k + 1, 2), g_Stage.m_vecBlocks.front(), 1);
   EXPECT_EQ(HitsBlock(State(), s), 1);
+}
+
+TEST_F(Shots, ABoxFarPastTheGridReadsTheGridsEdgeCells) {
+  // Shots of the largest box, 2^22 pixels square, lying past the grid on
+  // one side or round it: each reads the grid's cells nearest to it, the
+  // edge row or column it faces, once (a step every 32 pixels would read
+  // some 17 billion cells). The floor is the only block until a block is
+  // put into the grid's cell (column, row).
+  const cBlockGrid& blocks = State().Blocks();
+  const cBlockGrid::cAddressing grid = blocks.Addressing();
+  const int32_t P = blocks.Pitch(), N = blocks.Rows();
+  const int32_t kHuge = 1 << 22;
+  struct ROW {
+    const char* szName;
+    int32_t L, T;        // the box's top left pixel
+    int32_t nCol, nRow;  // the cell made solid; -1 none
+    int nHits;
+  };
+  const ROW kRows[] = {
+      {"right of the grid", P * 32 + 5000, -kHuge / 2, -1, -1, 0},
+      {"right, its last column", P * 32 + 5000, -kHuge / 2, P - 1, 3, 1},
+      {"right, the column before", P * 32 + 5000, -kHuge / 2, P - 2, 3, 0},
+      {"left of the grid", -kHuge - 5000, -kHuge / 2, -1, -1, 0},
+      {"left, its first column", -kHuge - 5000, -kHuge / 2, 0, N - 1, 1},
+      {"left, the column after", -kHuge - 5000, -kHuge / 2, 1, N - 1, 0},
+      {"below the grid", -kHuge / 2, N * 32 + 100, -1, -1, 0},
+      {"below, its last row", -kHuge / 2, N * 32 + 100, 5, N - 1, 1},
+      {"below, the row before", -kHuge / 2, N * 32 + 100, 5, N - 2, 0},
+      {"above the grid", -kHuge / 2, -kHuge - 100, -1, -1, 0},
+      {"above, its top corner", -kHuge / 2, -kHuge - 100, P - 1, 0, 1},
+      {"above, the row after", -kHuge / 2, -kHuge - 100, P - 1, 1, 0},
+      {"right and below, the corner", P * 32, N * 32, P - 1, N - 1, 1},
+      {"right and below, beside it", P * 32, N * 32, P - 2, N - 1, 0},
+      // Round the whole grid: the floor under it.
+      {"round the grid", -kHuge / 2, -kHuge / 2, -1, -1, 1},
+  };
+  cEdShot big = Def(FORMATION_ROW_CENTRED, 1);
+  big.m_cPassBlocks = 0;
+  for (const ROW& row : kRows) {
+    SCOPED_TRACE(row.szName);
+    cShotObj& s = *Fire(big)[0];
+    s.m_nWidth = s.m_nHeight = kHuge;
+    s.m_dX = row.L;
+    s.m_dY = row.T;
+    s.m_dRight = s.m_dX + kHuge - 1;
+    s.m_dBottom = s.m_dY + kHuge - 1;
+    if (row.nCol >= 0)
+      State().Blocks().SetBlock(grid.Cell(row.nCol, row.nRow), g_Stage.m_vecBlocks.front(), 1);
+    EXPECT_EQ(HitsBlock(State(), s), row.nHits);
+    if (row.nCol >= 0) State().Blocks().EraseBlock(grid.Cell(row.nCol, row.nRow));
+  }
+}
+
+// A box wider than a block reads the cells under it at 32-pixel steps from
+// its top left corner, the last step on its far edges, so a cell in the far
+// column or row can be read twice. A block whose condition draws a random
+// number draws at every read, and recorded replays depend on the count: the
+// steps within the grid stay as they were, however the walk past it is cut.
+TEST_F(Shots, AWideBoxReadsTheGridAtItsStepsWithinIt) {
+  const cBlockGrid::cAddressing grid = State().Blocks().Addressing();
+  // Never solid (stage variable 6, 0, against a random number of -5..-5),
+  // drawing a number at each read.
+  cEdBlock random = g_Stage.m_vecBlocks.front();
+  random.m_vecConds.resize(1);
+  cCond& cond = random.m_vecConds[0];
+  cond.m_cKind = 4;
+  cond.m_cLeftKind = 1;
+  cond.m_cVarScope = 1;
+  cond.m_sVarNum = 6;
+  cond.m_cRightSource = 1;
+  cond.m_nRandLow = cond.m_nRandHigh = -5;
+  // The steps one side of a box took, one by one.
+  auto Steps = [](int32_t nNear, int32_t nFar) {
+    std::vector<int32_t> v;
+    for (int64_t x = nNear;; x += 32) {
+      v.push_back(static_cast<int32_t>(std::min<int64_t>(x, nFar)));
+      if (v.back() >= nFar) return v;
+    }
+  };
+  struct ROW {
+    const char* szName;
+    int32_t L, T, W, H;  // the box
+    int32_t x, y;        // a pixel of the cell with the block
+  };
+  const ROW kRows[] = {
+      {"far column read twice", 330, 200, 40, 20, 360, 210},
+      {"far row and column read twice", 330, 200, 40, 40, 365, 235},
+      {"a block in the near corner", 330, 200, 40, 40, 330, 200},
+      {"a box of two blocks on the cell lines", 320, 192, 64, 64, 383, 255},
+      {"a long box", 100, 300, 500, 33, 590, 330},
+  };
+  cEdShot def = Def(FORMATION_ROW_CENTRED, 1);
+  def.m_cPassBlocks = 0;
+  for (const ROW& row : kRows) {
+    SCOPED_TRACE(row.szName);
+    cShotObj& s = *Fire(def)[0];
+    s.m_nWidth = row.W;
+    s.m_nHeight = row.H;
+    s.m_dX = row.L;
+    s.m_dY = row.T;
+    s.m_dRight = row.L + row.W - 1;
+    s.m_dBottom = row.T + row.H - 1;
+    const int32_t nCell = grid.CellAt(row.x, row.y);
+    State().Blocks().SetBlock(nCell, random, 77);
+    int nReads = 0;
+    for (int32_t y : Steps(row.T, row.T + row.H - 1))
+      for (int32_t x : Steps(row.L, row.L + row.W - 1)) nReads += grid.CellAt(x, y) == nCell;
+    cRandGen expected = State().Work().m_Rand;
+    for (int i = 0; i < nReads; ++i) expected.Next();
+    EXPECT_EQ(HitsBlock(State(), s), 0);
+    EXPECT_GE(nReads, 1);
+    EXPECT_EQ(State().Work().m_Rand.m_nState, expected.m_nState) << nReads << " reads";
+    State().Blocks().EraseBlock(nCell);
+  }
 }
 
 TEST_F(Shots, ShotsLeavePastTheScreenEdgeAndTheStage) {
@@ -467,8 +583,7 @@ TEST_F(Shots, DefinitionsAskingTooMuchOrNothing) {
   // 127 shots in 128 clones, over and over: the list stops at its bound.
   cEdShot flood = Def(FORMATION_EXPLOSION, 127);
   flood.m_cCopies = 127;
-  State().Objects().m_ShotList.clear();
-  for (auto& g : State().Objects().m_ShotGroups) g.clear();
+  ClearShots(State());
   for (int i = 0; i < 3; ++i) FireShotPattern(State(), Shooter(), nullptr, flood);
   EXPECT_EQ(State().Objects().m_ShotList.size(), kMostShotsInFlight);
   // Lightning of no columns, a ring of no radius: nothing, or all at the
@@ -510,8 +625,7 @@ TEST_F(Shots, AShotCommandFiresEveryTenthOfASecondASwordCommandOnce) {
   *cmd.m_pShot = Def(FORMATION_ROW_CENTRED, 2);
   Database.m_vecSwordType.clear();
   Database.m_vecSwordType.resize(1);
-  State().Objects().m_ShotList.clear();
-  for (auto& g : State().Objects().m_ShotGroups) g.clear();
+  ClearShots(State());
   cCmdState shots, sword;
   const CMDCONTEXT shot{Shooter(), nullptr, &shots, cmd, State(), &Shooter()};
   const CMDCONTEXT swing{Shooter(), nullptr, &sword, cmd, State(), &Shooter()};

@@ -307,7 +307,7 @@ TEST_F(Objects, ItemsHeldOrLyingOnACell) {
   EXPECT_EQ(held.m_nWidth, 28);
   EXPECT_EQ(held.m_nKindValue, 12);
   EXPECT_EQ(held.m_nFlying, 1);
-  EXPECT_EQ(held.m_Anim.m_vecAnims.size(), 1u);
+  EXPECT_EQ(held.m_Anim.Anims().size(), 1u);
 
   cItemObj& lying = State().Objects().m_ItemList.emplace_back();
   lying.SetUp(State(), 4, def, 0);

@@ -23,6 +23,7 @@
 #include "base/logs.h"
 #include "base/safe_vector.h"
 #include "base/trunc_int.h"
+#include "bench/curtain_stage.h"
 #include "database/database.h"
 #include "database/post_load_tables.h"
 #include "draw/built_in_tables.h"
@@ -32,6 +33,7 @@
 #include "stage/combat/shot_volley.h"
 #include "stage/drawn_play.h"
 #include "stage/effect_frames.h"
+#include "stage/flow_of_commands.h"
 #include "stage/objects/text_room.h"
 #include "stage/play_fixture.h"
 #include "stage/text_screen.h"
@@ -40,12 +42,7 @@
 
 namespace {
 
-cFlow AuthorFlow(uint8_t cTrigger, std::vector<cFlowCmd> cmds) {
-  cFlow flow;
-  flow.m_cTrigger = cTrigger;
-  for (cFlowCmd& c : cmds) flow.m_vecCmds.push_back(std::move(c));
-  return flow;
-}
+constexpr auto AuthorFlow = FlowOfCommands;
 
 // What the lines of the play's bounds say, whichever bound wrote them: none
 // of them may be written while an author's stage plays.
@@ -1004,6 +1001,26 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
        [this, nFrames = 0]() mutable {
          nFrames = std::min(nFrames + 1, 119);
          EXPECT_EQ(State().Screen().m_EffectList.size(), static_cast<size_t>(nFrames) * 640u);
+       }},
+
+      // Shots in flight.
+      // A bullet curtain: eight turrets each firing rings of 36 shots ten
+      // times a second for a second, then resting half a second, for 1,300
+      // frames. Its shots pile up for ten seconds before the first leave,
+      // past 16,384 (the bound once), and every ring is fired whole: 145
+      // from each turret.
+      {"bullet-curtain",
+       [] {
+         MakeStage(20, 15, kCurtainLevel);
+         AddCurtain(8);
+       },
+       1300, nullptr,
+       [this, nFrames = 0, nMost = size_t{0}]() mutable {
+         nMost = std::max(nMost, State().Objects().m_ShotList.size());
+         if (++nFrames == 1300) {
+           EXPECT_GT(nMost, 18000u);
+           EXPECT_EQ(State().Objects().m_nShotSerial, 8 * 145 * 36);
+         }
        }},
   };
   const char* szStageDir = std::getenv("BRIMVALE_WRITE_AUTHOR_STAGES");

@@ -37,6 +37,7 @@
 #include "stage/commands/command_display.h"
 #include "stage/drawn_play.h"
 #include "stage/effect_frames.h"
+#include "stage/flow_of_commands.h"
 #include "stage/objects/effect_obj.h"
 #include "stage/objects/flow_bounds.h"
 #include "stage/objects/gift_bounds.h"
@@ -51,12 +52,7 @@
 
 namespace {
 
-cFlow HostileFlow(uint8_t cTrigger, std::vector<cFlowCmd> cmds) {
-  cFlow flow;
-  flow.m_cTrigger = cTrigger;
-  for (cFlowCmd& c : cmds) flow.m_vecCmds.push_back(std::move(c));
-  return flow;
-}
+constexpr auto HostileFlow = FlowOfCommands;
 
 int64_t FlowStarts(const cGameObj& chara) {
   int64_t n = 0;
