@@ -151,18 +151,25 @@ int cObjRoot::ClampX(const cPlayState& play, int nMode) {
   return nResult;
 }
 
-bool cObjRoot::HoldInStageX(const cScrollAxis& a) {
-  const int32_t w = m_nWidth;
-  if (m_dX < 0) {
-    m_dX = 0;
+namespace {
+
+// A place held between the stage's outer edges on one axis; true when it
+// had to be moved.
+bool HoldInStage(double& dPos, int32_t nSize, const cScrollAxis& a) {
+  if (dPos < 0) {
+    dPos = 0;
     return true;
   }
-  if (m_dX + w - 1 >= a.m_nOuterLimit) {
-    m_dX = static_cast<double>(a.m_nOuterLimit) - w;
+  if (dPos + nSize - 1 >= a.m_nOuterLimit) {
+    dPos = static_cast<double>(a.m_nOuterLimit) - nSize;
     return true;
   }
   return false;
 }
+
+}  // namespace
+
+bool cObjRoot::HoldInStageX(const cScrollAxis& a) { return HoldInStage(m_dX, m_nWidth, a); }
 
 void cObjRoot::RefreshEdgesX() {
   m_dRight = m_dX + m_nWidth - 1;
@@ -210,18 +217,7 @@ int cObjRoot::ClampY(const cPlayState& play, int nMode) {
   return nResult;
 }
 
-bool cObjRoot::HoldInStageY(const cScrollAxis& a) {
-  const int32_t h = m_nHeight;
-  if (m_dY < 0) {
-    m_dY = 0;
-    return true;
-  }
-  if (m_dY + h - 1 >= a.m_nOuterLimit) {
-    m_dY = static_cast<double>(a.m_nOuterLimit) - h;
-    return true;
-  }
-  return false;
-}
+bool cObjRoot::HoldInStageY(const cScrollAxis& a) { return HoldInStage(m_dY, m_nHeight, a); }
 
 void cObjRoot::RefreshEdgesY() {
   m_dBottom = m_dY + m_nHeight - 1;

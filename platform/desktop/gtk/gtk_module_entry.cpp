@@ -25,6 +25,11 @@ class cModule final : public cGtkModule {
     // would race them.
     gtk_disable_setlocale();
     QuietGtkMessages();
+    // The game's window is an X window wherever an X server is there (on a
+    // Wayland desktop too, through its X server): a dialog on the same
+    // server can be tied to it and kept above it in full screen, where a
+    // Wayland dialog could open under the game. GDK_BACKEND still decides.
+    gdk_set_allowed_backends("x11,*");
     return gtk_init_check(nullptr, nullptr) != FALSE;
   }
 
