@@ -135,7 +135,9 @@ TEST_F(DialogOverGame, TheNameBoxOpensAboveThePictureAtItsPointAndLeavesTheWindo
       bSaved = run.Dir().Has("user_data/Option.dat") &&
                run.Dir().Read("user_data/Option.dat").find("xyz") != std::string::npos;
     }
-    EXPECT_TRUE(bSaved) << "the options were not left with the typed name";
+    EXPECT_TRUE(bSaved) << "the options were not left with the typed name; the report log:\n"
+                        << (run.Dir().Has("Report_Game.txt") ? run.Dir().Read("Report_Game.txt")
+                                                             : std::string("(none)"));
     const cProcessResult r = run.Close(x);
     ASSERT_TRUE(r.bExited) << r.strErr;
     EXPECT_EQ(r.nExitCode, 0) << r.strErr;
