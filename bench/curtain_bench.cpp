@@ -14,7 +14,6 @@
 #include <cstdint>
 
 #include "base/frame_timing.h"
-#include "curtain_stage.h"
 #include "draw/blit.h"
 #include "draw/built_in_tables.h"
 #include "draw/draw_context.h"
@@ -25,6 +24,7 @@
 #include "stage/objects/play_state.h"
 #include "stage/objects/stage_surfaces.h"
 #include "stage/play/play_scene.h"
+#include "tests/stage/curtain_stage.h"
 
 namespace {
 

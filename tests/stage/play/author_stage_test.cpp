@@ -23,7 +23,6 @@
 #include "base/logs.h"
 #include "base/safe_vector.h"
 #include "base/trunc_int.h"
-#include "bench/curtain_stage.h"
 #include "database/database.h"
 #include "database/post_load_tables.h"
 #include "draw/built_in_tables.h"
@@ -31,6 +30,7 @@
 #include "flow/ed_shot.h"
 #include "stage/anime_frames.h"
 #include "stage/combat/shot_volley.h"
+#include "stage/curtain_stage.h"
 #include "stage/drawn_play.h"
 #include "stage/effect_frames.h"
 #include "stage/flow_of_commands.h"
@@ -489,6 +489,53 @@ class AuthorStages : public cPlayFixture {
     }
   }
 
+  struct CASE {
+    const char* szName;
+    std::function<void()> build;
+    int nFrames;  // play frames the test plays (the program plays more)
+    // What the case checks once the play is set up, and after each frame.
+    std::function<void()> afterSetUp = nullptr;
+    std::function<void()> afterFrame = nullptr;
+    // The stage is cleared within its frames (the play ends there).
+    bool bClears = false;
+  };
+
+  // Plays each row whole: status 0, nothing left out, cut or closed.
+  void PlayRows(const std::vector<CASE>& kCases) {
+    const char* szStageDir = std::getenv("BRIMVALE_WRITE_AUTHOR_STAGES");
+    for (const CASE& c : kCases) {
+      SCOPED_TRACE(c.szName);
+      ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
+      c.build();
+      if (szStageDir && *szStageDir) {
+        const std::string strFile = std::string(szStageDir) + "/" + c.szName + ".stg4_783";
+        const std::vector<uint8_t> bytes = g_Stage.SaveToBytes();
+        std::ofstream out(strFile, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good()) << strFile;
+      }
+      StartPlaying();
+      if (c.afterSetUp) c.afterSetUp();
+      for (int i = 0; i < c.nFrames; ++i) {
+        Frames(1);
+        if (c.afterFrame) c.afterFrame();
+        if (c.bClears && Scene().m_nPhase != PLAYPHASE_PLAY) break;
+      }
+      EXPECT_EQ(Scene().m_nPhase, c.bClears ? PLAYPHASE_STAGEEND : PLAYPHASE_PLAY);
+      EXPECT_EQ(TakeCloses(), 0);
+      EXPECT_FALSE(HasRunFailed());
+      ResetRunFailure();
+      EXPECT_EQ(BoundLines(), "");
+      delete m_pScene;
+      m_pScene = nullptr;
+      m_LongEffect.reset();
+      m_Pictures.reset();
+      m_Drawn.reset();
+      m_Anime.reset();
+    }
+  }
+
   int32_t m_nStarted = 0;
   // Effect 1 lasting ten seconds, as a game's fire or aura may, for the
   // case that asks for it.
@@ -501,18 +548,8 @@ class AuthorStages : public cPlayFixture {
   std::optional<cAnimeOneFrames> m_Anime;
 };
 
-TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
-  struct CASE {
-    const char* szName;
-    std::function<void()> build;
-    int nFrames;  // play frames the test plays (the program plays more)
-    // What the case checks once the play is set up, and after each frame.
-    std::function<void()> afterSetUp = nullptr;
-    std::function<void()> afterFrame = nullptr;
-    // The stage is cleared within its frames (the play ends there).
-    bool bClears = false;
-  };
-  const std::vector<CASE> kCases = {
+TEST_F(AuthorStages, CopiesAndTheirLoopsPlayWhole) {
+  PlayRows({
       // Copies of one definition and their loops.
       {"copied-walkers",
        [] {
@@ -590,7 +627,11 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
              ASSERT_EQ(run.m_One.nIndex, -1);
            }
        }},
+  });
+}
 
+TEST_F(AuthorStages, TheBlockGridHoldsTheLargestStages) {
+  PlayRows({
       // The block grid.
       {"largest-grid",
        [] {
@@ -607,7 +648,11 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
        // The player falls out and dies, and the stage starts again (its
        // frames counted from 0), every 63 frames.
        [this] { EXPECT_LE(State().Clock().m_nFrames, 62); }},
+  });
+}
 
+TEST_F(AuthorStages, TrailsLabelsAndEffectsStayWithinTheirRooms) {
+  PlayRows({
       // Pictures, texts and effects. A trail of pictures left at the
       // player's place past the 1,024 the screen once held: every one kept.
       {"picture-trail",
@@ -666,7 +711,11 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
                    static_cast<size_t>((nFrames - 1) / 31 + 1) * 1024u)
              << nFrames;
        }},
+  });
+}
 
+TEST_F(AuthorStages, CrowdsKeepEveryStartSummonShotAndSound) {
+  PlayRows({
       // Crowds: flow starts, summons, shots and gifts.
       // A thousand copies, each starting a flow of the stage's start of 250
       // commands at every step: the last in the list starts it as the
@@ -708,7 +757,11 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          EXPECT_EQ(g_PlayData.m_nBgm, 1);
          Requests() = PLAYREQUESTS{};
        }},
+  });
+}
 
+TEST_F(AuthorStages, LoopsAndSubroutinesPlayWhole) {
+  PlayRows({
       // Loops and subroutines: lists whose loops end unroll whole however
       // long their set-up takes, and a crowd's subroutines keep every call.
       // 215 different enemies, each repeating 20 waits 999 times: 4.3
@@ -734,7 +787,11 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          m_nStarted = 0;
        },
        [this] { EachCalledWhole(501); }},
+  });
+}
 
+TEST_F(AuthorStages, RepeatedPicturesCostOnceAndLaterOnesShow) {
+  PlayRows({
       // Pictures that repeat, and pictures found by their ID.
       // Copies that cover each other cost one, and a picture shown after
       // them always shows. A 128 x 128 picture left at the standing hero at
@@ -838,7 +895,11 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          }
          ASSERT_EQ(pictures.size(), static_cast<size_t>(nFrames) * 20 + 1);
        }},
+  });
+}
 
+TEST_F(AuthorStages, LongAndRepeatedTextsShowWhole) {
+  PlayRows({
       // Long and repeated texts, drawn.
       // A credits roll of 2,000 lines (32,002 pixels) as one message on a
       // stage that scrolls down by itself: every line the screen shows is
@@ -896,7 +957,11 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
            EXPECT_GT(nShownIn, static_cast<int>(cTextRoom::kMostTexts));
          }
        }},
+  });
+}
 
+TEST_F(AuthorStages, GiantsAndLargeBoxesPlay) {
+  PlayRows({
       // Giants and large boxes: their block tests reach cells far outside
       // the grid, which answer as the stage's edge does.
       // A player 88 pixels tall made ten times its size before the stage
@@ -964,6 +1029,11 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          Item(9, 13).m_vecCmds.push_back(clear);
        },
        10, nullptr, nullptr, true},
+  });
+}
+
+TEST_F(AuthorStages, AnimationsAndEffectsStayBounded) {
+  PlayRows({
       // Animations and effects. A lead-in animation that winds up for a
       // tenth, holds its pose for the wait and then lingers five seconds,
       // started again every 12 frames: each character keeps the two or
@@ -1002,59 +1072,32 @@ TEST_F(AuthorStages, PlayWholeWithNothingLeftOut) {
          nFrames = std::min(nFrames + 1, 119);
          EXPECT_EQ(State().Screen().m_EffectList.size(), static_cast<size_t>(nFrames) * 640u);
        }},
+  });
+}
 
+TEST_F(AuthorStages, ABulletCurtainPlaysUncut) {
+  PlayRows({
       // Shots in flight.
       // A bullet curtain: eight turrets each firing rings of 36 shots ten
-      // times a second for a second, then resting half a second, for 1,300
-      // frames. Its shots pile up for ten seconds before the first leave,
-      // past 16,384 (the bound once), and every ring is fired whole: 145
-      // from each turret.
+      // times a second for a second, then resting half a second. Its shots
+      // pile up for ten seconds before the first leave, past 16,384 (the
+      // bound once), and keep some 20,000 in flight from then on: played
+      // for 800 frames, five seconds past that, every ring is fired whole,
+      // 90 from each turret.
       {"bullet-curtain",
        [] {
          MakeStage(20, 15, kCurtainLevel);
          AddCurtain(8);
        },
-       1300, nullptr,
+       800, nullptr,
        [this, nFrames = 0, nMost = size_t{0}]() mutable {
          nMost = std::max(nMost, State().Objects().m_ShotList.size());
-         if (++nFrames == 1300) {
-           EXPECT_GT(nMost, 18000u);
-           EXPECT_EQ(State().Objects().m_nShotSerial, 8 * 145 * 36);
+         if (++nFrames == 800) {
+           EXPECT_GT(nMost, 20000u);
+           EXPECT_EQ(State().Objects().m_nShotSerial, 8 * 90 * 36);
          }
        }},
-  };
-  const char* szStageDir = std::getenv("BRIMVALE_WRITE_AUTHOR_STAGES");
-  for (const CASE& c : kCases) {
-    SCOPED_TRACE(c.szName);
-    ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
-    c.build();
-    if (szStageDir && *szStageDir) {
-      const std::string strFile = std::string(szStageDir) + "/" + c.szName + ".stg4_783";
-      const std::vector<uint8_t> bytes = g_Stage.SaveToBytes();
-      std::ofstream out(strFile, std::ios::binary);
-      out.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
-      ASSERT_TRUE(out.good()) << strFile;
-    }
-    StartPlaying();
-    if (c.afterSetUp) c.afterSetUp();
-    for (int i = 0; i < c.nFrames; ++i) {
-      Frames(1);
-      if (c.afterFrame) c.afterFrame();
-      if (c.bClears && Scene().m_nPhase != PLAYPHASE_PLAY) break;
-    }
-    EXPECT_EQ(Scene().m_nPhase, c.bClears ? PLAYPHASE_STAGEEND : PLAYPHASE_PLAY);
-    EXPECT_EQ(TakeCloses(), 0);
-    EXPECT_FALSE(HasRunFailed());
-    ResetRunFailure();
-    EXPECT_EQ(BoundLines(), "");
-    delete m_pScene;
-    m_pScene = nullptr;
-    m_LongEffect.reset();
-    m_Pictures.reset();
-    m_Drawn.reset();
-    m_Anime.reset();
-  }
+  });
 }
 
 }  // namespace
