@@ -550,7 +550,6 @@ class AuthorStages : public cPlayFixture {
 
 TEST_F(AuthorStages, CopiesAndTheirLoopsPlayWhole) {
   PlayRows({
-      // Copies of one definition and their loops.
       {"copied-walkers",
        [] {
          AuthorBase();
@@ -632,7 +631,6 @@ TEST_F(AuthorStages, CopiesAndTheirLoopsPlayWhole) {
 
 TEST_F(AuthorStages, TheBlockGridHoldsTheLargestStages) {
   PlayRows({
-      // The block grid.
       {"largest-grid",
        [] {
          // The largest stage the grid takes (2^26 cells with its margins),
@@ -716,7 +714,6 @@ TEST_F(AuthorStages, TrailsLabelsAndEffectsStayWithinTheirRooms) {
 
 TEST_F(AuthorStages, CrowdsKeepEveryStartSummonShotAndSound) {
   PlayRows({
-      // Crowds: flow starts, summons, shots and gifts.
       // A thousand copies, each starting a flow of the stage's start of 250
       // commands at every step: the last in the list starts it as the
       // first does.
@@ -792,7 +789,6 @@ TEST_F(AuthorStages, LoopsAndSubroutinesPlayWhole) {
 
 TEST_F(AuthorStages, RepeatedPicturesCostOnceAndLaterOnesShow) {
   PlayRows({
-      // Pictures that repeat, and pictures found by their ID.
       // Copies that cover each other cost one, and a picture shown after
       // them always shows. A 128 x 128 picture left at the standing hero at
       // every step for an hour (216,000 copies), and a warning shown after
@@ -900,7 +896,6 @@ TEST_F(AuthorStages, RepeatedPicturesCostOnceAndLaterOnesShow) {
 
 TEST_F(AuthorStages, LongAndRepeatedTextsShowWhole) {
   PlayRows({
-      // Long and repeated texts, drawn.
       // A credits roll of 2,000 lines (32,002 pixels) as one message on a
       // stage that scrolls down by itself: every line the screen shows is
       // drawn where it belongs, at points all down the roll to its end.
@@ -1077,7 +1072,6 @@ TEST_F(AuthorStages, AnimationsAndEffectsStayBounded) {
 
 TEST_F(AuthorStages, ABulletCurtainPlaysUncut) {
   PlayRows({
-      // Shots in flight.
       // A bullet curtain: eight turrets each firing rings of 36 shots ten
       // times a second for a second, then resting half a second. Its shots
       // pile up for ten seconds before the first leave, past 16,384 (the
