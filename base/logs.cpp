@@ -152,6 +152,14 @@ int ReportInit(const char* szPath) {
 
 const std::string& GetReportPath() { return ReportPath(); }
 
+void ForgetReportLog() {
+  ReportPath().clear();
+  cReportRepeats& r = Repeats();
+  std::lock_guard<std::mutex> hold(r.lock);
+  r.causes.clear();
+  ForgetHeldBackBoxes();
+}
+
 int ReportF(const char* szFormat, ...) {
   std::FILE* fp = OpenReportLine();
   if (!fp) return 0;

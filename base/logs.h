@@ -31,6 +31,9 @@ void FlushReportRepeats();
 int ReportFDebug(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 int ReportFError(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 const std::string& GetReportPath();
+// No report log until the next ReportInit: its lines are dropped, and the
+// counts of repeated warnings and the boxes held back are forgotten.
+void ForgetReportLog();
 
 int ShowMessageBox(const char* szText, const char* szCaption, uint32_t uType);
 int ErrorBox(const char* szText);

@@ -6,11 +6,13 @@
 #include <cstdlib>
 
 #include "platform/desktop/desktop_backend.h"
+#include "support/between_tests.h"
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   plat::desktop::InstallDesktopBackend();
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(NewFreshStateListener());
   return RUN_ALL_TESTS();
 }
