@@ -50,3 +50,7 @@ cFreshStateStep::cFreshStateStep(int nFloor, void (*pfnPut)(), void (*pfnTake)()
 }
 
 testing::TestEventListener* NewFreshStateListener() { return new cFreshStateListener; }
+
+void PutFreshState() {
+  for (const FRESHSTATESTEP& step : FreshStateSteps()) step.pfnPut();
+}

@@ -23,5 +23,9 @@ class cFreshStateStep {
   cFreshStateStep(int nFloor, void (*pfnPut)(), void (*pfnTake)() = nullptr);
 };
 
-// The listener every test program appends once, in its main.
+// The listener every test program appends once, in its main: it takes what
+// the program's objects installed, and puts everything back after each
+// test.
 testing::TestEventListener* NewFreshStateListener();
+// What the listener does after each test (its tests call it themselves).
+void PutFreshState();

@@ -5,10 +5,12 @@
 
 #include "platform/null/null_backend.h"
 #include "support/between_tests.h"
+#include "support/whole_run.h"
 
 int main(int argc, char** argv) {
   plat::null::InstallNullBackend();
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(NewFreshStateListener());
+  testing::UnitTest::GetInstance()->listeners().Append(NewWholeRunListener(argv[0]));
   return RUN_ALL_TESTS();
 }

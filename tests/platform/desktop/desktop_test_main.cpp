@@ -7,6 +7,7 @@
 
 #include "platform/desktop/desktop_backend.h"
 #include "support/between_tests.h"
+#include "support/whole_run.h"
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
   plat::desktop::InstallDesktopBackend();
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(NewFreshStateListener());
+  testing::UnitTest::GetInstance()->listeners().Append(NewWholeRunListener(argv[0]));
   return RUN_ALL_TESTS();
 }
