@@ -1,11 +1,13 @@
 // The play bounds what the loops of the lists it holds added, each distinct
-// list once however many copies run it, and only while something holds it:
-// characters whose loops add much come and go all through a play. A list
-// that does not fit ends the play with a line and a box that name it, and
-// is never played cut short.
+// list once however many copies run it. A list built for a definition is
+// kept for the stage, so a summon finds it built even when no character of
+// its kind is left; when the lists kept leave no room for a new one, those
+// no object runs give way. A list that does not fit ends the play with a
+// line and a box that name it, and is never played cut short.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/exit_status.h"
 #include "base/logs.h"
@@ -65,7 +67,8 @@ TEST_F(UnrolledFlows, WhatTheLoopsAddedCountsOnceWhileItIsHeld) {
   StartPlaying();
   const int64_t nPlaced = 998 + 98;
   EXPECT_EQ(Held(), nPlaced);
-  EXPECT_EQ(State().Work().m_FlowLibrary.Held(), 2u);
+  // The characters' flows, the item's commands and the player's (no) flows.
+  EXPECT_EQ(State().Work().m_FlowLibrary.Held(), 3u);
 
   // Summons of one definition, one a frame, each living six frames: one
   // list, however many hold it.
@@ -74,9 +77,17 @@ TEST_F(UnrolledFlows, WhatTheLoopsAddedCountsOnceWhileItIsHeld) {
     EXPECT_EQ(Held(), nPlaced + 19998);
     Frames(1);
   }
-  // Summons of definitions that differ: each list counts while one of its
-  // characters lives. Over the play they add more than the bound, at once
-  // the few that live.
+  // Once the last of them is gone, the next summon finds the list built.
+  Frames(10);
+  EXPECT_EQ(Held(), nPlaced + 19998);
+  const cPlayFlow* pBuilt = SummonRepeater(20000).m_vecFlowStates.At(0).m_pFlow;
+  Frames(10);
+  EXPECT_EQ(SummonRepeater(20000).m_vecFlowStates.At(0).m_pFlow, pBuilt);
+  EXPECT_EQ(Held(), nPlaced + 19998);
+
+  // Summons of definitions that differ: over the play they add more than
+  // the bound. The lists kept make way for a new one when it needs their
+  // room and no character runs them; a list some character runs stays.
   const int32_t nEach = 1000000;
   int64_t nMost = 0;
   for (int i = 0; i < 12; ++i) {
@@ -85,13 +96,15 @@ TEST_F(UnrolledFlows, WhatTheLoopsAddedCountsOnceWhileItIsHeld) {
     Frames(1);
   }
   EXPECT_GT(12 * int64_t{nEach}, cFlowBounds::kHeldUnrolledCmds);
-  EXPECT_LE(nMost, nPlaced + 7 * int64_t{nEach + 12});
+  EXPECT_LE(nMost, cFlowBounds::kHeldUnrolledCmds);
   EXPECT_FALSE(HasRunFailed());
   Frames(10);
   EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_PLAY);
-  EXPECT_EQ(Held(), nPlaced);
+  EXPECT_GE(Held(), nPlaced + nEach + 11);
+  // The stage's objects go, and the lists with them.
   ClearObjects(State());
   EXPECT_EQ(Held(), 0);
+  EXPECT_EQ(State().Work().m_FlowLibrary.Held(), 0u);
 }
 
 // Lists that held together would add more than the bound: the one that
