@@ -94,9 +94,14 @@ int64_t UnrollPlayLoops(cPlayState& play, cPlayCmds& cmds, int64_t nAdded,
                         const std::string& strWhose, int32_t nFlow) {
   cFlowBounds& bounds = play.Work().m_FlowBounds;
   if (bounds.m_bFlowsRefused) return 0;
-  const int64_t nMostAdded = std::max<int64_t>(bounds.UnrollRoom() - nAdded, 0);
-  const int64_t nResult =
+  int64_t nMostAdded = std::max<int64_t>(bounds.UnrollRoom() - nAdded, 0);
+  int64_t nResult =
       UnrollLoops(cmds.m_vecOrder, bounds.UnrollSteps(play.Clock().m_nFrames), nMostAdded);
+  // The lists kept for definitions that no object runs now make way.
+  if (nResult == kUnrollTooLarge && play.Work().m_FlowLibrary.ReleaseIdle()) {
+    nMostAdded = std::max<int64_t>(bounds.UnrollRoom() - nAdded, 0);
+    nResult = UnrollLoops(cmds.m_vecOrder, bounds.UnrollSteps(play.Clock().m_nFrames), nMostAdded);
+  }
   if (nResult >= 0) return nResult;
   RefuseUnroll(play, nResult, strWhose, nFlow, cmds.m_vecWritten.size(), nMostAdded);
   return nResult;

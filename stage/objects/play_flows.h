@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "flow/flow.h"
+#include "stage/objects/cmd_order.h"
 #include "stage/objects/unroll_charge.h"
 
 // An animation a flow starts when its step count reaches nStart.
@@ -49,7 +50,7 @@ class cPlayCmds {
   const cFlowCmd& At(int32_t j) const { return *m_vecOrder[static_cast<size_t>(j)]; }
 
   CMD_VECTOR m_vecWritten;
-  std::vector<const cFlowCmd*> m_vecOrder;
+  CMDORDER m_vecOrder;
 };
 
 // What the instance of a command is prepared from, besides the command and

@@ -146,7 +146,7 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   DebugLogF("In SetStage bLoadStage = %d", bLoadStage);
   m_State.Clock().m_nFrames = 0;
   m_State.Work().m_FlowBounds.NewStage();
-  m_State.Work().m_FlowLibrary.NewStage();
+  m_State.Work().m_FlowLibrary.Clear();
   m_State.Work().m_Starts.NewStage();
   m_State.Work().m_Gifts.NewStage();
   // The players take their input records from the state's.

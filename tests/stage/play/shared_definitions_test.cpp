@@ -328,8 +328,8 @@ TEST_F(SharedDefinitions, ACopyTakesEachRunWithItsOwnCommands) {
 
 // After its flow list changes, a character's runs pair with its flows
 // again: each run's index is its place, it holds the sets of the flows it
-// runs and no other (a set an item gave goes with its last flow, and what
-// its loops added with it), and the play counts the runs there are.
+// runs and no other (a set an item gave goes with its last flow; the play
+// keeps it built for the stage), and the play counts the runs there are.
 TEST_F(SharedDefinitions, RunsPairWithTheirFlowsAfterTheListChanges) {
   cFlow own = IdleFlow({Command(CMD_WAIT, {})});
   own.m_cId = 1;
@@ -369,11 +369,17 @@ TEST_F(SharedDefinitions, RunsPairWithTheirFlowsAfterTheListChanges) {
   RemoveFlow(player, 1);
   EXPECT_TRUE(AtTheirPlaces());
   EXPECT_EQ(bounds.HeldRuns(), nRuns + 2);
-  Change(2, 2);  // every flow of ID 2 erased: the set goes
+  Change(2, 2);  // every flow of ID 2 erased: the player lets the set go
   EXPECT_EQ(FlowLetters(player), "");
   EXPECT_TRUE(player.m_vecFlowSets.empty());
   EXPECT_EQ(bounds.HeldRuns(), nRuns - 1);
-  EXPECT_EQ(bounds.HeldUnrolledCmds(), nUnrolled);
+  EXPECT_TRUE(RunsHoldTheirFlows(player));
+  // The play keeps the list it built for the stage: given again, the flows
+  // are found built.
+  EXPECT_EQ(bounds.HeldUnrolledCmds(), nUnrolled + 16);
+  Change(0, 0);
+  EXPECT_EQ(FlowLetters(player), "BB");
+  EXPECT_EQ(bounds.HeldUnrolledCmds(), nUnrolled + 16);
   EXPECT_TRUE(RunsHoldTheirFlows(player));
 }
 
