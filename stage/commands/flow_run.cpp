@@ -179,13 +179,37 @@ bool IsFresh(const cCmdState& inst, cFlowState& run, cPlayState& play) {
 void Settle(cFlowState& run, cPlayState& play) {
   if (run.m_nInUse > 0 || !run.m_pFlow) return;
   if (run.m_nRunning && !run.m_nHalted) {
+    // The finished commands from the first one not passed yet: their
+    // records lie in command order, one perhaps in the state and the rest
+    // side by side in the run's list. A step may have begun a great many
+    // parallel ones, so they go in one pass, a record that stays (its
+    // instance other than fresh) moving up over those that went.
     const int32_t nCount = run.CmdCount();
+    cCmdStatePool& pool = play.Work().m_CmdStates;
+    std::vector<LIVECMD>* pList = run.m_pRun ? &run.m_pRun->m_vecLive : nullptr;
+    std::vector<LIVECMD>::iterator itRead, itWrite;
+    if (pList)
+      itRead = itWrite =
+          std::lower_bound(pList->begin(), pList->end(), run.m_nDoneBelow, PlaceBefore);
     while (run.m_nDoneBelow < nCount) {
-      LIVECMD* p = FindLive(run, run.m_nDoneBelow);
-      if (!p || !p->Done()) break;
-      if (!p->pInst || IsFresh(*p->pInst, run, play)) DropLive(run, *p, play);
+      const int32_t j = run.m_nDoneBelow;
+      if (run.m_One.nIndex == j) {
+        if (!run.m_One.Done()) break;
+        if (!run.m_One.pInst || IsFresh(*run.m_One.pInst, run, play))
+          DropLive(run, run.m_One, play);
+      } else {
+        if (!pList || itRead == pList->end() || itRead->nIndex != j || !itRead->Done()) break;
+        if (!itRead->pInst || IsFresh(*itRead->pInst, run, play)) {
+          pool.Give(std::move(itRead->pInst));
+        } else {
+          if (itWrite != itRead) *itWrite = std::move(*itRead);
+          ++itWrite;
+        }
+        ++itRead;
+      }
       ++run.m_nDoneBelow;
     }
+    if (pList) pList->erase(itWrite, itRead);
   } else {
     // Its next start begins every command anew: only what a fresh instance
     // would not be is kept.
