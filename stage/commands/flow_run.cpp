@@ -225,6 +225,28 @@ void Settle(cFlowState& run, cPlayState& play) {
   if (run.m_pRun && run.m_pRun->IsEmpty()) run.m_pRun.reset();
 }
 
+// The commands one step or start of a run runs, told to the play's watch
+// of its frames as it ends.
+class cRunWork {
+ public:
+  cRunWork(const cFlowState& run, const cGameObj& chara, cPlayState& play)
+      : m_pFlow(run.m_pFlow), m_Run(run), m_Chara(chara), m_Play(play) {}
+  ~cRunWork() {
+    if (m_nCmds > 0 && m_pFlow)
+      m_Play.Work().m_WorkWatch.NoteFlow(*m_pFlow, m_Run, m_Chara, m_nCmds);
+  }
+  cRunWork(const cRunWork&) = delete;
+  cRunWork& operator=(const cRunWork&) = delete;
+  void Count() { ++m_nCmds; }
+
+ private:
+  const cPlayFlow* m_pFlow;
+  const cFlowState& m_Run;
+  const cGameObj& m_Chara;
+  cPlayState& m_Play;
+  int64_t m_nCmds = 0;
+};
+
 // A step or start of a run under way.
 class cRunInUse {
  public:
@@ -336,7 +358,7 @@ void ClearRemain(cFlowState& run) {
 // in its start. The caller holds the owner's flows (cFlowHold), so the
 // commands cannot take this run away under the loop; one that erased it
 // ends the loop.
-void RunAtStageStart(cFlowState& run, cGameObj& chara, cPlayState& play) {
+void RunAtStageStart(cFlowState& run, cGameObj& chara, cPlayState& play, cRunWork& work) {
   const std::array<CMDROW, CMD_KIND_COUNT>& rows = play.Commands().Rows;
   cRunCmdOwner owner(run, 0, nullptr);
   run.m_cBreak = 0;
@@ -344,6 +366,7 @@ void RunAtStageStart(cFlowState& run, cGameObj& chara, cPlayState& play) {
     const cFlowCmd& cmd = run.Cmd(j);
     // The kinds before the flow operation move, turn, fire or summon.
     if (cmd.m_cKind < CMD_FLOW_OP || cmd.m_cParallel == 0) continue;
+    work.Count();
     if (KeepsNothing(play, cmd) && !HoldsRecordOf(run, j)) {
       // A command that keeps nothing, and that the run holds nothing of,
       // runs as a plain list runs it: its bindings, its one step, and
@@ -469,7 +492,8 @@ void Start(cFlowState& run, cGameObj& chara, cPlayState& play) {
   if (run.CmdCount() == 0 || flow.m_cTrigger != TRIGGER_STAGE_START) return;
   // Before the stage starts only what takes no time runs, all at once.
   const cRunInUse use(run, play);
-  RunAtStageStart(run, chara, play);
+  cRunWork work(run, chara, play);
+  RunAtStageStart(run, chara, play, work);
   Stop(run, chara, play);
 }
 
@@ -478,6 +502,7 @@ int Step(cFlowState& run, cGameObj& chara, cPlayState& play) {
   const int32_t nCount = run.CmdCount();
   if (nCount == 0) return 1;
   const cRunInUse use(run, play);
+  cRunWork work(run, chara, play);
   // A parallel last command that still runs moves current past the end:
   // the bound keeps the loop inside the list. The commands before the
   // first unfinished one are passed over as finished.
@@ -489,6 +514,7 @@ int Step(cFlowState& run, cGameObj& chara, cPlayState& play) {
       if (!IsWaitingMessage(&cmd) && cmd.m_cParallel == 0) run.m_cMessageShown = 0;
     }
     const uint32_t nStarts = run.m_nStarts;
+    work.Count();
     if (run.Cmd(i).m_cParallel == 1) {
       const int nFinished = StepCmd(run, i, chara, play);
       // Started again by this command: the run goes on from its first
