@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/logs.h"
+#include "stage/far_past_lines.h"
 #include "stage/objects/game_obj.h"
 #include "support/temp_folder.h"
 
@@ -44,14 +44,7 @@ class FrameWorkWatch : public ::testing::Test {
     m_nNowMs += nMs;
     return m_Watch.EndFrame(nFrame, m_nNowMs);
   }
-  // The report log's lines that name a frame.
-  std::vector<std::string> Lines() {
-    std::istringstream log(m_Dir.Read("Report_Game.txt"));
-    std::vector<std::string> vecLines;
-    for (std::string strLine; std::getline(log, strLine);)
-      if (strLine.find("far past its time") != std::string::npos) vecLines.push_back(strLine);
-    return vecLines;
-  }
+  std::vector<std::string> Lines() { return FarPastLines(m_Dir.Read("Report_Game.txt")); }
 
   cTempFolder m_Dir;
   cFrameWorkWatch m_Watch;

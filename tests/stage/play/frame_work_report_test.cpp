@@ -7,11 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "stage/objects/frame_work_watch.h"
+#include "stage/far_past_lines.h"
 #include "stage/objects/game_obj.h"
 #include "stage/play_fixture.h"
 
@@ -56,14 +55,7 @@ class FrameWorkReport : public cPlayFixture {
     gem.m_strName = "gem";
     for (cFlowCmd& cmd : Nest(nOuter, 1)) gem.m_vecCmds.push_back(std::move(cmd));
   }
-  // The report log's lines that name a frame.
-  std::vector<std::string> Lines() {
-    std::istringstream log(m_Dir.Read("Report_Game.txt"));
-    std::vector<std::string> vecLines;
-    for (std::string strLine; std::getline(log, strLine);)
-      if (strLine.find("far past its time") != std::string::npos) vecLines.push_back(strLine);
-    return vecLines;
-  }
+  std::vector<std::string> Lines() { return FarPastLines(m_Dir.Read("Report_Game.txt")); }
 };
 
 TEST_F(FrameWorkReport, AFrameThatRunsASecondNamesTheListThatDidItsWork) {
