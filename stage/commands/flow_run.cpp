@@ -74,8 +74,9 @@ LIVECMD* FindLive(cFlowState& run, int32_t j) {
   if (run.m_One.nIndex == j) return &run.m_One;
   if (!run.m_pRun) return nullptr;
   std::vector<LIVECMD>& v = run.m_pRun->m_vecLive;
-  // Most often the newest.
-  if (!v.empty() && v.back().nIndex == j) return &v.back();
+  // Most often the newest, or the next command, which has none yet.
+  if (v.empty() || v.back().nIndex < j) return nullptr;
+  if (v.back().nIndex == j) return &v.back();
   const auto it = std::lower_bound(v.begin(), v.end(), j, PlaceBefore);
   return it != v.end() && it->nIndex == j ? &*it : nullptr;
 }
@@ -93,7 +94,10 @@ LIVECMD& AddLive(cFlowState& run, int32_t j) {
     return run.m_One;
   }
   std::vector<LIVECMD>& v = run.Run().m_vecLive;
-  const auto it = std::lower_bound(v.begin(), v.end(), j, PlaceBefore);
+  // Most often after every record the run holds.
+  const auto it = v.empty() || v.back().nIndex < j
+                      ? v.end()
+                      : std::lower_bound(v.begin(), v.end(), j, PlaceBefore);
   LIVECMD& live = *v.emplace(it);
   live.nIndex = j;
   return live;
