@@ -20,6 +20,7 @@
 #include "stage/objects/command_param.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/move_direction.h"
+#include "stage/objects/object_names.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/player_obj.h"
 
@@ -105,15 +106,6 @@ int64_t UnrollPlayLoops(cPlayState& play, cPlayCmds& cmds, int64_t nAdded,
   if (nResult >= 0) return nResult;
   RefuseUnroll(play, nResult, strWhose, nFlow, cmds.m_vecWritten.size(), nMostAdded);
   return nResult;
-}
-
-std::string CharaName(const std::string& strName) {
-  return strName.empty() ? std::string("a character without a name")
-                         : "the character \"" + strName + "\"";
-}
-
-std::string ItemName(const std::string& strName) {
-  return strName.empty() ? std::string("an item without a name") : "the item \"" + strName + "\"";
 }
 
 // An object's flows would take more run states than the play holds at once:

@@ -32,6 +32,15 @@ struct ANIMCUE {
   int32_t bHold = 0;       // its hold frame lasts the command's time
 };
 
+// The commands that the runs of one shared list (a definition's flow, an
+// item definition's commands) ran in one frame of the play: counted by the
+// play's watch of its frames (frame_work_watch.h), which numbers its frames
+// from 1 and so starts a count afresh in each.
+struct WORKTALLY {
+  uint32_t nFrame = 0;
+  int64_t nCmds = 0;
+};
+
 // A command list as the play runs it: the list as its definition holds it
 // (loops and all), and the order the play runs, each entry one of those
 // commands. The order points into the list, so a list is moved, never
@@ -92,6 +101,8 @@ class cPlayFlow {
   // The cues of its runs by their preparation's key (their commands' times
   // depend on it), worked out when the first such run starts.
   mutable std::map<uint32_t, std::vector<ANIMCUE>> m_mapCues;
+  // What its runs ran in the frame, whoever runs them.
+  mutable WORKTALLY m_Work;
 };
 
 // The flows of one definition.
@@ -108,6 +119,8 @@ class cCmdSet {
  public:
   cPlayCmds m_Cmds;
   cUnrollCharge m_Unrolled;
+  // What the items of it ran in the frame.
+  mutable WORKTALLY m_Work;
 };
 
 // The commands of a shared list that one object has changed: its own
