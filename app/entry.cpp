@@ -169,7 +169,10 @@ int WinMain(const char* szCmdLine, int nCmdShow) {
                            kClientWidth, kClientHeight, kMainWindowStyle, 0, 0, 0, 0, 0);
   if (!plat::OpenPresenterWindow(kClientWidth, kClientHeight)) {
     const char* szNoWindow = "ウインドウが生成出来ません！";
-    ErrorBox(szNoWindow);
+    // With no display, nobody could see the box: the line on standard error
+    // carries its text alone, and nothing (GTK above all) is started on a
+    // display that is not there.
+    if (!plat::PresenterFoundNoDisplay()) ErrorBox(szNoWindow);
     std::string strWhy = plat::GetPresenterOpenError();
     if (strWhy.empty()) strWhy = "cannot make the main window";
     // The log made for this run says why it ended, as standard error does.

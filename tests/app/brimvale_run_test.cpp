@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -187,7 +188,7 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"},
        "brimvale: no display (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless to "
        "play without a window: ウインドウが生成出来ません！",
-       false,
+       true,  // its box could be seen by nobody: the line carries its text
        false,
        "ウインドウが生成出来ません！ (no display (DISPLAY and WAYLAND_DISPLAY are not set); run "
        "with --headless to play without a window)"},
@@ -237,10 +238,11 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
   std::filesystem::remove(plat::FallbackInstanceLockPath(m_Dir.Path()), ec);
 }
 
-// A run that finds no display to open its window on says so in the
-// program's own lines alone, naming the display it could not open, however
-// little the environment tells the libraries that look for one: they write
-// nothing of their own.
+// A run that finds no display to open its window on says so in one line,
+// naming the display it could not open and followed by the text of the box
+// nobody could see, however little the environment tells the libraries that
+// look for one: they write nothing of their own, the box is not echoed, and
+// the dialogs' toolkit is never started on a display that is not there.
 TEST_F(BrimvaleRun, ARunWithoutADisplayWritesOnlyItsOwnLines) {
   const std::vector<std::string> noDisplay = {"DISPLAY",         "WAYLAND_DISPLAY",
                                               "WAYLAND_SOCKET",  "XDG_RUNTIME_DIR",
@@ -272,18 +274,14 @@ TEST_F(BrimvaleRun, ARunWithoutADisplayWritesOnlyItsOwnLines) {
         RunProcess({ProgramPath(), "--frames", "1000000"}, env, m_Dir.Path(), kRunBound);
     ASSERT_TRUE(r.bExited);
     EXPECT_EQ(r.nExitCode, 1);
-    ASSERT_FALSE(r.strErr.empty());
-    for (size_t nPos = 0; nPos < r.strErr.size();) {
-      const size_t nEnd = r.strErr.find('\n', nPos);
-      ASSERT_NE(nEnd, std::string::npos) << "a line left open: " << r.strErr;
-      const std::string strLine = r.strErr.substr(nPos, nEnd - nPos);
-      EXPECT_TRUE(strLine.rfind("brimvale: ", 0) == 0 || strLine.rfind("brimvale box [", 0) == 0)
-          << strLine;
-      nPos = nEnd + 1;
-    }
-    EXPECT_NE(r.strErr.find(c.szReason), std::string::npos) << r.strErr;
-    EXPECT_NE(r.strErr.find("; run with --headless to play without a window: "), std::string::npos)
-        << r.strErr;
+    const std::string strTail = plat::Cp932ToUtf8(
+        "; run with --headless to play without a window: ウインドウが生成出来ません！\n");
+    const std::string& strErr = r.strErr;
+    EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << strErr;
+    EXPECT_EQ(strErr.rfind(c.szReason, 0), 0u) << strErr;
+    EXPECT_TRUE(strErr.size() > strTail.size() &&
+                strErr.compare(strErr.size() - strTail.size(), strTail.size(), strTail) == 0)
+        << strErr;
   }
 }
 
