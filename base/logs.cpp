@@ -160,6 +160,7 @@ void ForgetReportLog() {
   std::lock_guard<std::mutex> hold(r.lock);
   r.causes.clear();
   ForgetHeldBackBoxes();
+  ForgetNeededFileFailure();
 }
 
 int ReportF(const char* szFormat, ...) {

@@ -81,6 +81,8 @@ bool GetNeededFileFailure(std::string& strCause, std::string& strOwnText) {
 void ForgetNeededFileFailure() {
   cUnreadNotes& n = Notes();
   std::lock_guard<std::mutex> hold(n.lock);
+  n.strPath.clear();
+  n.strWhy.clear();
   n.bNeeded = false;
   n.strNeededCause.clear();
   n.strNeededOwnText.clear();

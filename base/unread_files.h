@@ -32,5 +32,5 @@ void NoteNeededFileFailed(const std::string& strPath, const std::string& strOwnT
 // That cause: DescribeUnreadFile of the file, and its own words; false when
 // no needed file failed.
 bool GetNeededFileFailure(std::string& strCause, std::string& strOwnText);
-// A new run (a new report log) starts with none.
+// A new run (a new report log) starts with none, and with no reader's note.
 void ForgetNeededFileFailure();
