@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
   // GTK's key simulation sends core X events, which GDK reads only when it
   // is not reading the input extension's.
   setenv("GDK_CORE_DEVICE_EVENTS", "1", 1);
+  // GTK's own theme, whose colours the tests look for.
+  setenv("GTK_THEME", "Adwaita", 1);
   // A GTK critical is a widget misused, most often one already destroyed:
   // fatal here, so the test that causes it fails. Widgets come from the
   // general allocator, where the sanitizer build sees one used after it
