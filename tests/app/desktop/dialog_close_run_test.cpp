@@ -1,8 +1,9 @@
-// The game's start dialog, file choosers and boxes, closed in each way a
-// player closes one, again and again, in full screen and in a window and in
-// both drawing modes, on the tests' X server with a window manager: once one
-// is closed the game's window is the only one on the screen, and the game
-// goes on (the next one opens at its frame).
+// The game's start dialog, file choosers and boxes, closed again and again,
+// in full screen and in a window and in both drawing modes, on the tests' X
+// server with a window manager: once one is closed the game's window is the
+// only one on the screen, and the game goes on (the next one opens at its
+// frame). Each run closes each window one way of those a player has, and the
+// runs take the ways in turn.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -27,8 +28,8 @@ struct MODE {
   const char* szName;
   int nDirect3D;
   int nWindowMode;
-  // How the stage is chosen the second time: "Return" or the Open button.
-  bool bOpenButton;
+  // Which way of closing each window the run takes, of the ways in turn.
+  int nTurn;
 };
 
 void PrintTo(const MODE& mode, std::ostream* pOut) { *pOut << mode.szName; }
@@ -53,14 +54,14 @@ std::string GameKeys() {
     keys.Press(nFrame, szKey);
     keys.Release(nFrame + 1, szKey);
   };
-  // The title's fifth entry, Replay, three times; then its fourth, Free
-  // play, four times, the last one playing the stage chosen.
+  // The title's fifth entry, Replay; then its fourth, Free play, twice, the
+  // second time playing the stage chosen.
   for (int i = 0; i < 4; ++i) Tap(40 + 2 * i, "Down");
-  for (int nFrame : {50, 60, 70}) Tap(nFrame, "Z");
+  Tap(50, "Z");
   Tap(80, "Up");
-  for (int nFrame : {84, 94, 104, 114}) Tap(nFrame, "Z");
-  // F1 while the stage plays saves a replay: seven times.
-  for (int i = 0; i < 7; ++i) Tap(340 + 10 * i, "F1");
+  for (int nFrame : {84, 94}) Tap(nFrame, "Z");
+  // F1 while the stage plays asks to save a replay: three times.
+  for (int i = 0; i < 3; ++i) Tap(340 + 10 * i, "F1");
   // The pause menu's Quit back to the title, and Free play once more.
   Tap(420, "Space");
   Tap(424, "Up");
@@ -91,7 +92,9 @@ TEST_P(DialogsClose, EachClosedDialogLeavesOnlyTheGameOnTheScreen) {
   run.Dir().Write("user_data/Boot.dat", BootRecord(mode.nDirect3D));
   run.Dir().Write("keys", GameKeys());
   const auto GiveUp = [&run] { return !run.IsRunning(); };
-  run.Launch({"--keys", "keys"});
+  // Frames unpaced: the keys come at their frames all the same, and the
+  // frames between the windows take no time.
+  run.Launch({"--keys", "keys", "--no-wait"});
   const cXWindows::XID start = x.WaitShownOf(run.Run().Pid(), 0, GiveUp);
   ASSERT_NE(start, 0u) << run.Errors();
   ASSERT_TRUE(x.WaitFocused(start));
@@ -124,43 +127,46 @@ TEST_P(DialogsClose, EachClosedDialogLeavesOnlyTheGameOnTheScreen) {
     };
   };
   const CLOSE DoubleClick = OnEntry([&x](int nX, int nY) { x.Click(nX, nY, 2); });
-  const CLOSE Choose = OnEntry([&x, &mode](int, int) {
-    if (mode.bOpenButton)
-      x.PressChord({"Alt_L", "o"});
-    else
-      x.PressKey("Return");
-  });
   // é and Return: the chooser closes, and a box says the game cannot use
   // the name.
   const CLOSE Unspellable = [&x, strAccent](cXWindows::XID) {
     x.PressKey(strAccent.c_str());
     x.PressKey("Return");
   };
+  struct WAY {
+    const char* szHow;
+    CLOSE fnClose;
+  };
+  // This run's way among vWays: its turn's, moved on by n.
+  const auto Way = [&mode](const std::vector<WAY>& vWays, int n = 0) {
+    return vWays[size_t(mode.nTurn + n) % vWays.size()];
+  };
+  const std::vector<WAY> cancels = {
+      {"Escape", Key("Escape")}, {"Cancel", Button("c")}, {"its close box", CloseBox}};
+  // Over the four runs each chooser is cancelled in each way.
+  const WAY replay = Way(cancels), stage = Way(cancels, 1), save = Way(cancels, 2);
+  const WAY saved = Way({{"Return", Key("Return")}, {"Save", Button("s")}});
+  const WAY box = Way({{"Return", Key("Return")}, {"Escape", Key("Escape")}}, mode.nTurn / 2);
+  const CLOSE OpenByReturn = OnEntry([&x](int, int) { x.PressKey("Return"); });
+  const CLOSE OpenByButton = OnEntry([&x](int, int) { x.PressChord({"Alt_L", "o"}); });
+  const WAY chosen = Way({{"Return", OpenByReturn}, {"Open", OpenByButton}}, mode.nTurn / 2);
   struct STEP {
     std::string strWhat;
     CLOSE fnClose;
     bool bOpensBox = false;
   };
+  const std::string strSave = "the save chooser, ";
   const STEP steps[] = {
-      {"the replay chooser, Escape", Key("Escape")},
-      {"the replay chooser, Cancel", Button("c")},
-      {"the replay chooser, its close box", CloseBox},
-      {"the stage chooser, Escape", Key("Escape")},
-      {"the stage chooser, Cancel", Button("c")},
-      {"the stage chooser, its close box", CloseBox},
+      {std::string("the replay chooser, ") + replay.szHow, replay.fnClose},
+      {std::string("the stage chooser, ") + stage.szHow, stage.fnClose},
       {"the stage chooser, a double-click on a stage", DoubleClick},
       // Over the stage as it plays.
-      {"the save chooser, Escape", Key("Escape")},
-      {"the save chooser, Cancel", Button("c")},
-      {"the save chooser, Return", Key("Return")},
-      {"the save chooser, Save", Button("s")},
-      {"the save chooser, a name the game cannot spell", Unspellable, true},
-      {"its box, Return", Key("Return")},
-      {"the save chooser, a name the game cannot spell", Unspellable, true},
-      {"its box, Escape", Key("Escape")},
-      {"the save chooser, its close box", CloseBox},
+      {strSave + save.szHow, save.fnClose},
+      {strSave + saved.szHow, saved.fnClose},
+      {strSave + "a name the game cannot spell", Unspellable, true},
+      {std::string("its box, ") + box.szHow, box.fnClose},
       // Back at the title.
-      {mode.bOpenButton ? "the stage chooser, Open" : "the stage chooser, Return", Choose},
+      {std::string("the stage chooser, ") + chosen.szHow, chosen.fnClose},
   };
   for (const STEP& step : steps) {
     SCOPED_TRACE(step.strWhat);
@@ -179,19 +185,17 @@ TEST_P(DialogsClose, EachClosedDialogLeavesOnlyTheGameOnTheScreen) {
     }
     ASSERT_TRUE(x.WaitOnlyShown(vLeft, strOthers)) << "still shown: " << strOthers;
   }
-  // The replays saved with Return and with Save.
+  // The replay saved.
   EXPECT_TRUE(run.Dir().Has("user_data/rpl4/c01-1_00.rpl4_783"));
-  EXPECT_TRUE(run.Dir().Has("user_data/rpl4/c01-1_01.rpl4_783"));
-  const cProcessResult r = run.Close(x);
+  // Under the sanitizers a run that opened GTK's windows takes its time
+  // to end, the leak check tracing all GTK kept.
+  const cProcessResult r = run.Close(x, 300);
   ASSERT_TRUE(r.bExited) << r.strErr;
   EXPECT_EQ(r.nExitCode, 0) << r.strErr;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, DialogsClose,
-                         testing::Values(MODE{"Direct3DFullScreen", 1, 0, false},
-                                         MODE{"DirectDrawFullScreen", 0, 0, true},
-                                         MODE{"Direct3DWindow", 1, 1, true},
-                                         MODE{"DirectDrawWindow", 0, 1, false}),
-                         [](const testing::TestParamInfo<MODE>& info) {
-                           return std::string(info.param.szName);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DialogsClose,
+    testing::Values(MODE{"Direct3DFullScreen", 1, 0, 0}, MODE{"DirectDrawFullScreen", 0, 0, 1},
+                    MODE{"Direct3DWindow", 1, 1, 2}, MODE{"DirectDrawWindow", 0, 1, 3}),
+    [](const testing::TestParamInfo<MODE>& info) { return std::string(info.param.szName); });

@@ -130,8 +130,8 @@ struct KIND {
 };
 
 enum class eKind { Box, StageChooser, SaveChooser, StartDialog, NameEntry };
-constexpr eKind kKinds[] = {eKind::Box, eKind::StageChooser, eKind::SaveChooser,
-                            eKind::StartDialog, eKind::NameEntry};
+constexpr eKind kKinds[] = {eKind::Box, eKind::StageChooser, eKind::SaveChooser, eKind::StartDialog,
+                            eKind::NameEntry};
 
 class GtkDialogsClose : public GtkDialogs {
  protected:
@@ -142,12 +142,6 @@ class GtkDialogsClose : public GtkDialogs {
     m_Dir.Write("data/stg4/a.stg4_783", "a");
     std::filesystem::create_directories(m_Dir / "user_data/rpl4");
     plat::fs::ForgetListings();
-    m_strOldName = g_Option.m_strName;
-  }
-  void TearDown() override {
-    g_Option.m_strName = m_strOldName;
-    g_SceneManager.m_nGameMode = 0;
-    GtkDialogs::TearDown();
   }
 
   KIND Kind(eKind kind) const {
@@ -179,31 +173,30 @@ class GtkDialogsClose : public GtkDialogs {
                 [hMain] {
                   std::string strPath = "stage01_00";
                   return SaveFileDialog(hMain, strPath, "user_data\\rpl4\\", "Save replay file",
-                                        {"ReplayFile ( *.rpl4_783 )", "*.rpl4_783"}, "rpl4_783",
-                                        1);
+                                        {"ReplayFile ( *.rpl4_783 )", "*.rpl4_783"}, "rpl4_783", 1);
                 },
                 {{"Return", Press("Return"), 1},
                  {"its Save button", ClickButton("Save"), 1},
                  {"its Cancel button", ClickButton("Cancel"), 0},
                  {"Escape", Press("Escape"), 0}}};
       case eKind::StartDialog:
-        return {"the start dialog",
-                [] {
-                  SYSTEMINI.nDirect3D = 2;
-                  g_BootData = cBootData();
-                  return RunStartDialogStep() ? 1 : 0;
-                },
-                {{"Return", Press("Return"), 1},
-                 {"its Cancel button",
-                  ClickButton(reinterpret_cast<const char*>(u8"ゲーム中止")), 0},
-                 {"its close box", PressCloseBox(), 0}}};
+        return {
+            "the start dialog",
+            [] {
+              SYSTEMINI.nDirect3D = 2;
+              g_BootData = cBootData();
+              return RunStartDialogStep() ? 1 : 0;
+            },
+            {{"Return", Press("Return"), 1},
+             {"its Cancel button", ClickButton(reinterpret_cast<const char*>(u8"ゲーム中止")), 0},
+             {"its close box", PressCloseBox(), 0}}};
       case eKind::NameEntry:
         return {"the name entry",
                 [] {
                   g_SceneManager.m_nGameMode = 5;
                   g_Option.m_strName = "aaa";
-                  cNameDlg* pDialog = new cNameDlg(IDD_NAME_DIALOG, &g_MainWindow, 1,
-                                                   &g_WindowList, &g_Option.m_strName);
+                  cNameDlg* pDialog = new cNameDlg(IDD_NAME_DIALOG, &g_MainWindow, 1, &g_WindowList,
+                                                   &g_Option.m_strName);
                   const int n = pDialog->DoModal(0);
                   DeleteWindowObject(pDialog);
                   return n;
@@ -214,7 +207,6 @@ class GtkDialogsClose : public GtkDialogs {
   }
 
   cXWindows m_X;
-  std::string m_strOldName;
 };
 
 class ClosedGtkWindow : public GtkDialogsClose, public testing::WithParamInterface<eKind> {};

@@ -53,7 +53,10 @@ class cDriver {
   }
   void Start() {
     m_nDeadline = plat::GetTickMs() + 60000;
-    m_nSource = g_timeout_add(30, Tick, this);
+    // Below GTK's own work: a step that takes longer than a tick (a look at
+    // a whole window) would otherwise be due at every turn, and GTK would
+    // never draw or read a folder.
+    m_nSource = g_timeout_add_full(G_PRIORITY_LOW, 30, Tick, this, nullptr);
   }
   ~cDriver() {
     if (m_nSource) g_source_remove(m_nSource);
@@ -142,4 +145,3 @@ class GtkDialogs : public testing::Test {
   cTempFolder m_Dir{true};
   plat::WndHandle m_hMain = nullptr;
 };
-

@@ -80,10 +80,11 @@ class cWindowedGame {
   bool IsRunning() { return m_pRun && m_pRun->IsRunning(); }
   // What the program wrote on standard error so far.
   std::string Errors() { return m_pRun ? m_pRun->ErrorSoFar() : std::string(); }
-  // Presses the window's close box; how the run ended.
-  cProcessResult Close(cXWindows& x) {
+  // Presses the window's close box; how the run ended (given up after
+  // nSeconds).
+  cProcessResult Close(cXWindows& x, int nSeconds = 60) {
     x.PressCloseBox(m_Window);
-    return m_pRun->Wait(60);
+    return m_pRun->Wait(nSeconds);
   }
 
  private:

@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "platform/clock/clock.h"
@@ -295,6 +296,23 @@ bool cXWindows::GetPixels(XID w, int& nWidth, int& nHeight, std::vector<uint32_t
   }
   if (!pImage) return false;
   pixels.resize(size_t(nWidth) * size_t(nHeight));
+  // The screen's usual layout read straight from the image: polled while a
+  // program runs its windows in the test's own loop, a look at a whole
+  // window must cost little.
+  if (pImage->bits_per_pixel == 32 && pImage->byte_order == LSBFirst &&
+      pImage->red_mask == 0xFF0000 && pImage->green_mask == 0xFF00 && pImage->blue_mask == 0xFF) {
+    for (int y = 0; y < nHeight; ++y) {
+      const auto* pRow = reinterpret_cast<const unsigned char*>(pImage->data) +
+                         ptrdiff_t(y) * pImage->bytes_per_line;
+      for (int x = 0; x < nWidth; ++x) {
+        const unsigned char* p = pRow + ptrdiff_t(x) * 4;
+        pixels[size_t(y) * size_t(nWidth) + size_t(x)] =
+            uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+      }
+    }
+    XDestroyImage(pImage);
+    return true;
+  }
   for (int y = 0; y < nHeight; ++y)
     for (int x = 0; x < nWidth; ++x) {
       const unsigned long n = XGetPixel(pImage, x, y);
@@ -438,6 +456,11 @@ void cXWindows::PressChord(const std::vector<const char*>& vKeys) {
 
 std::string cXWindows::AddKeyFor(unsigned long nKeysym) {
   Display* pDisplay = Dpy(m_pDisplay);
+  const char* szName = XKeysymToString(nKeysym);
+  if (!szName) return std::string();
+  // The server keeps its keyboard from test to test: a key an earlier test
+  // added serves again.
+  if (XKeysymToKeycode(pDisplay, nKeysym) != 0) return szName;
   int nMin = 0, nMax = 0;
   XDisplayKeycodes(pDisplay, &nMin, &nMax);
   int nPerCode = 0;
@@ -455,8 +478,7 @@ std::string cXWindows::AddKeyFor(unsigned long nKeysym) {
   KeySym syms[2] = {nKeysym, nKeysym};
   XChangeKeyboardMapping(pDisplay, nFree, 2, syms, 1);
   XSync(pDisplay, False);
-  const char* szName = XKeysymToString(nKeysym);
-  return szName ? szName : std::string();
+  return szName;
 }
 
 void cXWindows::Click(int x, int y, int nClicks) {

@@ -83,8 +83,9 @@ class cXWindows {
   // Keys held together and let go in turn ({"Alt_L", "o"}), for the
   // focused window.
   void PressChord(const std::vector<const char*>& vKeys);
-  // A key of the keyboard (one the layout leaves free) made to type
-  // nKeysym from now on: the key's X name, for PressKey.
+  // A key that types nKeysym: one of the keyboard's, or else one the layout
+  // leaves free made to type it from now on; the keysym's X name, for
+  // PressKey; empty when no key is free.
   std::string AddKeyFor(unsigned long nKeysym);
   // The mouse to (x, y) on the screen and its left button clicked nClicks
   // times there, as quickly as a double-click.
