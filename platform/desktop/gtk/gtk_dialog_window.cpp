@@ -449,10 +449,9 @@ void cGtkDialogWindow::Close() {
   if (!m_pWindow) return;
   GtkWidget* pWindow = m_pWindow;
   m_pWindow = nullptr;
-  gtk_widget_destroy(pWindow);
+  DestroyShownWindow(pWindow);
   for (GtkWidget* w : m_vNoneRadios) g_object_unref(w);
   m_vNoneRadios.clear();
-  FlushEvents();
   // Keys let go while the dialog had the keyboard never reached the game
   // window.
   m_Host.ReleaseAllKeys();

@@ -121,9 +121,8 @@ bool RunGtkFileChooser(cGtkHost& host, const FILECHOOSERREQUEST& req,
     }
     g_slist_free(pFiles);
   }
-  gtk_widget_destroy(pDialog);
+  DestroyShownWindow(pDialog);
   g_object_unref(pDialog);
-  FlushEvents();
   host.ReleaseAllKeys();
   return !vChosen.empty();
 }

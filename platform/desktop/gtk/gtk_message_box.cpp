@@ -68,9 +68,8 @@ int RunGtkMessageBox(cGtkHost& host, const std::string& text, const std::string&
     host.ProcessSentMessages();
     if (!run.bDone) host.SleepMs(5);
   }
-  gtk_widget_destroy(dlg);
+  DestroyShownWindow(dlg);
   g_object_unref(dlg);
-  FlushEvents();
   switch (run.nResponse) {
     case GTK_RESPONSE_YES:
       return IDYES;

@@ -13,6 +13,22 @@ void FlushEvents() {
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }
 
+void DestroyShownWindow(GtkWidget* pWindow) {
+  GdkDisplay* pDisplay = gtk_widget_get_display(pWindow);
+  gtk_widget_destroy(pWindow);
+  // GTK hands its requests to the X server as its loop reads the
+  // connection, and its loop leaves the connection alone while a window's
+  // frame clock holds events back for its next frame: the unmap and the
+  // destroy could stay in GTK's buffer, and nothing turns GTK's loop again
+  // before the next box, so the window would stay on the screen, frozen,
+  // over the game. Sent here, and done once the server has answered.
+  gdk_display_sync(pDisplay);
+  // What the closing set going: focus leaving it, its last events, its
+  // widgets' own work that is due.
+  FlushEvents();
+  gdk_display_sync(pDisplay);
+}
+
 void KeepAboveGameWindow(GtkWidget* pWindow, cGtkGameWindow* pGame) {
   gtk_window_set_keep_above(GTK_WINDOW(pWindow), TRUE);
 #ifdef GDK_WINDOWING_X11

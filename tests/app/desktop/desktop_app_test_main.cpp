@@ -21,20 +21,28 @@ int main(int argc, char** argv) {
   // GTK's key simulation sends core X events, which GDK reads only when it
   // is not reading the input extension's.
   setenv("GDK_CORE_DEVICE_EVENTS", "1", 1);
+  // GTK's own theme, whose colours the tests look for.
+  setenv("GTK_THEME", "Adwaita", 1);
   // A GTK critical is a widget misused, most often one already destroyed:
   // fatal here, so the test that causes it fails. Widgets come from the
   // general allocator, where the sanitizer build sees one used after it
   // was freed.
   g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_FATAL_MASK));
-  // Save one: GTK's file chooser, closed while it still reads its folder,
-  // hands the finished listing to its list after the list was destroyed.
-  // GTK stops itself there; nothing of ours is misused.
+  // Save GTK's own: its file chooser, closed while it still reads its
+  // folder, hands the finished listing to its list after the list was
+  // destroyed, and selects in it the file it was to show. GTK's tree view
+  // and its selection stop themselves there, at every call; nothing of ours
+  // uses either.
   g_test_log_set_fatal_handler(
       [](const gchar* szDomain, GLogLevelFlags, const gchar* szMessage, gpointer) -> gboolean {
-        return !(szDomain && std::strcmp(szDomain, "Gtk") == 0 && szMessage &&
-                 std::strcmp(szMessage,
-                             "gtk_tree_view_set_model: assertion 'GTK_IS_TREE_VIEW "
-                             "(tree_view)' failed") == 0);
+        const auto Starts = [szMessage](const char* szStart) {
+          return std::strncmp(szMessage, szStart, std::strlen(szStart)) == 0;
+        };
+        return !(
+            szDomain && std::strcmp(szDomain, "Gtk") == 0 && szMessage &&
+            (Starts("gtk_tree_view_") || Starts("gtk_tree_selection_")) &&
+            (std::strstr(szMessage, ": assertion 'GTK_IS_TREE_VIEW (tree_view)' failed") ||
+             std::strstr(szMessage, ": assertion 'GTK_IS_TREE_SELECTION (selection)' failed")));
       },
       nullptr);
   setenv("G_SLICE", "always-malloc", 1);

@@ -119,6 +119,8 @@ TEST_F(DialogOverGame, TheNameBoxOpensAboveThePictureAtItsPointAndLeavesTheWindo
     // The box has the keys: the name typed over the offered one, and Enter.
     for (const char* szKey : {"x", "y", "z", "Return"}) x.PressKey(szKey);
     ASSERT_TRUE(x.WaitHidden(box));
+    std::string strOthers;
+    EXPECT_TRUE(x.WaitOnlyShown({game}, strOthers)) << "still shown: " << strOthers;
     // Play goes on in the window as it was: button 2 leaves the options,
     // which saves them.
     int nAfterX = 0, nAfterY = 0, nAfterWidth = 0, nAfterHeight = 0;
@@ -174,6 +176,8 @@ TEST_F(DialogOverGame, AChooserOpensAboveTheMiddleOfTheGame) {
     // Cancelled, the title comes back in the window as it was.
     x.PressCloseBox(chooser);
     ASSERT_TRUE(x.WaitHidden(chooser));
+    std::string strOthers;
+    EXPECT_TRUE(x.WaitOnlyShown({game}, strOthers)) << "still shown: " << strOthers;
     ASSERT_TRUE(x.GetSize(game, nWidth, nHeight));
     EXPECT_EQ(nWidth, c.nWidth);
     EXPECT_EQ(nHeight, c.nHeight);

@@ -19,14 +19,19 @@
 // The bundled game's window title.
 inline constexpr const char* kGameTitle = "Brimvale";
 
-// The child runs in a real window: SDL's x11 driver on the test's display.
+// The child runs in a real window: SDL's x11 driver on the test's display;
+// its GTK windows in GTK's own theme, whose colours the tests look for.
 // In the sanitizer build the child's allocations are traced the slow, whole
 // way: the GL driver that opens with the window keeps some memory until exit,
 // and only a whole trace names the driver for the leak suppressions (a fast
 // trace can stop short of it, at an unnamed frame).
 inline std::vector<std::string> WindowEnv(const std::string& strRuntime) {
-  std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + strRuntime, "SDL_VIDEODRIVER=x11",
-                                  "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY", "NO_AT_BRIDGE=1"};
+  std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + strRuntime,
+                                  "SDL_VIDEODRIVER=x11",
+                                  "SDL_AUDIODRIVER=dummy",
+                                  "WAYLAND_DISPLAY",
+                                  "NO_AT_BRIDGE=1",
+                                  "GTK_THEME=Adwaita"};
   if (const char* szAsan = std::getenv("ASAN_OPTIONS"))
     env.push_back(std::string("ASAN_OPTIONS=") + szAsan + ":fast_unwind_on_malloc=0");
   return env;
@@ -56,9 +61,18 @@ class cWindowedGame {
   // Starts the program with these arguments; its window once shown, 0 when
   // the program ended first (or showed none within a minute).
   cXWindows::XID Start(cXWindows& x, const std::vector<std::string>& vArgs = {}) {
+    Launch(vArgs);
+    return WaitWindow(x);
+  }
+  // Starts the program with these arguments and returns at once.
+  void Launch(const std::vector<std::string>& vArgs = {}) {
     std::vector<std::string> argv = {ProgramPath()};
     argv.insert(argv.end(), vArgs.begin(), vArgs.end());
     m_pRun = std::make_unique<cChildProcess>(argv, WindowEnv(m_Dir.Path()), m_Dir.Path());
+  }
+  // The game's window once shown, 0 when the program ended first (or showed
+  // none within a minute).
+  cXWindows::XID WaitWindow(cXWindows& x) {
     m_Window = x.WaitShown(kGameTitle, [this] { return !m_pRun->IsRunning(); });
     return m_Window;
   }
@@ -66,10 +80,11 @@ class cWindowedGame {
   bool IsRunning() { return m_pRun && m_pRun->IsRunning(); }
   // What the program wrote on standard error so far.
   std::string Errors() { return m_pRun ? m_pRun->ErrorSoFar() : std::string(); }
-  // Presses the window's close box; how the run ended.
-  cProcessResult Close(cXWindows& x) {
+  // Presses the window's close box; how the run ended (given up after
+  // nSeconds).
+  cProcessResult Close(cXWindows& x, int nSeconds = 60) {
     x.PressCloseBox(m_Window);
-    return m_pRun->Wait(60);
+    return m_pRun->Wait(nSeconds);
   }
 
  private:

@@ -43,8 +43,11 @@ class cXServer {
           dup2(fd, 1);
           dup2(fd, 2);
         }
+        // Never reset: an X server starts over when its last client leaves,
+        // and refuses connections meanwhile, which on a busy machine lasts
+        // long enough for the next test's first connection to fail.
         execl("/usr/bin/Xvfb", "Xvfb", strDisplay.c_str(), "-screen", "0", "1280x1024x24",
-              "-nolisten", "tcp", static_cast<char*>(nullptr));
+              "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
       }
       if (WaitReady(pid, strLock, strSocket)) {

@@ -6,6 +6,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "platform/clock/clock.h"
@@ -294,6 +296,23 @@ bool cXWindows::GetPixels(XID w, int& nWidth, int& nHeight, std::vector<uint32_t
   }
   if (!pImage) return false;
   pixels.resize(size_t(nWidth) * size_t(nHeight));
+  // The screen's usual layout read straight from the image: polled while a
+  // program runs its windows in the test's own loop, a look at a whole
+  // window must cost little.
+  if (pImage->bits_per_pixel == 32 && pImage->byte_order == LSBFirst &&
+      pImage->red_mask == 0xFF0000 && pImage->green_mask == 0xFF00 && pImage->blue_mask == 0xFF) {
+    for (int y = 0; y < nHeight; ++y) {
+      const auto* pRow = reinterpret_cast<const unsigned char*>(pImage->data) +
+                         ptrdiff_t(y) * pImage->bytes_per_line;
+      for (int x = 0; x < nWidth; ++x) {
+        const unsigned char* p = pRow + ptrdiff_t(x) * 4;
+        pixels[size_t(y) * size_t(nWidth) + size_t(x)] =
+            uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+      }
+    }
+    XDestroyImage(pImage);
+    return true;
+  }
   for (int y = 0; y < nHeight; ++y)
     for (int x = 0; x < nWidth; ++x) {
       const unsigned long n = XGetPixel(pImage, x, y);
@@ -317,4 +336,177 @@ void cXWindows::PressCloseBox(XID w) {
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(pDisplay, w, False, NoEventMask, &e);
   XSync(pDisplay, False);
+}
+
+namespace {
+
+bool HasWmState(Display* pDisplay, Window w) {
+  Atom type = 0;
+  int nFormat = 0;
+  unsigned long nItems = 0, nAfter = 0;
+  unsigned char* pData = nullptr;
+  const bool bHas =
+      XGetWindowProperty(pDisplay, w, XInternAtom(pDisplay, "WM_STATE", False), 0, 0, False,
+                         AnyPropertyType, &type, &nFormat, &nItems, &nAfter, &pData) == Success &&
+      type != None;
+  if (pData) XFree(pData);
+  return bHas;
+}
+
+// The shown window at or under w (nDepth levels down) that a manager
+// manages; 0 when there is none.
+Window ManagedIn(Display* pDisplay, Window w, int nDepth) {
+  if (HasWmState(pDisplay, w)) return w;
+  Window found = 0;
+  if (nDepth > 0)
+    FindShownIn(
+        pDisplay, w, [&](Window c) { return (found = ManagedIn(pDisplay, c, nDepth - 1)) != 0; },
+        0);
+  return found;
+}
+
+}  // namespace
+
+std::vector<cXWindows::XID> cXWindows::ShownWindows() {
+  Display* pDisplay = Dpy(m_pDisplay);
+  cErrorsIgnored ignored(pDisplay);
+  std::vector<XID> out;
+  const Window rootWindow = DefaultRootWindow(pDisplay);
+  Window root = 0, parent = 0;
+  Window* pChildren = nullptr;
+  unsigned int nChildren = 0;
+  if (!XQueryTree(pDisplay, rootWindow, &root, &parent, &pChildren, &nChildren)) return out;
+  const int nScreenWidth = DisplayWidth(pDisplay, DefaultScreen(pDisplay));
+  const int nScreenHeight = DisplayHeight(pDisplay, DefaultScreen(pDisplay));
+  for (unsigned int i = 0; i < nChildren; ++i) {
+    XWindowAttributes attr{};
+    if (!XGetWindowAttributes(pDisplay, pChildren[i], &attr) || attr.map_state != IsViewable)
+      continue;
+    if (attr.override_redirect) {
+      // Unmanaged: shown where it has a part on the screen (a manager keeps
+      // windows of its own out of sight).
+      if (attr.x < nScreenWidth && attr.y < nScreenHeight && attr.x + attr.width > 0 &&
+          attr.y + attr.height > 0)
+        out.push_back(pChildren[i]);
+      continue;
+    }
+    // A frame holds its window two levels down at most; without a manager
+    // the window is the root's child.
+    const Window managed = ManagedIn(pDisplay, pChildren[i], 2);
+    out.push_back(managed ? managed : pChildren[i]);
+  }
+  if (pChildren) XFree(pChildren);
+  return out;
+}
+
+bool cXWindows::WaitOnlyShown(const std::vector<XID>& vWindows, std::string& strOthers) {
+  for (int i = 0;; ++i) {
+    const std::vector<XID> shown = ShownWindows();
+    strOthers.clear();
+    size_t nFound = 0;
+    for (XID w : shown) {
+      if (std::find(vWindows.begin(), vWindows.end(), w) != vWindows.end()) {
+        ++nFound;
+        continue;
+      }
+      cErrorsIgnored ignored(Dpy(m_pDisplay));
+      strOthers += (strOthers.empty() ? "\"" : ", \"") + TitleOf(Dpy(m_pDisplay), w) + "\"";
+    }
+    if (strOthers.empty() && nFound == vWindows.size()) return true;
+    if (i == kPolls) return false;
+    plat::SleepMs(10);
+  }
+}
+
+void cXWindows::GiveFocus(XID w) {
+  Display* pDisplay = Dpy(m_pDisplay);
+  cErrorsIgnored ignored(pDisplay);
+  XSetInputFocus(pDisplay, w, RevertToPointerRoot, CurrentTime);
+}
+
+bool cXWindows::IsFocused(XID w) {
+  Display* pDisplay = Dpy(m_pDisplay);
+  cErrorsIgnored ignored(pDisplay);
+  Window focus = 0;
+  int nRevert = 0;
+  XGetInputFocus(pDisplay, &focus, &nRevert);
+  return focus != None && focus != PointerRoot &&
+         TopLevelOf(pDisplay, focus) == TopLevelOf(pDisplay, w);
+}
+
+bool cXWindows::WaitFocused(XID w) {
+  for (int i = 0; i < kPolls; ++i) {
+    if (IsFocused(w)) return true;
+    plat::SleepMs(10);
+  }
+  return false;
+}
+
+void cXWindows::PressChord(const std::vector<const char*>& vKeys) {
+  Display* pDisplay = Dpy(m_pDisplay);
+  for (const char* szKey : vKeys)
+    XTestFakeKeyEvent(pDisplay, XKeysymToKeycode(pDisplay, XStringToKeysym(szKey)), True,
+                      CurrentTime);
+  XSync(pDisplay, False);
+  for (auto it = vKeys.rbegin(); it != vKeys.rend(); ++it)
+    XTestFakeKeyEvent(pDisplay, XKeysymToKeycode(pDisplay, XStringToKeysym(*it)), False,
+                      CurrentTime);
+  XSync(pDisplay, False);
+}
+
+std::string cXWindows::AddKeyFor(unsigned long nKeysym) {
+  Display* pDisplay = Dpy(m_pDisplay);
+  const char* szName = XKeysymToString(nKeysym);
+  if (!szName) return std::string();
+  // The server keeps its keyboard from test to test: a key an earlier test
+  // added serves again.
+  if (XKeysymToKeycode(pDisplay, nKeysym) != 0) return szName;
+  int nMin = 0, nMax = 0;
+  XDisplayKeycodes(pDisplay, &nMin, &nMax);
+  int nPerCode = 0;
+  KeySym* pMap =
+      XGetKeyboardMapping(pDisplay, static_cast<KeyCode>(nMin), nMax - nMin + 1, &nPerCode);
+  int nFree = 0;
+  for (int nCode = nMax; nCode >= nMin && nFree == 0; --nCode) {
+    bool bEmpty = true;
+    for (int i = 0; i < nPerCode; ++i)
+      if (pMap[(nCode - nMin) * nPerCode + i] != NoSymbol) bEmpty = false;
+    if (bEmpty) nFree = nCode;
+  }
+  XFree(pMap);
+  if (nFree == 0) return std::string();
+  KeySym syms[2] = {nKeysym, nKeysym};
+  XChangeKeyboardMapping(pDisplay, nFree, 2, syms, 1);
+  XSync(pDisplay, False);
+  return szName;
+}
+
+void cXWindows::Click(int x, int y, int nClicks) {
+  Display* pDisplay = Dpy(m_pDisplay);
+  XTestFakeMotionEvent(pDisplay, -1, x, y, CurrentTime);
+  XSync(pDisplay, False);
+  for (int i = 0; i < nClicks; ++i) {
+    XTestFakeButtonEvent(pDisplay, 1, True, CurrentTime);
+    XTestFakeButtonEvent(pDisplay, 1, False, CurrentTime);
+  }
+  XSync(pDisplay, False);
+}
+
+bool cXWindows::FindColour(XID w, uint32_t nRgb, int& x, int& y) {
+  int nWidth = 0, nHeight = 0;
+  std::vector<uint32_t> pixels;
+  int nLeft = 0, nTop = 0;
+  if (!GetPixels(w, nWidth, nHeight, pixels) || !GetScreenPosition(w, nLeft, nTop)) return false;
+  long long nSumX = 0, nSumY = 0, nCount = 0;
+  for (int j = 0; j < nHeight; ++j)
+    for (int i = 0; i < nWidth; ++i)
+      if (pixels[size_t(j) * size_t(nWidth) + size_t(i)] == nRgb) {
+        nSumX += i;
+        nSumY += j;
+        ++nCount;
+      }
+  if (nCount == 0) return false;
+  x = nLeft + static_cast<int>(nSumX / nCount);
+  y = nTop + static_cast<int>(nSumY / nCount);
+  return true;
 }

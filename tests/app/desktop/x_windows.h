@@ -66,6 +66,34 @@ class cXWindows {
   // reaches the window after every change made to it before.
   void PressCloseBox(XID w);
 
+  // The windows a player sees on the screen: each shown top-level window
+  // (inside the frame a manager gave it, where there is one), and each
+  // shown window that no manager handles (a menu, a tooltip) with a part on
+  // the screen; the manager's own windows are not among them.
+  std::vector<XID> ShownWindows();
+  // Waits until the windows shown are those of vWindows, at most a minute;
+  // false then, with the titles of the others in strOthers.
+  bool WaitOnlyShown(const std::vector<XID>& vWindows, std::string& strOthers);
+  // The keyboard's focus to w, as a window manager gives it.
+  void GiveFocus(XID w);
+  // Whether the keyboard's focus is in w (or the frame around it).
+  bool IsFocused(XID w);
+  // Waits until it is, at most a minute.
+  bool WaitFocused(XID w);
+  // Keys held together and let go in turn ({"Alt_L", "o"}), for the
+  // focused window.
+  void PressChord(const std::vector<const char*>& vKeys);
+  // A key that types nKeysym: one of the keyboard's, or else one the layout
+  // leaves free made to type it from now on; the keysym's X name, for
+  // PressKey; empty when no key is free.
+  std::string AddKeyFor(unsigned long nKeysym);
+  // The mouse to (x, y) on the screen and its left button clicked nClicks
+  // times there, as quickly as a double-click.
+  void Click(int x, int y, int nClicks);
+  // The middle, on the screen, of the pixels of w showing colour nRgb
+  // (0xRRGGBB); false when w shows none.
+  bool FindColour(XID w, uint32_t nRgb, int& x, int& y);
+
  private:
   void* m_pDisplay;
 };
