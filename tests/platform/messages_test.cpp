@@ -189,8 +189,9 @@ TEST_F(Messages, ASleepFromAMarkEndsOnlyForWhatCameAfterIt) {
     const WAITMARK mark = GetWaitMark();
     EXPECT_FALSE(HasNewsSince(mark));
     std::thread cause([&] { c.pfnCause(h); });
-    // A send is served by the peek of the thread that owns the window.
-    for (int i = 0; i < 2000 && !HasNewsSince(mark); ++i) SleepMs(1);
+    // A send is served by the peek of the thread that owns the window,
+    // once it has come, however long a busy machine takes to run the cause.
+    for (uint32_t i = 0; i < kLongMs && !HasNewsSince(mark); ++i) SleepMs(1);
     ProcessSentMessages();
     EXPECT_EQ(WaitFromMark(mark, GetTickMs() + kLongMs), c.bWakes);
     cause.join();

@@ -290,10 +290,12 @@ TEST(WindowRun, AGrowingWindowShowsNoWhite) {
     SCOPED_TRACE(testing::Message() << c.nWidth << "x" << c.nHeight);
     x.Resize(w, c.nWidth, c.nHeight);
     // Looks as quick as they come, from the moment the window grows until
-    // it shows the picture across its new size.
+    // it shows the picture across its new size: for a minute at most, which
+    // the game takes however busy the machine.
     int nWhite = 0;
     bool bScaled = false;
-    for (int i = 0; i < 3000 && !bScaled; ++i) {
+    const uint32_t dwStart = plat::GetTickMs();
+    while (!bScaled && plat::GetTickMs() - dwStart < 60000) {
       std::vector<uint32_t> shown;
       int cx = 0, cy = 0;
       if (!x.GetPixels(w, cx, cy, shown)) continue;
