@@ -378,7 +378,7 @@ TEST_F(BrimvaleRun, CommandLines) {
   }
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
-    cProcessResult r = runs[i]->Wait(60);
+    cProcessResult r = runs[i]->Wait(kRunBound);
     const std::string strArgs = testing::PrintToString(c.args);
     ASSERT_TRUE(r.bExited) << strArgs;
     EXPECT_EQ(r.nExitCode, c.nExit) << strArgs;

@@ -192,7 +192,7 @@ TEST_F(SingleCopyRun, ARunningCopyThatDoesNotCloseIsEndedAfterItsTimeAndThatIsSa
   kill(first->Pid(), SIGSTOP);
   cProcessResult r =
       RunProcess({ProgramPath(), "--headless", "--frames", "3", "--project", m_Project.Path()},
-                 Env("yes"), m_Runtime.Path(), 60);
+                 Env("yes"), m_Runtime.Path());
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 0);
   const std::string strEnded = "the running copy (process " + std::to_string(first->Pid()) +
@@ -223,7 +223,7 @@ TEST_F(SingleCopyRun, ACopyWaitingOnItsQuestionEndsOnACloseSignal) {
   kill(second.Pid(), SIGTERM);
   // A box that ignored the signal would wait for ever; anything short of
   // that, however slow the machine, is an answer.
-  cProcessResult r = second.Wait(120);
+  cProcessResult r = second.Wait(kRunBound);
   ASSERT_TRUE(r.bExited) << "still waiting on its question";
   EXPECT_EQ(r.nExitCode, 1);
   const std::vector<std::string> lines = OwnErrorLines(r.strErr);

@@ -75,7 +75,7 @@ class WaitRun : public ::testing::Test {
 };
 
 TEST_F(WaitRun, TheFrameLimitIsReachedInsideAWait) {
-  const cProcessResult r = RunProcess(Args(400), Env(), m_Project.Path(), 60);
+  const cProcessResult r = RunProcess(Args(400), Env(), m_Project.Path());
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 0);
   EXPECT_EQ(OwnErrorLines(r.strErr), std::vector<std::string>{});
@@ -90,7 +90,7 @@ TEST_F(WaitRun, AReplaySaveKeyHeldInAWaitLetsTheScriptedRunGoOn) {
   m_Project.Write("save.keys", "500 +F1\n520 -F1\n");
   std::vector<std::string> args = Args(800, "laterwait");
   args.insert(args.end() - 1, {"--keys", m_Project.Path() + "/save.keys"});
-  const cProcessResult r = RunProcess(args, Env(), m_Project.Path(), 60);
+  const cProcessResult r = RunProcess(args, Env(), m_Project.Path());
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 0);
   const std::string strAsked = "chooser [Save replay file] -> cancel";
@@ -141,7 +141,7 @@ TEST_F(WaitRun, EveryWaitEndsAtAClose) {
     // machine.
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     kill(child.Pid(), SIGTERM);
-    const cProcessResult r = child.Wait(120);
+    const cProcessResult r = child.Wait(kRunBound);
     ASSERT_TRUE(r.bExited);
     EXPECT_EQ(r.nExitCode, 0);
     EXPECT_FALSE(ReportHasFaults());

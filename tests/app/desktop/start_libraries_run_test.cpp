@@ -64,7 +64,7 @@ std::vector<std::string> ObjectsOfARun(bool bWindow) {
   if (!bWindow) argv.push_back("--headless");
   std::vector<std::string> env = DisplayEnv(dir.Path());
   env.push_back("LD_DEBUG=files");
-  const cProcessResult r = RunProcess(argv, env, dir.Path(), 60);
+  const cProcessResult r = RunProcess(argv, env, dir.Path());
   EXPECT_TRUE(r.bExited) << r.strErr;
   EXPECT_EQ(r.nExitCode, 0) << r.strErr;
   const std::vector<std::string> vOpened = OpenedObjects(r.strErr);
@@ -143,7 +143,7 @@ TEST(StartLibraries, WithoutItsDialogModuleTheProgramAnswersBoxesUnattendedAndSa
                      "path (" +
                          bin.Path() + ", ";
     const cProcessResult r = RunProcess({strProgram, "--frames", "1", "--project", project.Path()},
-                                        DisplayEnv(runtime.Path()), runtime.Path(), 60);
+                                        DisplayEnv(runtime.Path()), runtime.Path());
     ASSERT_TRUE(r.bExited) << r.strErr;
     EXPECT_EQ(r.nExitCode, 1) << r.strErr;
     const std::vector<std::string> vLines = OwnErrorLines(r.strErr);

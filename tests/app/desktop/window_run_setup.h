@@ -69,7 +69,7 @@ class cWindowedGame {
   // Presses the window's close box; how the run ended.
   cProcessResult Close(cXWindows& x) {
     x.PressCloseBox(m_Window);
-    return m_pRun->Wait(60);
+    return m_pRun->Wait(kRunBound);
   }
 
  private:

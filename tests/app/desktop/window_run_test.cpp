@@ -117,7 +117,7 @@ TEST(WindowRun, AFramedWindowComesBackWhereItWasLeft) {
   for (int nRun = 1; nRun <= 2; ++nRun) {
     SCOPED_TRACE(nRun);
     cProcessResult r =
-        RunProcess({ProgramPath(), "--frames", "30"}, WindowEnv(dir.Path()), dir.Path(), 60);
+        RunProcess({ProgramPath(), "--frames", "30"}, WindowEnv(dir.Path()), dir.Path());
     ASSERT_TRUE(r.bExited) << r.strErr;
     ASSERT_EQ(r.nExitCode, 0) << r.strErr;
     cWindowPosData saved;
