@@ -37,13 +37,11 @@ class SingleCopyRun : public ::testing::Test {
   }
   // Waits until the copy's start-up is over: its report's last start-up line.
   static bool WaitStarted(const std::string& strProject) {
-    for (int i = 0; i < 3000; ++i) {
+    return WaitReached([&] {
       std::ifstream in(strProject + "/Report_Game.txt", std::ios::binary);
       std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (s.find("\nSound : ") != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+      return s.find("\nSound : ") != std::string::npos;
+    });
   }
   // Whether a lock file of the project is there, in the folder or beside it.
   static bool HasLockFile(const std::string& strProject) {

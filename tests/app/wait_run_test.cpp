@@ -59,6 +59,12 @@ class WaitRun : public ::testing::Test {
     return args;
   }
   std::vector<std::string> Env() const { return {"XDG_RUNTIME_DIR=" + m_Runtime.Path()}; }
+  // Waits until the run's start-up is over: its report names the free disk.
+  void WaitStarted(cChildProcess& child) const {
+    WaitReached(
+        [&] { return m_Project.Read("Report_Game.txt").find("HD Free") != std::string::npos; },
+        &child);
+  }
   bool ReportHasFaults() const {
     const std::string r = m_Project.Read("Report_Game.txt");
     return r.find("err V[") != std::string::npos || r.find("err L[") != std::string::npos;
@@ -104,9 +110,7 @@ TEST_F(WaitRun, AReplaySaveKeyHeldInAWaitLetsTheScriptedRunGoOn) {
 
 TEST_F(WaitRun, ACloseDuringAWaitEndsTheProgram) {
   cChildProcess child(Args(-1), Env(), m_Project.Path());
-  for (int i = 0;
-       i < 3000 && m_Project.Read("Report_Game.txt").find("HD Free") == std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  WaitStarted(child);
   // Unpaced frames reach the player's wait within a few milliseconds.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   kill(child.Pid(), SIGTERM);
@@ -134,9 +138,7 @@ TEST_F(WaitRun, EveryWaitEndsAtAClose) {
     std::vector<std::string> args = Args(-1, c.szStage);
     if (c.bPaced) std::erase(args, std::string("--no-wait"));
     cChildProcess child(args, Env(), m_Project.Path());
-    for (int i = 0;
-         i < 3000 && m_Project.Read("Report_Game.txt").find("HD Free") == std::string::npos; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitStarted(child);
     // The frames reach the player's wait well within this, even on a busy
     // machine.
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));

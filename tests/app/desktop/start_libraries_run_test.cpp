@@ -11,7 +11,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -120,12 +119,8 @@ TEST(StartLibraries, WithoutItsDialogModuleTheProgramAnswersBoxesUnattendedAndSa
   cChildProcess first({ProgramPath(), "--headless", "--project", project.Path()},
                       {"XDG_RUNTIME_DIR=" + runtime.Path()}, runtime.Path());
   // Started once its lock is taken.
-  bool bLocked = false;
-  for (int i = 0; i < 3000 && !bLocked && first.IsRunning(); ++i) {
-    bLocked = std::filesystem::exists(project / ".brimvale.lock");
-    if (!bLocked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(bLocked);
+  ASSERT_TRUE(
+      WaitReached([&] { return std::filesystem::exists(project / ".brimvale.lock"); }, &first));
   const std::string strPid = std::to_string(first.Pid());
 
   // Beside the program: nothing, or an empty file; and the reason given.
