@@ -54,6 +54,7 @@ TEST_F(Messages, DeadWindowsTakeNothing) {
     std::vector<uint32_t> seen;
   };
   static cLog log;
+  log.seen.clear();  // a repeated run of the test starts with none seen
   WndHandle h = CreateWnd(
       [](WndHandle, uint32_t m, uintptr_t, intptr_t) -> intptr_t {
         log.seen.push_back(m);
