@@ -43,8 +43,11 @@ class cXServer {
           dup2(fd, 1);
           dup2(fd, 2);
         }
+        // Without -noreset the server resets each time its last client
+        // leaves, and a test that connects meanwhile has its connection
+        // reset: the next test's connection often comes just then.
         execl("/usr/bin/Xvfb", "Xvfb", strDisplay.c_str(), "-screen", "0", "1280x1024x24",
-              "-nolisten", "tcp", static_cast<char*>(nullptr));
+              "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
       }
       if (WaitReady(pid, strLock, strSocket)) {
