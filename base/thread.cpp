@@ -8,6 +8,7 @@
 #include "base/out_of_memory.h"
 #include "platform/clock/clock.h"
 #include "platform/msg/messages.h"
+#include "platform/msg/threads.h"
 
 GLOBAL_OBJECT(GLOBAL_THREADS) cThread thGame;
 GLOBAL_OBJECT(GLOBAL_THREADS) cThread thPause;
@@ -112,11 +113,12 @@ void cThread::Exit() {
   plat::PostThreadMessage(dwThreadId, plat::WM_QUIT, 0, 0);
   DebugLog("Exit B");
   DebugLog("Exit C");
+  const int nPolls = plat::ThreadEndPolls(kThreadExitPolls);
   int n = 0;
   while (!HasEnded(pRec)) {
     plat::SleepMs(1);
     plat::PostThreadMessage(dwThreadId, plat::WM_QUIT, 0, 0);
-    if (++n >= kThreadExitPolls) {
+    if (++n >= nPolls) {
       // No thread can be killed safely here: it is left to run and the
       // process ends without waiting for it after shut-down.
       ReportF("Exit : thread %u did not end", dwThreadId);

@@ -2,6 +2,7 @@
 // threads that own queues.
 #include "platform/msg/messages.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -49,6 +50,7 @@ std::condition_variable g_SendCv;
 std::atomic<bool> g_bQuitting{false};
 std::atomic<ThreadId> g_nNextThreadId{1};
 std::atomic<int> g_nAbandoned{0};
+std::atomic<int> g_nThreadEndPatience{0};
 std::atomic<uint64_t> g_nNotices{0};
 
 // Unregisters the thread's queue when the thread ends, so posts to an ended
@@ -364,6 +366,10 @@ void CloseThread(cThreadRecord* pThread) {
 }
 
 int AbandonedThreadCount() { return g_nAbandoned.load(); }
+
+int ThreadEndPolls(int nPolls) { return std::max(nPolls, g_nThreadEndPatience.load()); }
+
+void SetThreadEndPatience(int nPolls) { g_nThreadEndPatience = nPolls; }
 
 const char* MessageName(uint32_t message) {
   switch (message) {

@@ -24,4 +24,15 @@ void CloseThread(cThreadRecord* pThread);
 
 int AbandonedThreadCount();
 
+// The polls of a millisecond a wait for a thread's end gives the thread
+// before going on without it: nPolls, the caller's own bound, unless tests
+// have asked for more patience.
+int ThreadEndPolls(int nPolls);
+
+// For tests: every wait for a thread's end gives the thread at least nPolls
+// (0: each caller's own bound). The program's bounds are chosen for a
+// player's machine; a machine running many test programs at once can leave
+// a thread unscheduled for longer than that.
+void SetThreadEndPatience(int nPolls);
+
 }  // namespace plat

@@ -15,6 +15,7 @@
 #include "input/input.h"
 #include "platform/clock/clock.h"
 #include "platform/msg/messages.h"
+#include "platform/msg/threads.h"
 #include "scenes/scene_manager.h"
 
 namespace {
@@ -74,7 +75,8 @@ int RunNestedLoop(cThread& thread, unsigned (*pfnProc)(void*), void* pArg, int b
   thread.Join();
   // The join lets go once the program closes; the loop sees that at its
   // next turn, and nothing may go on under it before.
-  for (int n = 0; !pEnded->load() && n < kLoopEndPolls; ++n) plat::SleepMs(1);
+  const int nPolls = plat::ThreadEndPolls(kLoopEndPolls);
+  for (int n = 0; !pEnded->load() && n < nPolls; ++n) plat::SleepMs(1);
   return 1;
 }
 

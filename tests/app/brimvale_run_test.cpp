@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/proc/single_instance.h"
 #include "platform/text/cp932.h"
@@ -95,9 +94,8 @@ TEST_F(BrimvaleRun, ProjectFolderOptionAndARunWithoutAFrameLimitEndsOnRequest) {
   std::vector<std::string> args = {ProgramPath(), "--headless", "--no-wait", "--project",
                                    project.Path()};
   cChildProcess child(args, Env(), m_Dir.Path());
-  for (int i = 0; i < 3000 && project.Read("Report_Game.txt").find("HD Free") == std::string::npos;
-       ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  WaitReached([&] { return project.Read("Report_Game.txt").find("HD Free") != std::string::npos; },
+              &child);
   EXPECT_EQ(project.Read("Report_Game.txt").substr(0, 13), "App : ver 783");
   kill(child.Pid(), SIGTERM);
   cProcessResult r = child.Wait(kRunBound);
@@ -378,7 +376,7 @@ TEST_F(BrimvaleRun, CommandLines) {
   }
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
-    cProcessResult r = runs[i]->Wait(60);
+    cProcessResult r = runs[i]->Wait(kRunBound);
     const std::string strArgs = testing::PrintToString(c.args);
     ASSERT_TRUE(r.bExited) << strArgs;
     EXPECT_EQ(r.nExitCode, c.nExit) << strArgs;
@@ -482,10 +480,12 @@ TEST_F(BrimvaleRun, ACloseSignalWhileTheProgramsLibrariesLoadIsACloseAsAnyOther)
                         m_Dir.Path());
     // The pipe opens for writing once the held program has it open.
     int fd = -1;
-    for (int i = 0; i < 3000 && fd < 0 && child.IsRunning(); ++i) {
-      fd = ::open(strFifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    WaitReached(
+        [&] {
+          fd = ::open(strFifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+          return fd >= 0;
+        },
+        &child);
     ASSERT_GE(fd, 0) << "never held";
     kill(child.Pid(), nSignal);
     EXPECT_EQ(::write(fd, "x", 1), 1);

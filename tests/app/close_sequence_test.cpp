@@ -108,7 +108,7 @@ TEST_F(MainWindowClose, ClosingEndsThreadsBlockedInASendOrAskingForSounds) {
 
   MainWndProc(m_hWnd, plat::WM_CLOSE, 0, 0);
 
-  // Ended by its WM_QUIT, not given up on after the 200 polls.
+  // Ended by its WM_QUIT, not given up on after the polls of its stop.
   EXPECT_EQ(thGame.m_hThread.load(), nullptr);
   EXPECT_EQ(thRanking.m_hThread.load(), nullptr);
   EXPECT_EQ(plat::AbandonedThreadCount(), nAbandoned);

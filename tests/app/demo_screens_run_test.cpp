@@ -68,7 +68,7 @@ TEST_P(DemoScreens, FramesOfAScriptedWalkMatchTheirGoldens) {
     const cProcessResult r = RunProcess(
         {ProgramPath(), "--headless", "--no-wait", "--frames", std::to_string(nFrames), "--project",
          m_Project.Path(), "--screenshot", strShot, "user_data/rpl4/walk.rpl4_783"},
-        {"XDG_RUNTIME_DIR=" + m_Runtime.Path()}, m_Project.Path(), 60);
+        {"XDG_RUNTIME_DIR=" + m_Runtime.Path()}, m_Project.Path());
     ASSERT_TRUE(r.bExited);
     ASSERT_EQ(r.nExitCode, 0) << r.strErr;
     const std::vector<uint8_t> shot = ReadBytes(strShot);

@@ -113,7 +113,7 @@ TEST_F(FailedCloseRun, AnErrorThatClosesTheGameEndsTheRunWithStatus1) {
       env.push_back(std::string("BRIMVALE_DIALOG_ANSWERS=") + c.szFile);
     else
       argv.push_back(c.szFile);
-    const cProcessResult r = RunProcess(argv, env, m_Project.Path(), 60);
+    const cProcessResult r = RunProcess(argv, env, m_Project.Path());
     ASSERT_TRUE(r.bExited) << c.szName;
     EXPECT_EQ(r.nExitCode, 1) << c.szName;
     EXPECT_EQ(OwnErrorLines(r.strErr),

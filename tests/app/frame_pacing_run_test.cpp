@@ -82,7 +82,7 @@ TEST(FramePacingRun, HundredTwentyFramesTakeTwoSecondsInEveryMode) {
   if (bNoDisplay) std::printf("no Xvfb: the runs in a window were left out\n");
   for (RUN& run : runs) {
     SCOPED_TRACE(run.pCase->szName);
-    cProcessResult r = run.pChild->Wait(60);
+    cProcessResult r = run.pChild->Wait(kRunBound);
     ASSERT_TRUE(r.bExited) << r.strErr;
     EXPECT_EQ(r.nExitCode, 0) << r.strErr;
     EXPECT_GE(r.dSeconds, kAtLeastSeconds);

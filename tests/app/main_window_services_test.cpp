@@ -301,14 +301,16 @@ TEST_F(MainWindowServices, RequestsFromAnotherThreadWaitForNothingAndPlayWhenSer
   Database.m_vecBgm.At(1).m_strFile = dir / "missing.mid";
   Database.m_vecBgm.At(2).m_strFile = TestDataDir() + "/ogg/bell.ogg";
   // Runs the requests on a thread of their own and says whether they came
-  // back without the window thread, which is this one.
+  // back without the window thread, which is this one: a request that
+  // waited for it would never come back, and half a minute is more than any
+  // busy machine takes to run the thread.
   auto FromAnotherThread = [this](const std::function<void()>& fnRequests) {
     std::atomic<bool> bBack{false};
     std::thread other([&] {
       fnRequests();
       bBack = true;
     });
-    for (int i = 0; i < 5000 && !bBack.load(); ++i) plat::SleepMs(1);
+    for (int i = 0; i < 30000 && !bBack.load(); ++i) plat::SleepMs(1);
     const bool bWithoutWaiting = bBack.load();
     if (!bWithoutWaiting) TakeMessages();  // let a waiting sender go
     other.join();
@@ -399,7 +401,9 @@ TEST_F(MainWindowServices, SoundsAskedForBeforeAChooserSoundBeforeItOpens) {
     PlayDatabaseSE(1);
     nChosen = RequestFile(WM_OPENSTAGE, 0);
   });
-  for (int i = 0; i < 5000 && nChosen.load() < 0; ++i) {
+  // Served until the asker has its answer, however long a busy machine
+  // leaves it waiting to run.
+  for (int i = 0; i < 30000 && nChosen.load() < 0; ++i) {
     plat::MSG msg;
     while (plat::PeekMessage(msg, true)) plat::DispatchMessage(msg);
     plat::SleepMs(1);

@@ -42,7 +42,7 @@ class ReplayRun : public ::testing::Test {
     if (!strFile.empty()) argv.push_back(strFile);
     std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + m_Runtime.Path()};
     if (!strAnswers.empty()) env.push_back("BRIMVALE_DIALOG_ANSWERS=" + strAnswers);
-    const cProcessResult r = RunProcess(argv, env, m_Project.Path(), 120);
+    const cProcessResult r = RunProcess(argv, env, m_Project.Path());
     EXPECT_TRUE(r.bExited);
     EXPECT_EQ(r.nExitCode, 0) << r.strErr;
     if (!bShot) return {};

@@ -37,13 +37,11 @@ class SingleCopyRun : public ::testing::Test {
   }
   // Waits until the copy's start-up is over: its report's last start-up line.
   static bool WaitStarted(const std::string& strProject) {
-    for (int i = 0; i < 3000; ++i) {
+    return WaitReached([&] {
       std::ifstream in(strProject + "/Report_Game.txt", std::ios::binary);
       std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (s.find("\nSound : ") != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+      return s.find("\nSound : ") != std::string::npos;
+    });
   }
   // Whether a lock file of the project is there, in the folder or beside it.
   static bool HasLockFile(const std::string& strProject) {
@@ -192,7 +190,7 @@ TEST_F(SingleCopyRun, ARunningCopyThatDoesNotCloseIsEndedAfterItsTimeAndThatIsSa
   kill(first->Pid(), SIGSTOP);
   cProcessResult r =
       RunProcess({ProgramPath(), "--headless", "--frames", "3", "--project", m_Project.Path()},
-                 Env("yes"), m_Runtime.Path(), 60);
+                 Env("yes"), m_Runtime.Path());
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 0);
   const std::string strEnded = "the running copy (process " + std::to_string(first->Pid()) +
@@ -223,7 +221,7 @@ TEST_F(SingleCopyRun, ACopyWaitingOnItsQuestionEndsOnACloseSignal) {
   kill(second.Pid(), SIGTERM);
   // A box that ignored the signal would wait for ever; anything short of
   // that, however slow the machine, is an answer.
-  cProcessResult r = second.Wait(120);
+  cProcessResult r = second.Wait(kRunBound);
   ASSERT_TRUE(r.bExited) << "still waiting on its question";
   EXPECT_EQ(r.nExitCode, 1);
   const std::vector<std::string> lines = OwnErrorLines(r.strErr);

@@ -37,7 +37,7 @@ class StagePlayRun : public ::testing::Test {
   cProcessResult Run(const std::string& strFile, int nFrames) {
     return RunProcess({ProgramPath(), "--headless", "--no-wait", "--frames",
                        std::to_string(nFrames), "--project", m_Project.Path(), strFile},
-                      {"XDG_RUNTIME_DIR=" + m_Runtime.Path()}, m_Project.Path(), 60);
+                      {"XDG_RUNTIME_DIR=" + m_Runtime.Path()}, m_Project.Path());
   }
   std::string Report() const { return m_Project.Read("Report_Game.txt"); }
   // A bad index anywhere in the play is reported as "err V[..]" or "err L[..]".
@@ -192,7 +192,7 @@ TEST_F(StagePlayRun, RunningOutOfMemoryInPlayEndsTheRunWithStatus1) {
   auto RunLimited = [&](const std::string& strFile) {
     return RunProcess({"/usr/bin/prlimit", strLimit, "--", ProgramPath(), "--headless", "--no-wait",
                        "--frames", "300", "--project", m_Project.Path(), strFile},
-                      {"XDG_RUNTIME_DIR=" + m_Runtime.Path()}, m_Project.Path(), 60);
+                      {"XDG_RUNTIME_DIR=" + m_Runtime.Path()}, m_Project.Path());
   };
   const cProcessResult plain = RunLimited("data/stg4/demo.stg4_783");
   ASSERT_TRUE(plain.bExited);
@@ -238,7 +238,7 @@ TEST_F(StagePlayRun, ABitmapTheGameNeedsThatDoesNotLoadEndsTheRunWith1) {
                                      "300",         "--project",  m_Project.Path()};
     if (*c.szStart) args.push_back(c.szStart);
     const cProcessResult r =
-        RunProcess(args, {"XDG_RUNTIME_DIR=" + m_Runtime.Path()}, m_Project.Path(), 60);
+        RunProcess(args, {"XDG_RUNTIME_DIR=" + m_Runtime.Path()}, m_Project.Path());
     ASSERT_TRUE(r.bExited) << c.szBitmap;
     EXPECT_EQ(r.nExitCode, 1) << c.szBitmap << c.bBomb;
     // The box names the picture and says why it was refused.

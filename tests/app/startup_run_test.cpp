@@ -10,7 +10,6 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/text/cp932.h"
@@ -640,12 +639,7 @@ TEST_F(StartUpRun, ACloseSignalWhileTheStageToStartWithIsHeldEndsTheRun) {
       {ProgramPath(), "--headless", "--frames", "1000000", "data/stg4/fort.stg4_783"},
       {"XDG_RUNTIME_DIR=" + m_Dir.Path()}, m_Dir.Path());
   // Once the program opens the stage, the lease is being broken.
-  bool bHeld = false;
-  for (int i = 0; i < 3000 && !bHeld && child.IsRunning(); ++i) {
-    bHeld = ::fcntl(fd, F_GETLEASE) != F_WRLCK;
-    if (!bHeld) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(bHeld);
+  EXPECT_TRUE(WaitReached([&] { return ::fcntl(fd, F_GETLEASE) != F_WRLCK; }, &child));
   kill(child.Pid(), SIGTERM);
   cProcessResult r = child.Wait(kRunBound);
   ::close(fd);

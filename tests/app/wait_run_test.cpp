@@ -59,6 +59,12 @@ class WaitRun : public ::testing::Test {
     return args;
   }
   std::vector<std::string> Env() const { return {"XDG_RUNTIME_DIR=" + m_Runtime.Path()}; }
+  // Waits until the run's start-up is over: its report names the free disk.
+  void WaitStarted(cChildProcess& child) const {
+    WaitReached(
+        [&] { return m_Project.Read("Report_Game.txt").find("HD Free") != std::string::npos; },
+        &child);
+  }
   bool ReportHasFaults() const {
     const std::string r = m_Project.Read("Report_Game.txt");
     return r.find("err V[") != std::string::npos || r.find("err L[") != std::string::npos;
@@ -75,7 +81,7 @@ class WaitRun : public ::testing::Test {
 };
 
 TEST_F(WaitRun, TheFrameLimitIsReachedInsideAWait) {
-  const cProcessResult r = RunProcess(Args(400), Env(), m_Project.Path(), 60);
+  const cProcessResult r = RunProcess(Args(400), Env(), m_Project.Path());
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 0);
   EXPECT_EQ(OwnErrorLines(r.strErr), std::vector<std::string>{});
@@ -90,7 +96,7 @@ TEST_F(WaitRun, AReplaySaveKeyHeldInAWaitLetsTheScriptedRunGoOn) {
   m_Project.Write("save.keys", "500 +F1\n520 -F1\n");
   std::vector<std::string> args = Args(800, "laterwait");
   args.insert(args.end() - 1, {"--keys", m_Project.Path() + "/save.keys"});
-  const cProcessResult r = RunProcess(args, Env(), m_Project.Path(), 60);
+  const cProcessResult r = RunProcess(args, Env(), m_Project.Path());
   ASSERT_TRUE(r.bExited);
   EXPECT_EQ(r.nExitCode, 0);
   const std::string strAsked = "chooser [Save replay file] -> cancel";
@@ -104,9 +110,7 @@ TEST_F(WaitRun, AReplaySaveKeyHeldInAWaitLetsTheScriptedRunGoOn) {
 
 TEST_F(WaitRun, ACloseDuringAWaitEndsTheProgram) {
   cChildProcess child(Args(-1), Env(), m_Project.Path());
-  for (int i = 0;
-       i < 3000 && m_Project.Read("Report_Game.txt").find("HD Free") == std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  WaitStarted(child);
   // Unpaced frames reach the player's wait within a few milliseconds.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   kill(child.Pid(), SIGTERM);
@@ -134,14 +138,12 @@ TEST_F(WaitRun, EveryWaitEndsAtAClose) {
     std::vector<std::string> args = Args(-1, c.szStage);
     if (c.bPaced) std::erase(args, std::string("--no-wait"));
     cChildProcess child(args, Env(), m_Project.Path());
-    for (int i = 0;
-         i < 3000 && m_Project.Read("Report_Game.txt").find("HD Free") == std::string::npos; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitStarted(child);
     // The frames reach the player's wait well within this, even on a busy
     // machine.
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     kill(child.Pid(), SIGTERM);
-    const cProcessResult r = child.Wait(120);
+    const cProcessResult r = child.Wait(kRunBound);
     ASSERT_TRUE(r.bExited);
     EXPECT_EQ(r.nExitCode, 0);
     EXPECT_FALSE(ReportHasFaults());

@@ -1,8 +1,8 @@
 // What a test leaves in the process is put back before the next one: the
 // boxes held back once the game was closing, the report log, the run's end,
 // the frame limit, the shared default elements of the checked accessors,
-// the clock, the keys, the scripted answers, the start-up flags and the
-// current folder.
+// the clock, the patience a thread's end is given, the keys, the scripted
+// answers, the start-up flags and the current folder.
 #include "support/between_tests.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,10 @@
 #include "base/logs.h"
 #include "base/program_state.h"
 #include "base/safe_vector.h"
+#include "base/thread.h"
 #include "platform/clock/clock.h"
 #include "platform/input/keyboard.h"
+#include "platform/msg/threads.h"
 #include "platform/ui/message_box.h"
 #include "support/temp_folder.h"
 
@@ -30,6 +32,7 @@ TEST(FreshState, WhatATestLeavesIsPutBack) {
   SetFrameLimit(5);
   SafeFallbackElement<int64_t>() = 7;
   plat::SetTestClock(5);
+  plat::SetThreadEndPatience(0);
   plat::SetKeyDown(plat::VK_F1, true);
   plat::SetScriptedBoxAnswers({plat::IDYES});
   bWindowed = 0;
@@ -48,6 +51,8 @@ TEST(FreshState, WhatATestLeavesIsPutBack) {
   const uint32_t nTick = plat::GetTickMs();
   plat::SleepMs(5);
   EXPECT_NE(plat::GetTickMs(), nTick);
+  // A busy machine does not make the next test's threads look stuck.
+  EXPECT_GT(plat::ThreadEndPolls(kThreadExitPolls), kThreadExitPolls);
   EXPECT_FALSE(plat::IsKeyDown(plat::VK_F1));
   EXPECT_EQ(plat::MessageBox(nullptr, "?", "", plat::MB_YESNO), plat::IDNO);
   EXPECT_EQ(bWindowed, 1);

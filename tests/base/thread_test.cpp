@@ -9,6 +9,7 @@
 #include "base/logs.h"
 #include "platform/clock/clock.h"
 #include "platform/msg/messages.h"
+#include "platform/msg/threads.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -46,6 +47,25 @@ unsigned DeafButCounting(void* p) {
   while (!g_bRelease.load()) plat::SleepMs(1);
   int n = 0;
   while (plat::PeekMessage(msg, true)) n += msg.message == plat::WM_QUIT;
+  pCount->nQuits = n;
+  return 1;
+}
+
+// Takes its messages, but ends only once it was asked to quit fifty times
+// more than a stop of the program asks: a thread a busy machine runs too
+// seldom to leave within the program's bound.
+unsigned SlowToEnd(void* p) {
+  auto* pCount = static_cast<DEAFCOUNT*>(p);
+  plat::MSG msg;
+  plat::PeekMessage(msg, false);
+  pCount->bListening = true;
+  int n = 0;
+  while (n <= kThreadExitPolls + 50) {
+    if (!plat::PeekMessage(msg, true))
+      plat::SleepMs(1);
+    else
+      n += msg.message == plat::WM_QUIT;
+  }
   pCount->nQuits = n;
   return 1;
 }
@@ -141,6 +161,8 @@ TEST(Thread, ExitGivesUpOnADeafThreadAfterItsPolls) {
   ASSERT_EQ(th.Start(DeafButCounting, &count), 1);
   while (!count.bListening.load()) plat::SleepMs(1);
   const int nAbandoned = plat::AbandonedThreadCount();
+  // The program's own bound, not the patience tests give a thread's end.
+  plat::SetThreadEndPatience(0);
   // Each poll sleeps a millisecond at least.
   EXPECT_GE(SecondsOf(&cThread::Exit, th), kThreadExitPolls / 1000.0);
   EXPECT_EQ(th.m_hThread.load(), nullptr);
@@ -150,6 +172,20 @@ TEST(Thread, ExitGivesUpOnADeafThreadAfterItsPolls) {
   // The first WM_QUIT, and one after each poll.
   while (count.nQuits.load() < 0) plat::SleepMs(1);
   EXPECT_EQ(count.nQuits.load(), 1 + kThreadExitPolls);
+}
+
+// Tests give a stop the patience a busy machine needs (the program's own
+// bound is for a player's machine): the stop waits for the thread's end.
+TEST(Thread, ExitWaitsForASlowThreadAsLongAsTestsAsk) {
+  DEAFCOUNT count;
+  cThread th;
+  ASSERT_EQ(th.Start(SlowToEnd, &count), 1);
+  while (!count.bListening.load()) plat::SleepMs(1);
+  const int nAbandoned = plat::AbandonedThreadCount();
+  th.Exit();
+  EXPECT_EQ(th.m_hThread.load(), nullptr);
+  EXPECT_EQ(plat::AbandonedThreadCount(), nAbandoned);
+  EXPECT_EQ(count.nQuits.load(), kThreadExitPolls + 51);
 }
 
 TEST(Thread, JoinLetsGoOnceClosingHasBegun) {

@@ -54,6 +54,7 @@ TEST_F(Messages, DeadWindowsTakeNothing) {
     std::vector<uint32_t> seen;
   };
   static cLog log;
+  log.seen.clear();  // a repeated run of the test starts with none seen
   WndHandle h = CreateWnd(
       [](WndHandle, uint32_t m, uintptr_t, intptr_t) -> intptr_t {
         log.seen.push_back(m);
@@ -189,8 +190,9 @@ TEST_F(Messages, ASleepFromAMarkEndsOnlyForWhatCameAfterIt) {
     const WAITMARK mark = GetWaitMark();
     EXPECT_FALSE(HasNewsSince(mark));
     std::thread cause([&] { c.pfnCause(h); });
-    // A send is served by the peek of the thread that owns the window.
-    for (int i = 0; i < 2000 && !HasNewsSince(mark); ++i) SleepMs(1);
+    // A send is served by the peek of the thread that owns the window,
+    // once it has come, however long a busy machine takes to run the cause.
+    for (uint32_t i = 0; i < kLongMs && !HasNewsSince(mark); ++i) SleepMs(1);
     ProcessSentMessages();
     EXPECT_EQ(WaitFromMark(mark, GetTickMs() + kLongMs), c.bWakes);
     cause.join();

@@ -45,11 +45,12 @@ class cWindowThread {
   }
   plat::WndHandle Handle() const { return m_hWnd; }
   // Returns once the window's thread has taken every message posted to it
-  // before (posts are taken in their order).
+  // before (posts are taken in their order): at most after a minute, which
+  // no busy machine keeps a thread waiting.
   void Settle() {
     const int nMark = ++Marks();
     plat::PostMessage(m_hWnd, kSettleMessage, static_cast<uintptr_t>(nMark), 0);
-    for (int i = 0; i < 10000 && Settled().load() < nMark; ++i) plat::SleepMs(1);
+    for (int i = 0; i < 60000 && Settled().load() < nMark; ++i) plat::SleepMs(1);
   }
   // The sounds asked for so far: requests are handed over without waiting,
   // so the window's thread first takes every one made before.

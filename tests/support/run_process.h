@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -146,21 +147,40 @@ class cChildProcess {
   std::chrono::steady_clock::time_point m_tStart;
 };
 
+// How long a run the test expects to end may take before the test calls it
+// stuck: far beyond any run's own time, so that a run under the sanitizers
+// on a loaded two-core machine is never taken for a hang.
+constexpr double kRunBound = 180;
+
+// Looks every 10 ms whether fnReached holds, for as long as a run may take
+// (a program's start under the sanitizers on a loaded machine can take
+// long); false when it never did, or once pChild, when given, has ended.
+inline bool WaitReached(const std::function<bool()>& fnReached, cChildProcess* pChild = nullptr) {
+  const auto tDue = std::chrono::steady_clock::now() + std::chrono::duration<double>(kRunBound);
+  for (;;) {
+    if (pChild && !pChild->IsRunning()) return false;
+    if (fnReached()) return true;
+    if (std::chrono::steady_clock::now() > tDue) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 // Waits until the line szField ("SigCgt:" the signals it handles itself,
 // "ShdPnd:" those waiting to be taken) of the running program's status has
 // nSignal; false when the program ended first or it never came.
 inline bool WaitSignalShown(cChildProcess& child, const char* szField, int nSignal) {
   const std::string strStatus = "/proc/" + std::to_string(child.Pid()) + "/status";
   const std::string strField = szField;
-  for (int i = 0; i < 3000 && child.IsRunning(); ++i) {
-    std::ifstream in(strStatus);
-    for (std::string strLine; std::getline(in, strLine);)
-      if (strLine.rfind(strField, 0) == 0 &&
-          (std::stoull(strLine.substr(strField.size()), nullptr, 16) >> (nSignal - 1) & 1))
-        return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+  return WaitReached(
+      [&] {
+        std::ifstream in(strStatus);
+        for (std::string strLine; std::getline(in, strLine);)
+          if (strLine.rfind(strField, 0) == 0 &&
+              (std::stoull(strLine.substr(strField.size()), nullptr, 16) >> (nSignal - 1) & 1))
+            return true;
+        return false;
+      },
+      &child);
 }
 
 // Whether the program has a handler of its own for nSignal yet (before
@@ -168,11 +188,6 @@ inline bool WaitSignalShown(cChildProcess& child, const char* szField, int nSign
 inline bool WaitCatchesSignal(cChildProcess& child, int nSignal) {
   return WaitSignalShown(child, "SigCgt:", nSignal);
 }
-
-// How long a run the test expects to end may take before the test calls it
-// stuck: far beyond any run's own time, so that a run under the sanitizers
-// on a loaded two-core machine is never taken for a hang.
-constexpr double kRunBound = 180;
 
 inline cProcessResult RunProcess(const std::vector<std::string>& argv,
                                  const std::vector<std::string>& env, const std::string& strDir,

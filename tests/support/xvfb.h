@@ -26,8 +26,10 @@ class cXvfb {
           std::filesystem::exists(strSocket))
         continue;
       auto server = std::make_unique<cChildProcess>(
-          std::vector<std::string>{szServer, ":" + std::to_string(n), "-nolisten", "tcp", "-screen",
-                                   "0", "800x600x24"},
+          // -noreset: a client that connects as the last one leaves is
+          // not turned away by the server's reset.
+          std::vector<std::string>{szServer, ":" + std::to_string(n), "-nolisten", "tcp",
+                                   "-noreset", "-screen", "0", "800x600x24"},
           std::vector<std::string>{}, "/");
       for (int i = 0; i < 3000 && server->IsRunning(); ++i) {
         if (std::filesystem::exists(strSocket)) {

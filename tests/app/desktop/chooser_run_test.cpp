@@ -52,7 +52,7 @@ TEST(ChooserRun, AChooserWithoutASessionBusLeavesStandardErrorQuiet) {
   const cXWindows::XID game = x.FindShown("Brimvale");
   ASSERT_NE(game, 0u);
   x.PressCloseBox(game);
-  const cProcessResult r = run.Wait(60);
+  const cProcessResult r = run.Wait(kRunBound);
   ASSERT_TRUE(r.bExited) << r.strErr;
   EXPECT_EQ(r.nExitCode, 0);
   EXPECT_EQ(r.strErr, "");

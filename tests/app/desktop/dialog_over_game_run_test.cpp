@@ -207,7 +207,7 @@ TEST_F(DialogOverGame, AnErrorBoxInFullScreenOpensAboveTheGame) {
     EXPECT_EQ(nHeight, 1024);
     ExpectAboveTheMiddleOf(x, box, game);
     x.PressKey("Return");
-    const cProcessResult r = run.Run().Wait(60);
+    const cProcessResult r = run.Run().Wait(kRunBound);
     ASSERT_TRUE(r.bExited) << r.strErr;
     EXPECT_EQ(r.nExitCode, 1) << r.strErr;
   }

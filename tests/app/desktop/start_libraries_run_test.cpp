@@ -11,7 +11,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -64,7 +63,7 @@ std::vector<std::string> ObjectsOfARun(bool bWindow) {
   if (!bWindow) argv.push_back("--headless");
   std::vector<std::string> env = DisplayEnv(dir.Path());
   env.push_back("LD_DEBUG=files");
-  const cProcessResult r = RunProcess(argv, env, dir.Path(), 60);
+  const cProcessResult r = RunProcess(argv, env, dir.Path());
   EXPECT_TRUE(r.bExited) << r.strErr;
   EXPECT_EQ(r.nExitCode, 0) << r.strErr;
   const std::vector<std::string> vOpened = OpenedObjects(r.strErr);
@@ -120,12 +119,8 @@ TEST(StartLibraries, WithoutItsDialogModuleTheProgramAnswersBoxesUnattendedAndSa
   cChildProcess first({ProgramPath(), "--headless", "--project", project.Path()},
                       {"XDG_RUNTIME_DIR=" + runtime.Path()}, runtime.Path());
   // Started once its lock is taken.
-  bool bLocked = false;
-  for (int i = 0; i < 3000 && !bLocked && first.IsRunning(); ++i) {
-    bLocked = std::filesystem::exists(project / ".brimvale.lock");
-    if (!bLocked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(bLocked);
+  ASSERT_TRUE(
+      WaitReached([&] { return std::filesystem::exists(project / ".brimvale.lock"); }, &first));
   const std::string strPid = std::to_string(first.Pid());
 
   // Beside the program: nothing, or an empty file; and the reason given.
@@ -143,7 +138,7 @@ TEST(StartLibraries, WithoutItsDialogModuleTheProgramAnswersBoxesUnattendedAndSa
                      "path (" +
                          bin.Path() + ", ";
     const cProcessResult r = RunProcess({strProgram, "--frames", "1", "--project", project.Path()},
-                                        DisplayEnv(runtime.Path()), runtime.Path(), 60);
+                                        DisplayEnv(runtime.Path()), runtime.Path());
     ASSERT_TRUE(r.bExited) << r.strErr;
     EXPECT_EQ(r.nExitCode, 1) << r.strErr;
     const std::vector<std::string> vLines = OwnErrorLines(r.strErr);

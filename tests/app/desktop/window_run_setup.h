@@ -81,10 +81,10 @@ class cWindowedGame {
   // What the program wrote on standard error so far.
   std::string Errors() { return m_pRun ? m_pRun->ErrorSoFar() : std::string(); }
   // Presses the window's close box; how the run ended (given up after
-  // nSeconds).
-  cProcessResult Close(cXWindows& x, int nSeconds = 60) {
+  // dSeconds).
+  cProcessResult Close(cXWindows& x, double dSeconds = kRunBound) {
     x.PressCloseBox(m_Window);
-    return m_pRun->Wait(nSeconds);
+    return m_pRun->Wait(dSeconds);
   }
 
  private:

@@ -117,7 +117,7 @@ TEST(WindowRun, AFramedWindowComesBackWhereItWasLeft) {
   for (int nRun = 1; nRun <= 2; ++nRun) {
     SCOPED_TRACE(nRun);
     cProcessResult r =
-        RunProcess({ProgramPath(), "--frames", "30"}, WindowEnv(dir.Path()), dir.Path(), 60);
+        RunProcess({ProgramPath(), "--frames", "30"}, WindowEnv(dir.Path()), dir.Path());
     ASSERT_TRUE(r.bExited) << r.strErr;
     ASSERT_EQ(r.nExitCode, 0) << r.strErr;
     cWindowPosData saved;
@@ -290,10 +290,12 @@ TEST(WindowRun, AGrowingWindowShowsNoWhite) {
     SCOPED_TRACE(testing::Message() << c.nWidth << "x" << c.nHeight);
     x.Resize(w, c.nWidth, c.nHeight);
     // Looks as quick as they come, from the moment the window grows until
-    // it shows the picture across its new size.
+    // it shows the picture across its new size: for a minute at most, which
+    // the game takes however busy the machine.
     int nWhite = 0;
     bool bScaled = false;
-    for (int i = 0; i < 3000 && !bScaled; ++i) {
+    const uint32_t dwStart = plat::GetTickMs();
+    while (!bScaled && plat::GetTickMs() - dwStart < 60000) {
       std::vector<uint32_t> shown;
       int cx = 0, cy = 0;
       if (!x.GetPixels(w, cx, cy, shown)) continue;

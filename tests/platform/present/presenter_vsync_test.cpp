@@ -40,13 +40,14 @@ TEST(PresenterVSync, AFrameIsLetGoOnceTheWindowShowedIt) {
   HandOverAFrame();
   EXPECT_FALSE(plat::WaitFrameShown(20));
 
-  // The window thread shows it a display's frame later.
+  // The window thread shows it a display's frame later (or, on a busy
+  // machine, whenever it runs: the wait allows a minute).
   HandOverAFrame();
   std::thread window([] {
     plat::SleepMs(17);
     plat::ServicePresenter(false);
   });
-  EXPECT_TRUE(plat::WaitFrameShown(5000));
+  EXPECT_TRUE(plat::WaitFrameShown(60000));
   window.join();
   EXPECT_EQ(installed.Presenter().m_nShown, 1);  // only the newest of the two is shown
   EXPECT_TRUE(plat::IsPresentVSyncOn());

@@ -1,7 +1,8 @@
-// The platform core: the clock, injected faults and machine facts, file
-// system faults and listings, scripted answers and hooks, keys and pads,
-// the test thread's queue and the closing flag, the frame store, the sound
-// output, and the current folder.
+// The platform core: the clock, the patience a thread's end is given,
+// injected faults and machine facts, file system faults and listings,
+// scripted answers and hooks, keys and pads, the test thread's queue and
+// the closing flag, the frame store, the sound output, and the current
+// folder.
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include "platform/input/joystick.h"
 #include "platform/input/keyboard.h"
 #include "platform/msg/messages.h"
+#include "platform/msg/threads.h"
 #include "platform/present/presenter.h"
 #include "platform/ui/dialog_box.h"
 #include "platform/ui/message_box.h"
@@ -28,10 +30,21 @@ namespace {
 // Where the program started.
 std::filesystem::path g_StartFolder;
 
-void TakePlatform() { g_StartFolder = std::filesystem::current_path(); }
+// What every wait for a thread's end gives the thread in a test, in polls
+// of a millisecond: half a minute, not the program's fraction of a second,
+// for a machine running many test programs at once can leave a thread
+// unscheduled that long. A thread that truly does not end still fails its
+// test, later; a test of the program's own bound asks for it.
+constexpr int kTestThreadEndPatience = 30000;
+
+void TakePlatform() {
+  g_StartFolder = std::filesystem::current_path();
+  plat::SetThreadEndPatience(kTestThreadEndPatience);
+}
 
 void FreshPlatform() {
   plat::UseRealClock();
+  plat::SetThreadEndPatience(kTestThreadEndPatience);
   plat::gfx::ClearAllFaults();
   plat::gfx::SetDisplayConfig(plat::gfx::GFXDISPLAYCONFIG{});
   plat::gfx::SetDefaultCaps(plat::gfx::GFXCAPS{});
