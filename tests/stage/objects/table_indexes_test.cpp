@@ -18,6 +18,8 @@
 
 #include "base/exit_status.h"
 #include "base/logs.h"
+#include "database/database.h"
+#include "database/post_load_tables.h"
 #include "flow/ed_shot.h"
 #include "palette/common_palette.h"
 #include "stage/flow_of_commands.h"
@@ -438,6 +440,122 @@ TEST_F(TableIndexes, NumbersOutsideTheirTablesArePlayedAsTheNearestInside) {
       delete m_pScene;
       m_pScene = nullptr;
     }
+  }
+}
+
+// The database's numbers the play meets as it plays: an animation set of
+// fewer than the four basic animations, a frame that switches to an
+// animation that is not there, and a command that names a character or
+// screen effect the database does not hold. The play takes the nearest
+// animation there, or shows nothing and says so, and never ends on a
+// checked access. (The database's own line for such animations is written
+// as it is loaded: tests/database/anime_checks_test.cpp.)
+class DatabaseNumbers : public TableIndexes {
+ public:
+  void SetUp() override {
+    TableIndexes::SetUp();
+    m_SavedDatabase = Database;
+    m_SavedAnimes = g_AnimeFrameTable;
+    m_SavedEffects = g_EffectFrameTable;
+  }
+  void TearDown() override {
+    Database = m_SavedDatabase;
+    g_AnimeFrameTable = m_SavedAnimes;
+    g_EffectFrameTable = m_SavedEffects;
+    TableIndexes::TearDown();
+  }
+  static cEdAnimeFrame Frame(int32_t nCell, int32_t nTenths) {
+    cEdAnimeFrame f;
+    f.m_nCell = nCell;
+    f.m_nTime = nTenths;
+    return f;
+  }
+
+  cDatabase m_SavedDatabase;
+  cSafeVector<ANIMESEQUENCE> m_SavedAnimes;
+  cSafeVector<ANIMESEQUENCE> m_SavedEffects;
+};
+
+TEST_F(DatabaseNumbers, PlayAsTheNearestThereOrNothing) {
+  using T = DatabaseNumbers;
+  const struct {
+    const char* szName;
+    std::function<void()> put;
+    std::string strLine;  // what the report log says of it as it plays
+  } kCases[] = {
+      {"a flying character of an animation set of two",
+       [] {
+         Database.m_vecAnimeSet.resize(2);
+         Database.m_vecAnimeSet[1].m_vecAnime.resize(2);
+         T::Enemy().m_sAnimeSet = 1;
+         T::Enemy().m_cFlying = 1;
+       },
+       ""},
+      {"an animation set with no animation",
+       [] {
+         Database.m_vecAnimeSet.resize(2);
+         Database.m_vecAnimeSet[1].m_vecAnime.clear();
+         T::ThePlayer().m_sAnimeSet = 1;
+       },
+       ""},
+      {"an animation of a set that switches past the set",
+       [] {
+         Database.m_vecAnimeSet.resize(2);
+         Database.m_vecAnimeSet[1].m_vecAnime[0].m_vecFrame = {T::Frame(0, 1),
+                                                               T::Frame(ANIMESTEP_SWITCH, 1)};
+         T::Enemy().m_sAnimeSet = 1;
+       },
+       ""},
+      {"a stand-alone animation that switches to another",
+       [] {
+         Database.m_vecAnime.resize(2);
+         Database.m_vecAnime[1].m_vecFrame = {T::Frame(0, 1), T::Frame(ANIMESTEP_SWITCH, 2)};
+         BuildAnimeFrameTable(g_AnimeFrameTable);
+         T::PlayerCommand(T::ParamCommand(CMD_ANIME, {{0, 1}}));
+       },
+       ""},
+      {"an effect that switches to another",
+       [] {
+         Database.m_vecEffect.resize(2);
+         cEdEffectFrame f;
+         f.m_nCell = ANIMESTEP_SWITCH;
+         f.m_nTime = 3;
+         Database.m_vecEffect[1].m_vecFrame.push_back(f);
+         BuildEffectFrameTable(g_EffectFrameTable);
+         T::PlayerCommand(T::ParamCommand(CMD_EFFECT, {{0, 1}, {6, 100}}));
+       },
+       ""},
+      {"a character effect the database does not hold",
+       [] {
+         T::PlayerCommand(T::ParamCommand(CMD_CHARA_EFFECT, {{0, 9}}));
+       },
+       "キャラエフェクトの実行: entry 9 is not in the database's list of"},
+      {"a screen effect the database does not hold",
+       [] {
+         T::PlayerCommand(T::ParamCommand(CMD_SCREEN_EFFECT, {{0, -3}}));
+       },
+       "画面エフェクトの実行: entry -3 is not in the database's list of"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.szName);
+    Database = m_SavedDatabase;
+    ASSERT_EQ(ReportInit((m_Dir / "Report_Game.txt").c_str()), 1);
+    BuildStage();
+    c.put();
+    StartPlaying();
+    Frames(60);
+    EXPECT_EQ(Scene().m_nPhase, PLAYPHASE_PLAY);
+    EXPECT_EQ(TakeCloses(), 0);
+    EXPECT_FALSE(HasRunFailed());
+    ResetRunFailure();
+    FlushReportRepeats();
+    const std::string strLog = m_Dir.Read("Report_Game.txt");
+    EXPECT_EQ(strLog.find("err "), std::string::npos) << strLog;
+    if (!c.strLine.empty()) {
+      EXPECT_NE(strLog.find(c.strLine), std::string::npos) << strLog;
+    }
+    delete m_pScene;
+    m_pScene = nullptr;
   }
 }
 
