@@ -445,8 +445,9 @@ TEST_F(TableIndexes, NumbersOutsideTheirTablesArePlayedAsTheNearestInside) {
 
 // The database's numbers the play meets as it plays: an animation set of
 // fewer than the four basic animations, a frame that switches to an
-// animation that is not there, and a command that names a character or
-// screen effect the database does not hold. The play takes the nearest
+// animation that is not there, a sword type of no frames, and a command
+// that names a sword type, or a character or screen effect, the database
+// does not hold. The play takes the nearest
 // animation there, or shows nothing and says so, and never ends on a
 // checked access. (The database's own line for such animations is written
 // as it is loaded: tests/database/anime_checks_test.cpp.)
@@ -525,6 +526,20 @@ TEST_F(DatabaseNumbers, PlayAsTheNearestThereOrNothing) {
          T::PlayerCommand(T::ParamCommand(CMD_EFFECT, {{0, 1}, {6, 100}}));
        },
        ""},
+      {"a sword type without frames",
+       [] {
+         Database.m_vecSwordType.resize(1);
+         Database.m_vecSwordType[0].m_vecFrame.clear();
+         T::PlayerCommand(T::PartCommand(CMD_SWORD));
+       },
+       "ソード: sword type 0 is not in the database's list of 1 or has no frame; nothing is "
+       "swung"},
+      {"a sword type the database does not hold",
+       [] {
+         Database.m_vecSwordType.resize(1);
+         T::PlayerCommand(T::PartCommand(CMD_SWORD)).m_pShot->m_cMoveType = 4;
+       },
+       "ソード: sword type 4 is not in the database's list of 1"},
       {"a character effect the database does not hold",
        [] {
          T::PlayerCommand(T::ParamCommand(CMD_CHARA_EFFECT, {{0, 9}}));
