@@ -17,6 +17,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/thread.h"
+#include "base/unread_files.h"
 #include "draw/device_restore.h"
 #include "draw/draw_context.h"
 #include "draw/font_tables.h"
@@ -168,7 +169,10 @@ int WinMain(const char* szCmdLine, int nCmdShow) {
                            kClientWidth, kClientHeight, kMainWindowStyle, 0, 0, 0, 0, 0);
   if (!plat::OpenPresenterWindow(kClientWidth, kClientHeight)) {
     const char* szNoWindow = "ウインドウが生成出来ません！";
-    ErrorBox(szNoWindow);
+    // With no display, nobody could see the box: the line on standard error
+    // carries its text alone, and nothing (GTK above all) is started on a
+    // display that is not there.
+    if (!plat::PresenterFoundNoDisplay()) ErrorBox(szNoWindow);
     std::string strWhy = plat::GetPresenterOpenError();
     if (strWhy.empty()) strWhy = "cannot make the main window";
     // The log made for this run says why it ended, as standard error does.
@@ -193,9 +197,18 @@ int WinMain(const char* szCmdLine, int nCmdShow) {
   if (!InitGame(szCmdLine, nCmdShow)) {
     // The step that failed has shown or logged its own report; whoever
     // started the program hears of it too, unless the player chose to end.
-    if (!HasRunFailed() && !WasStartUpDeclined() && !g_MainWindow.WasClosedDuringStartUp())
-      ReportRunFailure(std::string("start-up failed; the report log ") + szReport + " says why",
-                       GetLastErrorBoxText());
+    if (!HasRunFailed() && !WasStartUpDeclined() && !g_MainWindow.WasClosedDuringStartUp()) {
+      std::string strCause, strOwnText;
+      if (GetNeededFileFailure(strCause, strOwnText)) {
+        // A file it needs: the log and the line name it, where it is and
+        // why, whether the step that read it showed a box or not.
+        ReportF("%s", strCause.c_str());
+        ReportRunFailure(strCause, strOwnText);
+      } else {
+        ReportRunFailure(std::string("start-up failed; the report log ") + szReport + " says why",
+                         GetLastErrorBoxText());
+      }
+    }
     UnInitGame();
     if (bTestPlay) g_MainWindow.NotifyEditorExit(0);
     plat::DestroyWnd(hWnd);

@@ -23,6 +23,7 @@
 #include "base/paths.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "base/unread_files.h"
 #include "database/database.h"
 #include "database/database_startup.h"
 #include "draw/built_in_tables.h"
@@ -72,16 +73,21 @@ bool CloseRequested() { return g_MainWindow.WasClosedDuringStartUp(); }
 // The palette from the colour-table picture, then the colour key.
 bool LoadPaletteAndKey() {
   if (!DDIsDirect3D() && !(g_DD.lpDDCon && g_DD.lpDDPalette)) return true;
-  if (!DDLoadPaletteFromFile(g_DD.ProgramPalette, g_ImageTable[0].szFileName, bWindowed)) {
+  // Both failures go to the debug log alone; whoever started the program
+  // is told which file could not be read, and why.
+  const char* szPalette = g_ImageTable[0].szFileName;
+  if (!DDLoadPaletteFromFile(g_DD.ProgramPalette, szPalette, bWindowed)) {
     DebugLog("DDLoadPaletteFromFile失敗");
+    NoteNeededFileFailed(szPalette, "");
     return false;
   }
   g_DD.DisplayPalette = g_DD.ProgramPalette;
   const uint8_t r = g_SystemData.m_byKeyRed, g = g_SystemData.m_byKeyGreen,
                 b = g_SystemData.m_byKeyBlue;
   if (!g_SystemData.m_bTrueColorImages || g_DD.nBpp == 16) {
-    if (!DDSetTransmitFromFile(g_ImageTable[0].szFileName)) {
+    if (!DDSetTransmitFromFile(szPalette)) {
       DebugLog("DDSetTransmit失敗");
+      NoteNeededFileFailed(szPalette, "");
       return false;
     }
     if (g_SystemData.m_bTrueColorImages) {
@@ -125,8 +131,15 @@ std::string FreeStageName() {
 // stage nor a replay (no numbered stage file of that name) has none, so the
 // log and whoever started the program are told here.
 void ReportStartFileRefused(const std::string& strName) {
+  std::string strReason, strOwnText;
+  // A file that could not be read: which, where, and why.
+  if (GetNeededFileFailure(strReason, strOwnText)) {
+    ReportF("%s", strReason.c_str());
+    ReportFirstRunFailure(strReason, strOwnText);
+    return;
+  }
   const std::string strBox = GetLastErrorBoxText();
-  std::string strReason = "cannot play " + strName;
+  strReason = "cannot play " + strName;
   if (strBox.empty())
     strReason +=
         ": it is neither a stage file (its name ending in .stg4_ and three digits) nor a "
@@ -150,7 +163,16 @@ bool DecideStartScreenMode() {
   in.bOsVistaOrLater = IsOSAtLeast(6, 0);
   SCREENMODE mode;
   if (!DecideScreenMode(in, mode)) {
+    // The box alone would leave the report log silent on why the run ended.
+    ReportF("%s", mode.szError);
     ErrorBoxF("%s", mode.szError);
+    ReportRunFailure("the screen System.ini asks for cannot be made: " +
+                         std::string(in.nDirect3D ? "Direct3D" : "DirectDraw") +
+                         (in.nWindowMode ? " in a window" : " in full screen") + " at " +
+                         std::to_string(mode.nBpp) +
+                         " bits per pixel (Bpp=" + std::to_string(in.nBpp) + ", the desktop at " +
+                         std::to_string(in.nDesktopBpp) + ")",
+                     mode.szError);
     return false;
   }
   bWindowed = mode.bWindowed;
@@ -293,7 +315,14 @@ bool InitGame(const char* szCmdLine, int nCmdShow) {
   if (CloseRequested()) return false;
 
   for (int i = 0; i < static_cast<int>(g_Input.size()); ++i) g_Input.At(i).InitJoyMasks();
-  if (!LoadKeyConfig(g_Paths[PATH_KEY_CONFIG_DAT], g_KeyConfig)) SetDefaultKeyConfig(g_KeyConfig);
+  if (!LoadKeyConfig(g_Paths[PATH_KEY_CONFIG_DAT], g_KeyConfig)) {
+    // A first run has none; one that is there and was refused is said.
+    const char* szKeys = g_Paths[PATH_KEY_CONFIG_DAT];
+    if (plat::fs::Exists(szKeys))
+      ReportF("%s could not be read (%s); the default keys are used", szKeys,
+              WhyUnread(szKeys).c_str());
+    SetDefaultKeyConfig(g_KeyConfig);
+  }
   LoadOptionsAtStart();
   // The options' palette variant with its blend table (8-bit screens only).
   if (g_DD.nBpp == 8 && !LoadHbtPalette(g_Option.m_nPalette)) return false;
@@ -327,14 +356,20 @@ bool InitGame(const char* szCmdLine, int nCmdShow) {
     if (!bFound) {
       std::string strText;
       FormatString(strText, "「%s」の読み込みに失敗しました！", strName.c_str());
-      ReportFDebug("%s", strText.c_str());
+      if (strName.size() > MAX_PATH - 1)
+        NoteUnreadFile(strName,
+                       "its name is longer than " + std::to_string(MAX_PATH - 1) + " bytes");
+      ReportFDebug("%s", WithUnreadReason(strText, strName).c_str());
+      const std::string strWhere =
+          " (" + plat::fs::ShownPath(strName) + ": " + WhyUnread(strName) + ")";
       // A file named on the command line was all the player asked for; one
       // System.ini names leaves the title to come up all the same.
       if (bNamedOnCommandLine) {
-        ReportRunFailure("cannot open the stage or replay file to start with", strText);
+        ReportRunFailure("cannot open the stage or replay file to start with" + strWhere, strText);
         return false;
       }
-      ReportRunWarning("cannot open the stage or replay file System.ini names; the title comes up",
+      ReportRunWarning("cannot open the stage or replay file System.ini names" + strWhere +
+                           "; the title comes up",
                        strText);
       SYSTEMINI.strFreeStage.clear();
     } else {

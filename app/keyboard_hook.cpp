@@ -100,6 +100,8 @@ intptr_t cHook::KeyboardProc(int nCode, uintptr_t wParam, intptr_t lParam) {
 }
 
 void UnhookKeyboard() {
+  // A Ctrl the hook saw go down may never be seen going up now.
+  cHook::s_bCtrlHeld = 0;
   if (!cHook::s_bInstalled) return;
   plat::SetDialogKeyHook(nullptr);
   cHook::s_bInstalled = false;

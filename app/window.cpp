@@ -24,6 +24,13 @@ int g_bRightLatch = 0;
 
 }  // namespace
 
+void ForgetMouseLatches() {
+  g_bPrevLeft = 0;
+  g_bPrevRight = 0;
+  g_bLeftLatch = 0;
+  g_bRightLatch = 0;
+}
+
 int cMouseState::Update(int nFlags) {
   g_bPrevLeft = bLeft;
   g_bPrevRight = bRight;

@@ -49,6 +49,10 @@ struct cMouseState {
   int Update(int nFlags);
 };
 
+// The buttons as no window has seen them yet: the states and latches every
+// window shares are let go.
+void ForgetMouseLatches();
+
 class cWindow {
  public:
   cWindow();

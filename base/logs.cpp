@@ -10,6 +10,7 @@
 #include "base/closing_boxes.h"
 #include "base/exit_status.h"
 #include "base/program_state.h"
+#include "base/unread_files.h"
 #include "platform/fs/file_system.h"
 #include "platform/ui/message_box.h"
 
@@ -147,10 +148,20 @@ int ReportInit(const char* szPath) {
   std::lock_guard<std::mutex> hold(r.lock);
   r.causes.clear();
   ForgetHeldBackBoxes();
+  ForgetNeededFileFailure();
   return 1;
 }
 
 const std::string& GetReportPath() { return ReportPath(); }
+
+void ForgetReportLog() {
+  ReportPath().clear();
+  cReportRepeats& r = Repeats();
+  std::lock_guard<std::mutex> hold(r.lock);
+  r.causes.clear();
+  ForgetHeldBackBoxes();
+  ForgetNeededFileFailure();
+}
 
 int ReportF(const char* szFormat, ...) {
   std::FILE* fp = OpenReportLine();
@@ -239,6 +250,15 @@ int ReportFError(const char* szFormat, ...) {
   return n;
 }
 
+int ReportNeededFileError(const std::string& strPath, const char* szFormat, ...) {
+  va_list args;
+  va_start(args, szFormat);
+  const std::string strText = FormatBounded(szFormat, args);
+  va_end(args);
+  NoteNeededFileFailed(strPath, strText);
+  return ReportFError("%s", WithUnreadReason(strText, strPath).c_str());
+}
+
 void SetFullScreenBoxProc(SCREENBOXPROC pfnBox) { g_pfnScreenBox = pfnBox; }
 
 int ShowMessageBox(const char* szText, const char* szCaption, uint32_t uType) {
@@ -279,6 +299,15 @@ int ErrorBoxF(const char* szFormat, ...) {
   std::string strText = FormatBounded(szFormat, args);
   va_end(args);
   return ErrorBox(strText.c_str());
+}
+
+int ErrorBoxNeededFile(const std::string& strPath, const char* szFormat, ...) {
+  va_list args;
+  va_start(args, szFormat);
+  const std::string strText = FormatBounded(szFormat, args);
+  va_end(args);
+  NoteNeededFileFailed(strPath, strText);
+  return ErrorBox(WithUnreadReason(strText, strPath).c_str());
 }
 
 int DebugErrorBoxF(const char* szFormat, ...) {

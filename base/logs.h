@@ -30,7 +30,16 @@ int ReportRepeatF(const char* szFormat, ...) __attribute__((format(printf, 1, 2)
 void FlushReportRepeats();
 int ReportFDebug(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 int ReportFError(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+// ReportFError for a file the game cannot go on without that could not be
+// read: the text (which names the file) is followed by why on a line of its
+// own, and the file is noted as the cause a run that ends on it is told by
+// (NoteNeededFileFailed, with the text as the program's own words).
+int ReportNeededFileError(const std::string& strPath, const char* szFormat, ...)
+    __attribute__((format(printf, 2, 3)));
 const std::string& GetReportPath();
+// No report log until the next ReportInit: its lines are dropped, and the
+// counts of repeated warnings and the boxes held back are forgotten.
+void ForgetReportLog();
 
 int ShowMessageBox(const char* szText, const char* szCaption, uint32_t uType);
 int ErrorBox(const char* szText);
@@ -40,6 +49,9 @@ std::string GetLastErrorBoxText();
 // Forgets it, so that a step can tell whether it showed a box of its own.
 void ClearLastErrorBoxText();
 int ErrorBoxF(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+// ErrorBoxF alike, for the boxes on such a file that go to no log.
+int ErrorBoxNeededFile(const std::string& strPath, const char* szFormat, ...)
+    __attribute__((format(printf, 2, 3)));
 int DebugErrorBoxF(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 // The box "メモリが不足しています！" and a close; the run ends as failed, and
 // the report log and standard error say "out of memory", followed by

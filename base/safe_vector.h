@@ -12,11 +12,20 @@
 // Writes "err V[..]"/"err L[..]" to both logs and posts the close request.
 void ReportBadIndex(char chKind, int nIndex, int nCount, int nElemSize);
 
+// Notes, at the first bad access of a type, how its shared default element
+// is made default again.
+void NoteSafeFallbackElement(void (*pfnReset)());
+// Every shared default element met so far made default again (a new run's
+// bad accesses find nothing an old one wrote).
+void ResetSafeFallbackElements();
+
 // One shared default element per type: what a bad access of a list, or of a
 // vector that holds nothing, yields. Writes into it stay for the next one.
 template <typename T>
 T& SafeFallbackElement() {
   static T fallback{};
+  [[maybe_unused]] static const bool bNoted =
+      (NoteSafeFallbackElement([] { fallback = T{}; }), true);
   return fallback;
 }
 

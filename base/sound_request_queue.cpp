@@ -62,6 +62,12 @@ void cSoundRequestQueue::Drop(plat::WndHandle hWnd) {
   if (hWnd == m_hWnd) Clear();
 }
 
+void cSoundRequestQueue::DropAll() {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  Clear();
+  m_hWnd = nullptr;
+}
+
 size_t cSoundRequestQueue::Records() {
   std::lock_guard<std::mutex> lock(m_Lock);
   return m_vWaiting.size();

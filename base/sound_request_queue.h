@@ -51,6 +51,8 @@ class cSoundRequestQueue {
   void Take(plat::WndHandle hWnd, std::vector<SOUNDREQUEST>& vOut);
   // Forgets what waits for hWnd: the window cannot be told.
   void Drop(plat::WndHandle hWnd);
+  // Forgets what waits, whichever window it waits for.
+  void DropAll();
   // The records waiting now.
   size_t Records();
 

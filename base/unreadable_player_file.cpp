@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/logs.h"
+#include "base/unread_files.h"
 #include "platform/fs/file_system.h"
 
 namespace {
@@ -18,12 +19,15 @@ void KeepUnreadablePlayerFile(const std::string& strPath, eUnreadable why) {
   if (!plat::fs::IsRegularFile(strPath)) return;
   const bool bNewer = why == eUnreadable::Newer;
   const std::string strBase = strPath + (bNewer ? ".newer" : ".unreadable");
+  // A newer version's file needs no other reason.
+  const std::string strWhat =
+      bNewer ? "was written by a newer version" : "could not be read (" + WhyUnread(strPath) + ")";
   int nError = 0;
   for (int n = 1; n <= kMaxAsideNumber; ++n) {
     const std::string strAside = n == 1 ? strBase : strBase + "." + std::to_string(n);
     if (plat::fs::RenameNoReplace(strPath, strAside, &nError)) {
-      ReportF("%s %s: kept as %s; the defaults are used", strPath.c_str(),
-              bNewer ? "was written by a newer version" : "could not be read", strAside.c_str());
+      ReportF("%s %s: kept as %s; the defaults are used", strPath.c_str(), strWhat.c_str(),
+              strAside.c_str());
       return;
     }
     if (nError != EEXIST) break;
@@ -32,6 +36,5 @@ void KeepUnreadablePlayerFile(const std::string& strPath, eUnreadable why) {
   // does not let a save in either. Loaded again and again (a ranking as the
   // map's cursor passes its stage), it is said a few times only.
   ReportRepeatF("%s %s and could not be set aside (%s); the defaults are used", strPath.c_str(),
-                bNewer ? "was written by a newer version" : "could not be read",
-                nError == EEXIST ? "no free name left" : std::strerror(nError));
+                strWhat.c_str(), nError == EEXIST ? "no free name left" : std::strerror(nError));
 }

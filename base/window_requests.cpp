@@ -98,3 +98,10 @@ bool RequestMusic(int nTrack, int nMusic, int bLoop) {
 void TakeSoundRequests(plat::WndHandle hWnd, std::vector<SOUNDREQUEST>& vOut) {
   SoundRequests().Take(hWnd, vOut);
 }
+
+void ForgetWindowRequests() {
+  SoundRequests().DropAll();
+  bNameDlgDone = 0;
+  bFileRequestDone = 0;
+  bFileRequestResult = 0;
+}

@@ -53,6 +53,9 @@ constexpr int kStageMusicTrack = 4;
 // On the window thread of hWnd: the sound and music requests that wait for
 // it, oldest first (vOut is emptied first).
 void TakeSoundRequests(plat::WndHandle hWnd, std::vector<SOUNDREQUEST>& vOut);
+// Forgets every request that waits, and the done and result flags: a new
+// run's requests owe nothing to an old window's.
+void ForgetWindowRequests();
 
 // Database sounds follow the 17 built-in entries of the sound table.
 constexpr int kDatabaseSoundBase = 16;

@@ -37,6 +37,7 @@ int LoadListFile(V& vec, const std::string& strPath) {
   ReadDatabaseList(vec, *r);
   // Strings lose their carriage returns as they are read (bStripCR).
   bool bOk = !r->Failed();
+  if (!bOk) NoteDamagedDataFile(strPath, *r);
   DataFileClose(r);
   return bOk ? 1 : 0;
 }
@@ -68,11 +69,12 @@ std::string GetDatabaseFilePath(int nFile) {
 
 void ShowDataLoadError(const std::string& strPath) {
   if (bFileTooNew)
-    ReportFError(
+    ReportNeededFileError(
+        strPath,
         "%s の読み込みに失敗しました！\nソフトより上位のバージョンのファイルは使用できません。",
         strPath.c_str());
   else
-    ReportFError("%s の読み込みに失敗しました！", strPath.c_str());
+    ReportNeededFileError(strPath, "%s の読み込みに失敗しました！", strPath.c_str());
 }
 
 int LoadScrEffectFile(cSafeVector<cEdScrEffect>& vec, const std::string& strPath) {
@@ -165,6 +167,7 @@ int cDatabase::LoadAll(const std::string (&astrPath)[DBFILE_COUNT]) {
     std::unique_ptr<cDataReader> r = DataFileOpenRead(strPath);
     // Strings lose their carriage returns as they are read (bStripCR).
     bool bOk = r && ReadList(nFile, *r);
+    if (r && !bOk) NoteDamagedDataFile(strPath, *r);
     DataFileClose(r);
     if (!bOk) {
       ShowDataLoadError(strPath);

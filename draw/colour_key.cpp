@@ -2,7 +2,10 @@
 // the colour key that keeps sprite backgrounds out of the picture.
 #include "draw/colour_key.h"
 
+#include <string>
+
 #include "base/logs.h"
+#include "base/unread_files.h"
 #include "draw/draw_context.h"
 #include "draw/surface_lock.h"
 #include "draw/surfaces.h"
@@ -43,7 +46,12 @@ uint32_t PalNumToRGB(uint32_t dwPalNum) {
 
 bool DDLoadPaletteFromFile(DDPALETTE& Palette, const char* szFileName, int) {
   plat::gfx::cBitmap bmp;
-  if (!szFileName || !plat::gfx::LoadBitmapFile(szFileName, bmp)) return false;
+  if (!szFileName) return false;
+  std::string strWhy;
+  if (!plat::gfx::LoadBitmapFile(szFileName, bmp, &strWhy)) {
+    NoteUnreadFile(szFileName, strWhy);
+    return false;
+  }
   if (bmp.GetBitCount() == 8) {
     const auto& table = bmp.GetColorTable();
     const bool bD3D = g_DD.lpDTCon != nullptr;
@@ -192,7 +200,9 @@ bool DDSetTransmitFromFile(const char* szFileName) {
       g_DD.dwColorKey = v;
       if (*szFileName) {
         plat::gfx::cBitmap bmp;
-        if (!plat::gfx::LoadBitmapFile(szFileName, bmp)) {
+        std::string strWhy;
+        if (!plat::gfx::LoadBitmapFile(szFileName, bmp, &strWhy)) {
+          NoteUnreadFile(szFileName, strWhy);
           // The lock goes before the record it belongs to.
           lock.Unlock();
           DDReleaseSurface(&temp);

@@ -102,6 +102,13 @@ int StepIn(double& dAngle, double dStep) {
 
 }  // namespace
 
+void DDForgetFades() {
+  g_dFadeOutAngleD3D = 90;
+  g_dFadeOutAngleDD = 90;
+  g_dFadeInAngleD3D = 0;
+  g_dFadeInAngleDD = 0;
+}
+
 int DDFadeOut(DDPALETTE& Work, int nFirst, int nLast, uint8_t bRed, uint8_t bGreen, uint8_t bBlue,
               double dStep, const DDPALETTE& Source, uint8_t bFinish) {
   if (g_DD.lpDTCon) {

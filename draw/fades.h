@@ -19,6 +19,9 @@ int DDFadeOut(DDPALETTE& Work, int nFirst, int nLast, uint8_t bRed, uint8_t bGre
 // The way back from the colour to the picture, with angles of its own.
 int DDFadeIn(DDPALETTE& Work, int nFirst, int nLast, uint8_t bRed, uint8_t bGreen, uint8_t bBlue,
              double dStep, const DDPALETTE& Source, uint8_t bFinish);
+// No fade under way: both fades start from their first step again (a fade
+// left half done by a run that ended does not go on in the next).
+void DDForgetFades();
 
 // Entries nFirst to nLast of Work from Source, mixed with the colour:
 // (colour * (256 - level) + source * level) >> 8, flags PC_RESERVED. Level

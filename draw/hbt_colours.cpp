@@ -6,6 +6,7 @@
 #include "base/logs.h"
 #include "base/program_state.h"
 #include "base/text_helpers.h"
+#include "base/unread_files.h"
 #include "draw/blend_table.h"
 #include "draw/built_in_tables.h"
 #include "draw/colour_key.h"
@@ -17,11 +18,12 @@ bool LoadHbtPalette(int n) {
   std::string strFile;
   FormatString(strFile, "bmp\\hbt\\hbt%02d.dat", n);
   if (!DDLoadBlendTable(g_DD.BlendTable, strFile.c_str())) {
-    ErrorBoxF("%s の読み込みに失敗！", strFile.c_str());
+    ErrorBoxNeededFile(strFile, "%s の読み込みに失敗！", strFile.c_str());
     return false;
   }
   if (!DDLoadPaletteFromFile(g_DD.ProgramPalette, g_ImageTable[0].szFileName, bWindowed)) {
     DebugLog("DDLoadPaletteFromFile失敗");
+    NoteNeededFileFailed(g_ImageTable[0].szFileName, "");
     return false;
   }
   if (n >= 0 && n < kHbtBlocks)

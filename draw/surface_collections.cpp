@@ -58,7 +58,7 @@ bool LoadEntry(DDSURFACEDATA* lpTable, DDSURFACEDATA& sd, const DDIMAGEDATA& d) 
   // without one.
   DDReleaseSurface(&sd);
   if (d.bOptional) return true;
-  ErrorBoxF("%s の読み込みに失敗！", d.szFileName);
+  ErrorBoxNeededFile(d.szFileName, "%s の読み込みに失敗！", d.szFileName);
   return false;
 }
 

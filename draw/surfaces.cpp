@@ -11,6 +11,7 @@
 
 #include "base/logs.h"
 #include "base/out_of_memory.h"
+#include "base/unread_files.h"
 #include "draw/blit.h"
 #include "draw/draw_context.h"
 #include "draw/scene_batch.h"
@@ -67,9 +68,22 @@ void ReportNoRoom(const char* szFileName) {
 // The file's bitmap for a surface that will hold at most nRoom pixels of it.
 bool ReadBitmapWithin(const char* szFileName, int64_t nRoom, plat::gfx::cBitmap& bitmap) {
   bool bOverRoom = false;
-  if (plat::gfx::LoadBitmapFileWithin(szFileName, nRoom, bitmap, bOverRoom)) return true;
-  if (bOverRoom) ReportNoRoom(szFileName);
+  std::string strWhy;
+  if (plat::gfx::LoadBitmapFileWithin(szFileName, nRoom, bitmap, bOverRoom, &strWhy)) {
+    ForgetUnreadFile(szFileName);
+    return true;
+  }
+  if (bOverRoom) {
+    strWhy = "the pictures loaded would then hold more than " + std::to_string(kMostLoadedPixels) +
+             " pixels";
+    ReportNoRoom(szFileName);
+  }
+  NoteUnreadFile(szFileName, strWhy);
   return false;
+}
+
+void ReportLoadImageError(const char* szFileName) {
+  ReportFDebug("LoadImage Err %s (%s)", szFileName, WhyUnread(szFileName).c_str());
 }
 
 void TakeLevelZero(DTDATA& dt) {
@@ -228,7 +242,7 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey
   const int64_t nRoom = lpShareSD || bRestore ? plat::gfx::kMaxBitmapPixels : LoadedRoom();
   plat::gfx::cBitmap bitmap;
   if (!ReadBitmapWithin(szFileName, nRoom, bitmap)) {
-    if (*szFileName) ReportFDebug("LoadImage Err %s", szFileName);
+    if (*szFileName) ReportLoadImageError(szFileName);
     return LOADIMAGE_ERR;
   }
   if (lpShareSD) {
@@ -241,7 +255,9 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* szFileName, int bColorKey
     // picture did.
     if (int64_t{nTexWidth} * nTexHeight > nRoom) {
       ReportNoRoom(szFileName);
-      ReportFDebug("LoadImage Err %s", szFileName);
+      NoteUnreadFile(szFileName, "the pictures loaded would then hold more than " +
+                                     std::to_string(kMostLoadedPixels) + " pixels");
+      ReportLoadImageError(szFileName);
       return LOADIMAGE_ERR;
     }
     if (!DDCheckTextureSize(nTexWidth, nTexHeight))

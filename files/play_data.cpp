@@ -1,9 +1,11 @@
 #include "files/play_data.h"
 
 #include <algorithm>
+#include <string>
 
 #include "base/global_order.h"
 #include "base/program_state.h"
+#include "base/unread_files.h"
 #include "files/system_data.h"
 #include "files/world_map.h"
 
@@ -250,6 +252,12 @@ int LoadPlayRecordFile(cPlayData& dst, const std::string& strPath) {
   int bOk = 0;
   if (r) {
     bOk = ReadPlayRecordWhole(dst, *r);
+    if (!bOk && r->Failed())
+      NoteDamagedDataFile(strPath, *r);
+    else if (!bOk)
+      NoteUnreadFile(strPath, "it goes on past the end of its record, at byte " +
+                                  std::to_string(r->Position() + 4) + " of its " +
+                                  std::to_string(r->Size() + 4));
     DataFileClose(r);
   }
   // Shown as an empty slot or met by a fresh challenge, it would be saved

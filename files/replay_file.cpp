@@ -31,22 +31,24 @@ int cKeyLog::LoadReplay(const std::string& strPath, cStageData& stage, cStageDat
   std::unique_ptr<cDataReader> r = DataFileOpenRead(strPath);
   if (!r) {
     if (bFileTooNew)
-      ErrorBoxF(
-          "リプレイファイル %s "
-          "の読み込みに失敗しました！\nソフトより上位のバージョンのファイルは使用"
-          "できません。",
-          strPath.c_str());
+      ErrorBoxNeededFile(strPath,
+                         "リプレイファイル %s "
+                         "の読み込みに失敗しました！\nソフトより上位のバージョンのファイルは使用"
+                         "できません。",
+                         strPath.c_str());
     else
-      ErrorBoxF("リプレイファイル %s の読み込みに失敗しました！", strPath.c_str());
+      ErrorBoxNeededFile(strPath, "リプレイファイル %s の読み込みに失敗しました！",
+                         strPath.c_str());
     return 0;
   }
   // Everything goes into copies first: a file that breaks off half way
   // leaves the stage, the log and the play as they were.
   REPLAYFILE tmp;
   const bool bOk = ReadReplayFile(*r, tmp) != 0;
+  if (!bOk) NoteDamagedDataFile(strPath, *r);
   DataFileClose(r);
   if (!bOk) {
-    ErrorBoxF("リプレイファイル %s の読み込みに失敗しました！", strPath.c_str());
+    ErrorBoxNeededFile(strPath, "リプレイファイル %s の読み込みに失敗しました！", strPath.c_str());
     return 0;
   }
   if (!tmp.stage.HasPlayer()) {

@@ -84,6 +84,8 @@ int GetReplaySaveName(std::string& strPath, const std::string& strStageFile) {
                         {"ReplayFile ( *." + strExt + " )", "*." + strExt}, strExt, 1);
 }
 
+void ForgetReplaySaveKeyPause() { g_nErrorSoundPause = 0; }
+
 int CheckReplaySaveKey(int bReplayPlay) {
   if (bReplayPlay || !g_SystemData.m_bReplayRecord) return 0;
   if (g_nErrorSoundPause.load() > 0) --g_nErrorSoundPause;

@@ -23,6 +23,8 @@ std::string ProposeReplayName(const std::string& strStageFile);
 // sound; an empty run gets the error sound at most once a second (0).
 // Nothing in a replay or when the project does not record replays.
 int CheckReplaySaveKey(int bReplayPlay);
+// The error sound may come at once again (a new run).
+void ForgetReplaySaveKeyPause();
 
 // Window thread. WM_SAVEREPLAY (nWhich 0 current run, 1 the one before):
 // the chooser and the save; a failed save is shown and play goes on. 1 when

@@ -8,6 +8,7 @@
 #include "base/program_state.h"
 #include "base/text_helpers.h"
 #include "base/thread.h"
+#include "base/unread_files.h"
 #include "files/stage_data.h"
 #include "platform/msg/messages.h"
 #include "platform/msg/threads.h"
@@ -27,6 +28,8 @@ unsigned StageLoadThread(void* /*pArg*/) {
   // slow to open holds this thread only, never the one that serves the
   // window.
   if (!CheckStageTrailer(g_Stage.m_strPath)) {
+    NoteUnreadFile(g_Stage.m_strPath,
+                   "it is cut short or damaged: it does not end with a stage file's end mark");
     g_bTrailerDamaged = true;
     return 0;
   }
@@ -96,12 +99,14 @@ int LoadPlayStage(const std::string& strPath, int bNewest, cStageData* pTarget,
   if (!bFinished) return 0;
 
   if (g_bTrailerDamaged.load()) {
-    ErrorBoxF("ステージファイル %s が破損しています！", g_Stage.m_strPath.c_str());
+    ErrorBoxNeededFile(g_Stage.m_strPath, "ステージファイル %s が破損しています！",
+                       g_Stage.m_strPath.c_str());
     FailedClose("cannot play " + g_Stage.m_strPath);
     return 0;
   }
   if (!g_Stage.m_bLoaded) {
-    ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", g_Stage.m_strPath.c_str());
+    ErrorBoxNeededFile(g_Stage.m_strPath, "ステージファイル %s の読み込みに失敗しました！",
+                       g_Stage.m_strPath.c_str());
     return 0;
   }
   if (!g_Stage.HasPlayer()) {

@@ -459,6 +459,6 @@ bool LoadSystemDataAtStart() {
     SetSystemKeepsDisabledFlows(g_SystemData.m_bKeepDisabledFlows);
     return true;
   }
-  ReportFError("%s の読み込みに失敗…", g_Paths[PATH_SYSTEM_DAT]);
+  ReportNeededFileError(g_Paths[PATH_SYSTEM_DAT], "%s の読み込みに失敗…", g_Paths[PATH_SYSTEM_DAT]);
   return false;
 }

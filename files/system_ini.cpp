@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/exit_status.h"
 #include "base/logs.h"
+#include "base/unread_files.h"
 #include "files/system_data.h"
 #include "platform/fs/file_system.h"
 
@@ -80,8 +82,14 @@ void SetSystemIniDefaults(SYSTEMINIDATA& ini, cSafeVector<cIniKey>& vKeys) {
 
 int ReadSystemIni(const std::string& strFileName, SYSTEMINIDATA& ini, cSafeVector<cIniKey>& vKeys) {
   std::vector<uint8_t> vBytes;
-  if (!plat::fs::ReadWholeFile(strFileName, vBytes, kMaxSystemIniBytes)) return 0;
-  return ParseSystemIni(vBytes.data(), vBytes.size(), ini, vKeys);
+  std::string strWhy;
+  if (!plat::fs::ReadWholeFile(strFileName, vBytes, kMaxSystemIniBytes, &strWhy)) {
+    NoteUnreadFile(strFileName, strWhy);
+    return 0;
+  }
+  if (ParseSystemIni(vBytes.data(), vBytes.size(), ini, vKeys)) return 1;
+  NoteUnreadFile(strFileName, "it ends without its last line \"Exit\"");
+  return 0;
 }
 
 int ParseSystemIni(const uint8_t* pData, size_t nSize, SYSTEMINIDATA& ini,
@@ -125,7 +133,12 @@ int ParseSystemIni(const uint8_t* pData, size_t nSize, SYSTEMINIDATA& ini,
 
 void LoadSystemIniAtStart() {
   SetSystemIniDefaults(SYSTEMINI, g_SystemData.m_vIniKeys);
-  if (ReadSystemIni("System.ini", SYSTEMINI, g_SystemData.m_vIniKeys)) return;
-  ReportFError("System.ini の読み込みに失敗しました！");
+  const char* szFile = "System.ini";
+  if (ReadSystemIni(szFile, SYSTEMINI, g_SystemData.m_vIniKeys)) return;
+  const char* szText = "System.ini の読み込みに失敗しました！";
+  ReportFError("%s", WithUnreadReason(szText, szFile).c_str());
+  // The game comes up all the same, on the settings the project gives.
+  ReportRunWarning(DescribeUnreadFile(szFile) + "; the project's default settings are used",
+                   szText);
   SetSystemIniDefaults(SYSTEMINI, g_SystemData.m_vIniKeys);
 }

@@ -295,6 +295,6 @@ int cWorldMap::HasStageEntry(const cStageResult& result, int32_t bSuffix, int32_
 bool LoadWorldMapAtStartUp() {
   const char* szPath = g_Paths[PATH_WORLD_MAP];
   if (g_WorldMap.Load(szPath)) return true;
-  ReportFError("%s のロードに失敗！", szPath);
+  ReportNeededFileError(szPath, "%s のロードに失敗！", szPath);
   return false;
 }

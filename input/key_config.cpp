@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
+#include "base/unread_files.h"
 #include "platform/fs/file_system.h"
 
 KEYCONFIGDATA g_KeyConfig;
@@ -66,13 +68,22 @@ bool DecodeKeyConfig(const uint8_t* pData, size_t nSize, KEYCONFIGDATA& kc) {
 
 int LoadKeyConfig(const std::string& strPath, KEYCONFIGDATA& kc) {
   std::FILE* fp = plat::fs::Open(strPath, "rb");
-  if (!fp) return 0;
+  if (!fp) {
+    NoteUnreadFile(strPath, plat::fs::WhyNotReadable(strPath));
+    return 0;
+  }
   uint8_t buf[KEYCONFIG_FILE_SIZE];
   size_t nRead = std::fread(buf, 1, sizeof buf, fp);
   std::fclose(fp);
   // A short file would leave the record half old, half new: keep the old one.
   KEYCONFIGDATA temp;
-  if (!DecodeKeyConfig(buf, nRead, temp)) return 0;
+  if (!DecodeKeyConfig(buf, nRead, temp)) {
+    NoteUnreadFile(strPath, "it is " + std::to_string(nRead) +
+                                " bytes long; a key configuration is " +
+                                std::to_string(KEYCONFIG_FILE_SIZE));
+    return 0;
+  }
+  ForgetUnreadFile(strPath);
   temp.nSlots = ClampedSlotCount(temp);
   temp.nJoysticks = ClampedJoystickCount(temp);
   kc = temp;

@@ -71,7 +71,7 @@ void cCommonPalette::Write(cDataWriter& w) {
 
 int LoadCommonPalette(const std::string& strPath) {
   if (CommonPalette.Load(strPath)) return 1;
-  ReportFError("%s のロードに失敗！", strPath.c_str());
+  ReportNeededFileError(strPath, "%s のロードに失敗！", strPath.c_str());
   return 0;
 }
 

@@ -37,6 +37,8 @@ class cDataReader {
   // repairs are chosen by.
   int32_t FileVersion() const { return m_nFileVersion; }
   size_t Left() const { return m_Bytes.Left(); }
+  // The body's bytes, read or not.
+  size_t Size() const { return m_Bytes.Size(); }
   size_t Position() const { return m_Bytes.Position(); }
   bool Failed() const { return m_Bytes.Failed(); }
   bool AtEnd() const { return m_Bytes.AtEnd(); }

@@ -14,3 +14,4 @@ uint32_t GetPaletteListSize(int nSource, ePaletteKind eKind);
 
 using PALETTESIZEPROC = uint32_t (*)(int nSource, ePaletteKind eKind);
 void SetPaletteSizeProc(PALETTESIZEPROC pfnSize);
+PALETTESIZEPROC GetPaletteSizeProc();

@@ -6,6 +6,7 @@
 
 #include "base/logs.h"
 #include "base/save_file.h"
+#include "base/unread_files.h"
 #include "platform/fs/file_system.h"
 #include "platform/io/byte_reader.h"
 
@@ -166,6 +167,7 @@ int cRecord::Load(const std::string& strFileName) {
   if (!r) return 0;
   Read(*r);
   bool bOk = !r->Failed();
+  if (!bOk) NoteDamagedDataFile(strFileName, *r);
   DataFileClose(r);
   return bOk ? 1 : 0;
 }
@@ -208,13 +210,36 @@ std::unique_ptr<cDataReader> DataFileOpenRead(const std::string& strFileName, si
   // The whole file is read first, so every count can be checked against
   // what the file really holds.
   std::vector<uint8_t> vBytes;
-  if (!plat::fs::ReadWholeFile(strName, vBytes, nMaxBytes) || vBytes.size() < 4) return nullptr;
+  std::string strWhy;
+  if (!plat::fs::ReadWholeFile(strName, vBytes, nMaxBytes, &strWhy)) {
+    NoteUnreadFile(strFileName, strWhy);
+    return nullptr;
+  }
+  if (vBytes.size() < 4) {
+    NoteUnreadFile(strFileName, "it is " + std::to_string(vBytes.size()) +
+                                    " bytes long, too short to hold its 4-byte format version");
+    return nullptr;
+  }
   std::unique_ptr<cDataReader> probe = DataFileOpenBytes(vBytes.data(), vBytes.size());
-  if (!probe) return nullptr;
+  if (!probe) {
+    NoteUnreadFile(strFileName, "it was written by a newer version of the program: format " +
+                                    std::to_string(static_cast<uint32_t>(nFileVersion.load())) +
+                                    ", and this one reads " + std::to_string(nDataVersion) +
+                                    " and older");
+    return nullptr;
+  }
+  ForgetUnreadFile(strFileName);
   int32_t nVersion = probe->FileVersion();
   probe.reset();
   vBytes.erase(vBytes.begin(), vBytes.begin() + 4);
   return std::make_unique<cDataReader>(std::move(vBytes), nVersion);
+}
+
+void NoteDamagedDataFile(const std::string& strFileName, const cDataReader& r) {
+  // Counted in the file's bytes, its 4-byte version included.
+  NoteUnreadFile(strFileName, "it is damaged or cut short: reading broke off at byte " +
+                                  std::to_string(r.Position() + 4) + " of its " +
+                                  std::to_string(r.Size() + 4));
 }
 
 std::unique_ptr<cDataWriter> DataFileOpenWrite() {

@@ -160,9 +160,13 @@ class cRecord {
 // Opens a record file for reading: the reader stands after the 4-byte
 // version. Null when the file cannot be opened, is larger than nMaxBytes,
 // is shorter than its header, or is newer than the program (then
-// bFileTooNew is 1; a good open sets 0). An empty name opens "err".
+// bFileTooNew is 1; a good open sets 0); why is noted for the messages
+// that name the file (NoteUnreadFile). An empty name opens "err".
 std::unique_ptr<cDataReader> DataFileOpenRead(const std::string& strFileName,
                                               size_t nMaxBytes = kMaxDataFileBytes);
+// The body of strFileName, opened by DataFileOpenRead, broke off where r
+// failed: noted as damaged, with the byte it could not be read past.
+void NoteDamagedDataFile(const std::string& strFileName, const cDataReader& r);
 // The same over a whole file in memory.
 std::unique_ptr<cDataReader> DataFileOpenBytes(const uint8_t* pData, size_t nSize);
 // A writer holding the header of nDataVersion; DataFileCommit puts it on disk.

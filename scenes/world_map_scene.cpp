@@ -489,3 +489,9 @@ int cWorldMapScene::EnterStage() {
   }
   return 1;
 }
+
+void ForgetWorldMapView() {
+  g_nRenderedViewX = -1;
+  g_nRenderedViewY = -1;
+  g_nIconCounter = 0;
+}

@@ -60,3 +60,7 @@ class cWorldMapScene : public cPhasedScene<cWorldMapScene, 4> {
   DDSURFACEDATA* m_pRankingSD = nullptr;
   int32_t m_bLoaded = 0;  // the entered stage's file was read
 };
+
+// The map as no scene has rendered it yet, and the player icon at its first
+// frame (they outlast the scene; a new run starts from nothing).
+void ForgetWorldMapView();

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "base/logs.h"
+#include "base/unread_files.h"
 #include "platform/io/byte_reader.h"
 #include "sound/sound_file.h"
 
@@ -210,7 +211,8 @@ void cMidiData::Create(const char* szPath) {
   m_vImage.clear();
   std::vector<uint8_t> vFile;
   if (!ReadSoundFile(m_strFileName, vFile, kMaxMidiBytes)) {
-    ReportFDebug("Midi %s Create ファイルが開けません", m_strFileName.c_str());
+    ReportFDebug("Midi %s Create ファイルが開けません (%s)", m_strFileName.c_str(),
+                 WhyUnread(m_strFileName).c_str());
     return;
   }
   Init(vFile.data(), vFile.size());

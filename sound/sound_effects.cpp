@@ -7,6 +7,7 @@
 
 #include "base/global_order.h"
 #include "base/logs.h"
+#include "base/unread_files.h"
 #include "platform/audio/audio_output.h"
 #include "sound/wave_reader.h"
 
@@ -39,7 +40,10 @@ void ReleaseEntry(DSSOUNDDATA& entry) {
 int DSCreateBuffer(plat::audio::VoiceId& slot, const char* szFile) {
   WAVEDATA wave;
   if (!DSLoadWave(szFile, &wave)) {
-    ReportFDebug("%s の読み込みに失敗しました！", szFile);
+    // The sound stays silent and the game goes on; the log says why.
+    ReportFDebug(
+        "%s",
+        WithUnreadReason(std::string(szFile) + " の読み込みに失敗しました！", szFile).c_str());
     return 0;
   }
   plat::audio::PCMFORMAT fmt;

@@ -372,16 +372,19 @@ int RefreshRateOf(int nHz) { return nHz >= 59 && nHz <= 61 ? 60 : nHz; }
 
 bool cSdlPresenter::Open(int nClientWidth, int nClientHeight) {
   m_strOpenError.clear();
+  m_bNoDisplay = false;
   ChooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::string strSdl = SDL_GetError();
     m_strOpenError = NoDisplayReason(strSdl.empty() ? "" : "SDL: " + strSdl);
+    m_bNoDisplay = true;
     return false;
   }
   const char* szDriver = SDL_GetCurrentVideoDriver();
   if (IsInvisibleDriver(szDriver) && !WasAskedFor(szDriver)) {
     // Every driver that shows a window failed to open the display.
     m_strOpenError = NoDisplayReason("");
+    m_bNoDisplay = true;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }

@@ -27,6 +27,7 @@ class cSdlPresenter : public cPresenterService, private cFrameImageOwner {
  public:
   bool Open(int nClientWidth, int nClientHeight) override;
   std::string GetOpenError() const override { return m_strOpenError; }
+  bool FoundNoDisplay() const override { return m_bNoDisplay; }
   void Close() override;
   bool SetVSync(bool bOn) override;
   void Show(bool bFullScreen) override;
@@ -95,6 +96,7 @@ class cSdlPresenter : public cPresenterService, private cFrameImageOwner {
   void WaitSimulatedBlank();
 
   std::string m_strOpenError;
+  bool m_bNoDisplay = false;
   bool m_bVideo = false;  // SDL's video part is running for this window
   SDL_Window* m_pWindow = nullptr;
   SDL_Renderer* m_pRenderer = nullptr;

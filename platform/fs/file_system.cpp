@@ -145,6 +145,13 @@ int OpenRegularFile(const std::string& strLinuxPath, int nFlags, off_t* pSize = 
   return fd;
 }
 
+// Why a name could not be opened for reading, from the open's errno.
+std::string WhyNotOpened(int nError) {
+  if (nError == EISDIR) return "it is a folder";
+  if (nError == kNotRegularError) return "it is not a regular file";
+  return std::strerror(nError);
+}
+
 }  // namespace
 
 std::string Resolve(const std::string& path) {
@@ -294,27 +301,41 @@ std::vector<std::string> List(const std::string& folder) {
   return out;
 }
 
-eReadResult ReadFileBounded(const std::string& path, std::vector<uint8_t>& out, size_t nMaxBytes) {
+eReadResult ReadFileBounded(const std::string& path, std::vector<uint8_t>& out, size_t nMaxBytes,
+                            std::string* pWhy) {
+  auto Refused = [pWhy](eReadResult result, std::string strWhy) {
+    if (pWhy) *pWhy = std::move(strWhy);
+    return result;
+  };
+  auto TooLarge = [&] {
+    return Refused(eReadResult::TooLarge, "it is larger than " + std::to_string(nMaxBytes) +
+                                              " bytes, far more than a file of its kind holds");
+  };
   off_t nSize = 0;
   const int fd = OpenRegularFile(Resolve(path), O_RDONLY, &nSize);
-  if (fd < 0)
-    return errno == kNotRegularError || errno == EISDIR ? eReadResult::NotAFile
-                                                        : eReadResult::CannotOpen;
+  if (fd < 0) {
+    const int nError = errno;
+    return Refused(nError == kNotRegularError || nError == EISDIR ? eReadResult::NotAFile
+                                                                  : eReadResult::CannotOpen,
+                   WhyNotOpened(nError));
+  }
   // The file says its size: one above the cap is refused before a byte is
   // read.
   if (static_cast<uint64_t>(nSize) > nMaxBytes) {
     ::close(fd);
-    return eReadResult::TooLarge;
+    return TooLarge();
   }
   std::vector<uint8_t> data;
   data.reserve(static_cast<size_t>(nSize));
   eReadResult result = eReadResult::Read;
   uint8_t buf[65536];
+  int nError = 0;
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
       result = eReadResult::ReadError;
+      nError = errno;
       break;
     }
     if (n == 0) break;
@@ -325,12 +346,33 @@ eReadResult ReadFileBounded(const std::string& path, std::vector<uint8_t>& out, 
     data.insert(data.end(), buf, buf + n);
   }
   ::close(fd);
-  if (result == eReadResult::Read) out = std::move(data);
+  if (result == eReadResult::TooLarge) return TooLarge();
+  if (result == eReadResult::ReadError)
+    return Refused(result, std::string("it cannot be read: ") + std::strerror(nError));
+  out = std::move(data);
   return result;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t nMaxBytes) {
-  return ReadFileBounded(path, out, nMaxBytes) == eReadResult::Read;
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t nMaxBytes,
+                   std::string* pWhy) {
+  return ReadFileBounded(path, out, nMaxBytes, pWhy) == eReadResult::Read;
+}
+
+std::string WhyNotReadable(const std::string& path) {
+  const int fd = OpenRegularFile(Resolve(path), O_RDONLY);
+  if (fd < 0) return WhyNotOpened(errno);
+  ::close(fd);
+  return std::string();
+}
+
+std::string ShownPath(const std::string& path) {
+  stdfs::path shown(Resolve(path));
+  if (shown.is_relative()) {
+    std::error_code ec;
+    const stdfs::path cwd = stdfs::current_path(ec);
+    if (!ec) shown = cwd / shown;
+  }
+  return ToProgramText(shown.lexically_normal().string());
 }
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, int* pError) {

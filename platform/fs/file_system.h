@@ -49,11 +49,23 @@ std::vector<std::string> List(const std::string& folder);
 // read or allocated: a file above nMaxBytes (each kind of file has its cap,
 // far above any real file of that kind) is refused at once, whatever its
 // size, and so is one that grows past the cap while it is read. A name that
-// is no regular file is NotAFile. out is only changed when the file was read.
+// is no regular file is NotAFile. out is only changed when the file was read;
+// otherwise *pWhy (when given) says why in English ("No such file or
+// directory", "it is a folder", ...), for the messages that name the file.
 enum class eReadResult { Read, CannotOpen, NotAFile, TooLarge, ReadError };
-eReadResult ReadFileBounded(const std::string& path, std::vector<uint8_t>& out, size_t nMaxBytes);
+eReadResult ReadFileBounded(const std::string& path, std::vector<uint8_t>& out, size_t nMaxBytes,
+                            std::string* pWhy = nullptr);
 // The same, true when the file was read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t nMaxBytes);
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t nMaxBytes,
+                   std::string* pWhy = nullptr);
+// Why the name cannot be read as a file, as the file system says now: it is
+// not there, is no regular file, or cannot be opened; empty when it opens.
+std::string WhyNotReadable(const std::string& path);
+
+// The path a person finds the file by: the Linux path the resolver gives,
+// made absolute from the current folder, as program text (CP932 where the
+// name can be spelt in it).
+std::string ShownPath(const std::string& path);
 
 // The one way a save reaches the disk: a temporary file beside the target,
 // every write checked, fsync, rename over the target, fsync of the folder.

@@ -333,18 +333,10 @@ bool LoadBitmapFileWithin(const std::string& strPath, int64_t nRoom, cBitmap& bi
   bitmap = cBitmap();
   bOverRoom = false;
   std::vector<uint8_t> data;
-  switch (plat::fs::ReadFileBounded(strPath, data, kMaxFileBytes)) {
-    case plat::fs::eReadResult::Read:
-      return ReadWithin(data.data(), data.size(), nRoom, bitmap, bOverRoom, pWhy);
-    case plat::fs::eReadResult::CannotOpen:
-      return Fail(pWhy, "cannot open");
-    case plat::fs::eReadResult::NotAFile:
-      return Fail(pWhy, "not a regular file");
-    case plat::fs::eReadResult::TooLarge:
-      return Fail(pWhy, "file too large");
-    default:
-      return Fail(pWhy, "cannot read");
-  }
+  std::string strWhy;
+  if (!plat::fs::ReadWholeFile(strPath, data, kMaxFileBytes, &strWhy))
+    return Fail(pWhy, strWhy.c_str());
+  return ReadWithin(data.data(), data.size(), nRoom, bitmap, bOverRoom, pWhy);
 }
 
 }  // namespace plat::gfx

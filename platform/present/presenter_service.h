@@ -37,6 +37,9 @@ class cPresenterService {
   // GetOpenError then says why in English.
   virtual bool Open(int nClientWidth, int nClientHeight) = 0;
   virtual std::string GetOpenError() const { return std::string(); }
+  // Whether the last Open failed for want of a display to open the window
+  // on (none named, or the one named cannot be opened).
+  virtual bool FoundNoDisplay() const { return false; }
   virtual void Close() = 0;
 
   // Window thread: shows frames on the display's vertical blank, or as soon

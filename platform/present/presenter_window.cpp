@@ -20,6 +20,8 @@ bool OpenPresenterWindow(int nClientWidth, int nClientHeight) {
 
 std::string GetPresenterOpenError() { return Presenter().GetOpenError(); }
 
+bool PresenterFoundNoDisplay() { return Presenter().FoundNoDisplay(); }
+
 void ClosePresenterWindow() {
   SetPresentVSync(false);
   Presenter().Close();

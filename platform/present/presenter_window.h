@@ -14,6 +14,8 @@ namespace plat {
 bool OpenPresenterWindow(int nClientWidth, int nClientHeight);
 // Why the window could not be opened, in English.
 std::string GetPresenterOpenError();
+// Whether it could not be opened because there is no display to open it on.
+bool PresenterFoundNoDisplay();
 void ClosePresenterWindow();
 
 void ShowPresenterWindow(bool bFullScreen);

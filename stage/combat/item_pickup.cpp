@@ -32,6 +32,7 @@ int GiveItem(cPlayState& play, cItemObj* pItem, cPlayerObj& taker, const cGameOb
   if (def.m_cPopup)
     taker.ShowPickupText(play, def.m_cGraphicKind, def.m_sGraphic, def.m_sGraphicCell);
   PlayDatabaseSE(def.m_sSound);
+  const cFrameWorkWatch::cItemRun run(play.Work().m_WorkWatch, def.m_strName);
   return taker.RunItemCommands(play, pItem->m_Cmds, pCurrentObj);
 }
 

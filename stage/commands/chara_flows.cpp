@@ -94,10 +94,12 @@ class cItemCmdOwner final : public cCmdOwner {
   int32_t m_nIndex;
 };
 
-int RunItemList(cPlayState& play, cPlayerObj& player, cItemCmds& cmds,
-                const cGameObj* pCurrentObj) {
+// The list's commands run in order (nRan of them) until one ends it.
+int RunItemList(cPlayState& play, cPlayerObj& player, cItemCmds& cmds, const cGameObj* pCurrentObj,
+                int64_t& nRan) {
   play.Work().m_bItemMessage = 0;
   for (int32_t j = 0; j < cmds.Count(); ++j) {
+    ++nRan;
     const cFlowCmd* pCmd = &cmds.At(j);
     if (pCmd->m_cKind != ItemCmdKind(CMD_ARRANGE)) {
       // The binding changes this item's own copy of the command.
@@ -124,7 +126,9 @@ int RunItemCommands(cPlayState& play, cPlayerObj& player, cItemCmds& cmds,
   // Gifts made while it runs are bounded as items' gifts (CmdGetItem).
   int& nLists = play.Work().m_Gifts.m_nLists;
   ++nLists;
-  const int r = RunItemList(play, player, cmds, pCurrentObj);
+  int64_t nRan = 0;
+  const int r = RunItemList(play, player, cmds, pCurrentObj, nRan);
   --nLists;
+  if (nRan > 0) play.Work().m_WorkWatch.NoteItem(cmds.Shared(), nRan);
   return r;
 }

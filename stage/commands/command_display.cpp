@@ -22,6 +22,7 @@
 #include "stage/objects/game_obj.h"
 #include "stage/objects/picture_list.h"
 #include "stage/objects/picture_loads.h"
+#include "stage/objects/picture_room.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/stage_surfaces.h"
 
@@ -40,9 +41,9 @@ bool CheckEntry(const char* szCommand, int32_t nIndex, size_t nCount) {
 // (repeats counted).
 void PictureNotShown(int32_t nPicture) {
   ReportRepeatF(
-      "picture %d not shown: the pictures on the screen would pass %zu records or %lld "
-      "pixels of what they show",
-      nPicture, cPictureRoom::kMostPictures, static_cast<long long>(cPictureRoom::kMostPixels));
+      "picture %d not shown: the pictures on the screen would pass %zu records (%zu bytes of "
+      "memory)",
+      nPicture, cPictureRoom::kMostPictures, cPictureRoom::kMostRecordBytes);
 }
 
 int32_t Clamp32(int64_t n) {

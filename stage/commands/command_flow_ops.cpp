@@ -274,6 +274,7 @@ int CmdGetItem(const CMDCONTEXT& ctx) {
   // A palette's item runs its list where it stands (the player's bindings
   // change the palette's commands, for every later gift of it).
   cItemCmds cmds(item.m_vecCmds);
+  const cFrameWorkWatch::cItemRun run(ctx.m_Play.Work().m_WorkWatch, item.m_strName);
   const int r =
       ctx.m_Play.Objects().m_Players[0].RunItemCommands(ctx.m_Play, cmds, ctx.m_pCurrentObj);
   --gifts.m_nDepth;

@@ -20,6 +20,7 @@
 #include "stage/objects/command_param.h"
 #include "stage/objects/game_obj.h"
 #include "stage/objects/move_direction.h"
+#include "stage/objects/object_names.h"
 #include "stage/objects/play_state.h"
 #include "stage/objects/player_obj.h"
 
@@ -94,21 +95,17 @@ int64_t UnrollPlayLoops(cPlayState& play, cPlayCmds& cmds, int64_t nAdded,
                         const std::string& strWhose, int32_t nFlow) {
   cFlowBounds& bounds = play.Work().m_FlowBounds;
   if (bounds.m_bFlowsRefused) return 0;
-  const int64_t nMostAdded = std::max<int64_t>(bounds.UnrollRoom() - nAdded, 0);
-  const int64_t nResult =
+  int64_t nMostAdded = std::max<int64_t>(bounds.UnrollRoom() - nAdded, 0);
+  int64_t nResult =
       UnrollLoops(cmds.m_vecOrder, bounds.UnrollSteps(play.Clock().m_nFrames), nMostAdded);
+  // The lists kept for definitions that no object runs now make way.
+  if (nResult == kUnrollTooLarge && play.Work().m_FlowLibrary.ReleaseIdle()) {
+    nMostAdded = std::max<int64_t>(bounds.UnrollRoom() - nAdded, 0);
+    nResult = UnrollLoops(cmds.m_vecOrder, bounds.UnrollSteps(play.Clock().m_nFrames), nMostAdded);
+  }
   if (nResult >= 0) return nResult;
   RefuseUnroll(play, nResult, strWhose, nFlow, cmds.m_vecWritten.size(), nMostAdded);
   return nResult;
-}
-
-std::string CharaName(const std::string& strName) {
-  return strName.empty() ? std::string("a character without a name")
-                         : "the character \"" + strName + "\"";
-}
-
-std::string ItemName(const std::string& strName) {
-  return strName.empty() ? std::string("an item without a name") : "the item \"" + strName + "\"";
 }
 
 // An object's flows would take more run states than the play holds at once:

@@ -74,8 +74,9 @@ LIVECMD* FindLive(cFlowState& run, int32_t j) {
   if (run.m_One.nIndex == j) return &run.m_One;
   if (!run.m_pRun) return nullptr;
   std::vector<LIVECMD>& v = run.m_pRun->m_vecLive;
-  // Most often the newest.
-  if (!v.empty() && v.back().nIndex == j) return &v.back();
+  // Most often the newest, or the next command, which has none yet.
+  if (v.empty() || v.back().nIndex < j) return nullptr;
+  if (v.back().nIndex == j) return &v.back();
   const auto it = std::lower_bound(v.begin(), v.end(), j, PlaceBefore);
   return it != v.end() && it->nIndex == j ? &*it : nullptr;
 }
@@ -93,7 +94,10 @@ LIVECMD& AddLive(cFlowState& run, int32_t j) {
     return run.m_One;
   }
   std::vector<LIVECMD>& v = run.Run().m_vecLive;
-  const auto it = std::lower_bound(v.begin(), v.end(), j, PlaceBefore);
+  // Most often after every record the run holds.
+  const auto it = v.empty() || v.back().nIndex < j
+                      ? v.end()
+                      : std::lower_bound(v.begin(), v.end(), j, PlaceBefore);
   LIVECMD& live = *v.emplace(it);
   live.nIndex = j;
   return live;
@@ -179,13 +183,37 @@ bool IsFresh(const cCmdState& inst, cFlowState& run, cPlayState& play) {
 void Settle(cFlowState& run, cPlayState& play) {
   if (run.m_nInUse > 0 || !run.m_pFlow) return;
   if (run.m_nRunning && !run.m_nHalted) {
+    // The finished commands from the first one not passed yet: their
+    // records lie in command order, one perhaps in the state and the rest
+    // side by side in the run's list. A step may have begun a great many
+    // parallel ones, so they go in one pass, a record that stays (its
+    // instance other than fresh) moving up over those that went.
     const int32_t nCount = run.CmdCount();
+    cCmdStatePool& pool = play.Work().m_CmdStates;
+    std::vector<LIVECMD>* pList = run.m_pRun ? &run.m_pRun->m_vecLive : nullptr;
+    std::vector<LIVECMD>::iterator itRead, itWrite;
+    if (pList)
+      itRead = itWrite =
+          std::lower_bound(pList->begin(), pList->end(), run.m_nDoneBelow, PlaceBefore);
     while (run.m_nDoneBelow < nCount) {
-      LIVECMD* p = FindLive(run, run.m_nDoneBelow);
-      if (!p || !p->Done()) break;
-      if (!p->pInst || IsFresh(*p->pInst, run, play)) DropLive(run, *p, play);
+      const int32_t j = run.m_nDoneBelow;
+      if (run.m_One.nIndex == j) {
+        if (!run.m_One.Done()) break;
+        if (!run.m_One.pInst || IsFresh(*run.m_One.pInst, run, play))
+          DropLive(run, run.m_One, play);
+      } else {
+        if (!pList || itRead == pList->end() || itRead->nIndex != j || !itRead->Done()) break;
+        if (!itRead->pInst || IsFresh(*itRead->pInst, run, play)) {
+          pool.Give(std::move(itRead->pInst));
+        } else {
+          if (itWrite != itRead) *itWrite = std::move(*itRead);
+          ++itWrite;
+        }
+        ++itRead;
+      }
       ++run.m_nDoneBelow;
     }
+    if (pList) pList->erase(itWrite, itRead);
   } else {
     // Its next start begins every command anew: only what a fresh instance
     // would not be is kept.
@@ -200,6 +228,28 @@ void Settle(cFlowState& run, cPlayState& play) {
   }
   if (run.m_pRun && run.m_pRun->IsEmpty()) run.m_pRun.reset();
 }
+
+// The commands one step or start of a run runs, told to the play's watch
+// of its frames as it ends.
+class cRunWork {
+ public:
+  cRunWork(const cFlowState& run, const cGameObj& chara, cPlayState& play)
+      : m_pFlow(run.m_pFlow), m_Run(run), m_Chara(chara), m_Play(play) {}
+  ~cRunWork() {
+    if (m_nCmds > 0 && m_pFlow)
+      m_Play.Work().m_WorkWatch.NoteFlow(*m_pFlow, m_Run, m_Chara, m_nCmds);
+  }
+  cRunWork(const cRunWork&) = delete;
+  cRunWork& operator=(const cRunWork&) = delete;
+  void Count() { ++m_nCmds; }
+
+ private:
+  const cPlayFlow* m_pFlow;
+  const cFlowState& m_Run;
+  const cGameObj& m_Chara;
+  cPlayState& m_Play;
+  int64_t m_nCmds = 0;
+};
 
 // A step or start of a run under way.
 class cRunInUse {
@@ -312,7 +362,7 @@ void ClearRemain(cFlowState& run) {
 // in its start. The caller holds the owner's flows (cFlowHold), so the
 // commands cannot take this run away under the loop; one that erased it
 // ends the loop.
-void RunAtStageStart(cFlowState& run, cGameObj& chara, cPlayState& play) {
+void RunAtStageStart(cFlowState& run, cGameObj& chara, cPlayState& play, cRunWork& work) {
   const std::array<CMDROW, CMD_KIND_COUNT>& rows = play.Commands().Rows;
   cRunCmdOwner owner(run, 0, nullptr);
   run.m_cBreak = 0;
@@ -320,6 +370,7 @@ void RunAtStageStart(cFlowState& run, cGameObj& chara, cPlayState& play) {
     const cFlowCmd& cmd = run.Cmd(j);
     // The kinds before the flow operation move, turn, fire or summon.
     if (cmd.m_cKind < CMD_FLOW_OP || cmd.m_cParallel == 0) continue;
+    work.Count();
     if (KeepsNothing(play, cmd) && !HoldsRecordOf(run, j)) {
       // A command that keeps nothing, and that the run holds nothing of,
       // runs as a plain list runs it: its bindings, its one step, and
@@ -445,7 +496,8 @@ void Start(cFlowState& run, cGameObj& chara, cPlayState& play) {
   if (run.CmdCount() == 0 || flow.m_cTrigger != TRIGGER_STAGE_START) return;
   // Before the stage starts only what takes no time runs, all at once.
   const cRunInUse use(run, play);
-  RunAtStageStart(run, chara, play);
+  cRunWork work(run, chara, play);
+  RunAtStageStart(run, chara, play, work);
   Stop(run, chara, play);
 }
 
@@ -454,6 +506,7 @@ int Step(cFlowState& run, cGameObj& chara, cPlayState& play) {
   const int32_t nCount = run.CmdCount();
   if (nCount == 0) return 1;
   const cRunInUse use(run, play);
+  cRunWork work(run, chara, play);
   // A parallel last command that still runs moves current past the end:
   // the bound keeps the loop inside the list. The commands before the
   // first unfinished one are passed over as finished.
@@ -465,6 +518,7 @@ int Step(cFlowState& run, cGameObj& chara, cPlayState& play) {
       if (!IsWaitingMessage(&cmd) && cmd.m_cParallel == 0) run.m_cMessageShown = 0;
     }
     const uint32_t nStarts = run.m_nStarts;
+    work.Count();
     if (run.Cmd(i).m_cParallel == 1) {
       const int nFinished = StepCmd(run, i, chara, play);
       // Started again by this command: the run goes on from its first

@@ -8,10 +8,12 @@
 // time at its place puts back exactly what it drew the first time, over
 // whatever came between: of copies of one look only the last needs a blit.
 // And a picture with no pixel left out, covering the whole target, hides
-// every picture before it.
+// every picture before it. A layer's drawing meets only the looks its
+// target can show, and what it blits of them has a bound (picture_room.h).
 #include <algorithm>
 #include <vector>
 
+#include "base/logs.h"
 #include "base/trunc_int.h"
 #include "draw/blit.h"
 #include "stage/draw/object_paint.h"
@@ -19,6 +21,7 @@
 #include "stage/draw/play_screen_draw.h"
 #include "stage/objects/picture_list.h"
 #include "stage/objects/picture_obj.h"
+#include "stage/objects/picture_room.h"
 #include "stage/objects/play_state.h"
 
 namespace {
@@ -52,6 +55,23 @@ void Blit(const cPictureObj& picture, int x, int y, DDSURFACEDATA* pTarget,
     DDBlt(pTarget, x, y, picture.m_nWidth, picture.m_nHeight, pPicture, 0, 0, 1);
 }
 
+// Whether the picture at (x, y) draws nothing on the target: its rectangle,
+// turned forwards where it runs backwards (a mirrored blit), misses it, or
+// has no size.
+bool Unseen(const cPictureObj& picture, int x, int y, const DDSURFACEDATA* pTarget) {
+  int64_t nLeft = x, nTop = y, w = picture.m_nWidth, h = picture.m_nHeight;
+  if (w == 0 || h == 0) return true;
+  if (w < 0) {
+    nLeft += w;
+    w = -w;
+  }
+  if (h < 0) {
+    nTop += h;
+    h = -h;
+  }
+  return OffTarget(pTarget, nLeft, nTop, w, h);
+}
+
 // Whether the picture at (x, y) leaves nothing of the target to be seen
 // from under it. A blit at the picture's own size draws no more of it than
 // its surface holds.
@@ -81,30 +101,34 @@ int Draw(const cPlayState& play, cPictureObj& picture, DDSURFACEDATA* pTarget,
 void DrawPictures(cPlayState& play, DDSURFACEDATA* pTarget, int nLayer, int bStill) {
   cPictureList& pictures = play.Screen().m_PictureList;
   const uint64_t nPass = pictures.NewDrawPass();
-  // From the top of the drawing order down: every picture of the layer
-  // counts its frame (in any order: no count looks at another), and those
-  // that will be seen are taken, until one hides all below it. A picture
-  // off the target needs no look claimed: its copies are off it too.
+  // Every timed picture of the layer counts its frame, seen or not.
+  pictures.CountFrame(nLayer, bStill);
+  if (!pTarget) return;
+  // From the top of the drawing order down, the looks the target can show:
+  // those seen are taken, until one hides all below it, or until what they
+  // draw reaches its bound.
+  const std::vector<cPictureObj*>& tops =
+      pictures.FindSeen(nLayer, TruncI32(play.Screen().CameraX()),
+                        TruncI32(play.Screen().CameraY()), pTarget->nWidth, pTarget->nHeight);
   std::vector<cPictureObj*>& seen = pictures.DrawnScratch();
   seen.clear();
-  bool bCovered = false;
-  for (auto it = pictures.end(); it != pictures.begin();) {
-    --it;
-    cPictureObj& picture = *it;
-    if (picture.m_nLayer != nLayer) continue;
-    if (CountDown(picture, bStill)) {
-      it = pictures.Erase(it);
-      continue;
-    }
-    if (bCovered || !picture.Surface()) continue;
+  int64_t nPixels = 0;
+  for (cPictureObj* pPicture : tops) {
+    cPictureObj& picture = *pPicture;
     int x = 0, y = 0;
     ScreenPlace(play, picture, x, y);
-    if (OffTarget(pTarget, x, y, picture.m_nWidth, picture.m_nHeight) ||
-        !pictures.ClaimLook(picture, nPass))
-      continue;
+    if (Unseen(picture, x, y, pTarget)) continue;
+    nPixels += cPictureRoom::PixelsOf(picture.m_nWidth, picture.m_nHeight);
+    if (nPixels > cPictureRoom::kMostDrawnPixels) {
+      ReportRepeatF(
+          "picture %d not drawn in a frame, nor the pictures under it: the pictures of a layer "
+          "would draw more than %lld pixels",
+          picture.m_nPicture, static_cast<long long>(cPictureRoom::kMostDrawnPixels));
+      break;
+    }
     cPictureList::MarkDrawn(picture, nPass);
     seen.push_back(&picture);
-    bCovered = CoversTarget(picture, x, y, pTarget);
+    if (CoversTarget(picture, x, y, pTarget)) break;
   }
   for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
     int x = 0, y = 0;

@@ -17,16 +17,19 @@
 class cFlowBounds {
  public:
   // Loops: the commands that unrolling added to the lists the play holds
-  // at once. A definition's lists are built once and shared by every object
-  // made from it, so what counts is each distinct list once, however many
-  // copies run it: an added command is one place in the list's order, 8
-  // bytes, and the bound keeps them under 64 MB. 215 different enemies
-  // that each repeat twenty commands 999 times add 4,291,185. Loops that
-  // nest unroll whole whatever their number of steps; only a list whose
-  // loops cross (a loop's block reaching past the end of the block around
-  // it) can make loops without end, and its unrolling, one loop at a time,
-  // takes steps from a room per round (each command put back, each loop
-  // taken away), which bounds its work and scratch memory.
+  // at once. A definition's lists are built once, kept for the stage and
+  // shared by every object made from it, so what counts is each distinct
+  // list once, however many copies run it: an added command is one place in
+  // the list's order, 8 bytes, and the bound keeps them under 64 MB (a kept
+  // list that no object runs makes way for a new one that needs its room).
+  // 215 different enemies that each repeat twenty commands 999 times add
+  // 4,291,185. Loops that nest unroll whole whatever their number of steps;
+  // only a loop whose block reaches past the end of the block around it
+  // (crossing) can make loops without end, and a list with such loops
+  // unrolls one loop at a time, its crossing loops taking steps from a room
+  // per round (one for each such loop, one for each loop among the copies
+  // it puts back), which bounds its work and scratch memory. The parts of
+  // it that nest take none: they count against the commands held.
   static constexpr int64_t kUnrollSteps = int64_t{1} << 22;
   static constexpr int64_t kHeldUnrolledCmds = int64_t{1} << 23;
   // The run states that the play's objects hold at once, one for each flow

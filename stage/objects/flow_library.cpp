@@ -1,6 +1,5 @@
 #include "stage/objects/flow_library.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "records/data_stream.h"
@@ -69,13 +68,16 @@ std::string KeyOf(const cDataWriter& w) {
 }
 
 template <typename SET>
-std::shared_ptr<const SET> Find(std::unordered_map<std::string, std::weak_ptr<const SET>>& table,
-                                const std::string& strKey) {
+std::shared_ptr<const SET> Find(
+    const std::unordered_map<std::string, std::shared_ptr<const SET>>& table,
+    const std::string& strKey) {
   const auto it = table.find(strKey);
-  if (it == table.end()) return nullptr;
-  std::shared_ptr<const SET> pSet = it->second.lock();
-  if (!pSet) table.erase(it);
-  return pSet;
+  return it == table.end() ? nullptr : it->second;
+}
+
+template <typename SET>
+size_t EraseIdle(std::unordered_map<std::string, std::shared_ptr<const SET>>& table) {
+  return std::erase_if(table, [](const auto& e) { return e.second.use_count() == 1; });
 }
 
 }  // namespace
@@ -104,30 +106,18 @@ std::shared_ptr<const cCmdSet> cFlowLibrary::FindCmds(const std::string& strKey)
 
 void cFlowLibrary::KeepFlows(std::string strKey, const std::shared_ptr<const cFlowSet>& pSet) {
   m_Flows[std::move(strKey)] = pSet;
-  Sweep();
 }
 
 void cFlowLibrary::KeepCmds(std::string strKey, const std::shared_ptr<const cCmdSet>& pSet) {
   m_Cmds[std::move(strKey)] = pSet;
-  Sweep();
 }
 
-void cFlowLibrary::NewStage() {
+bool cFlowLibrary::ReleaseIdle() {
+  const size_t nFlows = EraseIdle(m_Flows);
+  return nFlows + EraseIdle(m_Cmds) > 0;
+}
+
+void cFlowLibrary::Clear() {
   m_Flows.clear();
   m_Cmds.clear();
-  m_nSweepAt = 64;
-}
-
-size_t cFlowLibrary::Held() const {
-  size_t n = 0;
-  for (const auto& [strKey, pSet] : m_Flows) n += pSet.expired() ? 0 : 1;
-  for (const auto& [strKey, pSet] : m_Cmds) n += pSet.expired() ? 0 : 1;
-  return n;
-}
-
-void cFlowLibrary::Sweep() {
-  if (m_Flows.size() + m_Cmds.size() < m_nSweepAt) return;
-  std::erase_if(m_Flows, [](const auto& e) { return e.second.expired(); });
-  std::erase_if(m_Cmds, [](const auto& e) { return e.second.expired(); });
-  m_nSweepAt = std::max<size_t>(64, 2 * (m_Flows.size() + m_Cmds.size()));
 }

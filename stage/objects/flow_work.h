@@ -2,8 +2,9 @@
 // ("S" of the expression language), the group signals of an update step,
 // the bounds on loops, flow starts and items' gifts, the game thread's random
 // numbers with their seed, whether an item's message has just shown, the
-// code lines compiled so far, the flows and item lists built so far, and the
-// instances of commands that runs have let go.
+// code lines compiled so far, the flows and item lists built so far, the
+// instances of commands that runs have let go, and the watch over the work
+// the lists do in each frame.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "stage/objects/flow_bounds.h"
 #include "stage/objects/flow_library.h"
 #include "stage/objects/flow_state.h"
+#include "stage/objects/frame_work_watch.h"
 #include "stage/objects/gift_bounds.h"
 #include "stage/objects/rand_gen.h"
 #include "stage/objects/start_bounds.h"
@@ -45,4 +47,6 @@ class cFlowWork {
   cFlowLibrary m_FlowLibrary;
   // Instances of flows' commands between one command and the next.
   cCmdStatePool m_CmdStates;
+  // The commands the lists ran in the frame under way, against its time.
+  cFrameWorkWatch m_WorkWatch;
 };

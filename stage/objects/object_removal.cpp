@@ -73,4 +73,6 @@ void ClearObjects(cPlayState& play) {
   while (!play.Objects().m_CharaList.empty()) play.Objects().m_CharaList.pop_back();
   play.Objects().m_ItemWalks.OnClear();
   play.Objects().m_ItemList.clear();
+  // The lists built for the stage's definitions go with its objects.
+  play.Work().m_FlowLibrary.Clear();
 }

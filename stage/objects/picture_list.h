@@ -1,7 +1,8 @@
 // The pictures on the play screen, in their drawing order, with what is
-// kept beside them so that nothing needs a walk: the room they hold by
-// look, an index of the pictures shown with an ID, the copies they stand
-// for, and the picture a flow waits on.
+// kept beside them so that nothing needs a walk: the looks that can be
+// drawn, by the place they take (picture_looks.h), the clocks of the timed
+// ones (picture_clocks.h), an index of the pictures shown with an ID, the
+// copies they stand for, and the picture a flow waits on.
 //
 // A picture shown again the same in every way (same picture, place, size,
 // layer, time left and way of counting it), right after itself, draws
@@ -17,8 +18,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "stage/objects/picture_clocks.h"
+#include "stage/objects/picture_looks.h"
 #include "stage/objects/picture_obj.h"
-#include "stage/objects/picture_room.h"
 
 class cPictureList {
  public:
@@ -41,7 +43,10 @@ class cPictureList {
   const cPictureObj& back() const { return m_List.back(); }
   // Every copy shown and not yet gone, joined ones counted.
   int64_t Copies() const { return m_nCopies; }
-  const cPictureRoom& Room() const { return m_Room; }
+  // The looks its records that can be drawn show.
+  size_t Looks() const { return m_Looks.Size(); }
+  // The frames a record's count says are left.
+  int32_t FramesLeft(const cPictureObj& record) const { return m_Clocks.FramesLeft(record); }
 
   // The record shown with the ID, or the end.
   iterator FindId(int32_t nId);
@@ -66,17 +71,16 @@ class cPictureList {
     if (m_bWatching) Erase(m_itWatched);
   }
 
-  // A drawing pass: each record it draws is marked with the pass, and
-  // the first record of a look met (walking from the top of the drawing
-  // order down) claims the look, the ones under it finding it claimed.
+  // A drawing pass of a layer. It counts a frame of the layer's timed
+  // records (of those that count while still, also in a still frame), and
+  // those whose time runs out go; then the top record of every look of the
+  // layer that a target of w x h can show, the camera at (nCamX, nCamY),
+  // top first, for the pass to judge, mark and blit.
   uint64_t NewDrawPass() { return ++m_nDrawPass; }
   uint64_t LastDrawPass() const { return m_nDrawPass; }
-  bool ClaimLook(cPictureObj& record, uint64_t nPass) {
-    uint64_t& nLookPass = record.m_itLook->second.nDrawPass;
-    if (nLookPass == nPass) return false;
-    nLookPass = nPass;
-    return true;
-  }
+  void CountFrame(int32_t nLayer, int bStill);
+  const std::vector<cPictureObj*>& FindSeen(int32_t nLayer, int32_t nCamX, int32_t nCamY,
+                                            int32_t nW, int32_t nH);
   static void MarkDrawn(cPictureObj& record, uint64_t nPass) { record.m_nDrawPass = nPass; }
   // The records a pass draws, top first: kept from pass to pass so that a
   // pass asks for no memory.
@@ -89,8 +93,12 @@ class cPictureList {
   // Whether the record, shown before itBefore, is a copy of the record
   // before it that nothing can ever tell apart from it.
   bool Joins(const cPictureObj& record, const_iterator itBefore) const;
+  // Gives a record just put in the list an order between its neighbours'.
+  void Order(iterator it);
+  void Renumber();
 
-  cPictureRoom m_Room;
+  cPictureLooks m_Looks;
+  cPictureClocks m_Clocks;
   // Pictures shown with an ID: one record for each ID, since showing one
   // takes the one with its ID away first. Only looked up, never walked.
   std::unordered_map<int32_t, iterator> m_Ids;
@@ -99,5 +107,7 @@ class cPictureList {
   bool m_bWatching = false;
   int64_t m_nCopies = 0;
   uint64_t m_nDrawPass = 0;
+  std::vector<cPictureObj*> m_vecSeen;
   std::vector<cPictureObj*> m_vecDrawn;
+  std::vector<cPictureClocks::RECORD> m_vecRunOut;
 };

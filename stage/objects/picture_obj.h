@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
-#include "stage/objects/picture_room.h"
+#include "stage/objects/picture_looks.h"
 
 class cPlayState;
+class cPictureClocks;
 class cPictureList;
 class cPictureLoads;
 struct DDSURFACEDATA;
@@ -38,6 +39,9 @@ class cPictureObj {
   // The copies the record stands for: a picture shown again the same in
   // every way, right after itself, joins it instead of making a record.
   int64_t Copies() const { return m_nCopies; }
+  // Its place in the drawing order of the list it is shown in: a record
+  // drawn over another has the greater.
+  uint64_t Order() const { return m_nOrder; }
 
   int32_t m_nPicture = 0;
   double m_dX = 0;
@@ -47,7 +51,9 @@ class cPictureObj {
   int32_t m_bScaled = 0;  // the display percentage is not 100
   int32_t m_nLayer = 0;
   int32_t m_nDispMode = 0;
-  int32_t m_nFrames = 0;  // frames left of a timed picture
+  // Frames left of a timed picture; of one shown in a list, those it had
+  // when its layer's clock began to count it (cPictureList::FramesLeft).
+  int32_t m_nFrames = 0;
   int32_t m_bCountWhenStill = 0;
   int32_t m_bScreenRelative = 0;
   int32_t m_bAnchored = 0;  // stays at one place of the screen
@@ -57,13 +63,21 @@ class cPictureObj {
   int32_t m_nCmdValue2 = 0;
 
  private:
+  friend class cPictureClocks;
   friend class cPictureList;
 
   cPictureLoads* m_pLoads = nullptr;
   DDSURFACEDATA* m_pSurface = nullptr;
   bool m_bOpaque = false;
   int64_t m_nCopies = 1;
-  // Kept by the list the record is shown in.
-  cPictureRoom::LOOKS::iterator m_itLook;
-  uint64_t m_nDrawPass = 0;  // the drawing pass that draws it
+  // Kept by the list the record is shown in: its order, its look (when it
+  // can be drawn), its count of frames (when it is timed), and the drawing
+  // pass that draws it.
+  uint64_t m_nOrder = 0;
+  bool m_bLooked = false;
+  cPictureLooks::LOOKS::iterator m_itLook;
+  bool m_bCounted = false;
+  uint64_t m_nCountBase = 0;  // its clock when it started counting
+  uint64_t m_nRunOut = 0;     // its clock when its time runs out
+  uint64_t m_nDrawPass = 0;
 };

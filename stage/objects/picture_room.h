@@ -1,79 +1,62 @@
-// What the pictures on the play screen hold together. A flow may leave a
-// picture at the hero's place at every step until the stage ends: a trail
-// of ten minutes is 36,000 pictures, each a record and, where it is seen, a
-// blit. Their records have a bound far above that, so that the list and
-// the walk of every frame cannot grow without end; and so have their
-// pixels, counted for each look once (a look: one picture at one size,
-// drawn the same way, in one layer at one place), at its shown size cut to
-// the screen's: copies that cover each other exactly show what one of them
-// shows, and are drawn once. As many as 1,024 full-screen looks fit, the
-// most the pictures of a frame could ever cost before. A picture that
-// would pass either bound is not shown, unless a flow waits on it.
+// What the pictures on the play screen may hold, and what a frame's drawing
+// of them may cost. A flow may leave a picture at the hero's place at every
+// step until the stage ends: standing, its copies join one record
+// (picture_list.h); walking, each frame's picture is a record of its own,
+// at a place of its own, and ten minutes of it are 36,000 records.
+//
+// A record costs memory: the records have a bound in bytes, counted at the
+// most one of them can hold (its own look, its own cell of the looks'
+// grid, a clock and an ID), which keeps some 110,000 records: half an hour
+// of a picture a frame. A picture past it is not shown, unless a flow
+// waits on it.
+//
+// Drawing costs what the screen shows: a layer's drawing meets only the
+// looks its target can show, and blits the top copy of each look seen,
+// from the top down, until one hides everything under it. Their pixels,
+// each cut to the screen's size, have a bound for a layer's drawing of a
+// frame: 1,024 screens, the most the pictures of a frame could ever cost
+// before; the pictures under those are not drawn in that frame.
 #pragma once
 
-#include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <list>
+#include <utility>
+#include <vector>
 
-// How a picture shows: the same look at the same time draws the same
-// pixels. The place is the screen's for a picture anchored to it, else the
-// stage's, whole pixels as the drawing takes them.
-struct PICTURELOOK {
-  int32_t nPicture = 0;
-  int32_t nLayer = 0;
-  int32_t bAnchored = 0;
-  int32_t nX = 0;
-  int32_t nY = 0;
-  int32_t nWidth = 0;
-  int32_t nHeight = 0;
-  int32_t bScaled = 0;
-  auto operator<=>(const PICTURELOOK&) const = default;
-};
+#include "stage/objects/picture_looks.h"
+#include "stage/objects/picture_obj.h"
 
 class cPictureRoom {
  public:
-  static constexpr size_t kMostPictures = 65536;
   static constexpr int32_t kScreenWidth = 640;
   static constexpr int32_t kScreenHeight = 480;
-  static constexpr int64_t kMostPixels = int64_t{1024} * kScreenWidth * kScreenHeight;
+  static constexpr int64_t kMostDrawnPixels = int64_t{1024} * kScreenWidth * kScreenHeight;
 
-  // The records of one look, and the last drawing pass that met one of
-  // them. Ordered by look, and only ever looked up: no walk of it shows.
-  struct LOOKUSE {
-    int64_t nRecords = 0;
-    uint64_t nDrawPass = 0;
-  };
-  using LOOKS = std::map<PICTURELOOK, LOOKUSE>;
+  // What one record holds at the most: its node in the list, its look's
+  // node and its place among the look's records, its look's cell in the
+  // grid, its node in its clock and its ID's; each a block of the heap.
+  static constexpr size_t kHeapBlock = 16;  // a block's header
+  static constexpr size_t kTreeNode = 32;   // a tree's links and colour
+  static constexpr size_t kRecordBytes =
+      (sizeof(cPictureObj) + 2 * sizeof(void*) + kHeapBlock) +
+      (sizeof(std::pair<const PICTURELOOK, cPictureLooks::LOOK>) + kTreeNode + kHeapBlock) +
+      (sizeof(cPictureObj*) + kTreeNode + kHeapBlock) +
+      (sizeof(std::pair<const uint64_t, std::vector<cPictureLooks::LOOKS::iterator>>) +
+       2 * sizeof(void*) + kHeapBlock + 2 * sizeof(cPictureLooks::LOOKS::iterator) + kHeapBlock) +
+      (sizeof(std::list<cPictureObj>::iterator) + kTreeNode + kHeapBlock) +
+      (sizeof(std::pair<const int32_t, std::list<cPictureObj>::iterator>) + 2 * sizeof(void*) +
+       kHeapBlock);
+  static constexpr size_t kMostRecordBytes = size_t{64} << 20;
+  static constexpr size_t kMostPictures = kMostRecordBytes / kRecordBytes;
 
-  cPictureRoom() = default;
-  cPictureRoom(const cPictureRoom&) = delete;
-  cPictureRoom& operator=(const cPictureRoom&) = delete;
-
-  // What a look of w x h costs: its size cut to the screen's.
-  static int64_t PixelsOf(int32_t w, int32_t h) {
-    const auto Cut = [](int32_t n, int32_t nMost) -> int64_t {
-      return n <= 0 ? 0 : n < nMost ? n : nMost;
+  // What drawing a look of w x h costs: its size (backwards, as a mirrored
+  // blit draws it, or forwards) cut to the screen's.
+  static int64_t PixelsOf(int64_t w, int64_t h) {
+    const auto Cut = [](int64_t n, int64_t nMost) -> int64_t {
+      if (n < 0) n = -n;
+      return n < nMost ? n : nMost;
     };
     return Cut(w, kScreenWidth) * Cut(h, kScreenHeight);
   }
-  int64_t Pixels() const { return m_nPixels; }
-  size_t Looks() const { return m_Looks.size(); }
-  // Whether one more record of this look fits beside nRecords others: a
-  // look already shown costs no pixels more.
-  bool Fits(size_t nRecords, const PICTURELOOK& look) const {
-    if (nRecords >= kMostPictures) return false;
-    return m_Looks.count(look) || m_nPixels + PixelsOf(look.nWidth, look.nHeight) <= kMostPixels;
-  }
-  // A record of the look comes, or goes.
-  LOOKS::iterator Take(const PICTURELOOK& look);
-  void Give(LOOKS::iterator it);
-  void Clear() {
-    m_Looks.clear();
-    m_nPixels = 0;
-  }
-
- private:
-  LOOKS m_Looks;
-  int64_t m_nPixels = 0;
 };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "flow/flow.h"
+#include "stage/objects/cmd_order.h"
 #include "stage/objects/unroll_charge.h"
 
 // An animation a flow starts when its step count reaches nStart.
@@ -29,6 +30,15 @@ struct ANIMCUE {
   int16_t sLength = 0;     // frames of the animation
   int16_t sCmdFrames = 0;  // frames of its command
   int32_t bHold = 0;       // its hold frame lasts the command's time
+};
+
+// The commands that the runs of one shared list (a definition's flow, an
+// item definition's commands) ran in one frame of the play: counted by the
+// play's watch of its frames (frame_work_watch.h), which numbers its frames
+// from 1 and so starts a count afresh in each.
+struct WORKTALLY {
+  uint32_t nFrame = 0;
+  int64_t nCmds = 0;
 };
 
 // A command list as the play runs it: the list as its definition holds it
@@ -49,7 +59,7 @@ class cPlayCmds {
   const cFlowCmd& At(int32_t j) const { return *m_vecOrder[static_cast<size_t>(j)]; }
 
   CMD_VECTOR m_vecWritten;
-  std::vector<const cFlowCmd*> m_vecOrder;
+  CMDORDER m_vecOrder;
 };
 
 // What the instance of a command is prepared from, besides the command and
@@ -91,6 +101,8 @@ class cPlayFlow {
   // The cues of its runs by their preparation's key (their commands' times
   // depend on it), worked out when the first such run starts.
   mutable std::map<uint32_t, std::vector<ANIMCUE>> m_mapCues;
+  // What its runs ran in the frame, whoever runs them.
+  mutable WORKTALLY m_Work;
 };
 
 // The flows of one definition.
@@ -107,6 +119,8 @@ class cCmdSet {
  public:
   cPlayCmds m_Cmds;
   cUnrollCharge m_Unrolled;
+  // What the items of it ran in the frame.
+  mutable WORKTALLY m_Work;
 };
 
 // The commands of a shared list that one object has changed: its own

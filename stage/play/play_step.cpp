@@ -18,6 +18,7 @@
 #include "files/system_data.h"
 #include "flow/trigger_kinds.h"
 #include "input/input.h"
+#include "platform/clock/clock.h"
 #include "platform/msg/messages.h"
 #include "scenes/scene_manager.h"
 #include "sound/system_sounds.h"
@@ -98,7 +99,10 @@ bool cPlayScene::EndsFrame(int nResult) {
 }
 
 int cPlayScene::PhasePlay() {
+  cFrameWorkWatch& watch = m_State.Work().m_WorkWatch;
+  watch.BeginFrame(plat::GetTickMs());
   if (UpdateFrame()) Draw(1, 0, 1, 1);
+  watch.EndFrame(m_State.Clock().m_nFrames, plat::GetTickMs());
   return 1;
 }
 

@@ -147,9 +147,10 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
   DebugLogF("In SetStage bLoadStage = %d", bLoadStage);
   m_State.Clock().m_nFrames = 0;
   m_State.Work().m_FlowBounds.NewStage();
-  m_State.Work().m_FlowLibrary.NewStage();
+  m_State.Work().m_FlowLibrary.Clear();
   m_State.Work().m_Starts.NewStage();
   m_State.Work().m_Gifts.NewStage();
+  m_State.Work().m_WorkWatch.NewStage(m_State.Stage().m_strPath);
   // The players take their input records from the state's.
   m_State.TakeInput(g_Input);
 

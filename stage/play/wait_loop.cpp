@@ -30,8 +30,12 @@ constexpr int32_t kCloseGraceMs = 2000;
 }  // namespace
 
 void cPlayScene::RunWait(int bPostStart) {
-  if (!m_State.Wait().m_bCloseRequest.load())
+  if (!m_State.Wait().m_bCloseRequest.load()) {
+    // The time the play stands still is none of the frame's work.
+    const uint32_t nStartMs = plat::GetTickMs();
     RunNestedLoop(thPause, &cPlayScene::WaitLoopProc, this, bPostStart);
+    m_State.Work().m_WorkWatch.LeaveOut(plat::GetTickMs() - nStartMs);
+  }
   // A close that came too late for the loop to see (the wait had just ended
   // on its own) is told all the same: the play may leave its play phase
   // after the wait, and only the play phase looks at the request itself.

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/text/cp932.h"
 #include "support/default_game.h"
 #include "support/run_process.h"
+#include "support/star_pattern.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
 
@@ -107,38 +109,31 @@ TEST_F(BrimvaleRun, ProjectFolderOptionAndARunWithoutAFrameLimitEndsOnRequest) {
 
 TEST_F(BrimvaleRun, MissingCommandLineFileIsReportedOnceAndTheRunEndsAtOnce) {
   std::string strLong(300, 'L');
+  const std::string strProject = std::filesystem::canonical(m_Dir.Path()).string();
   struct Case {
+    std::string strName;  // as named, without its quotes
     std::string strArg;
-    std::string strLine;
+    std::string strWhy;
   };
-  for (const Case& c : {Case{"nothere.stg4", "「nothere.stg4」の読み込みに失敗しました！"},
-                        Case{"\"quoted.stg4\"", "「quoted.stg4」の読み込みに失敗しました！"},
-                        Case{strLong, "「" + strLong + "」の読み込みに失敗しました！"}}) {
+  const char* szMissing = "No such file or directory";
+  for (const Case& c : {Case{"nothere.stg4", "nothere.stg4", szMissing},
+                        Case{"quoted.stg4", "\"quoted.stg4\"", szMissing},
+                        Case{strLong, strLong, "its name is longer than 259 bytes"}}) {
     cProcessResult r = Run({"--headless", "--frames", "2", "--screenshot", "shot.png", c.strArg});
     ASSERT_TRUE(r.bExited) << c.strArg;
     EXPECT_EQ(r.nExitCode, 1);
-    EXPECT_NE(Report().find("\n" + c.strLine + "\n"), std::string::npos) << Report();
+    // The log and the line name the file and say why.
+    const std::string strLine = "「" + c.strName + "」の読み込みに失敗しました！";
+    EXPECT_NE(Report().find("\n" + strLine + "\n(" + c.strWhy + ")\n"), std::string::npos)
+        << Report();
     EXPECT_EQ(OwnErrorLines(r.strErr),
               std::vector<std::string>{plat::Cp932ToUtf8(
-                  "brimvale: cannot open the stage or replay file to start with: " + c.strLine)});
+                  "brimvale: cannot open the stage or replay file to start with (" + strProject +
+                  "/" + c.strName + ": " + c.strWhy + "): " + strLine)});
     // No title came up to run its frames: there is no picture of one.
     EXPECT_FALSE(m_Dir.Has("shot.png"));
   }
 }
-
-namespace {
-
-// '*' in an expected line stands for any text (a lock file's name).
-bool LineMatches(const std::string& strLine, const std::string& strPattern) {
-  const size_t nStar = strPattern.find('*');
-  if (nStar == std::string::npos) return strLine == strPattern;
-  const std::string strHead = strPattern.substr(0, nStar), strTail = strPattern.substr(nStar + 1);
-  return strLine.size() >= strHead.size() + strTail.size() &&
-         strLine.compare(0, strHead.size(), strHead) == 0 &&
-         strLine.compare(strLine.size() - strTail.size(), strTail.size(), strTail) == 0;
-}
-
-}  // namespace
 
 TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
   const std::string strProject = std::filesystem::canonical(m_Dir.Path()).string();
@@ -184,8 +179,8 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
        [] {},
        {"--headless", "--frames", "3", "missing.stg4"},
        {},
-       "brimvale: cannot open the stage or replay file to start with: "
-       "「missing.stg4」の読み込みに失敗しました！",
+       "brimvale: cannot open the stage or replay file to start with (" + strProject +
+           "/missing.stg4: No such file or directory): 「missing.stg4」の読み込みに失敗しました！",
        true},
       {"no display and no --headless",
        [] {},
@@ -193,7 +188,7 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"},
        "brimvale: no display (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless to "
        "play without a window: ウインドウが生成出来ません！",
-       false,
+       true,  // its box could be seen by nobody: the line carries its text
        false,
        "ウインドウが生成出来ません！ (no display (DISPLAY and WAYLAND_DISPLAY are not set); run "
        "with --headless to play without a window)"},
@@ -227,7 +222,8 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
     std::vector<std::string> lines = OwnErrorLines(r.strErr);
     ASSERT_EQ(lines.size(), 1u) << r.strErr;
     // Standard error speaks UTF-8.
-    EXPECT_PRED2(LineMatches, lines[0], plat::Cp932ToUtf8(c.strLine));
+    // '*' in an expected line stands for any text (a lock file's name).
+    EXPECT_PRED2(MatchesStarPattern, lines[0], plat::Cp932ToUtf8(c.strLine));
     if (c.bSilent) {
       EXPECT_EQ(r.strErr.find("brimvale box ["), std::string::npos) << r.strErr;
     }
@@ -242,10 +238,11 @@ TEST_F(BrimvaleRun, FailuresEndWithAFailedStatusAndOneLineSayingWhy) {
   std::filesystem::remove(plat::FallbackInstanceLockPath(m_Dir.Path()), ec);
 }
 
-// A run that finds no display to open its window on says so in the
-// program's own lines alone, naming the display it could not open, however
-// little the environment tells the libraries that look for one: they write
-// nothing of their own.
+// A run that finds no display to open its window on says so in one line,
+// naming the display it could not open and followed by the text of the box
+// nobody could see, however little the environment tells the libraries that
+// look for one: they write nothing of their own, the box is not echoed, and
+// the dialogs' toolkit is never started on a display that is not there.
 TEST_F(BrimvaleRun, ARunWithoutADisplayWritesOnlyItsOwnLines) {
   const std::vector<std::string> noDisplay = {"DISPLAY",         "WAYLAND_DISPLAY",
                                               "WAYLAND_SOCKET",  "XDG_RUNTIME_DIR",
@@ -277,18 +274,14 @@ TEST_F(BrimvaleRun, ARunWithoutADisplayWritesOnlyItsOwnLines) {
         RunProcess({ProgramPath(), "--frames", "1000000"}, env, m_Dir.Path(), kRunBound);
     ASSERT_TRUE(r.bExited);
     EXPECT_EQ(r.nExitCode, 1);
-    ASSERT_FALSE(r.strErr.empty());
-    for (size_t nPos = 0; nPos < r.strErr.size();) {
-      const size_t nEnd = r.strErr.find('\n', nPos);
-      ASSERT_NE(nEnd, std::string::npos) << "a line left open: " << r.strErr;
-      const std::string strLine = r.strErr.substr(nPos, nEnd - nPos);
-      EXPECT_TRUE(strLine.rfind("brimvale: ", 0) == 0 || strLine.rfind("brimvale box [", 0) == 0)
-          << strLine;
-      nPos = nEnd + 1;
-    }
-    EXPECT_NE(r.strErr.find(c.szReason), std::string::npos) << r.strErr;
-    EXPECT_NE(r.strErr.find("; run with --headless to play without a window: "), std::string::npos)
-        << r.strErr;
+    const std::string strTail = plat::Cp932ToUtf8(
+        "; run with --headless to play without a window: ウインドウが生成出来ません！\n");
+    const std::string& strErr = r.strErr;
+    EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << strErr;
+    EXPECT_EQ(strErr.rfind(c.szReason, 0), 0u) << strErr;
+    EXPECT_TRUE(strErr.size() > strTail.size() &&
+                strErr.compare(strErr.size() - strTail.size(), strTail.size(), strTail) == 0)
+        << strErr;
   }
 }
 
@@ -371,7 +364,9 @@ TEST_F(BrimvaleRun, CommandLines) {
       {{"--headless", "--frames=2", "--project=" + third.Path(), "--", "-h"},
        1,
        "",
-       "brimvale: cannot open the stage or replay file to start with: 「-h」"},
+       "brimvale: cannot open the stage or replay file to start with (" +
+           std::filesystem::canonical(third.Path()).string() +
+           "/-h: No such file or directory): 「-h」"},
   };
   m_Runtime.Write("unknown.keys", "1 +Z\n2 +Tab\n");
   m_Runtime.Write("order.keys", "7 +Z\n3 -Z\n");

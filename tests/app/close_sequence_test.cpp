@@ -99,10 +99,12 @@ TEST_F(MainWindowClose, ClosingEndsThreadsBlockedInASendOrAskingForSounds) {
   // This thread serves nothing, so the game thread is now stuck in its
   // request, while the sounds are handed over without a wait.
   while (g_nSends.load() < 1 || g_nSounds.load() < 1000) plat::SleepMs(1);
+  // A busy machine may leave the sound thread unscheduled for a while: it
+  // is given until it has asked for a thousand more, however long that
+  // takes, and the game thread has still asked once.
   const int nSounds = g_nSounds.load();
-  plat::SleepMs(20);
+  while (g_nSounds.load() < nSounds + 1000) plat::SleepMs(1);
   EXPECT_EQ(g_nSends.load(), 1);
-  EXPECT_GT(g_nSounds.load(), nSounds);
 
   MainWndProc(m_hWnd, plat::WM_CLOSE, 0, 0);
 

@@ -1,6 +1,7 @@
 // The built program closes itself on an error of its own (its box, then the
 // close): the run ends with status 1 and one line on standard error, the
-// reason and the box's text, however the bad file was reached.
+// reason and the box's text (which says why a file was refused), however
+// the bad file was reached.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,21 +80,26 @@ TEST_F(FailedCloseRun, AnErrorThatClosesTheGameEndsTheRunWithStatus1) {
   } cases[] = {
       {"a damaged stage chosen for free play", kFree, "data/stg4/cut.stg4_783",
        "cannot play data\\stg4\\cut.stg4_783: "
-       "ステージファイル data\\stg4\\cut.stg4_783 が破損しています！"},
+       "ステージファイル data\\stg4\\cut.stg4_783 が破損しています！ (it is cut short or damaged: "
+       "it "
+       "does not end with a stage file's end mark)"},
       {"a stage without a player chosen for free play", kFree, "data/stg4/nobody.stg4_783",
        "cannot play data\\stg4\\nobody.stg4_783: 主人公が配置されていないのでプレイできません！"},
       {"a file that is no stage chosen for free play", kFree, "data/stg4/junk.stg4_783",
        "cannot play data\\stg4\\junk.stg4_783: "
-       "ステージファイル data\\stg4\\junk.stg4_783 の読み込みに失敗しました！"},
+       "ステージファイル data\\stg4\\junk.stg4_783 の読み込みに失敗しました！ (it was written by a "
+       "newer version of the program: format 544501614, and this one reads 783 and older)"},
       {"a replay that cannot be read chosen at the title", kReplay, "user_data/rpl4/junk.rpl4_783",
        "cannot play user_data\\rpl4\\junk.rpl4_783: "
-       "リプレイファイル user_data\\rpl4\\junk.rpl4_783 の読み込みに失敗しました！"},
+       "リプレイファイル user_data\\rpl4\\junk.rpl4_783 の読み込みに失敗しました！ (it is 0 bytes "
+       "long, too short to hold its 4-byte format version)"},
       {"a picture whose file is missing", -1, "data/stg4/picture.stg4_783",
        "cannot load a picture the stage shows: bmp\\missing.bmp 読み込み失敗！"},
       // Refused as start-up loads it: start-up's own line, and only that.
       {"a damaged stage named on the command line", -1, "data/stg4/cut.stg4_783",
        "cannot play data/stg4/cut.stg4_783: "
-       "ステージファイル data/stg4/cut.stg4_783 が破損しています！"},
+       "ステージファイル data/stg4/cut.stg4_783 が破損しています！ (it is cut short or damaged: it "
+       "does not end with a stage file's end mark)"},
   };
   for (const auto& c : cases) {
     const std::string strKeys = m_Project / "run.keys";

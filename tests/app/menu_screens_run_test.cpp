@@ -212,7 +212,7 @@ TEST_P(MenuScreens, BadFilesAreReportedNotFollowed) {
        },
        "", 100, "bmp\\Title.bmp", 1,
        "brimvale: cannot load a bitmap the game needs: " +
-           plat::Cp932ToUtf8("bmp\\Title.bmp の読み込みに失敗！")},
+           plat::Cp932ToUtf8("bmp\\Title.bmp の読み込みに失敗！ (No such file or directory)")},
       // A new story that starts on a stage that must be played and whose
       // file is missing: its message, and the game closes as failed.
       {"must-play stage missing",

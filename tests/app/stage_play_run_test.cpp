@@ -241,8 +241,12 @@ TEST_F(StagePlayRun, ABitmapTheGameNeedsThatDoesNotLoadEndsTheRunWith1) {
         RunProcess(args, {"XDG_RUNTIME_DIR=" + m_Runtime.Path()}, m_Project.Path(), 60);
     ASSERT_TRUE(r.bExited) << c.szBitmap;
     EXPECT_EQ(r.nExitCode, 1) << c.szBitmap << c.bBomb;
-    const std::string strBox =
-        plat::Cp932ToUtf8(std::string("bmp\\") + c.szBitmap + " の読み込みに失敗！");
+    // The box names the picture and says why it was refused.
+    const std::string strBox = plat::Cp932ToUtf8(
+        std::string("bmp\\") + c.szBitmap + " の読み込みに失敗！ (" +
+        (c.bBomb ? "the pictures loaded would then hold more than 268435456 pixels"
+                 : "No such file or directory") +
+        ")");
     EXPECT_EQ(OwnErrorLines(r.strErr),
               std::vector<std::string>{"brimvale: cannot load a bitmap the game needs: " + strBox})
         << c.szBitmap << c.bBomb;

@@ -16,6 +16,7 @@
 #include "platform/text/cp932.h"
 #include "support/default_game.h"
 #include "support/run_process.h"
+#include "support/star_pattern.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
 
@@ -130,55 +131,186 @@ TEST_F(StartUpRun, ProjectWithOnlyFactoryDataIsOfferedTheCopy) {
   EXPECT_EQ(ShotSize(), std::make_pair(640, 480));
 }
 
-TEST_F(StartUpRun, UnreadableProjectFileEndsStartUpWithItsReport) {
-  struct Case {
-    const char* szFile;  // under the project folder
-    bool bTooNew;        // made one version newer than the program, else removed
-    std::vector<std::string> lines;
-  };
-  const std::string strFailed = "brimvale: start-up failed; the report log " +
-                                std::filesystem::canonical(m_Dir.Path()).string() +
-                                "/Report_Game.txt says why";
-  const std::vector<Case> cases = {
-      {"data/database/Effect.dat",
-       false,
-       {"data\\database\\Effect.dat の読み込みに失敗しました！", "データベースの読み込みに失敗…"}},
-      {"data/database/Bgm.dat",
-       true,
-       {"data\\database\\Bgm.dat の読み込みに失敗しました！\nソフトより上位のバージョンのファイ"
-        "ルは使用できません。",
-        "データベースの読み込みに失敗…"}},
-      {"data/System.dat", true, {"data\\System.dat の読み込みに失敗…"}},
-      {"data/System.dat", false, {"data\\System.dat の読み込みに失敗…"}},
-      {"data/CommonPalette.cplt4", false, {"data\\CommonPalette.cplt4 のロードに失敗！"}},
-      {"data/CommonPalette.cplt4", true, {"data\\CommonPalette.cplt4 のロードに失敗！"}},
-      // The colour-table picture's failure goes to the debug log only.
-      {"bmp/plt/Palette.bmp", false, {}},
-  };
-  for (const Case& c : cases) {
-    std::filesystem::remove_all(m_Dir.Path());
-    CopyDefaultGame(m_Dir.Path());
-    if (c.bTooNew) {
-      std::string s = m_Dir.Read(c.szFile);
+namespace {
+
+// How a case leaves a file of the game.
+enum class eDamage { Removed, TooNew, Cut, Garbage, Tiny, Folder };
+
+void DamageFile(const cTempFolder& dir, const std::string& strFile, eDamage damage, size_t nCut) {
+  switch (damage) {
+    case eDamage::Removed:
+      std::filesystem::remove(dir / strFile);
+      break;
+    case eDamage::TooNew: {
+      std::string s = dir.Read(strFile);
       ASSERT_GE(s.size(), 4u);
       s.replace(0, 4, std::string("\x10\x03\0\0", 4));  // 784
-      m_Dir.Write(c.szFile, s);
-    } else {
-      std::filesystem::remove(m_Dir / c.szFile);
+      dir.Write(strFile, s);
+      break;
     }
-    cProcessResult r = Run({});
-    ASSERT_TRUE(r.bExited) << c.szFile;
-    EXPECT_EQ(r.nExitCode, 1) << c.szFile;
-    for (const std::string& strLine : c.lines)
-      EXPECT_TRUE(ReportHasLine(strLine)) << c.szFile << "\n" << Report();
-    // Standard error names the report, and the error box's text when one
-    // was shown.
-    std::string strLine = strFailed;
-    if (!c.lines.empty()) strLine += ": " + plat::Cp932ToUtf8(c.lines.back());
-    for (char& ch : strLine)
-      if (ch == '\n') ch = ' ';
-    EXPECT_EQ(OwnErrorLines(r.strErr), std::vector<std::string>{strLine}) << c.szFile;
-    EXPECT_FALSE(m_Dir.Has("shot.png")) << c.szFile;  // no frame was ever shown
+    case eDamage::Cut: {
+      const std::string s = dir.Read(strFile);
+      ASSERT_GT(s.size(), nCut);
+      dir.Write(strFile, s.substr(0, nCut));
+      break;
+    }
+    case eDamage::Garbage:
+      dir.Write(strFile, "not what the file should hold");
+      break;
+    case eDamage::Tiny:
+      dir.Write(strFile, "abc");
+      break;
+    case eDamage::Folder:
+      std::filesystem::remove(dir / strFile);
+      std::filesystem::create_directory(dir / strFile);
+      break;
+  }
+}
+
+std::string AsOneLine(std::string str) {
+  for (char& ch : str)
+    if (ch == '\n') ch = ' ';
+  return str;
+}
+
+}  // namespace
+
+// Every file start-up cannot go on without, missing or damaged in each way
+// it can be, ends the run with status 1, and standard error's one line and
+// the report log both name the file where it is and say why, whatever the
+// program's own words for it were: a box (its text follows the reason on
+// standard error, and the box says why too), a line in the debug log only,
+// or nothing.
+TEST_F(StartUpRun, EveryFileStartUpNeedsAndCannotReadIsNamedWithWhy) {
+  const char* const kMissing = "No such file or directory";
+  const std::string kNewer =
+      "it was written by a newer version of the program: format 784, and this one reads 783 and "
+      "older";
+  const char* const kFolder = "it is a folder";
+  const std::string k8Bit = std::string("Direct3D=0\r\nWindowMode=0\r\nBpp=8\r\n") + kIniTail;
+  struct Case {
+    const char* szFile;  // under the project folder
+    eDamage damage;
+    size_t nCut;                         // bytes kept, for a cut
+    std::string strWhy;                  // '*' for any text
+    std::string strOwn;                  // the program's own text on it ("" for none)
+    bool bLogged;                        // the own text (with why) is a report line of its own
+    std::string strIni = "";             // System.ini ("" for the game's)
+    std::vector<std::string> args = {};  // naming the file to start with, when it is one
+  };
+  const std::vector<Case> cases = {
+      {"data/database/Effect.dat", eDamage::Removed, 0, kMissing,
+       "data\\database\\Effect.dat の読み込みに失敗しました！", true},
+      {"data/database/Bgm.dat", eDamage::TooNew, 0, kNewer,
+       "data\\database\\Bgm.dat の読み込みに失敗しました！\nソフトより上位のバージョンのファイル"
+       "は使用できません。",
+       true},
+      // The version and a count of animations, and none of them.
+      {"data/database/Anime.dat", eDamage::Cut, 8,
+       "it is damaged or cut short: reading broke off at byte 8 of its 8",
+       "data\\database\\Anime.dat の読み込みに失敗しました！", true},
+      {"data/System.dat", eDamage::Removed, 0, kMissing, "data\\System.dat の読み込みに失敗…",
+       true},
+      {"data/System.dat", eDamage::TooNew, 0, kNewer, "data\\System.dat の読み込みに失敗…", true},
+      {"data/System.dat", eDamage::Cut, 2,
+       "it is 2 bytes long, too short to hold its 4-byte format version",
+       "data\\System.dat の読み込みに失敗…", true},
+      {"data/System.dat", eDamage::Cut, 100,
+       "it is damaged or cut short: reading broke off at byte * of its 100",
+       "data\\System.dat の読み込みに失敗…", true},
+      {"data/WorldMap.dat", eDamage::Cut, 64,
+       "it is damaged or cut short: reading broke off at byte * of its 64",
+       "data\\WorldMap.dat のロードに失敗！", true},
+      {"data/CommonPalette.cplt4", eDamage::Removed, 0, kMissing,
+       "data\\CommonPalette.cplt4 のロードに失敗！", true},
+      {"data/CommonPalette.cplt4", eDamage::Folder, 0, kFolder,
+       "data\\CommonPalette.cplt4 のロードに失敗！", true},
+      // The colour-table picture: its failure goes to the debug log alone.
+      {"bmp/plt/Palette.bmp", eDamage::Removed, 0, kMissing, "", false},
+      {"bmp/plt/Palette.bmp", eDamage::Garbage, 0, "not a bitmap file", "", false},
+      {"bmp/plt/Palette.bmp", eDamage::Folder, 0, kFolder, "", false,
+       "Direct3D=0\r\nWindowMode=1\r\n" + std::string(kIniTail)},
+      // The built-in debug picture: a box, and no log line of its own.
+      {"bmp/Debug.bmp", eDamage::Removed, 0, kMissing, "bmp\\Debug.bmp の読み込みに失敗！", false},
+      {"bmp/Debug.bmp", eDamage::Cut, 40, "truncated header", "bmp\\Debug.bmp の読み込みに失敗！",
+       false},
+      // The blend table of an 8-bit screen.
+      {"bmp/hbt/hbt00.dat", eDamage::Removed, 0, kMissing, "bmp\\hbt\\hbt00.dat の読み込みに失敗！",
+       false, k8Bit},
+      {"bmp/hbt/hbt00.dat", eDamage::Cut, 10, "a blend table is 65536 bytes long; this one is 10",
+       "bmp\\hbt\\hbt00.dat の読み込みに失敗！", false, k8Bit},
+      // The stage named on the command line.
+      {"data/stg4/demo.stg4_783",
+       eDamage::Folder,
+       0,
+       kFolder,
+       "ステージファイル data/stg4/demo.stg4_783 の読み込みに失敗しました！",
+       false,
+       "",
+       {"data/stg4/demo.stg4_783"}},
+      {"data/stg4/demo.stg4_783",
+       eDamage::TooNew,
+       0,
+       kNewer,
+       "ステージファイル data/stg4/demo.stg4_783 の読み込みに失敗しました！",
+       false,
+       "",
+       {"data/stg4/demo.stg4_783"}},
+  };
+  const std::string strProject = std::filesystem::canonical(m_Dir.Path()).string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.szFile << " damage " << static_cast<int>(c.damage));
+    std::filesystem::remove_all(m_Dir.Path());
+    CopyDefaultGame(m_Dir.Path());
+    if (!c.strIni.empty()) SetIni(c.strIni);
+    DamageFile(m_Dir, c.szFile, c.damage, c.nCut);
+    cProcessResult r = Run(c.args);
+    ASSERT_TRUE(r.bExited);
+    EXPECT_EQ(r.nExitCode, 1);
+    const std::string strCause = "cannot read " + strProject + "/" + c.szFile + ": " + c.strWhy;
+    // One line: the file where it is and why, then the program's own words.
+    const std::vector<std::string> lines = OwnErrorLines(r.strErr);
+    ASSERT_EQ(lines.size(), 1u) << r.strErr;
+    EXPECT_PRED2(MatchesStarPattern, lines[0],
+                 plat::Cp932ToUtf8("brimvale: " + strCause +
+                                   (c.strOwn.empty() ? "" : ": " + AsOneLine(c.strOwn))));
+    // The box said why too.
+    if (!c.strOwn.empty()) {
+      const std::string strBox = plat::Cp932ToUtf8("brimvale box [エラー] " + AsOneLine(c.strOwn) +
+                                                   " (" + c.strWhy + ") -> ok (default)");
+      bool bBoxSeen = false;
+      for (size_t nPos = 0; nPos < r.strErr.size();) {
+        const size_t nEnd = std::min(r.strErr.find('\n', nPos), r.strErr.size());
+        bBoxSeen = bBoxSeen || MatchesStarPattern(r.strErr.substr(nPos, nEnd - nPos), strBox);
+        nPos = nEnd + 1;
+      }
+      EXPECT_TRUE(bBoxSeen) << r.strErr;
+    }
+    // The report log says it in the same words, and logs the program's own
+    // words with why where the program logs them.
+    std::vector<std::string> report;
+    const std::string strReport = Report();
+    for (size_t nPos = 0; nPos < strReport.size();) {
+      size_t nEnd = strReport.find('\n', nPos);
+      if (nEnd == std::string::npos) nEnd = strReport.size();
+      report.push_back(strReport.substr(nPos, nEnd - nPos));
+      nPos = nEnd + 1;
+    }
+    auto HasLine = [&](const std::string& strPattern) {
+      for (const std::string& strLine : report)
+        if (MatchesStarPattern(strLine, strPattern)) return true;
+      return false;
+    };
+    EXPECT_TRUE(HasLine(strCause)) << strReport;
+    if (c.bLogged) {
+      const std::string strOwnLines = "\n" + c.strOwn + "\n(";
+      const size_t nAt = strReport.find(strOwnLines);
+      ASSERT_NE(nAt, std::string::npos) << strReport;
+      const size_t nWhy = nAt + strOwnLines.size();
+      EXPECT_PRED2(MatchesStarPattern, strReport.substr(nWhy, strReport.find('\n', nWhy) - nWhy),
+                   c.strWhy + ")");
+    }
+    EXPECT_FALSE(m_Dir.Has("shot.png"));  // no frame was ever shown
   }
 }
 
@@ -202,6 +334,98 @@ TEST_F(StartUpRun, SystemIniProblemsFallBackOrStop) {
   EXPECT_EQ(r.nExitCode, 1);
   EXPECT_FALSE(m_Dir.Has("shot.png"));
   EXPECT_EQ(Report().find("\nVSync : "), std::string::npos);
+  // The log and the line say which screen could not be made, and the box's
+  // words.
+  const std::string strBox = "画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！";
+  EXPECT_TRUE(ReportHasLine(strBox)) << Report();
+  EXPECT_EQ(
+      OwnErrorLines(r.strErr),
+      std::vector<std::string>{plat::Cp932ToUtf8(
+          "brimvale: the screen System.ini asks for cannot be made: DirectDraw in full screen "
+          "at 24 bits per pixel (Bpp=24, the desktop at 32): 画面モードが不正です！ "
+          "System.iniと画面の設定を見直して下さい！")});
+}
+
+// Files the game goes on without (their defaults, or silence) that are
+// there and cannot be read, or are missing where the game names them: the
+// report log names each and says why, and System.ini, whose loss changes
+// the whole screen, is also told on standard error as a warning.
+TEST_F(StartUpRun, FilesTheGameGoesOnWithoutAreNamedWithWhyInTheReport) {
+  struct Case {
+    const char* szFile;  // under the project folder
+    eDamage damage;
+    size_t nCut;
+    std::vector<std::string> report;  // report lines, in this order
+    std::string strWarning = "";      // the line on standard error ("" for none)
+  };
+  const std::string strProject = std::filesystem::canonical(m_Dir.Path()).string();
+  const std::vector<Case> cases = {
+      {"System.ini",
+       eDamage::Removed,
+       0,
+       {"System.ini の読み込みに失敗しました！", "(No such file or directory)"},
+       "brimvale: warning: cannot read " + strProject +
+           "/System.ini: No such file or directory; the project's default settings are used: "
+           "System.ini の読み込みに失敗しました！"},
+      {"user_data/KeyConfig.dat",
+       eDamage::Tiny,
+       0,
+       {"user_data\\KeyConfig.dat could not be read (it is 3 bytes long; a key configuration is "
+        "108); the default keys are used"}},
+      {"user_data/Option.dat",
+       eDamage::Tiny,
+       0,
+       {"user_data\\Option.dat could not be read (it is 3 bytes long, too short to hold its 4-byte "
+        "format version): kept as user_data\\Option.dat.unreadable; the defaults are used"}},
+      {"wave/se03.wav",
+       eDamage::Removed,
+       0,
+       {"wave\\se03.wav の読み込みに失敗しました！", "(No such file or directory)"}},
+      {"wave/se04.wav",
+       eDamage::Folder,
+       0,
+       {"wave\\se04.wav の読み込みに失敗しました！", "(it is a folder)"}},
+      {"bgm/tune.mid",
+       eDamage::Removed,
+       0,
+       {"Midi bgm\\tune.mid Create ファイルが開けません (No such file or directory)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.szFile << " damage " << static_cast<int>(c.damage));
+    std::filesystem::remove_all(m_Dir.Path());
+    CopyDefaultGame(m_Dir.Path());
+    std::filesystem::create_directories(m_Dir / "user_data");
+    if (m_Dir.Has(c.szFile) || c.damage != eDamage::Removed) {
+      if (!m_Dir.Has(c.szFile)) m_Dir.Write(c.szFile, "");
+      DamageFile(m_Dir, c.szFile, c.damage, c.nCut);
+    }
+    cProcessResult r = Run({});
+    ASSERT_TRUE(r.bExited);
+    EXPECT_EQ(r.nExitCode, 0);
+    EXPECT_EQ(ShotSize(), std::make_pair(640, 480));
+    std::vector<std::string> own;
+    for (const std::string& strLine : OwnErrorLines(r.strErr))
+      if (strLine.rfind("brimvale dialog ", 0) != 0) own.push_back(strLine);
+    EXPECT_EQ(own, c.strWarning.empty()
+                       ? std::vector<std::string>{}
+                       : std::vector<std::string>{plat::Cp932ToUtf8(c.strWarning)});
+    // The lines follow each other in the report.
+    const std::string strReport = Report();
+    std::vector<std::string> report;
+    for (size_t nPos = 0; nPos < strReport.size();) {
+      size_t nEnd = strReport.find('\n', nPos);
+      if (nEnd == std::string::npos) nEnd = strReport.size();
+      report.push_back(strReport.substr(nPos, nEnd - nPos));
+      nPos = nEnd + 1;
+    }
+    bool bFound = false;
+    for (size_t i = 0; i + c.report.size() <= report.size() && !bFound; ++i) {
+      bFound = true;
+      for (size_t k = 0; k < c.report.size(); ++k)
+        if (!MatchesStarPattern(report[i + k], c.report[k])) bFound = false;
+    }
+    EXPECT_TRUE(bFound) << strReport;
+  }
 }
 
 TEST_F(StartUpRun, TheStartDialogsChoiceIsKeptAndNotAskedAgain) {
@@ -347,18 +571,10 @@ TEST_F(StartUpRun, NamesThatAreNoFilesAreRefusedAsUnreadableFilesAre) {
       {"data/WorldMap.dat", FOLDER, {}, 1, {"data\\WorldMap.dat のロードに失敗！"}},
       {"data/CommonPalette.cplt4", PIPE, {}, 1, {"data\\CommonPalette.cplt4 のロードに失敗！"}},
       {"bmp/plt/Palette.bmp", PIPE, {}, 1, {}},  // the debug log's alone
-      {"data/stg4/pipe.stg4_783",
-       PIPE,
-       {strPipeStage},
-       1,
-       {"cannot play " + strPipeStage + ": ステージファイル " + strPipeStage +
-        " の読み込みに失敗しました！"}},
-      {"user_data/rpl4/pipe.rpl4_783",
-       PIPE,
-       {strPipeReplay},
-       1,
-       {"cannot play " + strPipeReplay + ": リプレイファイル " + strPipeReplay +
-        " の読み込みに失敗しました！"}},
+      // The stage or replay to start with: the report's line naming it and
+      // why is the program's English (below).
+      {"data/stg4/pipe.stg4_783", PIPE, {strPipeStage}, 1, {}},
+      {"user_data/rpl4/pipe.rpl4_783", PIPE, {strPipeReplay}, 1, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.szFile << " kind " << c.kind);
@@ -381,6 +597,11 @@ TEST_F(StartUpRun, NamesThatAreNoFilesAreRefusedAsUnreadableFilesAre) {
     ASSERT_TRUE(r.bExited);
     EXPECT_EQ(r.nExitCode, c.nExit);
     EXPECT_EQ(ErrorLines(), c.lines) << Report();
+    if (!c.args.empty()) {
+      EXPECT_TRUE(ReportHasLine("cannot read " + std::filesystem::canonical(m_Dir.Path()).string() +
+                                "/" + c.szFile + ": it is not a regular file"))
+          << Report();
+    }
     EXPECT_EQ(m_Dir.Has("shot.png"), c.nExit == 0);
     EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(strFile)));
   }
@@ -448,9 +669,9 @@ TEST_F(StartUpRun, AFileSystemIniNamesThatIsNotThereLeavesTheTitleAndAWarning) {
   EXPECT_TRUE(ReportHasLine(strLine)) << Report();
   EXPECT_EQ(OwnErrorLines(r.strErr),
             std::vector<std::string>{plat::Cp932ToUtf8(
-                "brimvale: warning: cannot open the stage or replay file System.ini names; the "
-                "title comes up: " +
-                strLine)});
+                "brimvale: warning: cannot open the stage or replay file System.ini names (" +
+                std::filesystem::canonical(m_Dir.Path()).string() +
+                "/missing.stg4: No such file or directory); the title comes up: " + strLine)});
 }
 
 TEST_F(StartUpRun, TemporariesOfInterruptedSavesGoAtTheNextStart) {

@@ -1,7 +1,8 @@
 // Empty and tiny files of every kind the program reads (the first bytes of
 // a good file, cut anywhere) are refused cleanly: each load reports what it
-// always reports for a bad file of its kind, leaves nothing half-read, and
-// never reads past the bytes that are there.
+// always reports for a bad file of its kind, with why where it names the
+// file, leaves nothing half-read, and never reads past the bytes that are
+// there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "sound/vox_player.h"
 #include "sound/wave_reader.h"
 #include "support/default_game.h"
+#include "support/star_pattern.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
 
@@ -38,6 +40,15 @@ struct KIND {
   std::function<std::string(size_t n)> report;
 };
 
+// Why a record file cut to n bytes is refused; '*' where the reading broke
+// off, which depends on the record.
+std::string RecordWhy(size_t n) {
+  if (n < 4)
+    return "it is " + std::to_string(n) +
+           " bytes long, too short to hold its 4-byte format version";
+  return "it is damaged or cut short: reading broke off at byte * of its " + std::to_string(n);
+}
+
 TEST(TinyFiles, EveryKindRefusesEveryShortCutCleanly) {
   cTempFolder dir(true);
   CopyDefaultGame(dir.Path(), "game");
@@ -48,7 +59,7 @@ TEST(TinyFiles, EveryKindRefusesEveryShortCutCleanly) {
   const std::vector<KIND> kinds = {
       {"record file (project data)", dir / "game/data/System.dat", "data\\System.dat", 64,
        [] { return LoadSystemDataAtStart(); },
-       [](size_t) { return std::string("data\\System.dat の読み込みに失敗…"); }},
+       [](size_t n) { return "data\\System.dat の読み込みに失敗…\n(" + RecordWhy(n) + ")"; }},
       {"record file (player's)", "", "user_data\\Option.dat", 35,
        [] {
          g_Option.m_nVolume = 4;
@@ -58,8 +69,8 @@ TEST(TinyFiles, EveryKindRefusesEveryShortCutCleanly) {
        },
        // ... and is kept aside, each cut beside the ones before it.
        [](size_t n) {
-         return "user_data\\Option.dat could not be read: kept as "
-                "user_data\\Option.dat.unreadable" +
+         return "user_data\\Option.dat could not be read (" + RecordWhy(n) +
+                "): kept as user_data\\Option.dat.unreadable" +
                 (n == 0 ? std::string() : "." + std::to_string(n + 1)) + "; the defaults are used";
        }},
       {"System.ini", dir / "game/System.ini", "System.ini", 64,
@@ -67,7 +78,11 @@ TEST(TinyFiles, EveryKindRefusesEveryShortCutCleanly) {
          LoadSystemIniAtStart();
          return SYSTEMINI.nWindowMode != 0;
        },
-       [](size_t) { return std::string("System.ini の読み込みに失敗しました！"); }},
+       [](size_t) {
+         return std::string(
+             "System.ini の読み込みに失敗しました！\n(it ends without its last line "
+             "\"Exit\")");
+       }},
       {"bitmap", Data("bmp/g/pal8.bmp"), "cut.bmp", 64,
        [] {
          plat::gfx::cBitmap b;
@@ -125,7 +140,8 @@ TEST(TinyFiles, EveryKindRefusesEveryShortCutCleanly) {
       ASSERT_EQ(ReportInit((dir / "Report_Game.txt").c_str()), 1);
       EXPECT_FALSE(k.load());
       const std::string strReport = k.report(n);
-      EXPECT_EQ(dir.Read("Report_Game.txt"), strReport.empty() ? "" : strReport + "\n");
+      EXPECT_PRED2(MatchesStarPattern, dir.Read("Report_Game.txt"),
+                   strReport.empty() ? "" : strReport + "\n");
     }
   }
 }

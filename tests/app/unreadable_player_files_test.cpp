@@ -24,6 +24,7 @@
 #include "files/system_ini.h"
 #include "input/key_config.h"
 #include "scenes/ranking.h"
+#include "support/star_pattern.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -133,8 +134,12 @@ TEST(UnreadablePlayerFiles, AreKeptAsideBeforeAnySaveCanReachThem) {
       std::string strLine;
       if (bKept) {
         const std::string strKeptName = std::string(f.szFile) + strKeptAs.substr(strLinux.size());
+        // A damaged file says where its reading broke off ('*').
         strLine = std::string(f.szFile) +
-                  (state == NEWER ? " was written by a newer version" : " could not be read") +
+                  (state == NEWER ? " was written by a newer version"
+                                  : " could not be read (it is damaged or cut short: reading "
+                                    "broke off at byte * of its " +
+                                        std::to_string(strFile.size()) + ")") +
                   ": kept as " + strKeptName + "; the defaults are used\n";
         EXPECT_EQ(dir.Read(strKeptAs), strFile);
         EXPECT_EQ(KeptBeside(strLinux).size(), 1u);
@@ -143,7 +148,8 @@ TEST(UnreadablePlayerFiles, AreKeptAsideBeforeAnySaveCanReachThem) {
       }
       // Said once, and only for a file that was set aside.
       const std::string strReport = dir.Read("Report_Game.txt");
-      EXPECT_EQ(strReport.find("kept as") == std::string::npos ? "" : strReport, strLine);
+      EXPECT_PRED2(MatchesStarPattern,
+                   strReport.find("kept as") == std::string::npos ? "" : strReport, strLine);
       EXPECT_EQ(std::filesystem::is_directory(strLinux), state == FOLDER);
 
       if (f.save) {

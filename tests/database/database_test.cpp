@@ -89,25 +89,37 @@ TEST(Database, AllTenFilesReadAndWriteByteForByte) {
 TEST(Database, FailingFileStopsTheLoadWithItsMessage) {
   cDatabase sample = MakeSampleDatabase();
   std::vector<Bytes> files = WriteDatabaseFiles(sample);
+  enum eFault { MISSING, TOO_NEW, CUT_SHORT };
   for (int nFailing = 0; nFailing < DBFILE_COUNT; ++nFailing) {
-    for (bool bTooNew : {false, true}) {
-      SCOPED_TRACE(testing::Message()
-                   << "file " << nFailing << (bTooNew ? " too new" : " missing"));
+    for (eFault fault : {MISSING, TOO_NEW, CUT_SHORT}) {
+      SCOPED_TRACE(testing::Message() << "file " << nFailing << " fault " << fault);
       cDatabaseFolder folder;
       folder.WriteAll(files);
-      if (bTooNew) {
+      if (fault == TOO_NEW) {
         Bytes newer = files[nFailing];
         newer[0] = 0x10;  // 784
         newer[1] = 0x03;
         folder.Write(nFailing, newer);
+      } else if (fault == CUT_SHORT) {
+        // The version and a count of entries, and none of them.
+        ASSERT_NE(files[nFailing][4], 0);
+        folder.Write(nFailing, Bytes(files[nFailing].begin(), files[nFailing].begin() + 8));
       } else {
         folder.Remove(nFailing);
       }
       cReportCapture report;
       cDatabase db;
       EXPECT_EQ(db.LoadAll(folder.Files()), 0);
+      // The message names the file, and why it was refused.
       std::string strExpected = folder.Path(nFailing) + " の読み込みに失敗しました！";
-      if (bTooNew) strExpected += "\nソフトより上位のバージョンのファイルは使用できません。";
+      if (fault == TOO_NEW)
+        strExpected +=
+            "\nソフトより上位のバージョンのファイルは使用できません。\n(it was written by a newer "
+            "version of the program: format 784, and this one reads 783 and older)";
+      else if (fault == CUT_SHORT)
+        strExpected += "\n(it is damaged or cut short: reading broke off at byte 8 of its 8)";
+      else
+        strExpected += "\n(No such file or directory)";
       EXPECT_EQ(report.Text(), strExpected + "\n");
       // The lists before the failing one hold the files, the rest their
       // defaults.
@@ -145,6 +157,7 @@ TEST(Database, StartUpStepReportsTheDatabaseFailure) {
   EXPECT_FALSE(LoadDatabaseAtStartUp());
   EXPECT_EQ(report.Text(),
             "data\\database\\AnimeSet.dat の読み込みに失敗しました！\n"
+            "(No such file or directory)\n"
             "データベースの読み込みに失敗…\n");
 }
 

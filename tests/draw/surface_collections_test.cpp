@@ -101,11 +101,12 @@ TEST_P(cBuiltInTableTest, MissingPicturesStopTheLoadUnlessOptional) {
   EXPECT_TRUE(HasSurface(g_SurfaceTable[1]));
   EXPECT_EQ(GetLastErrorBoxText(), strBoxBefore);
 
-  // The block sheet is required: the box names it, and what follows is
-  // not loaded.
+  // The block sheet is required: the box names it and says why, and what
+  // follows is not loaded.
   DDReleaseSurface(&g_SurfaceTable[1]);
   EXPECT_FALSE(Load({2, 1}));
-  EXPECT_EQ(GetLastErrorBoxText(), "bmp\\Block.bmp の読み込みに失敗！");
+  EXPECT_EQ(GetLastErrorBoxText(),
+            "bmp\\Block.bmp の読み込みに失敗！\n(No such file or directory)");
   EXPECT_FALSE(HasSurface(g_SurfaceTable[2]));
   EXPECT_FALSE(HasSurface(g_SurfaceTable[1]));
   EXPECT_FALSE(Load({kBuiltInSurfaceCount}));

@@ -31,8 +31,14 @@ struct OVERSIZED {
   std::function<void()> write;  // a good file to make oversized (null: the game's)
   std::function<bool()> load;   // the start-up step; true when it read the file
   std::function<bool()> defaultsKept;
-  std::string strReport;  // the load failure's line ("" for none)
+  std::string strReport;  // the load failure's lines, with why ("" for none)
 };
+
+// Why such a file was refused, as the load's message gives it.
+std::string TooLarge(size_t nCap) {
+  return "it is larger than " + std::to_string(nCap) +
+         " bytes, far more than a file of its kind holds";
+}
 
 TEST(OversizedFiles, AreRefusedAtOnceWithTheirLoadFailure) {
   const std::vector<OVERSIZED> cases = {
@@ -44,13 +50,14 @@ TEST(OversizedFiles, AreRefusedAtOnceWithTheirLoadFailure) {
        },
        [] { return LoadSystemDataAtStart(); },
        [] { return g_SystemData.m_strTitle != "from the file"; },
-       "data\\System.dat の読み込みに失敗…"},
+       "data\\System.dat の読み込みに失敗…\n(" + TooLarge(kMaxDataFileBytes) + ")"},
       {"a database list", "data/database/Anime.dat", kMaxDataFileBytes, nullptr,
        [] { return LoadDatabaseAtStartUp(); }, [] { return true; },
-       "data\\database\\Anime.dat の読み込みに失敗しました！\nデータベースの読み込みに失敗…"},
+       "data\\database\\Anime.dat の読み込みに失敗しました！\n(" + TooLarge(kMaxDataFileBytes) +
+           ")\nデータベースの読み込みに失敗…"},
       {"the common palette", "data/CommonPalette.cplt4", kMaxDataFileBytes, nullptr,
        [] { return LoadCommonPaletteAtStartUp(); }, [] { return true; },
-       "data\\CommonPalette.cplt4 のロードに失敗！"},
+       "data\\CommonPalette.cplt4 のロードに失敗！\n(" + TooLarge(kMaxDataFileBytes) + ")"},
       {"Option.dat", "user_data/Option.dat", kMaxPlayerFileBytes,
        [] {
          cOptionData opt;
@@ -63,15 +70,16 @@ TEST(OversizedFiles, AreRefusedAtOnceWithTheirLoadFailure) {
          return g_Option.m_nVolume == 3;
        },
        [] { return g_Option.m_nVolume == 7 && g_Option.m_strName == "aaa"; },
-       "user_data\\Option.dat could not be read: kept as user_data\\Option.dat.unreadable; the "
-       "defaults are used"},
+       "user_data\\Option.dat could not be read (" + TooLarge(kMaxPlayerFileBytes) +
+           "): kept as user_data\\Option.dat.unreadable; the defaults are used"},
       {"System.ini", "System.ini", kMaxSystemIniBytes,
        [] { ASSERT_TRUE(WriteTestFile("System.ini", std::string("WindowMode=1\r\nExit\r\n"))); },
        [] {
          LoadSystemIniAtStart();
          return SYSTEMINI.nWindowMode == 1;
        },
-       [] { return SYSTEMINI.nWindowMode == 0; }, "System.ini の読み込みに失敗しました！"},
+       [] { return SYSTEMINI.nWindowMode == 0; },
+       "System.ini の読み込みに失敗しました！\n(" + TooLarge(kMaxSystemIniBytes) + ")"},
   };
   for (const OVERSIZED& c : cases) {
     SCOPED_TRACE(c.szCase);

@@ -136,19 +136,24 @@ TEST_F(Replay, UnplayableOrDamagedReplaysChangeNothing) {
   struct CASE {
     const char* szName;
     Bytes bytes;
-    const char* szBox;
+    std::string strBox;  // up to where the reading broke off, for a cut file
   };
-  const std::string strLoadFail = "リプレイファイル %s の読み込みに失敗しました！";
   Bytes cut(file.begin(), file.begin() + file.size() / 2);
   Bytes newer = file;
   newer[0] = 0x10;
+  // The boxes name the file and say why it was refused.
   const CASE cases[] = {
       {"noplayer.rpl4_783", refused, "主人公が配置されていないのでプレイできません！"},
-      {"cut.rpl4_783", cut, "リプレイファイル cut.rpl4_783 の読み込みに失敗しました！"},
+      {"cut.rpl4_783", cut,
+       "リプレイファイル cut.rpl4_783 の読み込みに失敗しました！\n(it is damaged or cut short: "
+       "reading broke off at byte "},
       {"newer.rpl4_783", newer,
        "リプレイファイル newer.rpl4_783 の読み込みに失敗しました！\nソフトより上位のバージョン"
-       "のファイルは使用できません。"},
-      {"missing.rpl4_783", {}, "リプレイファイル missing.rpl4_783 の読み込みに失敗しました！"},
+       "のファイルは使用できません。\n(it was written by a newer version of the program: format "
+       "784, and this one reads 783 and older)"},
+      {"missing.rpl4_783",
+       {},
+       "リプレイファイル missing.rpl4_783 の読み込みに失敗しました！\n(No such file or directory)"},
   };
   for (const CASE& c : cases) {
     if (!c.bytes.empty()) WriteTestFile(m_Dir / c.szName, c.bytes);
@@ -161,7 +166,17 @@ TEST_F(Replay, UnplayableOrDamagedReplaysChangeNothing) {
     cPlayData play;
     play.m_nLives = 9;
     EXPECT_EQ(log.LoadReplay(c.szName, stage, settings, play), 0) << c.szName;
-    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{c.szBox});
+    if (c.bytes == cut) {
+      ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+      const std::string& strBox = m_Boxes.Texts()[0];
+      const std::string strEnd = " of its " + std::to_string(cut.size()) + ")";
+      EXPECT_EQ(strBox.substr(0, c.strBox.size()), c.strBox);
+      EXPECT_TRUE(strBox.size() > strEnd.size() &&
+                  strBox.compare(strBox.size() - strEnd.size(), strEnd.size(), strEnd) == 0)
+          << strBox;
+    } else {
+      EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{c.strBox});
+    }
     EXPECT_EQ(stage.m_strName, "before");
     EXPECT_EQ(log.m_nSeed, 1);
     EXPECT_EQ(play.m_nLives, 9);

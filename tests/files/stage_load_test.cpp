@@ -94,22 +94,33 @@ TEST_F(StageLoad, FailuresAndTheirMessages) {
   struct CASE {
     const char* szPath;
     int bNewest;
-    const char* szBox;
+    std::string strBox;  // "" for none
     int nCloses;
   };
+  // The boxes on a file that cannot be read say why.
   const CASE cases[] = {
-      {"data\\stg4\\plain.stg4", 1, nullptr, 0},  // no numbered version: silent
+      {"data\\stg4\\plain.stg4", 1, "", 0},  // no numbered version: silent
       {"data\\stg4\\missing.stg4_783", 0,
-       "ステージファイル data\\stg4\\missing.stg4_783 の読み込みに失敗しました！", 0},
+       "ステージファイル data\\stg4\\missing.stg4_783 の読み込みに失敗しました！\n"
+       "(No such file or directory)",
+       0},
       {"data\\stg4\\damaged.stg4_783", 0,
-       "ステージファイル data\\stg4\\damaged.stg4_783 の読み込みに失敗しました！", 0},
+       "ステージファイル data\\stg4\\damaged.stg4_783 の読み込みに失敗しました！\n"
+       "(it is damaged or cut short: reading broke off at byte 8 of its " +
+           std::to_string(damaged.size()) + ")",
+       0},
       {"data\\stg4\\cut.stg4_783", 0,
-       "ステージファイル data\\stg4\\cut.stg4_783 が破損しています！", 1},
+       "ステージファイル data\\stg4\\cut.stg4_783 が破損しています！\n"
+       "(it is cut short or damaged: it does not end with a stage file's end mark)",
+       1},
       {"data\\stg4\\nobody.stg4", 1, "主人公が配置されていないのでプレイできません！", 1},
       {"data\\stg4\\pipe.stg4_783", 0,
-       "ステージファイル data\\stg4\\pipe.stg4_783 の読み込みに失敗しました！", 0},
+       "ステージファイル data\\stg4\\pipe.stg4_783 の読み込みに失敗しました！\n"
+       "(it is not a regular file)",
+       0},
       {"data\\stg4\\folder.stg4", 1,
-       "ステージファイル data\\stg4\\folder.stg4_783 の読み込みに失敗しました！", 0},
+       "ステージファイル data\\stg4\\folder.stg4_783 の読み込みに失敗しました！\n(it is a folder)",
+       0},
   };
   for (const CASE& c : cases) {
     // Each load in a frame of its own: a close one posted holds back the
@@ -118,7 +129,7 @@ TEST_F(StageLoad, FailuresAndTheirMessages) {
     m_Boxes.Texts().clear();
     EXPECT_EQ(LoadPlayStage(c.szPath, c.bNewest, &g_StageCopy), 0) << c.szPath;
     EXPECT_EQ(m_Boxes.Texts(),
-              c.szBox ? std::vector<std::string>{c.szBox} : std::vector<std::string>{})
+              c.strBox.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.strBox})
         << c.szPath;
     EXPECT_EQ(m_Closes.Take(), c.nCloses) << c.szPath;
     // The settings of the stage before stay for its restarts.

@@ -222,7 +222,8 @@ TEST_F(MidiFileTest, RefusalsAndTheirReports) {
   ReportInit(Path("Report_Game.txt").c_str());
   cMidiData absent(Path("absent.mid").c_str());
   EXPECT_FALSE(absent.HasImage());
-  EXPECT_EQ(Report(), "Midi " + Path("absent.mid") + " Create ファイルが開けません\n");
+  EXPECT_EQ(Report(), "Midi " + Path("absent.mid") +
+                          " Create ファイルが開けません (No such file or directory)\n");
 }
 
 TEST_F(MidiFileTest, LyingAndBrokenTracksNeverReadPastTheFile) {

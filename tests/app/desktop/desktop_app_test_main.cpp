@@ -9,6 +9,8 @@
 
 #include "platform/desktop/desktop_backend.h"
 #include "platform/ui/message_box.h"
+#include "support/between_tests.h"
+#include "support/whole_run.h"
 #include "tests/app/desktop/x_server.h"
 
 cXServer g_XServer;
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
   unsetenv("BRIMVALE_DIALOG_ANSWERS");
   plat::desktop::InstallDesktopBackend();
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(NewFreshStateListener());
+  testing::UnitTest::GetInstance()->listeners().Append(NewWholeRunListener(argv[0]));
   // Listing the tests needs no display.
   if (!testing::GTEST_FLAG(list_tests) && g_XServer.Start()) plat::InitMessageBoxes();
   const int nResult = RUN_ALL_TESTS();

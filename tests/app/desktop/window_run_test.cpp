@@ -71,12 +71,12 @@ TEST(WindowRun, AStartThatCannotPlayItsFileEndsAtOnceWithItsReason) {
   if (!g_XServer.HasDisplay()) GTEST_SKIP() << g_XServer.Why();
   struct CASE {
     const char* szFile;
-    std::string strLine;  // the line on standard error, UTF-8
+    std::string strLine;  // the line on standard error ('*': the project folder)
   };
   const CASE cases[] = {
       {"missing.stg4_783",
-       "brimvale: cannot open the stage or replay file to start with: "
-       "「missing.stg4_783」の読み込みに失敗しました！"},
+       "brimvale: cannot open the stage or replay file to start with (*/missing.stg4_783: No "
+       "such file or directory): 「missing.stg4_783」の読み込みに失敗しました！"},
       {"notes.txt",
        "brimvale: cannot play notes.txt: it is neither a stage file (its name ending in .stg4_ "
        "and three digits) nor a replay file (.rpl4_)"},
@@ -92,8 +92,11 @@ TEST(WindowRun, AStartThatCannotPlayItsFileEndsAtOnceWithItsReason) {
         RunProcess({ProgramPath(), c.szFile}, WindowEnv(dir.Path()), dir.Path(), kRunBound);
     ASSERT_TRUE(r.bExited) << r.strErr;
     EXPECT_EQ(r.nExitCode, 1);
-    // Standard error speaks UTF-8.
-    EXPECT_NE(r.strErr.find(plat::Cp932ToUtf8(c.strLine) + "\n"), std::string::npos) << r.strErr;
+    // Standard error speaks UTF-8; '*' is where the project is.
+    std::string strLine = c.strLine;
+    if (const size_t nStar = strLine.find('*'); nStar != std::string::npos)
+      strLine.replace(nStar, 1, std::filesystem::canonical(dir.Path()).string());
+    EXPECT_NE(r.strErr.find(plat::Cp932ToUtf8(strLine) + "\n"), std::string::npos) << r.strErr;
     EXPECT_NE(dir.Read("Report_Game.txt").find(c.szFile), std::string::npos);
   }
 }

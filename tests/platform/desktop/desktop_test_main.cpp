@@ -6,11 +6,15 @@
 #include <cstdlib>
 
 #include "platform/desktop/desktop_backend.h"
+#include "support/between_tests.h"
+#include "support/whole_run.h"
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   plat::desktop::InstallDesktopBackend();
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(NewFreshStateListener());
+  testing::UnitTest::GetInstance()->listeners().Append(NewWholeRunListener(argv[0]));
   return RUN_ALL_TESTS();
 }

@@ -22,8 +22,10 @@
 #include "stage/objects/flow_state.h"
 #include "stage/objects/gift_bounds.h"
 #include "stage/objects/picture_list.h"
+#include "stage/objects/picture_room.h"
 #include "stage/objects/player_obj.h"
 #include "stage/objects/stage_surfaces.h"
+#include "stage/picture_records.h"
 #include "stage/play_fixture.h"
 #include "support/default_game.h"
 #include "support/draw_setup.h"
@@ -472,65 +474,60 @@ TEST_F(Commands, PicturesTakeThePlaceOfTheirIDAndGoByIDOrAll) {
   EXPECT_EQ(TakeCloses(), 0);
 }
 
-// The pictures on the screen hold at most their room: their pixels, each
-// look's cut to the screen's size and counted once, reach 1,024 screens and
-// no more. A picture of a new look past it shows nothing, and the report
-// log says so; one of a look already shown costs nothing more, and a copy
-// shown right after itself joins its record. A look gives its pixels back
-// with its last record. (Their count of records is a play's without a
-// drawing context: the wait-loop tests.)
-TEST_F(Commands, PicturesHoldAtMostTheirRoomOfPixelsOnceForEachLook) {
+// The pictures on the screen hold at most their room of records, a bound
+// of their memory; what they show costs nothing at the command. Pictures
+// of 1,100 different looks, each as large as the screen (more than the
+// pixels of 1,024 screens), all show. At the bound a picture that needs a
+// record of its own shows nothing, and the report log says so; a copy
+// shown right after itself joins its record, and a picture with an ID
+// takes the record of the one with its ID: both show. A record that goes
+// makes room again. (A picture a flow waits on shows past the bound: the
+// wait-loop tests.)
+TEST_F(Commands, PicturesHoldAtMostTheirRoomOfRecords) {
   Database.m_vecPicture.resize(2);
   Database.m_vecPicture[1].m_strFile = (DefaultGameFolder() / "bmp" / "Title.bmp").string();
   StartWith({}, {});
   cGameObj& chara = TheChara();
   cHeadlessDrawing drawing(1, 32);
   g_DD.lpImageTable = g_ImageTable;
-  const cPictureList& pictures = State().Screen().m_PictureList;
-  // Shown at n per cent, moved right by nShift pixels.
-  auto Show = [&](int32_t nPercent, int32_t nShift) {
+  cPictureList& pictures = State().Screen().m_PictureList;
+  // Moved right by nShift pixels; with an ID when nId is not 0.
+  auto Show = [&](int32_t nShift, int32_t nId = 0) {
     const int64_t nBefore = pictures.Copies();
-    cFlowCmd cmd = BodyCmd(CMD_PICTURE, {1, 0, 0, 0, nShift, 0, 0, nPercent, 1, 0, 0, 0, 0, 0, 0});
+    cFlowCmd cmd =
+        BodyCmd(CMD_PICTURE, {1, 0, 0, 0, nShift, 0, 0, 100, 1, 0, 0, 0, nId ? 1 : 0, nId, 0});
     Run(chara, cmd);
     return pictures.Copies() > nBefore;
   };
-  const cPictureRoom& room = pictures.Room();
-  constexpr int64_t kScreen = 640 * 480;
-  // Twice the screen's size counts as the screen.
-  ASSERT_TRUE(Show(200, 0));
-  EXPECT_EQ(room.Pixels(), kScreen);
-  for (int i = 1; i < 1024; ++i) ASSERT_TRUE(Show(100, i)) << i;
-  EXPECT_EQ(room.Pixels(), cPictureRoom::kMostPixels);
-  EXPECT_FALSE(Show(1, 0));
-  EXPECT_FALSE(Show(100, 5000));
-  EXPECT_EQ(pictures.size(), 1024u);
+  ASSERT_TRUE(Show(0, 5));
+  const double dFirstX = pictures.front().m_dX;
+  for (int i = 1; i < 1100; ++i) ASSERT_TRUE(Show(i)) << i;
+  EXPECT_EQ(pictures.Looks(), 1100u);
+  ASSERT_EQ(g_PictureSurfaces.size(), 1u);
+  // Records without pixels up to one short of the bound, then one more by
+  // the command.
+  PICTURERECORD r;
+  while (pictures.size() + 1 < cPictureRoom::kMostPictures) {
+    ShowRecord(State(), r);
+    ++r.x;
+  }
+  ASSERT_TRUE(Show(7000));
+  ASSERT_EQ(pictures.size(), cPictureRoom::kMostPictures);
+  EXPECT_FALSE(Show(7001));
+  EXPECT_FALSE(Show(3));
   FlushReportRepeats();
   EXPECT_NE(m_Dir.Read("Report_Game.txt").find("picture 1 not shown"), std::string::npos);
-  // Looks already shown: a record of its own away from its look's others,
-  // a copy in the record before it.
-  EXPECT_TRUE(Show(100, 7));
-  EXPECT_EQ(pictures.size(), 1025u);
-  EXPECT_TRUE(Show(100, 7));
-  EXPECT_EQ(pictures.size(), 1025u);
+  EXPECT_TRUE(Show(7000));
   EXPECT_EQ(pictures.back().Copies(), 2);
-  EXPECT_EQ(pictures.Copies(), 1026);
-  EXPECT_EQ(room.Pixels(), cPictureRoom::kMostPixels);
-  EXPECT_EQ(room.Looks(), 1024u);
-  cPictureList& list = State().Screen().m_PictureList;
-  list.Erase(list.begin());
-  EXPECT_EQ(room.Pixels(), cPictureRoom::kMostPixels - kScreen);
-  EXPECT_TRUE(Show(50, 0));
-  EXPECT_TRUE(Show(50, 0));
-  EXPECT_EQ(room.Pixels(), cPictureRoom::kMostPixels - kScreen + kScreen / 4);
-  // The look at 7 goes with its last record (the first shown at 7 is now
-  // the seventh in the list).
-  list.Erase(std::prev(list.end(), 2));
-  EXPECT_EQ(room.Pixels(), cPictureRoom::kMostPixels - kScreen + kScreen / 4);
-  list.Erase(std::next(list.begin(), 6));
-  EXPECT_EQ(room.Pixels(), cPictureRoom::kMostPixels - 2 * kScreen + kScreen / 4);
+  // (It takes the place of the one it replaces: no copy more.)
+  Show(7002, 5);
+  EXPECT_EQ(pictures.FindId(5), pictures.begin());
+  EXPECT_EQ(pictures.front().m_dX, dFirstX + 7002);
+  EXPECT_EQ(pictures.size(), cPictureRoom::kMostPictures);
+  pictures.Erase(pictures.begin());
+  EXPECT_TRUE(Show(7001));
   ReleasePictures(State());
-  EXPECT_EQ(room.Pixels(), 0);
-  EXPECT_EQ(room.Looks(), 0u);
+  EXPECT_EQ(pictures.Looks(), 0u);
   EXPECT_EQ(pictures.Copies(), 0);
   EXPECT_TRUE(g_PictureSurfaces.empty());
   g_DD.lpImageTable = nullptr;

@@ -183,6 +183,16 @@ TEST(ExpandLoopCmds, AListUnrollsWholeOrNotAtAll) {
   CMD_VECTOR crossing = Cmds({1, 2});
   crossing.insert(crossing.begin() + 1, Loop(2, 1));
   crossing.insert(crossing.begin(), Loop(2, 2));
+  // That pair beside a nest of 100 times 100 commands, which takes no
+  // steps however many it would take one at a time.
+  CMD_VECTOR besideANest = crossing;
+  besideANest.push_back(Loop(100, 2));
+  besideANest.push_back(Loop(100, 1));
+  besideANest.push_back(Cmds({3})[0]);
+  // [loop(1000,2), A, loop(2,1), B]: the outer loop crosses and puts back
+  // 999 copies of A and of the inner loop, whose blocks then nest.
+  CMD_VECTOR manyCopies = crossing;
+  manyCopies.front() = Loop(1000, 2);
   struct Case {
     const char* szName;
     CMD_VECTOR cmds;
@@ -205,10 +215,21 @@ TEST(ExpandLoopCmds, AListUnrollsWholeOrNotAtAll) {
       {"nested loops of many steps", idler, 0, 99900 - 3, 99900 - 3, {}, 0},
       // Ten nested loops of a thousand: 10^30 commands.
       {"loops that multiply", nested, 1 << 20, 1 << 16, kUnrollTooLarge, {}, 1 << 20},
-      // A step for each of the three loops and for each command they put
-      // back: 3 + 2 + 2.
-      {"crossing loops that end", crossing, 100, 100, 1, {1, 1, 1, 2, 2}, 93},
-      {"crossing loops one step short", crossing, 5, 100, kUnrollTooLong, {}, 5},
+      // A step for the crossing loop and one for the loop among the copies
+      // it puts back; the blocks of that loop then nest, and take none.
+      {"crossing loops that end", crossing, 100, 100, 1, {1, 1, 1, 2, 2}, 98},
+      {"crossing loops one step short", crossing, 1, 100, kUnrollTooLong, {}, 1},
+      // Only the crossing loops' own work takes steps; the nest's commands
+      // count against the room, and a nest too large does not fit.
+      {"crossing loops beside a nest", besideANest, 2, 10000, 5 + 10000 - 7, {}, 0},
+      {"crossing loops beside a nest too large", besideANest, 2, 9997, kUnrollTooLarge, {}, 2},
+      // 2,001 commands in the end: 1 + 999 x 2 + 2. A step for the outer
+      // loop and one for each inner loop it puts back.
+      {"crossing copies that fit", manyCopies, 1000, 1997, 1997, {}, 0},
+      {"crossing copies one step short", manyCopies, 999, 1997, kUnrollTooLong, {}, 999},
+      // The copies put back hold more commands than the room: the list does
+      // not fit, however few steps are left.
+      {"crossing copies that do not fit", manyCopies, 1, 996, kUnrollTooLarge, {}, 1},
       // A loop whose block is the next loop makes that loop again and again.
       {"loops that never end", endless, 1 << 16, 1 << 16, kUnrollTooLong, {}, 1 << 16},
   };

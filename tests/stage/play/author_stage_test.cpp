@@ -34,6 +34,7 @@
 #include "stage/drawn_play.h"
 #include "stage/effect_frames.h"
 #include "stage/flow_of_commands.h"
+#include "stage/objects/picture_room.h"
 #include "stage/objects/text_room.h"
 #include "stage/play_fixture.h"
 #include "stage/text_screen.h"
@@ -47,24 +48,28 @@ constexpr auto AuthorFlow = FlowOfCommands;
 // What the lines of the play's bounds say, whichever bound wrote them: none
 // of them may be written while an author's stage plays.
 constexpr const char* kBoundLines[] = {
-    "left out", "not shown", "cut at", "does not fit", "the rest are not", "do not end",
+    "left out",     "not shown",        "not drawn",  "cut at",
+    "does not fit", "the rest are not", "do not end",
 };
 
 // Pictures with their pixels: a drawing context as a run without a window
 // has one (the frames drawn, their pixels left out), and the database's
 // pictures 1 to 22 read from bitmap files: 1 a trail of 128 x 128, 2 a
-// warning of 200 x 60, 3 to 22 panels of the screen's size. All is put back
-// when it goes.
+// warning of 200 x 60 (of a colour of its own), 3 to 22 panels of the
+// screen's size. All is put back when it goes.
 class cPicturesWithPixels {
  public:
+  static constexpr uint32_t kTrailRgb = 0x336699;
+  static constexpr uint32_t kWarningRgb = 0xCC3311;
+
   explicit cPicturesWithPixels(const cTempFolder& dir)
       : m_Drawing(1, 32), m_Saved(Database.m_vecPicture), m_bSkipRaster(g_DD.bSkipRaster) {
     g_DD.lpImageTable = g_ImageTable;
     g_DD.bSkipRaster = 1;
     Database.m_vecPicture.resize(23);
-    Database.m_vecPicture.At(1).m_strFile = Write(dir, "trail.bmp", 128, 128);
-    Database.m_vecPicture.At(2).m_strFile = Write(dir, "warning.bmp", 200, 60);
-    const std::string strPanel = Write(dir, "panel.bmp", 640, 480);
+    Database.m_vecPicture.At(1).m_strFile = Write(dir, "trail.bmp", 128, 128, kTrailRgb);
+    Database.m_vecPicture.At(2).m_strFile = Write(dir, "warning.bmp", 200, 60, kWarningRgb);
+    const std::string strPanel = Write(dir, "panel.bmp", 640, 480, kTrailRgb);
     for (size_t i = 3; i < 23; ++i) Database.m_vecPicture.At(i).m_strFile = strPanel;
   }
   ~cPicturesWithPixels() {
@@ -76,10 +81,11 @@ class cPicturesWithPixels {
   cPicturesWithPixels& operator=(const cPicturesWithPixels&) = delete;
 
  private:
-  static std::string Write(const cTempFolder& dir, const std::string& strName, int w, int h) {
+  static std::string Write(const cTempFolder& dir, const std::string& strName, int w, int h,
+                           uint32_t dwRgb) {
     const std::vector<uint8_t> px(size_t(w) * size_t(h), 7);
     const std::vector<uint8_t> bytes =
-        tools::EncodeIndexedBmp(w, h, px.data(), std::vector<uint32_t>(256, 0x336699));
+        tools::EncodeIndexedBmp(w, h, px.data(), std::vector<uint32_t>(256, dwRgb));
     dir.Write(strName, std::string(bytes.begin(), bytes.end()));
     return dir / strName;
   }
@@ -854,7 +860,7 @@ TEST_F(AuthorStages, RepeatedPicturesCostOnceAndLaterOnesShow) {
          const cPictureObj* pWarning = Shown(2);
          ASSERT_NE(pWarning, nullptr) << nFrames;
          EXPECT_EQ(pictures.Copies(), 1201);
-         EXPECT_EQ(pictures.Room().Looks(), 21u);
+         EXPECT_EQ(pictures.Looks(), 21u);
          EXPECT_TRUE(Blitted(*pWarning));
          EXPECT_TRUE(Blitted(*std::prev(pictures.end(), 2)));
        }},
@@ -890,6 +896,81 @@ TEST_F(AuthorStages, RepeatedPicturesCostOnceAndLaterOnesShow) {
            EXPECT_EQ(std::distance(pictures.begin(), itId), 20);
          }
          ASSERT_EQ(pictures.size(), static_cast<size_t>(nFrames) * 20 + 1);
+       }},
+  });
+}
+
+TEST_F(AuthorStages, AWalkingTrailPlaysWholeAndLaterPicturesShow) {
+  PlayRows({
+      // A hero walking two pixels a frame leaves a 128 x 128 picture at its
+      // place at every frame for over ten minutes (36,060 pictures, each a
+      // record of its own: no copy joins another), and a warning is shown
+      // at 6:00: every picture of the trail is kept, the warning shows in
+      // its frame, drawn over the trail (its pixels on the screen), and a
+      // frame blits no more of the trail than the screen shows of it. (The
+      // frames are played without pixels but for those around the warning.)
+      {"walking-trail-ten-minutes",
+       [] {
+         AuthorBase(2400);
+         cFlowCmd walk = Command(CMD_MOVE_STRAIGHT, {});
+         walk.m_pMove = std::make_unique<cEdMove>();
+         walk.m_pMove->m_cDirection = 3;  // right
+         walk.m_pMove->m_sSpeed = 20;
+         walk.m_pMove->m_cTimeFromDist = 0;
+         walk.m_sTime = 30;
+         ShownEveryStep(walk);
+         ShownEveryStep(PictureAtThePlayer());
+         ShownEveryStep(PictureInTheMiddle(2));
+         cFlow& warning = g_Stage.m_vecCharas.front().m_vecFlows.back();
+         warning.m_vecCmds.insert(warning.m_vecCmds.begin(), Wait(3600));
+         warning.m_vecCmds.push_back(Wait(32767));
+       },
+       36060, [this] { m_Pictures.emplace(m_Dir); },
+       [this, nFrames = int64_t{0}, nShownAt = int64_t{0}]() mutable {
+         ++nFrames;
+         const cPictureList& pictures = State().Screen().m_PictureList;
+         if (nFrames == 21595) g_DD.bSkipRaster = 0;
+         if (!nShownAt && pictures.back().m_nPicture == 2) {
+           nShownAt = nFrames;
+           const cPictureObj& warning = pictures.back();
+           EXPECT_EQ(nFrames, 21601);
+           EXPECT_TRUE(Blitted(warning));
+           const PIXELS screen(&BackBuffer);
+           const int32_t x = TruncI32(warning.m_dX) - TruncI32(State().Screen().CameraX());
+           const int32_t y = TruncI32(warning.m_dY) - TruncI32(State().Screen().CameraY());
+           // At the middle of the view it was shown in (the camera has
+           // followed the hero since, in the same step).
+           EXPECT_NEAR(x, 320 - 100, 2);
+           EXPECT_EQ(y, 240 - 30);
+           for (const auto& [dx, dy] : {std::pair{0, 0}, {199, 0}, {0, 59}, {199, 59}, {100, 30}})
+             EXPECT_EQ(screen.At(x + dx, y + dy), cPicturesWithPixels::kWarningRgb) << dx << dy;
+           EXPECT_NE(screen.At(x - 1, y - 1), cPicturesWithPixels::kWarningRgb);
+           // The trail below it: the frame's own picture of it, the right
+           // end of the trail, from its top row down to the screen's edge.
+           const cPictureObj& trail = *std::prev(pictures.end(), 2);
+           ASSERT_EQ(trail.m_nPicture, 1);
+           const int32_t xRight = TruncI32(trail.m_dX) - TruncI32(State().Screen().CameraX()) + 127;
+           const int32_t yTop = TruncI32(trail.m_dY) - TruncI32(State().Screen().CameraY());
+           ASSERT_GE(yTop, y + 60);
+           const uint32_t kTrail = cPicturesWithPixels::kTrailRgb;
+           EXPECT_EQ(screen.At(xRight, yTop), kTrail);
+           EXPECT_EQ(screen.At(xRight, std::min(yTop + 127, 479)), kTrail);
+           EXPECT_NE(screen.At(xRight + 1, yTop), kTrail);
+           EXPECT_NE(screen.At(xRight, yTop - 1), kTrail);
+         }
+         if (nFrames == 21605) g_DD.bSkipRaster = 1;
+         // A record a frame, each kept, and the warning with them.
+         ASSERT_EQ(pictures.Copies(), nFrames + (nShownAt ? 1 : 0)) << nFrames;
+         ASSERT_EQ(static_cast<int64_t>(pictures.size()), pictures.Copies()) << nFrames;
+         if (nFrames != 36060) return;
+         EXPECT_GT(nFrames, 10 * 60 * 60);
+         EXPECT_LE(pictures.size(), cPictureRoom::kMostPictures);
+         // What the last frame blitted: the pictures of the trail within
+         // the screen, two pixels apart, and no more.
+         size_t nBlitted = 0;
+         for (const cPictureObj& p : pictures) nBlitted += Blitted(p) ? 1 : 0;
+         EXPECT_GT(nBlitted, 0u);
+         EXPECT_LE(nBlitted, (640u + 128u) / 2u + 1u);
        }},
   });
 }

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/exit_status.h"
 #include "base/logs.h"
@@ -232,6 +233,54 @@ TEST_F(SharedDefinitions, AnInstanceItsBodyChangedIsKeptForItsNextStart) {
   EXPECT_EQ(&CmdInstance(run, 0, State()), &kept);
 }
 
+// The parallel commands a step began and finished go from the run as the
+// step ends, all of them at once, but those whose instance their body
+// changed: these stay, each in its place, for the run's next start, while
+// the command that takes time runs on.
+TEST_F(SharedDefinitions, AStepLetsGoOfItsFinishedCommandsButTheChangedOnes) {
+  cFlowCmd move = Zeroed(CMD_MOVE_STRAIGHT, 1);
+  move.m_pMove = std::make_unique<cEdMove>();
+  move.m_pMove->m_cDirection = 2;  // left
+  move.m_pMove->m_sSpeed = 20;
+  const cFlowCmd sound = Zeroed(CMD_SOUND, 1);
+  cFlowCmd wait = Zeroed(CMD_WAIT);
+  wait.m_sTime = 1;
+  // Moves at 0, 2, 3 and 6; sounds between them; the wait last.
+  Chara(8, 13).m_vecFlows.push_back(IdleFlow({move, sound, move, move, sound, sound, move, wait}));
+  StartPlaying();
+  cCharaObj& chara = Nth(0);
+  cFlowState& run = chara.m_vecFlowStates.At(0);
+  ::Start(run, chara, State());
+  EXPECT_EQ(Step(run, chara, State()), 0);
+  EXPECT_EQ(run.m_nDoneBelow, 7);
+  auto Held = [&run] {
+    std::vector<int32_t> vecHeld;
+    if (run.m_One.nIndex >= 0) vecHeld.push_back(run.m_One.nIndex);
+    if (run.m_pRun)
+      for (const LIVECMD& live : run.m_pRun->m_vecLive) vecHeld.push_back(live.nIndex);
+    return vecHeld;
+  };
+  EXPECT_EQ(Held(), (std::vector<int32_t>{0, 2, 3, 6, 7}));
+  std::vector<const cCmdState*> vecMoves;
+  for (int32_t j : {0, 2, 3, 6}) {
+    const cCmdState& inst = CmdInstance(run, j, State());
+    EXPECT_EQ(inst.m_nIndex, j);
+    EXPECT_EQ(inst.m_nDone, 1);
+    EXPECT_NE(inst.m_dVX, 0);
+    vecMoves.push_back(&inst);
+  }
+  for (int i = 0; i < 100 && run.m_nRunning; ++i)
+    if (Step(run, chara, State())) Stop(run, chara, State());
+  EXPECT_EQ(run.m_nRunning, 0);
+  EXPECT_EQ(Held(), (std::vector<int32_t>{0, 2, 3, 6}));
+  // The next start finds the same instances.
+  ::Start(run, chara, State());
+  EXPECT_EQ(Step(run, chara, State()), 0);
+  EXPECT_EQ(Held(), (std::vector<int32_t>{0, 2, 3, 6, 7}));
+  for (size_t k = 0; k < vecMoves.size(); ++k)
+    EXPECT_EQ(&CmdInstance(run, vecMoves[k]->m_nIndex, State()), vecMoves[k]);
+}
+
 // Each copy holds a run state for every flow of its definition, counted
 // while it lives.
 TEST_F(SharedDefinitions, CopiesCountTheRunStatesOfTheirFlows) {
@@ -328,8 +377,8 @@ TEST_F(SharedDefinitions, ACopyTakesEachRunWithItsOwnCommands) {
 
 // After its flow list changes, a character's runs pair with its flows
 // again: each run's index is its place, it holds the sets of the flows it
-// runs and no other (a set an item gave goes with its last flow, and what
-// its loops added with it), and the play counts the runs there are.
+// runs and no other (a set an item gave goes with its last flow; the play
+// keeps it built for the stage), and the play counts the runs there are.
 TEST_F(SharedDefinitions, RunsPairWithTheirFlowsAfterTheListChanges) {
   cFlow own = IdleFlow({Command(CMD_WAIT, {})});
   own.m_cId = 1;
@@ -369,11 +418,17 @@ TEST_F(SharedDefinitions, RunsPairWithTheirFlowsAfterTheListChanges) {
   RemoveFlow(player, 1);
   EXPECT_TRUE(AtTheirPlaces());
   EXPECT_EQ(bounds.HeldRuns(), nRuns + 2);
-  Change(2, 2);  // every flow of ID 2 erased: the set goes
+  Change(2, 2);  // every flow of ID 2 erased: the player lets the set go
   EXPECT_EQ(FlowLetters(player), "");
   EXPECT_TRUE(player.m_vecFlowSets.empty());
   EXPECT_EQ(bounds.HeldRuns(), nRuns - 1);
-  EXPECT_EQ(bounds.HeldUnrolledCmds(), nUnrolled);
+  EXPECT_TRUE(RunsHoldTheirFlows(player));
+  // The play keeps the list it built for the stage: given again, the flows
+  // are found built.
+  EXPECT_EQ(bounds.HeldUnrolledCmds(), nUnrolled + 16);
+  Change(0, 0);
+  EXPECT_EQ(FlowLetters(player), "BB");
+  EXPECT_EQ(bounds.HeldUnrolledCmds(), nUnrolled + 16);
   EXPECT_TRUE(RunsHoldTheirFlows(player));
 }
 

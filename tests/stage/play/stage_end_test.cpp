@@ -19,6 +19,7 @@
 #include "scenes/ranking.h"
 #include "stage/play_fixture.h"
 #include "stage/window_thread.h"
+#include "support/star_pattern.h"
 
 namespace {
 
@@ -470,14 +471,16 @@ TEST_F(RankingEntryTest, ARankingFileThePlayCannotReadIsKeptAsideNotSavedOver) {
     std::string strFile;
     std::string strKeptBefore;  // a file already kept aside under the first name
     const char* szKeptAs;
-    const char* szLine;
+    std::string strLine;
   } cases[] = {
       {"newer", strNewer, "", "c01.rkg.newer",
        "user_data\\challenge\\c01.rkg was written by a newer version: kept as "
        "user_data\\challenge\\c01.rkg.newer; the defaults are used"},
       {"cut short", strStored.substr(0, strStored.size() / 2), "", "c01.rkg.unreadable",
-       "user_data\\challenge\\c01.rkg could not be read: kept as "
-       "user_data\\challenge\\c01.rkg.unreadable; the defaults are used"},
+       "user_data\\challenge\\c01.rkg could not be read (it is damaged or cut short: reading broke "
+       "off at byte * of its " +
+           std::to_string(strStored.size() / 2) +
+           "): kept as user_data\\challenge\\c01.rkg.unreadable; the defaults are used"},
       {"a second newer", strNewer, "first", "c01.rkg.newer.2",
        "user_data\\challenge\\c01.rkg was written by a newer version: kept as "
        "user_data\\challenge\\c01.rkg.newer.2; the defaults are used"},
@@ -511,7 +514,8 @@ TEST_F(RankingEntryTest, ARankingFileThePlayCannotReadIsKeptAsideNotSavedOver) {
     EXPECT_EQ(saved.m_vTables.At(0).m_vRows.At(0).m_strName, "OPT");
     EXPECT_EQ(saved.m_vTables.At(0).m_vRows.At(1).m_bValid, 0);
     // Said once, though the play's set-up and the entry both met the file.
-    EXPECT_EQ(m_Dir.Read("Report_Game.txt"), std::string(c.szLine) + "\n");
+    // ('*': where the reading of a cut file broke off.)
+    EXPECT_PRED2(MatchesStarPattern, m_Dir.Read("Report_Game.txt"), c.strLine + "\n");
   }
 }
 

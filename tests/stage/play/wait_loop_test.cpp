@@ -421,6 +421,41 @@ TEST_F(WaitLoop, EffectsPicturesAndGameWaitsHoldTheirStepAndTheFlowGoesOn) {
   EXPECT_EQ(cWindowThread::Closes(), 0) << m_Dir.Read("Report_Game.txt");
 }
 
+// The seconds a wait stands the play still are none of its frame's work: a
+// frame whose subroutine runs 200,000 commands and whose game wait then
+// lasts six seconds is not named for them; the same frame is named once
+// its own steps take a second.
+TEST_F(WaitLoop, TheTimeAWaitStandsStillIsNoneOfItsFramesWork) {
+  Floor(14);
+  cFlow flow;
+  flow.m_vecCmds.push_back(Command(CMD_FLOW_OP, {0, 2, 1, 0}, 1));
+  flow.m_vecCmds.push_back(Command(CMD_GAME_WAIT, {10}));
+  cFlow called;
+  called.m_cTrigger = 21;
+  called.m_cId = 1;
+  called.m_vecCmds.push_back(Command(CMD_LOOP, {200, 2}));
+  called.m_vecCmds.push_back(Command(CMD_LOOP, {1000, 1}));
+  called.m_vecCmds.push_back(Command(CMD_SOUND, {0}, 1));
+  cEdChara& player = Player(3, 13);
+  player.m_vecFlows.push_back(flow);
+  player.m_vecFlows.push_back(called);
+  StartPlaying();
+  m_fnOnFrame = [](int) { plat::AdvanceTestClock(100); };
+  auto Named = [this] {
+    return m_Dir.Read("Report_Game.txt").find("far past its time") != std::string::npos;
+  };
+  m_nWaitFrames = 0;
+  Frames(1);
+  // Its 60 frames, and the turn it ends in.
+  EXPECT_EQ(m_nWaitFrames, 61);
+  EXPECT_FALSE(Named());
+  m_Probe.m_fnFlows = [](cGameObj&) { plat::AdvanceTestClock(1000); };
+  Frames(1);
+  EXPECT_TRUE(Named()) << m_Dir.Read("Report_Game.txt");
+  m_Probe.m_fnFlows = nullptr;
+  m_fnOnFrame = nullptr;
+}
+
 // What a flow waits on, when the screen already holds all it takes of its
 // kind (texts from a label left at every step, a trail of pictures, a
 // crowd's effects): the flow waits as it would on an empty screen, and goes
