@@ -119,6 +119,13 @@ struct FIELDCASE {
   std::string strTable;  // and the numbers of its table
 };
 
+size_t Occurrences(const std::string& strLog, const std::string& strPart) {
+  size_t n = 0;
+  for (size_t at = strLog.find(strPart); at != std::string::npos; at = strLog.find(strPart, at + 1))
+    ++n;
+  return n;
+}
+
 std::string ExpectedLine(const FIELDCASE& c, int32_t nStored, int32_t nPlayed) {
   // A reference to what is not there is dropped.
   if (nPlayed == -1)
@@ -436,7 +443,8 @@ TEST_F(TableIndexes, NumbersOutsideTheirTablesArePlayedAsTheNearestInside) {
       const std::string strLine = ExpectedLine(c, nStored, nPlayed);
       EXPECT_EQ(strLog.find(strLine) != std::string::npos, nStored != nPlayed) << strLine << "\n"
                                                                                << strLog;
-      EXPECT_EQ(strLog.find("; it ") != std::string::npos, nStored != nPlayed) << strLog;
+      // One line for the number, and none for a number inside its table.
+      EXPECT_EQ(Occurrences(strLog, "; it "), nStored != nPlayed ? 1u : 0u) << strLog;
       delete m_pScene;
       m_pScene = nullptr;
     }
@@ -603,11 +611,7 @@ TEST_F(TableIndexes, AStageFileTellsItsNumbersOnceHoweverOftenItStartsAgain) {
   FlushReportRepeats();
   const std::string strLog = m_Dir.Read("Report_Game.txt");
   EXPECT_EQ(strLog.find("err "), std::string::npos) << strLog;
-  size_t nLines = 0;
-  for (size_t at = strLog.find("; it is played as "); at != std::string::npos;
-       at = strLog.find("; it is played as ", at + 1))
-    ++nLines;
-  EXPECT_EQ(nLines, 3u) << strLog;
+  EXPECT_EQ(Occurrences(strLog, "; it is played as "), 3u) << strLog;
 }
 
 // Every number of the table outside its table at once, in a stage file as
@@ -654,11 +658,7 @@ TEST_F(TableIndexes, AFileWithEveryNumberOutsideItsTablePlays) {
                                                                        << strLog;
   }
   // A line for a field, or for the first of the entries it leaves out.
-  size_t nLines = 0;
-  for (size_t at = strLog.find("; it is played as "); at != std::string::npos;
-       at = strLog.find("; it is played as ", at + 1))
-    ++nLines;
-  EXPECT_LE(nLines, Cases().size()) << strLog;
+  EXPECT_LE(Occurrences(strLog, "; it is played as "), Cases().size()) << strLog;
 }
 
 }  // namespace
