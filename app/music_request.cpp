@@ -1,6 +1,7 @@
 // The music request of the window thread.
 #include "app/music_request.h"
 
+#include "base/logs.h"
 #include "database/database.h"
 #include "files/system_data.h"
 #include "sound/bgm.h"
@@ -30,12 +31,20 @@ MUSICORDER DecideMusic(int k, int m, const MUSICTABLES& tables, int bStageLoop) 
   return order;
 }
 
+std::string DatabaseMusicFile(int m) {
+  if (m >= 0 && static_cast<size_t>(m) < Database.m_vecBgm.size())
+    return Database.m_vecBgm[static_cast<size_t>(m)].m_strFile;
+  ReportRepeatF("music %d is not in the database's list of %zu; no music plays", m,
+                Database.m_vecBgm.size());
+  return std::string();
+}
+
 namespace {
 
 // The system data's scene music and the database's music list.
 const MUSICTABLES* ProgramMusicTables() {
   static const MUSICTABLES tables{&g_SystemData.m_vSceneBgm, &g_SystemData.m_vSceneBgmLoop,
-                                  [](int i) { return Database.m_vecBgm.At(i).m_strFile; }};
+                                  DatabaseMusicFile};
   return &tables;
 }
 

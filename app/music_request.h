@@ -18,8 +18,8 @@ struct MUSICORDER {
   int bLoop = 0;
 };
 
-// The scene music numbers and loop flags by track, and the file name of a
-// database music entry (checked access: a bad entry reports and gives entry 0).
+// The scene music numbers and loop flags by track (checked access), and the
+// file name of a database music entry.
 struct MUSICTABLES {
   cSafeVector<int32_t>* pSceneBgm = nullptr;
   cSafeVector<uint8_t>* pSceneBgmLoop = nullptr;
@@ -29,6 +29,10 @@ struct MUSICTABLES {
 // k 0..3: the scene music of track k (0 stops the music); k 4: database
 // music m on the stage's track with the stage's loop flag (0 stops it).
 MUSICORDER DecideMusic(int k, int m, const MUSICTABLES& tables, int bStageLoop);
+
+// The file of the database's music m: none, with a line in the report log,
+// for a number its list does not hold (no music plays).
+std::string DatabaseMusicFile(int m);
 
 // Serves nCount like music requests in a row with the program's tables
 // (each is decided, so a bad music number is reported for each); only

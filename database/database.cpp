@@ -48,6 +48,17 @@ void MakeDefaultList(cSafeVector<T>& vec, size_t nCount) {
   vec.resize(nCount, T());
 }
 
+// The play names entry 0 of every list (the none entry of most, the first
+// animation set or sword type of the others), and the checks of stored
+// references bring a number past a list to 0: a list that a damaged file
+// left empty gets one new entry.
+template <typename T>
+void KeepEntryZero(cSafeVector<T>& vec, const std::string& strPath) {
+  if (!vec.empty()) return;
+  vec.resize(1, T());
+  ReportF("database file %s holds no entry; its entry 0 is played as a new one", strPath.c_str());
+}
+
 }  // namespace
 
 std::string GetDatabaseFilePath(int nFile) {
@@ -163,6 +174,16 @@ int cDatabase::LoadAll(const std::string (&astrPath)[DBFILE_COUNT]) {
       return 0;
     }
   }
+  KeepEntryZero(m_vecAnimeSet, astrPath[DBFILE_ANIMESET]);
+  KeepEntryZero(m_vecAnime, astrPath[DBFILE_ANIME]);
+  KeepEntryZero(m_vecBmpCharaExc, astrPath[DBFILE_BMPCHARAEXC]);
+  KeepEntryZero(m_vecSwordType, astrPath[DBFILE_SWORDTYPE]);
+  KeepEntryZero(m_vecEffect, astrPath[DBFILE_EFFECT]);
+  KeepEntryZero(m_vecCharaEffect, astrPath[DBFILE_CHARAEFFECT]);
+  KeepEntryZero(m_vecScrEffect, astrPath[DBFILE_SCREFFECT]);
+  KeepEntryZero(m_vecPicture, astrPath[DBFILE_PICTURE]);
+  KeepEntryZero(m_vecSound, astrPath[DBFILE_SOUND]);
+  KeepEntryZero(m_vecBgm, astrPath[DBFILE_BGM]);
   ResetNoneEntries();
   return 1;
 }

@@ -1,6 +1,7 @@
 #include "database/database_startup.h"
 
 #include "base/logs.h"
+#include "database/anime_checks.h"
 #include "database/database.h"
 #include "database/database_ref_source.h"
 #include "database/post_load_tables.h"
@@ -10,6 +11,7 @@ bool LoadDatabaseAtStartUp() {
     ReportFError("データベースの読み込みに失敗…");
     return false;
   }
+  ReportUnplayableAnimations(Database);
   Database.MakeAltLists();
   BuildAnimeFrameTable(g_AnimeFrameTable);
   BuildEffectFrameTable(g_EffectFrameTable);

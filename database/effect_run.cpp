@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "base/logs.h"
 #include "base/safe_vector.h"
 #include "base/trunc_int.h"
 #include "database/database.h"
@@ -52,23 +53,26 @@ void Precompute(tRun& run, const cEdEffectDef& def, bool bHasRange) {
   run.m_dStep = dFrames > 0 ? dSpan / dFrames : (dSpan > 0 ? HUGE_VAL : 0.0);
 }
 
-// The table entry of a number, or null (reported) when outside the table.
+// The table entry of a number, or null when outside the table: the report
+// log says so, and the effect is none.
 template <typename tRun>
-const tRun* FindEntry(cSafeVector<tRun>& table, int32_t nEffect) {
+const tRun* FindEntry(cSafeVector<tRun>& table, int32_t nEffect, const char* szWhat) {
   if (nEffect >= 0 && nEffect < static_cast<int32_t>(table.size())) return &table[nEffect];
-  ReportBadIndex('V', nEffect, static_cast<int>(table.size()), static_cast<int>(sizeof(tRun)));
+  ReportRepeatF("%s %d is not in the database's list of %zu; none is shown", szWhat, nEffect,
+                table.size());
   return nullptr;
 }
 
 // Loads an entry, keeping the way of running.
 template <typename tRun>
-void LoadEntry(tRun& run, cSafeVector<tRun>& table, int32_t nEffect, int32_t bReversed) {
+void LoadEntry(tRun& run, cSafeVector<tRun>& table, int32_t nEffect, int32_t bReversed,
+               const char* szWhat) {
   const int32_t nMode = run.m_nMode;
   const int32_t bRepeat = run.m_bRepeat;
   // Number 0 is the none effect whatever the tables hold.
   if (nEffect == 0) {
     run = tRun{};
-  } else if (const tRun* pEntry = FindEntry(table, nEffect)) {
+  } else if (const tRun* pEntry = FindEntry(table, nEffect, szWhat)) {
     run = *pEntry;
   } else {
     run = tRun{};
@@ -98,8 +102,8 @@ const cEdCharaEffect& cCharaEffectRun::GetDef() const {
 }
 
 void cCharaEffectRun::Load(int32_t nEffect, int32_t bReversed) {
-  LoadEntry(*this, bReversed ? g_CharaEffectRunTableAlt : g_CharaEffectRunTable, nEffect,
-            bReversed);
+  LoadEntry(*this, bReversed ? g_CharaEffectRunTableAlt : g_CharaEffectRunTable, nEffect, bReversed,
+            "character effect");
 }
 
 void cCharaEffectRun::Start(int32_t nEffect, int32_t nMode, int32_t bRepeat) {
@@ -159,7 +163,8 @@ const cEdScrEffect& cScrEffectRun::GetDef() const {
 }
 
 void cScrEffectRun::Load(int32_t nEffect, int32_t bReversed) {
-  LoadEntry(*this, bReversed ? g_ScrEffectRunTableAlt : g_ScrEffectRunTable, nEffect, bReversed);
+  LoadEntry(*this, bReversed ? g_ScrEffectRunTableAlt : g_ScrEffectRunTable, nEffect, bReversed,
+            "screen effect");
 }
 
 void cScrEffectRun::Start(int32_t nEffect, int32_t nMode, int32_t bRepeat) {

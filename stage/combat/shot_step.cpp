@@ -22,10 +22,17 @@
 
 namespace {
 
-// The sword type a definition names (the checked access reports a bad one
-// and gives type 0).
+// The sword type a definition names; one the list does not hold has no
+// frame, and its swing ends at once (the sword command swings only a type
+// the list holds, and says so of any other).
 const cEdSwordType& SwordTypeOf(const cEdShot& def) {
-  return Database.m_vecSwordType.At(static_cast<uint8_t>(def.m_cMoveType));
+  static const cEdSwordType kNoFrames = [] {
+    cEdSwordType type;
+    type.m_vecFrame.clear();
+    return type;
+  }();
+  const size_t nType = static_cast<uint8_t>(def.m_cMoveType);
+  return nType < Database.m_vecSwordType.size() ? Database.m_vecSwordType[nType] : kNoFrames;
 }
 
 // Steps of a count worked out in doubles: beyond the int32 range it never

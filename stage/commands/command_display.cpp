@@ -169,6 +169,8 @@ int CmdEffect(const CMDCONTEXT& ctx) {
 
 int CmdCharaEffect(const CMDCONTEXT& ctx) {
   const cFlowCmd& cmd = ctx.m_Cmd;
+  if (!CheckEntry("キャラエフェクトの実行", CmdParam(cmd, 0), Database.m_vecCharaEffect.size()))
+    return 0;
   ctx.m_Chara.m_CharaEffect.Start(CmdParam(cmd, 0), CmdParam(cmd, 1), CmdParam(cmd, 2));
   return 0;
 }
@@ -176,6 +178,8 @@ int CmdCharaEffect(const CMDCONTEXT& ctx) {
 int CmdScrEffect(const CMDCONTEXT& ctx) {
   const cFlowCmd& cmd = ctx.m_Cmd;
   cPlayState& play = ctx.m_Play;
+  if (!CheckEntry("画面エフェクトの実行", CmdParam(cmd, 0), Database.m_vecScrEffect.size()))
+    return 0;
   play.Screen().m_ScrEffect.Start(CmdParam(cmd, 0), CmdParam(cmd, 1), CmdParam(cmd, 2));
   if (play.Screen().m_ScrEffect.m_nEffect == 0 && DDIsDirect3D() &&
       g_DD.lpDTCon->bVirtualBackBuffer)

@@ -1,6 +1,7 @@
 // The commands that fire shots and swing swords: a shot command fires its
 // volley once every tenth of a second while it lasts; a sword command makes
 // one swing.
+#include "base/logs.h"
 #include "base/trunc_int.h"
 #include "base/window_requests.h"
 #include "database/database.h"
@@ -40,14 +41,22 @@ int CmdSword(const CMDCONTEXT& ctx) {
     PlayCmdSound(ctx);
     if (ctx.m_Cmd.m_pShot) {
       const cEdShot& def = *ctx.m_Cmd.m_pShot;
-      // A sword type outside the list, or one without frames, is reported
-      // by the checked access, which then gives the first one.
-      const cEdSwordType& type = Database.m_vecSwordType.At(static_cast<uint8_t>(def.m_cMoveType));
-      type.m_vecFrame.At(0);
-      SHOTLAUNCH launch;
-      launch.nX = TruncI32(ctx.m_Chara.m_dX);
-      launch.nY = TruncI32(ctx.m_Chara.m_dY);
-      FireOne(ctx.m_Play, ctx.m_Chara, SHOTKIND_SWORD, def, launch);
+      // A sword type outside the list (its number is fitted to the list as
+      // the command is read), or one without frames (a damaged file), has
+      // nothing to swing: the report log says so.
+      const size_t nType = static_cast<uint8_t>(def.m_cMoveType);
+      if (nType >= Database.m_vecSwordType.size() ||
+          Database.m_vecSwordType[nType].m_vecFrame.empty()) {
+        ReportRepeatF(
+            "ソード: sword type %zu is not in the database's list of %zu or has no frame; "
+            "nothing is swung",
+            nType, Database.m_vecSwordType.size());
+      } else {
+        SHOTLAUNCH launch;
+        launch.nX = TruncI32(ctx.m_Chara.m_dX);
+        launch.nY = TruncI32(ctx.m_Chara.m_dY);
+        FireOne(ctx.m_Play, ctx.m_Chara, SHOTKIND_SWORD, def, launch);
+      }
     }
   }
   if (pInst) ++pInst->m_nCount;

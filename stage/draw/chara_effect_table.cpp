@@ -1,5 +1,6 @@
 // The character-effect handler table, the plain drawing of kind 0, and the
 // copies of a sprite into a work surface that the other kinds start from.
+#include "base/logs.h"
 #include "base/safe_vector.h"
 #include "database/database.h"
 #include "stage/draw/chara_effect_util.h"
@@ -27,9 +28,10 @@ int RunCharaEffect(cGameObj& chara, DDSURFACEDATA* pTarget, SPRITEDATA* pSprite,
   const int32_t n = chara.m_CharaEffect.m_nEffect;
   const int nCount = static_cast<int>(Database.m_vecCharaEffect.size());
   if (n < 0 || n >= nCount) {
-    // A number the database does not hold: reported, and the effect ends
-    // without drawing anything.
-    ReportBadIndex('V', n, nCount, static_cast<int>(sizeof(cEdCharaEffect)));
+    // A number the database does not hold: the report log says so, and the
+    // effect ends without drawing anything.
+    ReportRepeatF("character effect %d is not in the database's list of %d; none is shown", n,
+                  nCount);
     return 1;
   }
   int32_t nKind = Database.m_vecCharaEffect.At(n).m_nKind;

@@ -37,7 +37,8 @@ void DrawShot(cShotObj& shot, DDSURFACEDATA* pTarget, int bStill) {
     pFirst = pStretch = &g_SurfaceTable[shot.m_nFacing == 1 ? SURF_SHOT_MIRRORED : SURF_SHOT];
   } else {
     const size_t nType = static_cast<uint8_t>(shot.m_Def.m_cMoveType);
-    const cEdSwordType& type = Database.m_vecSwordType.At(static_cast<int>(nType));
+    if (nType >= Database.m_vecSwordType.size()) return;
+    const cEdSwordType& type = Database.m_vecSwordType[nType];
     if (shot.m_nMoveCount < 0 || shot.m_nMoveCount >= static_cast<int32_t>(type.m_vecFrame.size()))
       return;
     const cEdSwordFrame& frame = type.m_vecFrame.At(shot.m_nMoveCount);

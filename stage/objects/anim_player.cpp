@@ -1,5 +1,7 @@
 #include "stage/objects/anim_player.h"
 
+#include <algorithm>
+
 namespace {
 
 const ANIMESTEP kItemAnim[] = {{0, 15, 1}, {1, 15, 1}, {ANIMESTEP_LOOP, 0, 1}};
@@ -51,16 +53,21 @@ void cAnimPlayer::SetTables(const ANIMESTEP* const* ppTables) {
   if (!m_pShared) m_vecAnims = BuildSequences(ppTables);
 }
 
+int32_t cAnimPlayer::Nearest(int32_t n) const {
+  const int32_t nLast = static_cast<int32_t>(Anims().size()) - 1;
+  return nLast < 0 ? 0 : std::clamp(n, 0, nLast);
+}
+
 int cAnimPlayer::Set(int32_t n, int bForce) {
-  if (!bForce && Anims().At(m_nAnim).At(m_nFrame).bLock) return 0;
-  m_nAnim = n;
+  if (!bForce && !Anims().empty() && Anims().At(Nearest(m_nAnim)).At(m_nFrame).bLock) return 0;
+  m_nAnim = Nearest(n);
   m_nFrame = 0;
   m_nTick = 0;
   return 1;
 }
 
 int cAnimPlayer::Change(int32_t n, int bForce) {
-  if (n == m_nAnim) return 1;
+  if (Nearest(n) == m_nAnim) return 1;
   return Set(n, bForce);
 }
 
@@ -109,6 +116,8 @@ void cAnimPlayer::ApplyCode(const ANIMESEQUENCE& seq) {
 int32_t cAnimPlayer::Tick() {
   const cSafeVector<ANIMESEQUENCE>& vecAnims = Anims();
   if (vecAnims.empty()) return 0;
+  // Sequences swapped under it (another animation set) may hold fewer.
+  m_nAnim = Nearest(m_nAnim);
   m_nTick += 1;
   const ANIMESEQUENCE& seq = vecAnims.At(m_nAnim);
   if (m_nTick >= seq.At(m_nFrame).nTicks) {
@@ -122,5 +131,5 @@ int32_t cAnimPlayer::Tick() {
 int32_t cAnimPlayer::GetCell() {
   const cSafeVector<ANIMESEQUENCE>& vecAnims = Anims();
   if (vecAnims.empty()) return 0;
-  return vecAnims.At(m_nAnim).At(m_nFrame).nCell;
+  return vecAnims.At(Nearest(m_nAnim)).At(m_nFrame).nCell;
 }

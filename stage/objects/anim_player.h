@@ -20,7 +20,9 @@ class cAnimPlayer {
   // and including its first negative cell; a null list changes nothing.
   void SetTables(const ANIMESTEP* const* ppTables);
   // Starts sequence n at its first step; unless forced, refused (0) while
-  // the current step is locked.
+  // the current step is locked. A number past the sequences held (an
+  // animation set with fewer than the four basic animations, a switch code
+  // that names one past its set) starts the nearest one held.
   int Set(int32_t n, int bForce);
   // As Set, except that the current sequence goes on (1) undisturbed.
   int Change(int32_t n, int bForce);
@@ -38,6 +40,8 @@ class cAnimPlayer {
   }
 
  private:
+  // The sequence held that is nearest to n.
+  int32_t Nearest(int32_t n) const;
   // Applies the closing code of the step just stepped onto.
   void ApplyCode(const ANIMESEQUENCE& seq);
 

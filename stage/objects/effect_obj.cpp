@@ -27,12 +27,7 @@ bool cEffectSteps::HasSteps() const {
   return m_nEntry >= 0 && g_EffectFrameTable.At(m_nEntry).size() > 1;
 }
 
-const ANIMESEQUENCE& cEffectSteps::Sequence() const {
-  // An effect holds one sequence: a switch code that names another is a bad
-  // read of that list of one, and reads its one sequence.
-  if (m_nAnim != 0) ReportBadIndex('V', m_nAnim, 1, static_cast<int>(sizeof(ANIMESEQUENCE)));
-  return g_EffectFrameTable.At(m_nEntry);
-}
+const ANIMESEQUENCE& cEffectSteps::Sequence() const { return g_EffectFrameTable.At(m_nEntry); }
 
 int32_t cEffectSteps::Tick() {
   if (m_nEntry < 0) return 0;
@@ -63,7 +58,10 @@ void cEffectSteps::ApplyCode(const ANIMESEQUENCE& seq) {
   const bool bPast = m_nFrame >= nSize;
   switch (step.nCell) {
     case ANIMESTEP_SWITCH:
-      m_nAnim = step.nTicks;
+      // An effect holds one sequence: a switch to any number is the switch
+      // to the nearest one it holds, its own, which starts it again (the
+      // database's check told the report log at start-up).
+      m_nAnim = 0;
       m_nFrame = m_nTick = 0;
       return;
     case ANIMESTEP_LOOP:
@@ -83,7 +81,7 @@ int32_t cEffectObj::Validate(int32_t nEffect) {
   const int32_t nIndex = nEffect & 0xFFFF;
   const int nCount = static_cast<int>(Database.m_vecEffect.size());
   if ((nEffect & kNoEffectBit) == 0 && nIndex < nCount) return nIndex;
-  ReportBadIndex('V', nIndex, nCount, static_cast<int>(sizeof(cEdEffect)));
+  ReportRepeatF("effect %d is not in the database's list of %d; none is shown", nIndex, nCount);
   return -1;
 }
 

@@ -37,7 +37,7 @@ class cEffectSteps {
   void ApplyCode(const ANIMESEQUENCE& seq);
 
   int32_t m_nEntry = -1;  // entry of the effect frame table; -1 none
-  int32_t m_nAnim = 0;    // the sequence a switch code asked for; 0 is the only one
+  int32_t m_nAnim = 0;    // the sequence played; an effect has one, 0
   int32_t m_nFrame = 0;
   int32_t m_nTick = 0;
 };

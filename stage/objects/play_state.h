@@ -19,6 +19,7 @@
 #include "stage/objects/play_objects.h"
 #include "stage/objects/play_screen.h"
 #include "stage/objects/stage_end_record.h"
+#include "stage/objects/table_indexes.h"
 #include "stage/objects/wait_data.h"
 
 class cGameObj;
@@ -70,6 +71,9 @@ class cPlayState {
   cBlockCharaContacts& BlockCharas() { return m_BlockCharas; }
   // The stage's box sizes as the set-ups fit them.
   cBoxSizes& BoxSizes() { return m_BoxSizes; }
+  // The numbers of the stage's records that choose an entry of the play's
+  // tables, as the set-ups fit them.
+  cTableIndexes& TableIndexes() { return m_TableIndexes; }
 
   // The scene that plays the state: its waits, the stage's end, and the
   // player's sight mask.
@@ -109,6 +113,7 @@ class cPlayState {
   cHitWork m_Hits;
   cBlockCharaContacts m_BlockCharas;
   cBoxSizes m_BoxSizes;
+  cTableIndexes m_TableIndexes;
   cSafeVector<cInput> m_Input;
   cPlayHost* m_pHost = nullptr;
   cPlayProbe* m_pProbe = nullptr;

@@ -21,6 +21,7 @@
 #include "files/system_data.h"
 #include "flow/trigger_kinds.h"
 #include "input/input.h"
+#include "palette/common_palette.h"
 #include "platform/clock/clock.h"
 #include "scenes/menu_cursor.h"
 #include "scenes/scene_manager.h"
@@ -205,6 +206,10 @@ void cPlayScene::SetUpStage(int bLoadStage, int nSecond) {
 
   m_State.Stage().SetHitLevel(m_State.Stage().m_nHitLevel);
   m_State.BoxSizes().Fit(m_State.Stage());
+  TABLESIZES tables;
+  tables.nInputs = static_cast<int32_t>(m_State.Input().size());
+  tables.nCommonVars = static_cast<int32_t>(g_PlayData.m_vVars.size());
+  m_State.TableIndexes().Fit(m_State.Stage(), CommonPalette, tables);
   cScrollAxis::SetUpAxes(m_State.Screen().m_ScrollX, m_State.Screen().m_ScrollY, m_State.Stage());
   if (cBlockGrid::CellsFor(m_State.Stage()) > cBlockGrid::kMaxCells) {
     RefuseStageSize(m_State.Stage());

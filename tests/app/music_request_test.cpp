@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include "base/logs.h"
 #include "base/program_state.h"
+#include "database/database.h"
 #include "platform/msg/window.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -61,6 +64,35 @@ TEST(MusicRequestTest, BadMusicNumberReportsAndTakesEntryZero) {
   plat::MSG msg;
   while (plat::PeekMessage(msg, true)) nCloses += msg.message == plat::WM_CLOSE;
   EXPECT_EQ(nCloses, 5);  // one per bad access
+  g_hMainWnd = nullptr;
+  plat::DestroyWnd(hWnd);
+}
+
+// The program's tables: a database music number its list does not hold (a
+// command's number the list was cut below, a carried piece of a save) names
+// no file, so nothing plays, and the report log says so; the game goes on.
+TEST(MusicRequestTest, ADatabaseMusicNumberPastTheListPlaysNothing) {
+  plat::WndHandle hWnd = plat::CreateWnd(IgnoreAll, nullptr);
+  g_hMainWnd = hWnd;
+  cTempFolder dir;
+  ASSERT_EQ(ReportInit((dir / "Report_Game.txt").c_str()), 1);
+  const cSafeVector<cEdBgm> saved = Database.m_vecBgm;
+  Database.m_vecBgm.resize(2);
+  Database.m_vecBgm[1].m_strFile = "bgm\\a.ogg";
+  EXPECT_EQ(DatabaseMusicFile(1), "bgm\\a.ogg");
+  EXPECT_EQ(DatabaseMusicFile(2), "");
+  EXPECT_EQ(DatabaseMusicFile(-1), "");
+  FlushReportRepeats();
+  const std::string strLog = dir.Read("Report_Game.txt");
+  EXPECT_NE(strLog.find("music 2 is not in the database's list of 2; no music plays"),
+            std::string::npos)
+      << strLog;
+  EXPECT_NE(strLog.find("music -1 is not in the database's list of 2"), std::string::npos);
+  plat::MSG msg;
+  int nCloses = 0;
+  while (plat::PeekMessage(msg, true)) nCloses += msg.message == plat::WM_CLOSE;
+  EXPECT_EQ(nCloses, 0);
+  Database.m_vecBgm = saved;
   g_hMainWnd = nullptr;
   plat::DestroyWnd(hWnd);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "database/database_startup.h"
 #include "database/post_load_tables.h"
 #include "database_test_support.h"
@@ -218,21 +220,66 @@ TEST(Database, NoneEntriesAndListSizesFollowTheFiles) {
   EXPECT_EQ(db.m_vecScrEffectAlt[1].SaveToBytes(), db.m_vecScrEffect[1].SaveToBytes());
 }
 
-TEST(Database, EmptyEffectListsNeverReadPastTheirEnd) {
+// The play names entry 0 of every list: a list a damaged file leaves empty
+// gets one new entry in its place, and the report log names the file; the
+// load never reads past a list's end. One row per list.
+TEST(Database, AListLeftEmptyGetsAnEntryZero) {
+  const struct {
+    int nFile;
+    std::function<void(cDatabase&)> empty;
+    std::function<size_t(const cDatabase&)> size;
+  } kLists[] = {
+      {DBFILE_ANIMESET, [](cDatabase& d) { d.m_vecAnimeSet.clear(); },
+       [](const cDatabase& d) { return d.m_vecAnimeSet.size(); }},
+      {DBFILE_ANIME, [](cDatabase& d) { d.m_vecAnime.clear(); },
+       [](const cDatabase& d) { return d.m_vecAnime.size(); }},
+      {DBFILE_BMPCHARAEXC, [](cDatabase& d) { d.m_vecBmpCharaExc.clear(); },
+       [](const cDatabase& d) { return d.m_vecBmpCharaExc.size(); }},
+      {DBFILE_SWORDTYPE, [](cDatabase& d) { d.m_vecSwordType.clear(); },
+       [](const cDatabase& d) { return d.m_vecSwordType.size(); }},
+      {DBFILE_EFFECT, [](cDatabase& d) { d.m_vecEffect.clear(); },
+       [](const cDatabase& d) { return d.m_vecEffect.size(); }},
+      {DBFILE_CHARAEFFECT, [](cDatabase& d) { d.m_vecCharaEffect.clear(); },
+       [](const cDatabase& d) { return d.m_vecCharaEffect.size(); }},
+      {DBFILE_SCREFFECT, [](cDatabase& d) { d.m_vecScrEffect.clear(); },
+       [](const cDatabase& d) { return d.m_vecScrEffect.size(); }},
+      {DBFILE_PICTURE, [](cDatabase& d) { d.m_vecPicture.clear(); },
+       [](const cDatabase& d) { return d.m_vecPicture.size(); }},
+      {DBFILE_SOUND, [](cDatabase& d) { d.m_vecSound.clear(); },
+       [](const cDatabase& d) { return d.m_vecSound.size(); }},
+      {DBFILE_BGM, [](cDatabase& d) { d.m_vecBgm.clear(); },
+       [](const cDatabase& d) { return d.m_vecBgm.size(); }},
+  };
+  for (const auto& list : kLists) {
+    SCOPED_TRACE(list.nFile);
+    cDatabase sample = MakeSampleDatabase();
+    list.empty(sample);
+    cDatabaseFolder folder;
+    folder.WriteAll(WriteDatabaseFiles(sample));
+    cReportCapture report;
+    cDatabase db;
+    EXPECT_EQ(db.LoadAll(folder.Files()), 1);
+    EXPECT_EQ(list.size(db), 1u);
+    EXPECT_EQ(report.Text().find("err "), std::string::npos) << report.Text();
+    EXPECT_NE(report.Text().find("database file " + folder.Files()[list.nFile] +
+                                 " holds no entry; its entry 0 is played as a new one"),
+              std::string::npos)
+        << report.Text();
+    // The lists the file held are as they were.
+    EXPECT_EQ(db.m_vecPicture.size(),
+              list.nFile == DBFILE_PICTURE ? 1u : sample.m_vecPicture.size());
+  }
+  // Entry 0 of a new effect list is the none effect.
   cDatabase sample = MakeSampleDatabase();
   sample.m_vecCharaEffect.clear();
   sample.m_vecScrEffect.clear();
   cDatabaseFolder folder;
   folder.WriteAll(WriteDatabaseFiles(sample));
   cReportCapture report;
-
   cDatabase db;
-  EXPECT_EQ(db.LoadAll(folder.Files()), 1);
-  EXPECT_TRUE(db.m_vecCharaEffect.empty());
-  EXPECT_TRUE(db.m_vecScrEffect.empty());
-  EXPECT_NE(report.Text().find("err V[0] ( 0 ,"), std::string::npos);
-  db.MakeAltLists();
-  EXPECT_TRUE(db.m_vecCharaEffectAlt.empty());
+  ASSERT_EQ(db.LoadAll(folder.Files()), 1);
+  EXPECT_EQ(db.m_vecCharaEffect.At(0).m_nKind, 0);
+  EXPECT_EQ(db.m_vecScrEffect.At(0).m_nKind, 0);
 }
 
 // Reads one list file held in memory into a default database.

@@ -607,15 +607,19 @@ TEST_F(Shots, DefinitionsAskingTooMuchOrNothing) {
     DrawShot(h, &BackBuffer, 0);
     DrawShot(h, &BackBuffer, 1);
   }
-  // A sword type that is not there is reported, and the first one used.
+  // A sword of a type that is not there has no frame: its swing ends at
+  // its first step, and the game goes on.
   Database.m_vecSwordType.clear();
   Database.m_vecSwordType.resize(1);
   cEdShot sword;
   sword.m_cMoveType = 9;
   SHOTLAUNCH launch;
   TakeCloses();
-  ASSERT_NE(FireOne(State(), Shooter(), SHOTKIND_SWORD, sword, launch), nullptr);
-  EXPECT_GE(TakeCloses(), 1);
+  cShotObj* pSword = FireOne(State(), Shooter(), SHOTKIND_SWORD, sword, launch);
+  ASSERT_NE(pSword, nullptr);
+  DrawShot(*pSword, &BackBuffer, 0);
+  EXPECT_EQ(StepSword(State(), *pSword), 1);
+  EXPECT_EQ(TakeCloses(), 0);
   Database.m_vecSwordType.clear();
 }
 

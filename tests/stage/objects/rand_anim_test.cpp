@@ -148,14 +148,39 @@ TEST_F(AnimPlayer, EmptyPlayerAndSequencesOfOnlyTheirClosingStep) {
   EXPECT_EQ(TakeCloses(), 0);
 }
 
-TEST_F(AnimPlayer, AJumpToAMissingAnimationIsReportedNotFollowed) {
+// An animation the player does not hold (a set with fewer than the four
+// basic animations, a switch code past its set) plays as the nearest one
+// it holds; asking for it again does not start that one again.
+TEST_F(AnimPlayer, AnAnimationNotHeldPlaysAsTheNearestHeld) {
   const ANIMESTEP jump[] = {{4, 1, 0}, {ANIMESTEP_SWITCH, 99, 0}};
-  const ANIMESTEP* const tables[] = {jump, nullptr};
+  const ANIMESTEP other[] = {{7, 2, 0}, {8, 2, 0}, {ANIMESTEP_LOOP, 0, 0}};
+  const ANIMESTEP* const alone[] = {jump, nullptr};
   cAnimPlayer anim;
-  anim.SetTables(tables);
+  anim.SetTables(alone);
   anim.Set(0, 1);
-  for (int i = 0; i < 10; ++i) anim.Tick();
-  EXPECT_GT(TakeCloses(), 0);
+  // Its one sequence starts again.
+  EXPECT_EQ(Ticks(anim, 6), Cells({{4, 6}}));
+  EXPECT_EQ(anim.m_nAnim, 0);
+
+  const ANIMESTEP* const two[] = {jump, other, nullptr};
+  anim.SetTables(two);
+  anim.Set(0, 1);
+  EXPECT_EQ(anim.Tick(), 7);
+  EXPECT_EQ(anim.m_nAnim, 1);
+  // The flying pose of a set of two: the last it holds, kept as it plays.
+  EXPECT_EQ(anim.Set(2, 1), 1);
+  EXPECT_EQ(anim.m_nAnim, 1);
+  EXPECT_EQ(anim.Tick(), 7);
+  EXPECT_EQ(anim.Change(3, 1), 1);
+  EXPECT_EQ(anim.Tick(), 8);
+  EXPECT_EQ(anim.Set(-5, 1), 1);
+  EXPECT_EQ(anim.m_nAnim, 0);
+  // Sequences swapped for fewer under it (another animation set).
+  anim.Set(1, 1);
+  anim.m_vecAnims.resize(1);
+  EXPECT_EQ(anim.Tick(), 4);
+  EXPECT_EQ(anim.m_nAnim, 0);
+  EXPECT_EQ(TakeCloses(), 0);
 }
 
 // An effect steps through its entry's sequence of the effect frame table

@@ -398,13 +398,13 @@ TEST_F(StageSetUp, DataNoEditorWritesIsReportedNeverFatal) {
          Player(0, 0);
          Chara(5, 5).m_nCarriedItem = 7;
        },
-       1, 1},
+       0, 1},
       {"a hit group no list has",
        [] {
          Player(0, 0);
          Chara(5, 5).m_cFaction = 200;
        },
-       1, 1},
+       0, 1},
       {"no player", [] { Chara(5, 5); }, 1, 1},
       {"an item block naming no item",
        [] {
